@@ -1,0 +1,29 @@
+#pragma once
+// users.dat in the program directory: record 1 the administrator (its
+// password is the master password), records 2 … the users. biztfile.dat in
+// the system folder keeps a copy of the administrator record; xx.dat in the
+// working directory is the work file of a compaction. The password files are
+// readable and writable by their owner only.
+
+#include "core/records.h"
+
+#include <QList>
+#include <optional>
+
+namespace pultavo::users {
+
+QString path();
+int count();
+// Record n; a record beyond the end reads as all zeros.
+FelhasznaloRekord read(int n);
+QList<FelhasznaloRekord> readAll();
+bool write(int n, const FelhasznaloRekord& rec);
+// At count + 1, but at 2 when the file is empty (record 1 stays the administrator's).
+bool append(const FelhasznaloRekord& rec);
+// Deletes record k through xx.dat; the users after it move down one number.
+bool compact(int k);
+// Writes the administrator record into users.dat and biztfile.dat.
+bool writeMaster(const FelhasznaloRekord& rec);
+QString biztPath();
+
+} // namespace pultavo::users

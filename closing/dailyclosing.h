@@ -1,0 +1,29 @@
+#pragma once
+// The daily closing: archives the sheet as a closing file, logs the intakes,
+// rolls every product forward and optionally deletes the expenses, all or
+// nothing. It talks to the worker through the dialogs.
+
+#include <QDate>
+#include <QString>
+
+namespace pultavo::closing {
+
+struct DailyClosingInput {
+    QString workerCaption; // lbBelepett
+    QString napokText;     // txNapok
+    QDate dtp1;            // the intake date of the main window (its year picks the folder)
+};
+
+struct DailyClosingResult {
+    bool zarasKesz = false;  // the closing completed
+    bool focusNapok = false; // the caller puts the focus into txNapok
+};
+
+DailyClosingResult napiZaras(const DailyClosingInput& input);
+
+// Finishes or undoes a closing that a dying process left half committed.
+// Run at start-up, before anything reads the files. False when a step of the
+// recovery failed (the files are then left for the next start).
+bool recoverInterruptedClosing();
+
+} // namespace pultavo::closing

@@ -1,0 +1,59 @@
+#pragma once
+// Currency: a signed 64-bit count of ten-thousandths. Every stock quantity,
+// price and value of the system. Sums are exact; a product of two values is
+// rounded to four decimals, halves away from zero. A result outside the
+// 64-bit range never wraps: the checked operations give no value and the
+// operators throw CurrencyOverflow, so the caller can refuse the input.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+namespace pultavo {
+
+class CurrencyOverflow : public std::overflow_error {
+public:
+    CurrencyOverflow() : std::overflow_error("Currency overflow") {}
+};
+
+class Currency {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
+    // Whole units (for example forints or pieces).
+    static std::optional<Currency> fromUnits(std::int64_t units);
+    // Rounded to four decimals, halves away from zero; nothing when out of range or not finite.
+    static std::optional<Currency> fromDouble(double value);
+
+    constexpr std::int64_t raw() const { return raw_; }
+    double toDouble() const { return double(raw_) / double(Scale); }
+    constexpr bool isZero() const { return raw_ == 0; }
+
+    static std::optional<Currency> checkedAdd(Currency a, Currency b);
+    static std::optional<Currency> checkedSub(Currency a, Currency b);
+    static std::optional<Currency> checkedMul(Currency a, Currency b);
+    static std::optional<Currency> checkedNeg(Currency a);
+
+    // Rounded to a whole number of units, halves away from zero (the rounding
+    // of the printed patterns); saturating is never needed since |raw/Scale| fits.
+    std::int64_t roundedUnits() const;
+    // Rounded to `decimals` (0..4) places, halves away from zero, as a raw value.
+    std::int64_t roundedRaw(int decimals) const;
+
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency operator*(Currency o) const;
+    Currency operator-() const;
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    std::int64_t raw_ = 0;
+};
+
+} // namespace pultavo

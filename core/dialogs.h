@@ -1,0 +1,52 @@
+#pragma once
+// One interface for every message box, question, input box, password prompt
+// and colour picker. The windows get the real one; tests install a scripted
+// one that checks texts, titles, buttons, default buttons and icons.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace pultavo {
+
+enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class Icon { None, Information, Exclamation, Question, Critical };
+enum class Answer { Ok, Yes, No, Cancel };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    // The button that Enter presses; Ok for Buttons::Ok, otherwise the first one unless told.
+    std::optional<Answer> defaultButton;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer message(const MessageRequest& request) = 0;
+    // Input box: nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) = 0;
+    // Master-password prompt frmJelszoKeres: the typed text, nothing when
+    // cancelled or closed.
+    virtual std::optional<QString> password(const QString& caption) = 0;
+    // Colour picker: a colour as 0x00BBGGRR, nothing when cancelled.
+    virtual std::optional<std::int32_t> colour(std::int32_t initial) = 0;
+
+    // Shorthands.
+    Answer message(const QString& text, const QString& title, Buttons buttons = Buttons::Ok,
+                   Icon icon = Icon::None, std::optional<Answer> defaultButton = std::nullopt) {
+        return message(MessageRequest{text, title, buttons, icon, defaultButton});
+    }
+};
+
+Dialogs& dialogs();
+// Installs the dialogs; the caller keeps ownership. Must be set before use.
+void setDialogs(Dialogs* d);
+
+// The line break of the messages.
+inline const QString Crlf = QStringLiteral("\r\n");
+
+} // namespace pultavo

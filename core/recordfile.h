@@ -1,0 +1,77 @@
+#pragma once
+// The rules of every random-access record file: records of one length L, no
+// header, numbered from 1, count = length / L (a partial tail is ignored), a
+// missing file is created empty when opened, record count + 1 appends.
+
+#include "fileops.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace pultavo {
+
+class RecordFile {
+public:
+    RecordFile(QString path, int recordLength, QFileDevice::Permissions permissions = {});
+
+    const QString& path() const { return path_; }
+    int recordLength() const { return length_; }
+
+    // Creates the file empty when missing. False when it cannot be created.
+    bool open() const;
+    // Number of whole records (0 for a missing file, which is then created).
+    int count() const;
+    // Record n (1-based); nothing when n is out of 1..count or the read fails.
+    std::optional<QByteArray> read(int n) const;
+    // Every whole record, in order, in one read.
+    QByteArray readAll() const;
+    // Writes record n (1 ≤ n ≤ count + 1) in place and syncs.
+    bool write(int n, const QByteArray& record) const;
+    bool append(const QByteArray& record) const;
+    // Replaces the whole file with these records (beside, synced, renamed).
+    bool replaceAll(const QByteArray& records) const;
+
+private:
+    QString path_;
+    int length_;
+    QFileDevice::Permissions permissions_;
+};
+
+// Typed access: T has Size, toBytes() and fromBytes().
+template <typename T>
+class TypedRecordFile {
+public:
+    explicit TypedRecordFile(QString path, QFileDevice::Permissions permissions = {})
+        : file_(std::move(path), T::Size, permissions) {}
+    const RecordFile& raw() const { return file_; }
+    int count() const { return file_.count(); }
+    std::optional<T> read(int n) const {
+        auto bytes = file_.read(n);
+        if (!bytes) return std::nullopt;
+        return T::fromBytes(bytes->constData());
+    }
+    QList<T> readAll() const {
+        const QByteArray all = file_.readAll();
+        QList<T> out;
+        out.reserve(all.size() / T::Size);
+        for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size)
+            out.append(T::fromBytes(all.constData() + off));
+        return out;
+    }
+    bool write(int n, const T& rec) const { return file_.write(n, rec.toBytes()); }
+    bool append(const T& rec) const { return file_.append(rec.toBytes()); }
+    static QByteArray image(const QList<T>& recs) {
+        QByteArray out;
+        out.reserve(recs.size() * T::Size);
+        for (const T& r : recs) out.append(r.toBytes());
+        return out;
+    }
+    bool replaceAll(const QList<T>& recs) const { return file_.replaceAll(image(recs)); }
+
+private:
+    RecordFile file_;
+};
+
+} // namespace pultavo

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what a fresh Debian 12 machine lacks to build, run and test Pultavo.
+set -e
+PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libgl-dev libbenchmark-dev"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing

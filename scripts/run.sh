@@ -1,0 +1,12 @@
+#!/bin/sh
+# Installs what is missing, builds, installs Pultavo into its own folder
+# (PULTAVO_HOME, by default ~/Pultavo) and starts it from there.
+set -e
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+PREFIX="${PULTAVO_HOME:-$HOME/Pultavo}"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULTAVO_TESTS=OFF -DPULTAVO_BENCHMARKS=OFF
+cmake --build build/release --target pultavo
+cmake --install build/release --prefix "$PREFIX"
+cd "$PREFIX"
+exec ./pultavo

@@ -1,0 +1,59 @@
+#pragma once
+// Dialogs for tests: every prompt is matched against a script of expected
+// prompts with their answers; what was asked is recorded. A prompt that the
+// script does not expect fails the running test.
+
+#include "core/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace pultavo::test {
+
+struct Asked {
+    enum Kind { Message, Input, Password, Colour } kind = Message;
+    MessageRequest message;     // Message
+    QString prompt, title, defaultText; // Input (title), Password (title = caption)
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs();   // installs itself
+    ~ScriptedDialogs() override; // uninstalls; fails the test when expected prompts were not asked
+
+    // Expect a message box and answer it.
+    ScriptedDialogs& expectMessage(Answer answer);
+    // Expect an input box; nothing = Cancel.
+    ScriptedDialogs& expectInput(std::optional<QString> answer);
+    // Expect the master-password prompt; nothing = cancelled.
+    ScriptedDialogs& expectPassword(std::optional<QString> answer);
+    ScriptedDialogs& expectColour(std::optional<std::int32_t> answer);
+
+    const QList<Asked>& asked() const { return asked_; }
+    const Asked& last() const { return asked_.last(); }
+    int pending() const { return int(script_.size()); }
+    // Forgets the remaining script without failing.
+    void clear() { script_.clear(); }
+
+    Answer message(const MessageRequest& request) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    std::optional<QString> password(const QString& caption) override;
+    std::optional<std::int32_t> colour(std::int32_t initial) override;
+    using Dialogs::message;
+
+private:
+    struct Step {
+        Asked::Kind kind;
+        Answer answer = Answer::Ok;
+        std::optional<QString> text;
+        std::optional<std::int32_t> colour;
+    };
+    Step take(Asked::Kind kind, const QString& what);
+    QList<Step> script_;
+    QList<Asked> asked_;
+};
+
+} // namespace pultavo::test
