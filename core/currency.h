@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace pultavo {
 
@@ -27,6 +28,10 @@ public:
     static std::optional<Currency> fromUnits(std::int64_t units);
     // Rounded to four decimals, halves away from zero; nothing when out of range or not finite.
     static std::optional<Currency> fromDouble(double value);
+    // The decimal number (-)digits × 10^exponent, rounded to four decimals,
+    // halves away from zero, without going through floating point; nothing
+    // when out of range. `digits` holds only '0'..'9' (empty reads as 0).
+    static std::optional<Currency> fromDecimal(bool negative, std::string_view digits, int exponent);
 
     constexpr std::int64_t raw() const { return raw_; }
     double toDouble() const { return double(raw_) / double(Scale); }

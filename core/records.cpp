@@ -1,0 +1,274 @@
+#include "records.h"
+
+#include "fixedtext.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace pultavo {
+
+namespace {
+
+// Appends fields one after the other, little-endian, without gaps.
+class Writer {
+public:
+    explicit Writer(int size) { bytes_.reserve(size); }
+
+    template <typename T> void integer(T value)
+    {
+        char buf[sizeof(T)];
+        qToLittleEndian(value, buf);
+        bytes_.append(buf, sizeof(T));
+    }
+    void currency(Currency value) { integer<qint64>(value.raw()); }
+    void date(double value)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        integer<quint64>(bits);
+    }
+    void text(const QString& value, int width) { bytes_.append(encodeFixed(value, width)); }
+    QByteArray take() { return std::move(bytes_); }
+
+private:
+    QByteArray bytes_;
+};
+
+// Reads fields in the order they were written.
+class Reader {
+public:
+    explicit Reader(const char* data) : data_(data) {}
+
+    template <typename T> T integer()
+    {
+        const T value = qFromLittleEndian<T>(data_ + pos_);
+        pos_ += int(sizeof(T));
+        return value;
+    }
+    Currency currency() { return Currency::fromRaw(integer<qint64>()); }
+    double date()
+    {
+        const quint64 bits = integer<quint64>();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    QString text(int width)
+    {
+        const QString value = decodeFixed(data_ + pos_, width);
+        pos_ += width;
+        return value;
+    }
+    QString paddedText(int width)
+    {
+        const QString value = decodeFixedRaw(data_ + pos_, width);
+        pos_ += width;
+        return value;
+    }
+
+private:
+    const char* data_;
+    int pos_ = 0;
+};
+
+constexpr int NameWidth = 30;
+constexpr int UnitWidth = 8;
+constexpr int WorkerWidth = 28;
+constexpr int CashDateWidth = 10;
+constexpr int UserNameWidth = 20;
+constexpr int FontWidth = 30;
+constexpr int VenueWidth = 30;
+
+template <typename Entry> QByteArray cashEntryBytes(const Entry& e)
+{
+    Writer w(Entry::Size);
+    w.text(e.Datum, CashDateWidth);
+    w.integer<qint32>(e.Osszeg);
+    w.text(e.Leiras, Entry::LeirasWidth);
+    return w.take();
+}
+
+template <typename Entry> Entry cashEntryFromBytes(const char* data)
+{
+    Reader r(data);
+    Entry e;
+    e.Datum = r.text(CashDateWidth);
+    e.Osszeg = r.integer<qint32>();
+    e.Leiras = r.paddedText(Entry::LeirasWidth);
+    return e;
+}
+
+} // namespace
+
+QByteArray KeszletRekord::toBytes() const
+{
+    Writer w(Size);
+    w.text(Megnevezes, NameWidth);
+    w.text(Egyseg, UnitWidth);
+    w.currency(Minimum);
+    w.currency(NyitoKeszlet);
+    w.currency(Vetelezes);
+    w.date(VetelezesDatum);
+    w.currency(Osszesen);
+    w.currency(Maradvany);
+    w.currency(Fogyas);
+    w.currency(Egysegar);
+    w.currency(Ertek);
+    return w.take();
+}
+
+KeszletRekord KeszletRekord::fromBytes(const char* data)
+{
+    Reader r(data);
+    KeszletRekord k;
+    k.Megnevezes = r.text(NameWidth);
+    k.Egyseg = r.text(UnitWidth);
+    k.Minimum = r.currency();
+    k.NyitoKeszlet = r.currency();
+    k.Vetelezes = r.currency();
+    k.VetelezesDatum = r.date();
+    k.Osszesen = r.currency();
+    k.Maradvany = r.currency();
+    k.Fogyas = r.currency();
+    k.Egysegar = r.currency();
+    k.Ertek = r.currency();
+    return k;
+}
+
+QByteArray VetelezesRekord::toBytes() const
+{
+    Writer w(Size);
+    w.text(Megnevezes, NameWidth);
+    w.text(Egyseg, UnitWidth);
+    w.currency(Vetelezes);
+    w.date(VetelezesDatum);
+    return w.take();
+}
+
+VetelezesRekord VetelezesRekord::fromBytes(const char* data)
+{
+    Reader r(data);
+    VetelezesRekord v;
+    v.Megnevezes = r.text(NameWidth);
+    v.Egyseg = r.text(UnitWidth);
+    v.Vetelezes = r.currency();
+    v.VetelezesDatum = r.date();
+    return v;
+}
+
+QByteArray ZarasRekord::toBytes() const
+{
+    Writer w(Size);
+    w.text(Megnevezes, NameWidth);
+    w.text(Egyseg, UnitWidth);
+    w.currency(NyitoKeszlet);
+    w.currency(Vetelezes);
+    w.date(VetelezesDatum);
+    w.currency(Osszesen);
+    w.currency(Maradvany);
+    w.currency(Fogyas);
+    w.currency(Egysegar);
+    w.currency(Ertek);
+    w.date(ZarasDatum);
+    w.text(Dolgozo, WorkerWidth);
+    w.integer<qint16>(Napok);
+    return w.take();
+}
+
+ZarasRekord ZarasRekord::fromBytes(const char* data)
+{
+    Reader r(data);
+    ZarasRekord z;
+    z.Megnevezes = r.text(NameWidth);
+    z.Egyseg = r.text(UnitWidth);
+    z.NyitoKeszlet = r.currency();
+    z.Vetelezes = r.currency();
+    z.VetelezesDatum = r.date();
+    z.Osszesen = r.currency();
+    z.Maradvany = r.currency();
+    z.Fogyas = r.currency();
+    z.Egysegar = r.currency();
+    z.Ertek = r.currency();
+    z.ZarasDatum = r.date();
+    z.Dolgozo = r.text(WorkerWidth);
+    z.Napok = r.integer<qint16>();
+    return z;
+}
+
+QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }
+PenzTetel PenzTetel::fromBytes(const char* data) { return cashEntryFromBytes<PenzTetel>(data); }
+QByteArray SzamlaTetel::toBytes() const { return cashEntryBytes(*this); }
+SzamlaTetel SzamlaTetel::fromBytes(const char* data) { return cashEntryFromBytes<SzamlaTetel>(data); }
+
+QByteArray FelhasznaloRekord::toBytes() const
+{
+    Writer w(Size);
+    w.text(Nev, UserNameWidth);
+    w.integer<qint32>(Jelszo);
+    for (std::int16_t jog : Jogok) w.integer<qint16>(jog);
+    return w.take();
+}
+
+FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data)
+{
+    Reader r(data);
+    FelhasznaloRekord f;
+    f.Nev = r.text(UserNameWidth);
+    f.Jelszo = r.integer<qint32>();
+    for (std::int16_t& jog : f.Jogok) jog = r.integer<qint16>();
+    return f;
+}
+
+QByteArray BeallitasRekord::toBytes() const
+{
+    Writer w(Size);
+    w.integer<qint32>(FoAblakHatter);
+    w.integer<qint32>(ArulistaSzin);
+    w.integer<qint32>(ZarasokAblakSzin);
+    w.integer<qint16>(MinFigyel);
+    w.integer<qint16>(PrintNum);
+    w.integer<qint16>(AlapNyomtato);
+    w.text(BetuTipusSzoveg, FontWidth);
+    w.text(BetuTipusSzam, FontWidth);
+    w.integer<qint16>(ArJel);
+    w.integer<qint16>(Kave);
+    w.text(BoltNeve, VenueWidth);
+    w.integer<qint16>(KiadasDel);
+    w.integer<qint16>(AblakMagassag);
+    return w.take();
+}
+
+BeallitasRekord BeallitasRekord::fromBytes(const char* data)
+{
+    Reader r(data);
+    BeallitasRekord b;
+    b.FoAblakHatter = r.integer<qint32>();
+    b.ArulistaSzin = r.integer<qint32>();
+    b.ZarasokAblakSzin = r.integer<qint32>();
+    b.MinFigyel = r.integer<qint16>();
+    b.PrintNum = r.integer<qint16>();
+    b.AlapNyomtato = r.integer<qint16>();
+    b.BetuTipusSzoveg = r.text(FontWidth);
+    b.BetuTipusSzam = r.text(FontWidth);
+    b.ArJel = r.integer<qint16>();
+    b.Kave = r.integer<qint16>();
+    b.BoltNeve = r.text(VenueWidth);
+    b.KiadasDel = r.integer<qint16>();
+    b.AblakMagassag = r.integer<qint16>();
+    return b;
+}
+
+QByteArray EgysegRekord::toBytes() const
+{
+    Writer w(Size);
+    w.text(Egyseg, UnitWidth);
+    return w.take();
+}
+
+EgysegRekord EgysegRekord::fromBytes(const char* data)
+{
+    Reader r(data);
+    return EgysegRekord{r.text(UnitWidth)};
+}
+
+} // namespace pultavo
