@@ -1,0 +1,40 @@
+#include "minstock.h"
+
+#include "core/numtext.h"
+#include "core/productfile.h"
+
+#include <algorithm>
+
+namespace pultavo::minstock {
+
+namespace {
+constexpr int NumberColumnWidth = 9;
+}
+
+bool isShort(const KeszletRekord& rec)
+{
+    return rec.Maradvany <= rec.Minimum;
+}
+
+QList<MinRow> rows()
+{
+    const QList<KeszletRekord> products = productfile::readAll();
+    QList<MinRow> out;
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const KeszletRekord& p = products.at(i);
+        if (!isShort(p)) continue;
+        out.append(MinRow{p.Megnevezes.trimmed(), p.Egyseg.trimmed(),
+                          oszlopSzoveg(p.Osszesen, NumberColumnWidth),
+                          oszlopSzoveg(p.Minimum, NumberColumnWidth),
+                          QString::number(i + 1)});
+    }
+    return out;
+}
+
+int shortCount()
+{
+    const QList<KeszletRekord> products = productfile::readAll();
+    return int(std::count_if(products.cbegin(), products.cend(), isShort));
+}
+
+} // namespace pultavo::minstock

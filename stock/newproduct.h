@@ -1,0 +1,69 @@
+#pragma once
+// Storing a new product from the boxes of the new-product window: the input
+// checks, the place of the new record, the record itself and the unit list.
+// Messages are handed back to the window, which shows them and moves the focus.
+
+#include "core/dialogs.h"
+#include "core/records.h"
+
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace pultavo::newproduct {
+
+// The boxes as typed.
+struct Entry {
+    QString megnevezes;
+    QString egyseg;    // the combo's text
+    QString vetelezes; // quantity on hand
+    QString egysar;    // selling unit price
+    QString minimum;
+};
+
+// The box that gets the focus after a message.
+enum class Box { None, Megnevezes, Vetelezes, Egysar, Minimum };
+
+struct Notice {
+    MessageRequest message;
+    Box focus = Box::None;
+};
+
+// The numbers of an entry that passed the checks.
+struct Numbers {
+    Currency quantity;
+    Currency price;
+    Currency minimum; // 0 when the box is empty or not a number
+};
+
+// The checks in the window's order: name, quantity, price, then a minimum
+// too large to store. The first failure's message, or the numbers.
+std::variant<Numbers, Notice> check(const Entry& entry);
+
+// The record number of the new product: before the selected record when
+// asked for and the selection names a record of the file, otherwise count + 1.
+int targetRecord(bool beforeSelected, int kijeloltTetel, int count);
+
+// A price whose lenient reading is 0 (a price below one forint written with
+// a decimal comma) is stored as "0".
+QString priceBoxText(const QString& egysar);
+
+// The record of a new product: its first stock enters as an intake of today.
+KeszletRekord buildRecord(const Entry& entry, const Numbers& numbers);
+
+// Appends the trimmed unit to Egysegek.dat unless a unit equal to it
+// (trimmed, case counts) is already there. False when the file cannot be written.
+bool rememberUnit(const QString& comboText);
+
+struct Outcome {
+    bool stored = false;
+    int target = 0;            // the record number of the new product
+    QString egysarBox;         // the price box after the price rule
+    std::optional<Notice> notice;
+};
+
+// Checks and stores; on success kijeloltTetel becomes the new record. A
+// refused entry or a failed write leaves the files and kijeloltTetel unchanged.
+Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel);
+
+} // namespace pultavo::newproduct

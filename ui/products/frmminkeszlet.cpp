@@ -1,0 +1,96 @@
+#include "frmminkeszlet.h"
+
+#include "placement.h"
+#include "ui/common/twips.h"
+#include "stock/minstock.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int DesignedWidthTwips = 8400;
+constexpr int HeightTwips = 9090;
+
+struct Column {
+    const char* header;
+    Qt::Alignment alignment;
+    int widthTwips;
+};
+
+const Column Columns[] = {
+    {"Megnevezés", Qt::AlignLeft, 3000},
+    {"Egys.", Qt::AlignLeft, 900},
+    {"Készlet", Qt::AlignRight, 1500},
+    {"Minimum", Qt::AlignRight, 1500},
+    {"rec", Qt::AlignRight, 800},
+};
+constexpr int ColumnCount = int(std::size(Columns));
+
+} // namespace
+
+frmMinKeszlet::frmMinKeszlet(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Minimum alatti készlet"));
+    buildControls();
+    fillList();
+    placeCentred(this, DesignedWidthTwips, HeightTwips);
+}
+
+void frmMinKeszlet::buildControls()
+{
+    auto* menuBar = new QMenuBar(this);
+    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
+    bezar->setObjectName(QStringLiteral("mnuBezar"));
+    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ListView1"));
+    list_->setRootIsDecorated(false);
+    list_->setSortingEnabled(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setColumnCount(ColumnCount);
+    QTreeWidgetItem* header = list_->headerItem();
+    for (int c = 0; c < ColumnCount; ++c) {
+        header->setText(c, QString::fromUtf8(Columns[c].header));
+        header->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
+        list_->setColumnWidth(c, twipsToPixels(Columns[c].widthTwips));
+    }
+    list_->header()->setSectionsClickable(false);
+
+    auto* caption = new QLabel(QStringLiteral("Tétel:"), this);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("lbTetelNo"));
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(caption);
+    countRow->addWidget(count_);
+    countRow->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(list_);
+    layout->addLayout(countRow);
+}
+
+void frmMinKeszlet::fillList()
+{
+    const QList<minstock::MinRow> rows = minstock::rows();
+    for (const minstock::MinRow& row : rows) {
+        auto* item = new QTreeWidgetItem(
+            QStringList{row.megnevezes, row.egyseg, row.keszlet, row.minimum, row.rec});
+        for (int c = 0; c < ColumnCount; ++c)
+            item->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
+        list_->addTopLevelItem(item);
+    }
+    count_->setText(rows.isEmpty() ? QString() : QString::number(rows.size()));
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,175 @@
+#include "frmujaru.h"
+
+#include "placement.h"
+#include "core/dialogs.h"
+#include "core/productfile.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int DesignedWidthTwips = 6600;
+constexpr int DesignedHeightTwips = 5400;
+constexpr int NameMaxLength = 30;
+
+const QString DefaultUnit = QStringLiteral("liter");
+const QString Option0Caption = QStringLiteral("Rögzítés a kijelölt sor elé");
+
+QLineEdit* namedBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    // Enter in a box must not store a half-typed product.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmUjAru::frmUjAru(int& kijeloltTetel, std::function<void()> afterStore, QWidget* parent)
+    : QDialog(parent), kijeloltTetel_(kijeloltTetel), afterStore_(std::move(afterStore))
+{
+    setWindowTitle(QStringLiteral("Új termék beszerzés"));
+    buildControls();
+    fillUnits();
+    setUpPlacement();
+    placeCentred(this, DesignedWidthTwips, DesignedHeightTwips);
+    txMegnevezes_->setFocus();
+}
+
+void frmUjAru::buildControls()
+{
+    txMegnevezes_ = namedBox("txMegnevezes", this);
+    txMegnevezes_->setMaxLength(NameMaxLength);
+    cmbEgyseg_ = new QComboBox(this);
+    cmbEgyseg_->setObjectName(QStringLiteral("cmbEgyseg"));
+    cmbEgyseg_->setEditable(true);
+    // Typed units stay out of the list until they are stored in the unit file.
+    cmbEgyseg_->setInsertPolicy(QComboBox::NoInsert);
+    txVetelezes_ = namedBox("txVetelezes", this);
+    txEgysar_ = namedBox("txEgysar", this);
+    txMinimum_ = namedBox("txMinimum", this);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Megnevezés:"), txMegnevezes_);
+    form->addRow(QStringLiteral("Egység:"), cmbEgyseg_);
+    form->addRow(QStringLiteral("Mennyiség:"), txVetelezes_);
+    form->addRow(QStringLiteral("Eladási Egységár:"), txEgysar_);
+    form->addRow(QStringLiteral("Minimum:"), txMinimum_);
+
+    opHelyzet0_ = new QRadioButton(Option0Caption, this);
+    opHelyzet0_->setObjectName(QStringLiteral("opHelyzet0"));
+    opHelyzet1_ = new QRadioButton(QStringLiteral("Rögzítés a végére"), this);
+    opHelyzet1_->setObjectName(QStringLiteral("opHelyzet1"));
+    opHelyzet1_->setChecked(true);
+    auto* options = new QVBoxLayout;
+    options->addWidget(opHelyzet0_);
+    options->addWidget(opHelyzet1_);
+
+    cmdFelvitel_ = namedButton("cmdFelvitel", QStringLiteral("&Rögzítés"), this);
+    Command1_ = namedButton("Command1", QStringLiteral("&Vissza"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdFelvitel_);
+    buttons->addWidget(Command1_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(options);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(opHelyzet0_, &QRadioButton::clicked, this, &frmUjAru::onOption0Clicked);
+    connect(cmdFelvitel_, &QPushButton::clicked, this, &frmUjAru::onStore);
+    connect(Command1_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmUjAru::fillUnits()
+{
+    cmbEgyseg_->addItems(units::readAll());
+    cmbEgyseg_->setEditText(DefaultUnit);
+}
+
+void frmUjAru::setUpPlacement()
+{
+    if (productfile::count() == 0) {
+        opHelyzet0_->setEnabled(false);
+        opHelyzet1_->setChecked(true);
+        return;
+    }
+    opHelyzet0_->setEnabled(true);
+    // A selection beyond the end (the last product was deleted while
+    // selected) names no product: the new one can only go to the end.
+    const std::optional<KeszletRekord> selected =
+        kijeloltTetel_ != 0 ? productfile::read(kijeloltTetel_) : std::nullopt;
+    if (!selected) {
+        opHelyzet1_->setChecked(true);
+        return;
+    }
+    opHelyzet0_->setChecked(true);
+    opHelyzet0_->setText(QStringLiteral("Rögzítés a kijelölt (") + selected->Megnevezes.trimmed()
+                         + QStringLiteral(") sor elé"));
+}
+
+void frmUjAru::onOption0Clicked()
+{
+    if (kijeloltTetel_ >= 1 && kijeloltTetel_ <= productfile::count()) return;
+    dialogs().message(QStringLiteral("Nem lett kijelölve tétel sor!") + Crlf
+                          + QStringLiteral("Így csak a végére rögzíthető..."),
+                      QStringLiteral("!  Figyelem  ! "), Buttons::Ok, Icon::None);
+    opHelyzet1_->setChecked(true);
+}
+
+newproduct::Entry frmUjAru::entry() const
+{
+    return newproduct::Entry{txMegnevezes_->text(), cmbEgyseg_->currentText(),
+                             txVetelezes_->text(), txEgysar_->text(), txMinimum_->text()};
+}
+
+void frmUjAru::onStore()
+{
+    const newproduct::Outcome outcome =
+        newproduct::store(entry(), opHelyzet0_->isChecked(), kijeloltTetel_);
+    txEgysar_->setText(outcome.egysarBox);
+    if (outcome.notice) dialogs().message(outcome.notice->message);
+    if (!outcome.stored) {
+        if (outcome.notice) focusBox(outcome.notice->focus);
+        return;
+    }
+    txMegnevezes_->clear();
+    txVetelezes_->clear();
+    txEgysar_->clear();
+    txMinimum_->clear();
+    txMegnevezes_->setFocus();
+    if (afterStore_) afterStore_();
+}
+
+void frmUjAru::focusBox(newproduct::Box box)
+{
+    switch (box) {
+    case newproduct::Box::Megnevezes: txMegnevezes_->setFocus(); break;
+    case newproduct::Box::Vetelezes: txVetelezes_->setFocus(); break;
+    case newproduct::Box::Egysar: txEgysar_->setFocus(); break;
+    case newproduct::Box::Minimum: txMinimum_->setFocus(); break;
+    case newproduct::Box::None: break;
+    }
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,48 @@
+#pragma once
+// frmUjAru: adding new products, at the end of the sheet or before the
+// product selected on the main window. Stays open for the next product.
+
+#include "stock/newproduct.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace pultavo::ui {
+
+class frmUjAru : public QDialog {
+    Q_OBJECT
+public:
+    // kijeloltTetel: the main window's selected record (0 for none); a stored
+    // product becomes the selected record. afterStore runs after every product
+    // stored, so that the main window can clear its boxes and reload.
+    frmUjAru(int& kijeloltTetel, std::function<void()> afterStore, QWidget* parent = nullptr);
+
+private:
+    void buildControls();
+    void fillUnits();
+    void setUpPlacement();
+    void onOption0Clicked();
+    void onStore();
+    void focusBox(newproduct::Box box);
+    newproduct::Entry entry() const;
+
+    int& kijeloltTetel_;
+    std::function<void()> afterStore_;
+
+    QLineEdit* txMegnevezes_ = nullptr;
+    QComboBox* cmbEgyseg_ = nullptr;
+    QLineEdit* txVetelezes_ = nullptr;
+    QLineEdit* txEgysar_ = nullptr;
+    QLineEdit* txMinimum_ = nullptr;
+    QRadioButton* opHelyzet0_ = nullptr;
+    QRadioButton* opHelyzet1_ = nullptr;
+    QPushButton* cmdFelvitel_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+};
+
+} // namespace pultavo::ui
