@@ -1,0 +1,79 @@
+#pragma once
+// The stock sheet as the main window shows it: one row of twelve column
+// texts per product of keszlet.dat, and the six labels of totals and counts
+// under the list. Pure computation over the records; loadSheet() reads the
+// files once and computes.
+
+#include "core/currency.h"
+#include "core/records.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace pultavo::sheet {
+
+enum Column : int {
+    ColMegnevezes = 0,
+    ColEgyseg,
+    ColNyito,
+    ColVetelezes,
+    ColDatum,
+    ColOsszesen,
+    ColMarad,
+    ColFogyas,
+    ColEgysar,
+    ColErtek,
+    ColMinimum,
+    ColRec,
+    ColumnCount
+};
+
+enum class Align { Left, Right, Centre };
+
+// The header text and alignment of a column.
+QString header(int column);
+Align alignment(int column);
+
+using Row = std::array<QString, ColumnCount>;
+
+// The twelve texts of the product stored as record recNo.
+Row rowTexts(const KeszletRekord& rec, int recNo);
+
+// The record number a row's "rec" text names (its padded digits); 0 when it
+// does not hold a whole number.
+int recNumber(const QString& recText);
+
+struct Labels {
+    QString tetelNo;       // lbTetelNo
+    QString vetelezesDb;   // lbVetelezesDb
+    QString ertek;         // lbErtek
+    QString keszletertek;  // lbKészletérték
+    QString kiadas;        // lbKiadas
+    QString leadott;       // lbLeadott
+};
+
+struct Sheet {
+    QList<Row> rows;
+    Labels labels;
+    // A total that left the Currency range: the additions that would have
+    // overflowed were skipped, so the labels show the sum of the rest.
+    bool totalsOverflowed = false;
+};
+
+// The sheet of these products (records 1, 2, … in order) with an expense
+// total of kiadasTotal forints.
+Sheet build(const QList<KeszletRekord>& products, std::int64_t kiadasTotal);
+
+// Reads keszlet.dat and kiadasok.dat and builds the sheet.
+Sheet load();
+
+// Sorts rows ascending by the text of one column, keeping the order of equal
+// texts. Names are ordered by the Hungarian alphabet without regard to case;
+// the padded number, date and record columns by their characters, which
+// orders non-negative numbers numerically.
+void sortRows(QList<Row>& rows, int column);
+
+} // namespace pultavo::sheet
