@@ -1,0 +1,62 @@
+#include "recordfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace pultavo {
+
+RecordFile::RecordFile(QString path, int recordLength, QFileDevice::Permissions permissions)
+    : path_(std::move(path)), length_(recordLength), permissions_(permissions)
+{
+}
+
+bool RecordFile::open() const { return ensureFileExists(path_, permissions_); }
+
+int RecordFile::count() const
+{
+    open();
+    const qint64 records = QFileInfo(path_).size() / length_;
+    return records > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(records);
+}
+
+std::optional<QByteArray> RecordFile::read(int n) const
+{
+    if (n < 1 || n > count()) return std::nullopt;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.seek(qint64(n - 1) * length_)) return std::nullopt;
+    QByteArray bytes = file.read(length_);
+    if (bytes.size() != length_) return std::nullopt;
+    return bytes;
+}
+
+QByteArray RecordFile::readAll() const
+{
+    open();
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const qint64 whole = file.size() - file.size() % length_;
+    QByteArray bytes = file.read(whole);
+    // A file that shrank while being read still yields whole records only.
+    bytes.truncate(bytes.size() - bytes.size() % length_);
+    return bytes;
+}
+
+bool RecordFile::write(int n, const QByteArray& record) const
+{
+    if (record.size() != length_) return false;
+    if (n < 1 || n > count() + 1) return false;
+    return writeInPlace(path_, qint64(n - 1) * length_, record, permissions_);
+}
+
+bool RecordFile::append(const QByteArray& record) const { return write(count() + 1, record); }
+
+bool RecordFile::replaceAll(const QByteArray& records) const
+{
+    if (records.size() % length_ != 0) return false;
+    return replaceFile(path_, records, permissions_);
+}
+
+} // namespace pultavo
