@@ -5,7 +5,11 @@
 // 64-bit range never wraps: the checked operations give no value and the
 // operators throw CurrencyOverflow, so the caller can refuse the input.
 
+// moc (run on every file with a Q_OBJECT that includes this header) cannot
+// parse the standard library's <compare>, and needs nothing from it.
+#ifndef Q_MOC_RUN
 #include <compare>
+#endif
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
