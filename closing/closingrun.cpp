@@ -1,0 +1,155 @@
+#include "closingrun.h"
+
+#include "closingjournal.h"
+#include "closingsheet.h"
+#include "core/cashfile.h"
+#include "core/fileops.h"
+#include "core/paths.h"
+#include "core/productfile.h"
+#include "core/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pultavo::closing {
+
+namespace {
+
+// A transient failure of a rename or sync gets another chance before the
+// closing is left to the start-up recovery.
+constexpr int ApplyAttempts = 3;
+
+struct ReadFile {
+    QString path;
+    qsizetype bytesRead;
+    int recordLength;
+};
+
+// A file that could not be read gives nothing, which must not become an
+// empty sheet or log on disk: every whole record of it has to be there.
+bool readCompletely(const QString& path, qsizetype bytesRead, int recordLength)
+{
+    const qint64 size = QFileInfo(path).size();
+    return bytesRead == size - size % recordLength;
+}
+
+struct StagedFile {
+    QString target;
+    QByteArray image;
+};
+
+bool stage(const StagedFile& file, QString* failedFile)
+{
+    const QString staged = journal::stagedPath(file.target);
+    FileOps& ops = fileOps();
+    const bool ok = ops.truncate(staged, 0)
+                    && (file.image.isEmpty() || ops.writeAt(staged, 0, file.image))
+                    && ops.syncFile(staged);
+    if (!ok) *failedFile = staged;
+    return ok;
+}
+
+bool syncDir(const QString& dir, QString* failedFile)
+{
+    if (fileOps().syncDir(dir)) return true;
+    *failedFile = dir;
+    return false;
+}
+
+// The year folder, made when missing (and its new entry synced).
+bool ensureFolder(const QString& folder, QString* failedFile)
+{
+    if (QDir(folder).exists()) return true;
+    if (!fileOps().makeDir(folder)) {
+        *failedFile = folder;
+        return false;
+    }
+    return syncDir(QFileInfo(folder).absolutePath(), failedFile);
+}
+
+bool stageAll(const QList<StagedFile>& files, const QString& closingFolder, QString* failedFile)
+{
+    if (!ensureFolder(closingFolder, failedFile)) return false;
+    for (const StagedFile& file : files)
+        if (!stage(file, failedFile)) return false;
+    return syncDir(workingDir(), failedFile) && syncDir(closingFolder, failedFile);
+}
+
+// Replacing the sheet and the log and removing the expenses come first; the
+// new closing file comes last, so that its presence marks the end.
+QList<journal::Step> stepsOf(const ClosingJob& job)
+{
+    using journal::Step;
+    QList<Step> steps;
+    for (const QString& target : {productfile::path(), intakelog::path()})
+        steps.append(Step{Step::Replace, journal::stagedPath(target), target});
+    if (job.deleteExpenses) steps.append(Step{Step::Remove, {}, cashfile::path(CashBook::Kiadasok)});
+    steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath});
+    return steps;
+}
+
+ClosingOutcome finish(const QList<journal::Step>& steps)
+{
+    ClosingOutcome outcome;
+    for (int attempt = 0; attempt < ApplyAttempts; ++attempt) {
+        if (journal::apply(steps, &outcome.failedFile)) {
+            outcome.status = ClosingOutcome::Completed;
+            return outcome;
+        }
+    }
+    // Every file in place and only the journal left over is a completed
+    // closing: repeating its steps at the next start changes nothing.
+    outcome.status = journal::stepsDone(steps) ? ClosingOutcome::Completed
+                                               : ClosingOutcome::NotFinished;
+    return outcome;
+}
+
+} // namespace
+
+ClosingOutcome runClosing(const ClosingJob& job)
+{
+    ClosingOutcome outcome;
+    if (journal::exists()) {
+        outcome.status = ClosingOutcome::PendingClosing;
+        return outcome;
+    }
+    if (QFile::exists(job.closingFilePath)) {
+        outcome.status = ClosingOutcome::AlreadyExists;
+        outcome.failedFile = job.closingFilePath;
+        return outcome;
+    }
+
+    const QList<KeszletRekord> products = productfile::readAll();
+    const QByteArray oldLog = RecordFile(intakelog::path(), VetelezesRekord::Size).readAll();
+    for (const auto& [file, bytes, length] :
+         {ReadFile{productfile::path(), products.size() * KeszletRekord::Size, KeszletRekord::Size},
+          ReadFile{intakelog::path(), oldLog.size(), VetelezesRekord::Size}}) {
+        if (!readCompletely(file, bytes, length)) {
+            outcome.failedFile = file;
+            return outcome;
+        }
+    }
+    const ClosingImages images =
+        buildClosing(products, oldLog, ClosingStamp{job.zarasDatum, job.dolgozo, job.napok});
+
+    const QList<journal::Step> steps = stepsOf(job);
+    const QList<StagedFile> staged{{productfile::path(), images.productFile},
+                                   {intakelog::path(), images.intakeLog},
+                                   {job.closingFilePath, images.closingFile}};
+    const QString closingFolder = QFileInfo(job.closingFilePath).absolutePath();
+    if (!stageAll(staged, closingFolder, &outcome.failedFile)) {
+        journal::removeStaged(steps);
+        return outcome;
+    }
+    // The journal is replaced whole: once it has its name it is complete,
+    // and the closing counts as made even when a sync after that failed.
+    if (!journal::write(steps) && !journal::exists()) {
+        outcome.failedFile = journal::path();
+        journal::removeStaged(steps);
+        return outcome;
+    }
+    return finish(steps);
+}
+
+} // namespace pultavo::closing

@@ -1,0 +1,152 @@
+// The daily closing's conversation with the worker: the access check, the
+// refusals, the confirmation and the closing date; the file work itself is
+// runClosing.
+
+#include "dailyclosing.h"
+
+#include "closingfiles.h"
+#include "closingjournal.h"
+#include "closingrun.h"
+#include "closingsheet.h"
+#include "access/access.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+
+#include <QDir>
+
+namespace pultavo::closing {
+
+namespace {
+
+const QString HibaCim = QStringLiteral("! HIBA !");
+const QString ZarasCim = QStringLiteral(" NAPI ZÁRÁS ");
+
+void hiba(const QString& text)
+{
+    dialogs().message(text, HibaCim, Buttons::Ok, Icon::Exclamation);
+}
+
+// The refusals of a closing that cannot start: the reason, then the fixed tail.
+void refuse(const QString& reason, const QString& remedy)
+{
+    hiba(reason + Crlf + Crlf + QStringLiteral("Így nem lehet zárni...") + Crlf + Crlf + remedy
+         + Crlf);
+}
+
+bool confirmed(const QString& worker)
+{
+    const QString text = QStringLiteral("Biztos hogy ZÁRJA a mai napot?") + Crlf + Crlf
+                         + QStringLiteral("Dolgozó neve: ") + worker.toUpper() + Crlf;
+    return dialogs().message(text, ZarasCim, Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+// The closing date of the file name. Empty and Cancel mean today; a text
+// that is no date is shown back and asked for again, so a typing slip never
+// ends up in the archive nor throws away the worker's confirmation.
+QDate askClosingDate()
+{
+    const QDate today = clock().today();
+    for (;;) {
+        const auto answer = dialogs().input(QStringLiteral("Kérem adja meg a zárás dátumát."),
+                                            QStringLiteral("Zárás"), shortDate(today));
+        if (!answer || answer->trimmed().isEmpty()) return today;
+        if (const auto date = parseUserDate(*answer)) return *date;
+        hiba(QStringLiteral("Hibás dátum: ") + *answer + Crlf + Crlf + QStringLiteral("Írd be így: ")
+             + shortDate(today) + Crlf);
+    }
+}
+
+// A closing left half done by an earlier run is finished instead of making
+// a new one: the sheet the worker saw is not the one on disk any more.
+DailyClosingResult finishPendingClosing()
+{
+    if (!recoverInterruptedClosing()) {
+        refuse(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült."),
+               QStringLiteral("Indítsd újra a programot."));
+        return {};
+    }
+    dialogs().message(QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.") + Crlf
+                          + Crlf + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.")
+                          + Crlf,
+                      ZarasCim, Buttons::Ok, Icon::Information);
+    return {};
+}
+
+QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
+
+bool reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
+{
+    switch (outcome.status) {
+    case ClosingOutcome::Completed:
+        return true;
+    case ClosingOutcome::AlreadyExists:
+        hiba(QStringLiteral("Ez a zárás már létezik: ") + fileName + Crlf + Crlf
+             + QStringLiteral("Próbáld újra egy perc múlva!") + Crlf);
+        return false;
+    case ClosingOutcome::PendingClosing:
+    case ClosingOutcome::NotCommitted:
+        hiba(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
+             + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf);
+        return false;
+    case ClosingOutcome::NotFinished:
+        hiba(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
+             + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf + Crlf
+             + QStringLiteral("A program következő indításakor vagy a következő zárás "
+                              "kérésekor befejeződik.")
+             + Crlf);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+DailyClosingResult napiZaras(const DailyClosingInput& input)
+{
+    DailyClosingResult result;
+    if (!jogEllenorzes(NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
+    if (journal::exists()) return finishPendingClosing();
+
+    const QString worker = input.workerCaption.trimmed();
+    if (worker.isEmpty()) {
+        refuse(QStringLiteral("Nincs kijelölve dolgozó!"), QStringLiteral("Pótold."));
+        return result;
+    }
+    if (!closingfiles::isFileableWorker(worker)) {
+        refuse(QStringLiteral("A dolgozó neve nem lehet fájlnév része: ") + worker,
+               QStringLiteral("Lépj be olyan névvel, amelyben nincs \\ / : * ? \" < > | jel."));
+        return result;
+    }
+    const double days = lazaSzam(input.napokText);
+    if (days == 0) {
+        refuse(QStringLiteral("Nincs beírva a napok száma!"), QStringLiteral("Pótold."));
+        result.focusNapok = true;
+        return result;
+    }
+    const auto napok = napokFromValue(days);
+    if (!napok) {
+        refuse(QStringLiteral("Hibás a napok száma!"),
+               QStringLiteral("A napok száma -32768 és 32767 között lehet."));
+        result.focusNapok = true;
+        return result;
+    }
+    if (!confirmed(worker)) return result;
+
+    const QDate closingDate = askClosingDate();
+    const QDateTime now = clock().now();
+    const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
+    const auto fileName = closingfiles::fileName(worker, closingDate, now.time());
+    if (!fileName) return result; // the name was checked above
+    ClosingJob job;
+    job.dolgozo = input.workerCaption;
+    job.napok = *napok;
+    job.zarasDatum = now.date();
+    job.closingFilePath = closingfiles::yearFolder(year) + u'/' + *fileName;
+    job.deleteExpenses = readSettings().KiadasDel == 1;
+    result.zarasKesz = reportOutcome(runClosing(job), *fileName);
+    return result;
+}
+
+} // namespace pultavo::closing
