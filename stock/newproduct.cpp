@@ -29,15 +29,18 @@ Notice writeFailure(const QString& text)
                   Box::None};
 }
 
+Notice notStored(const QString& reason)
+{
+    return writeFailure(reason + Crlf + QStringLiteral("A termék nem lett rögzítve.") + Crlf);
+}
+
 // A number that must be present and non-zero. A text that reads as a number
 // but does not fit the stored form is refused on its own, so that it is never
 // stored as something else.
 std::variant<Currency, Notice> requiredNumber(const QString& text, const QString& missing, Box box)
 {
-    const std::optional<double> asDouble = strictDouble(text);
-    if (!asDouble || *asDouble == 0) return refusal(missing, box);
     const std::optional<Currency> value = strictCurrency(text);
-    if (!value) return tooLarge(box);
+    if (!value) return isStrictNumberForm(text) ? tooLarge(box) : refusal(missing, box);
     // A value below the fourth decimal would be stored as zero.
     if (value->isZero()) return refusal(missing, box);
     return *value;
@@ -59,11 +62,10 @@ std::variant<Numbers, Notice> check(const Entry& entry)
     if (auto* notice = std::get_if<Notice>(&price)) return *notice;
     numbers.price = std::get<Currency>(price);
 
-    if (strictDouble(entry.minimum)) {
-        const std::optional<Currency> minimum = strictCurrency(entry.minimum);
-        if (!minimum) return tooLarge(Box::Minimum);
+    if (const std::optional<Currency> minimum = strictCurrency(entry.minimum))
         numbers.minimum = *minimum;
-    }
+    else if (isStrictNumberForm(entry.minimum))
+        return tooLarge(Box::Minimum);
     return numbers;
 }
 
@@ -113,17 +115,22 @@ Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel)
     }
     Numbers numbers = std::get<Numbers>(checked);
 
-    const int count = productfile::count();
-    const int target = targetRecord(beforeSelected, kijeloltTetel, count);
+    // The file is rewritten from what was read: a read that fell short must
+    // not cost the products it missed.
+    QList<KeszletRekord> products = productfile::readAll();
+    if (products.size() != productfile::count()) {
+        out.notice = notStored(QStringLiteral("A készletfájl nem olvasható!"));
+        return out;
+    }
+    const int target = targetRecord(beforeSelected, kijeloltTetel, int(products.size()));
     out.egysarBox = priceBoxText(entry.egysar);
     numbers.price = strictCurrency(out.egysarBox).value_or(Currency{});
 
-    const KeszletRekord rec = buildRecord(entry, numbers);
-    const bool written = target <= count ? productfile::insertBefore(target, rec)
-                                         : productfile::append(rec);
-    if (!written) {
-        out.notice = writeFailure(QStringLiteral("A készletfájl nem írható!") + Crlf
-                                  + QStringLiteral("A termék nem lett rögzítve.") + Crlf);
+    // The whole file is replaced in one step, at the end too: an append that
+    // fails half way could leave the product written yet reported as not stored.
+    products.insert(target - 1, buildRecord(entry, numbers));
+    if (!productfile::replaceAll(products)) {
+        out.notice = notStored(QStringLiteral("A készletfájl nem írható!"));
         return out;
     }
     kijeloltTetel = target;
