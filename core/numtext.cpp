@@ -235,6 +235,8 @@ std::optional<Currency> strictCurrency(const QString& text)
     return Currency::fromDecimal(parts->negative, parts->whole + parts->fraction, -int(parts->fraction.size()));
 }
 
+bool isStrictNumberForm(const QString& text) { return splitStrict(text).has_value(); }
+
 std::optional<double> strictDouble(const QString& text)
 {
     const std::optional<Currency> value = strictCurrency(text);

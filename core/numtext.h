@@ -29,6 +29,9 @@ std::optional<QString> boxForm(double value);
 // decimals. Nothing for an empty, non-numeric or out-of-range text.
 std::optional<Currency> strictCurrency(const QString& text);
 std::optional<double> strictDouble(const QString& text);
+// Whether a text has the form of a strict number, whatever its size: tells a
+// number too large to store from a text that is no number at all.
+bool isStrictNumberForm(const QString& text);
 
 // LazaSzam, the lenient reading: blanks, tabs and line feeds are skipped
 // anywhere, an optional sign, digits, a "." point and an exponent are taken,
