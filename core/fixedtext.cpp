@@ -12,23 +12,30 @@ constexpr char Unmappable = '?';
 constexpr char Padding = ' ';
 
 // Code page 1250 as two tables, built once from the system's converter:
-// every byte to its character, and every character back to its byte.
+// every byte to its character, and every character back to its byte. All
+// characters of the code page lie in the Basic Multilingual Plane.
 struct CodePage1250 {
-    std::array<char32_t, 256> toUnicode{};
+    std::array<QChar, 256> toUnicode{};
     QHash<char32_t, char> toByte;
 
     CodePage1250()
     {
         QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+        if (!decoder.isValid())
+            qCritical("Code page 1250 is not available; only ASCII text is kept in the data files");
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
-            const QString text = decoder.decode(QByteArrayView(&byte, 1));
-            const QList<uint> codePoints = text.toUcs4();
-            const char32_t cp = codePoints.size() == 1 ? char32_t(codePoints.front()) : char32_t(0xFFFD);
-            toUnicode[std::size_t(b)] = cp;
+            QChar c = QChar::ReplacementCharacter;
+            if (decoder.isValid()) {
+                const QString text = decoder.decode(QByteArrayView(&byte, 1));
+                if (text.size() == 1) c = text.front();
+            } else if (b < 0x80) {
+                c = QChar(b); // the code page agrees with ASCII there
+            }
+            toUnicode[std::size_t(b)] = c;
             // Bytes the code page leaves undefined decode to the replacement
             // character; they are never produced when writing.
-            if (cp != 0xFFFD && !toByte.contains(cp)) toByte.insert(cp, byte);
+            if (c != QChar::ReplacementCharacter && !toByte.contains(c.unicode())) toByte.insert(c.unicode(), byte);
         }
     }
 };
@@ -47,8 +54,7 @@ QString decode(const char* data, int n)
     for (int i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(data[i]);
         // Zero bytes are what an unwritten record holds: they read as padding.
-        const char32_t c = byte == 0 ? char32_t(Padding) : cp.toUnicode[byte];
-        text += QString::fromUcs4(&c, 1);
+        text += byte == 0 ? QChar(Padding) : cp.toUnicode[byte];
     }
     return text;
 }
