@@ -116,7 +116,8 @@ DailyClosingResult napiZaras(const DailyClosingInput& input)
     }
     if (!closingfiles::isFileableWorker(worker)) {
         refuse(QStringLiteral("A dolgozó neve nem lehet fájlnév része: ") + worker,
-               QStringLiteral("Lépj be olyan névvel, amelyben nincs \\ / : * ? \" < > | jel."));
+               QStringLiteral("Lépj be olyan névvel, amely nem ponttal kezdődik, "
+                              "és nincs benne \\ / : * ? \" < > | jel."));
         return result;
     }
     const double days = lazaSzam(input.napokText);

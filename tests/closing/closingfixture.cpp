@@ -1,0 +1,155 @@
+#include "closingfixture.h"
+
+#include "support/testenv.h"
+#include "access/access.h"
+#include "core/oledate.h"
+#include "core/paths.h"
+#include "core/productfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace pultavo::test {
+
+Currency money(double value) { return *Currency::fromDouble(value); }
+
+KeszletRekord exampleProduct()
+{
+    KeszletRekord p;
+    p.Megnevezes = QStringLiteral("Sör 0,5");
+    p.Egyseg = QStringLiteral("üveg");
+    p.Minimum = money(2);
+    p.NyitoKeszlet = money(10);
+    p.Vetelezes = money(5);
+    p.VetelezesDatum = toOleDate(QDate(2026, 3, 3));
+    p.Osszesen = money(15);
+    p.Maradvany = money(4);
+    p.Fogyas = money(11);
+    p.Egysegar = money(300);
+    p.Ertek = money(3300);
+    return p;
+}
+
+KeszletRekord plainProduct(const QString& name, double opening, double remaining, double price)
+{
+    KeszletRekord p;
+    p.Megnevezes = name;
+    p.Egyseg = QStringLiteral("db");
+    p.NyitoKeszlet = money(opening);
+    p.VetelezesDatum = toOleDate(QDate(2026, 2, 1));
+    p.Osszesen = money(opening);
+    p.Maradvany = money(remaining);
+    p.Fogyas = money(opening - remaining);
+    p.Egysegar = money(price);
+    p.Ertek = p.Fogyas * p.Egysegar;
+    return p;
+}
+
+template <typename T>
+QByteArray image(const QList<T>& records)
+{
+    QByteArray bytes;
+    for (const T& r : records) bytes += r.toBytes();
+    return bytes;
+}
+
+void writeProducts(const QList<KeszletRekord>& products)
+{
+    TestEnv::writeBytes(productfile::path(), image(products));
+}
+
+void writeIntakeLog(const QList<VetelezesRekord>& entries)
+{
+    TestEnv::writeBytes(intakelog::path(), image(entries));
+}
+
+void writeExpenses(int entries)
+{
+    QList<PenzTetel> records;
+    for (int i = 1; i <= entries; ++i)
+        records.append(PenzTetel{QStringLiteral("2026.03.05"), 1000 * i, QStringLiteral("Jég")});
+    TestEnv::writeBytes(inWorkingDir(QString::fromLatin1(files::Kiadasok)), image(records));
+}
+
+void writeSettings(std::int16_t kiadasDel)
+{
+    BeallitasRekord settings;
+    settings.KiadasDel = kiadasDel;
+    TestEnv::writeBytes(inProgramDir(QString::fromLatin1(files::Setup)), settings.toBytes());
+}
+
+void loginAsAdmin()
+{
+    loginState() = LoginState{QStringLiteral("Csapos"), 1, 979};
+}
+
+closing::DailyClosingInput csaposInput()
+{
+    return closing::DailyClosingInput{QStringLiteral("Csapos"), QStringLiteral("1"),
+                                      clock().today()};
+}
+
+QString csaposClosingFile()
+{
+    return programDir() + QStringLiteral("/2026/Csapos03052207.zar");
+}
+
+namespace {
+std::optional<QByteArray> contents(const QString& path)
+{
+    if (!QFile::exists(path)) return std::nullopt;
+    return TestEnv::bytes(path);
+}
+
+QString sizeText(const std::optional<QByteArray>& bytes)
+{
+    return bytes ? QString::number(bytes->size()) + QStringLiteral(" bytes")
+                 : QStringLiteral("missing");
+}
+} // namespace
+
+QString ClosingFiles::describe() const
+{
+    return QStringLiteral("keszlet %1, Vetelez %2, zar %3, kiadasok %4")
+        .arg(sizeText(keszlet), sizeText(vetelez), sizeText(closingFile), sizeText(kiadasok));
+}
+
+ClosingFiles captureClosingFiles(const QString& closingFile)
+{
+    return ClosingFiles{contents(productfile::path()), contents(intakelog::path()),
+                        contents(closingFile),
+                        contents(inWorkingDir(QString::fromLatin1(files::Kiadasok)))};
+}
+
+QStringList leftoverClosingFiles()
+{
+    QStringList found;
+    for (const QString& root : {workingDir(), programDir()}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.endsWith(QStringLiteral(".zaras")) || file.contains(QStringLiteral("zaras.naplo")))
+                found.append(file);
+        }
+    }
+    return found;
+}
+
+void seedTypicalDay()
+{
+    KeszletRekord withIntake = plainProduct(QStringLiteral("Kóla"), 6, 3, 250);
+    withIntake.Vetelezes = money(2);
+    withIntake.Osszesen = money(8);
+    withIntake.Fogyas = money(5);
+    withIntake.Ertek = money(1250);
+    withIntake.VetelezesDatum = toOleDate(QDate(2026, 3, 4));
+    writeProducts({exampleProduct(), plainProduct(QStringLiteral("Szóda"), 20, 18, 50), withIntake});
+    writeIntakeLog({VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), money(3),
+                                    toOleDate(QDate(2026, 2, 20))}});
+    writeExpenses(2);
+    writeSettings(1);
+    loginAsAdmin();
+}
+
+} // namespace pultavo::test
