@@ -219,11 +219,11 @@ SaveKind saveKind(const KeszletRekord& stored, const Boxes& boxes)
     return intake.value && *intake.value == stored.Vetelezes ? SaveKind::Row : SaveKind::Intake;
 }
 
-SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, const QDate& intakeDate)
+SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKind kind,
+                        const QDate& intakeDate)
 {
     SaveResult result;
-    result.kind = saveKind(stored, boxes);
-    const bool intake = result.kind == SaveKind::Intake;
+    const bool intake = kind == SaveKind::Intake;
 
     const Number egysar = readNumber(boxes.egysar);
     const Number ertek = readNumber(boxes.eladottErtek);

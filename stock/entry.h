@@ -118,13 +118,14 @@ enum class SaveKind { Row, Intake };
 SaveKind saveKind(const KeszletRekord& stored, const Boxes& boxes);
 
 struct SaveResult {
-    SaveKind kind = SaveKind::Row;
     std::optional<KeszletRekord> record; // nothing when refused
     Box tooLarge = Box::None;
 };
-// The record a save writes over `stored`. The row save takes every number
-// box that holds a number and keeps the stored field otherwise; the intake
-// save also stamps the intake date and never writes the minimum.
-SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, const QDate& intakeDate);
+// The record a save of this kind writes over `stored`. Both take every
+// number box that holds a number and keep the stored field otherwise; the
+// intake save stores the intake box (0 when not a number), stamps the intake
+// date and never writes the minimum.
+SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKind kind,
+                        const QDate& intakeDate);
 
 } // namespace pultavo::entry

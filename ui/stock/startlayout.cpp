@@ -1,0 +1,275 @@
+// Start: building the controls, the menus, the settings' look and the
+// layout that follows the window's height.
+
+#include "start.h"
+
+#include "sheetmodel.h"
+#include "sheetview.h"
+
+#include "core/settings.h"
+#include "stock/sheet.h"
+#include "ui/common/twips.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace pultavo::ui {
+
+namespace {
+
+// The window's designed size, in twips.
+constexpr int ReferenceHeight = 10095;
+constexpr int ListTop = 1200;
+constexpr int ListHeight = 7455;
+constexpr int SideMargin = 120;
+// Below this height the layout stays as it is.
+constexpr int SmallestLaidOutHeight = 5000;
+constexpr int WidestWidth = 17910;
+
+QLabel* caption(QWidget* area, const QString& text)
+{
+    auto* label = new QLabel(text, area);
+    label->setAutoFillBackground(false);
+    return label;
+}
+
+QLabel* namedLabel(QWidget* area, const char* name)
+{
+    auto* label = new QLabel(area);
+    label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+QLineEdit* box(QWidget* area, const char* name)
+{
+    auto* edit = new QLineEdit(area);
+    edit->setObjectName(QString::fromUtf8(name));
+    return edit;
+}
+
+QFont boxFont(const QFont& base)
+{
+    QFont f = base;
+    f.setBold(true);
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+QFont amountFont(const QFont& base)
+{
+    QFont f = base;
+    f.setBold(true);
+    f.setPointSizeF(12);
+    return f;
+}
+
+// A colour of the settings: red in the lowest byte, then green, then blue.
+QColor settingsColour(std::int32_t value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// Text stays readable on whatever background the settings choose.
+QColor textOn(const QColor& background)
+{
+    return background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(background, colour);
+    p.setColor(text, textOn(colour));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void Start::place(QWidget* widget, int x, int y, int width, int height, bool bottomBand)
+{
+    placements_.append(Placement{widget, QRect(x, y, width, height), bottomBand});
+}
+
+void Start::buildControls()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("StartArea"));
+    setCentralWidget(area);
+    buildTopBand(area);
+    buildEntryRow(area);
+    buildList(area);
+    buildBottomBand(area);
+    buildMenus();
+    connectControls();
+}
+
+void Start::buildTopBand(QWidget* area)
+{
+    place(caption(area, QStringLiteral("F3= Mezők törlése")), SideMargin, 90, 1800, 300);
+    place(caption(area, QStringLiteral("Belépett dolgozó:")), 2100, 90, 1500, 300);
+    lbBelepett = namedLabel(area, "lbBelepett");
+    place(lbBelepett, 3600, 90, 2400, 300);
+    place(caption(area, QStringLiteral("Lezárt napok száma")), 6200, 90, 1700, 300);
+    txNapok = box(area, "txNapok");
+    txNapok->setToolTip(QStringLiteral("ENTER -> Zárás"));
+    place(txNapok, 7900, 45, 700, 360);
+    ChkRendezes = new QCheckBox(QStringLiteral("Rendezés"), area);
+    ChkRendezes->setObjectName(QStringLiteral("ChkRendezes"));
+    place(ChkRendezes, 8900, 60, 1400, 330);
+}
+
+void Start::buildEntryRow(QWidget* area)
+{
+    constexpr int LabelY = 480;
+    constexpr int BoxY = 750;
+    constexpr int BoxH = 360;
+    txMegnevezes = box(area, "txMegnevezes");
+    place(txMegnevezes, SideMargin, BoxY, 3000, BoxH);
+    txEgyseg = box(area, "txEgyseg");
+    place(txEgyseg, 3180, BoxY, 900, BoxH);
+    txNyitoKeszlet = box(area, "txNyitoKeszlet");
+    place(txNyitoKeszlet, 4140, BoxY, 1200, BoxH);
+    txVetelezes = box(area, "txVetelezes");
+    place(txVetelezes, 4140, BoxY, 1200, BoxH);
+    chkVetelezes = new QCheckBox(QStringLiteral("Vételezés"), area);
+    chkVetelezes->setObjectName(QStringLiteral("chkVetelezes"));
+    chkVetelezes->setToolTip(QStringLiteral("Vételezéshez kipipálni."));
+    chkVetelezes->setEnabled(false);
+    place(chkVetelezes, 5400, BoxY, 1300, BoxH);
+    place(caption(area, QStringLiteral("Maradvány")), 6750, LabelY, 1300, 270);
+    txMaradvany = box(area, "txMaradvany");
+    place(txMaradvany, 6750, BoxY, 1300, BoxH);
+    place(caption(area, QStringLiteral("Fogyás")), 8110, LabelY, 1300, 270);
+    txFogyott = box(area, "txFogyott");
+    txFogyott->setToolTip(QStringLiteral("ENTER: maradványból levon,   F1: csak egységárral szoroz!"));
+    place(txFogyott, 8110, BoxY, 1300, BoxH);
+    txEgysar = box(area, "txEgysar");
+    txEgysar->setAlignment(Qt::AlignRight);
+    place(txEgysar, 9470, BoxY, 1300, BoxH);
+    txMinimum = box(area, "txMinimum");
+    txMinimum->setToolTip(QStringLiteral("Minimum készlet"));
+    place(txMinimum, 10830, BoxY, 1300, BoxH);
+
+    for (QLineEdit* b : {txNyitoKeszlet, txVetelezes, txMaradvany, txFogyott, txEgysar, txMinimum})
+        b->setFont(boxFont(b->font()));
+
+    // Holders the user never sees.
+    txKeszlet = box(area, "txKeszlet");
+    txEladottErtek = box(area, "txEladottErtek");
+    DTP1 = new QDateEdit(area);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    cmdVetelezes = new QPushButton(QStringLiteral("&Vételezés"), area);
+    cmdVetelezes->setObjectName(QStringLiteral("cmdVetelezes"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{txNyitoKeszlet, txVetelezes, txEgysar, txMinimum,
+                                                           txKeszlet, txEladottErtek, DTP1, cmdVetelezes})
+        hidden->hide();
+}
+
+void Start::buildList(QWidget* area)
+{
+    model_ = new SheetModel(this);
+    ListView1 = new SheetView(area);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setModel(model_);
+    static constexpr int ColumnTwips[sheet::ColumnCount] = {2700, 700, 1000, 1000, 1200, 1000,
+                                                            1000, 1000, 1000, 1200, 1000, 600};
+    for (int c = 0; c < sheet::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
+}
+
+void Start::buildBottomBand(QWidget* area)
+{
+    constexpr int Row1 = 8730;
+    constexpr int Row2 = 9180;
+    constexpr int H = 390;
+    const bool bottom = true;
+    cmdFelvitel = new QPushButton(QStringLiteral("Új Ár&u"), area);
+    cmdFelvitel->setObjectName(QStringLiteral("cmdFelvitel"));
+    place(cmdFelvitel, SideMargin, Row1, 1300, H, bottom);
+    Command1 = new QPushButton(QStringLiteral("&Módosítás"), area);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    place(Command1, 1500, Row1, 1300, H, bottom);
+    cmdDel = new QPushButton(QStringLiteral("Sor &Törlés"), area);
+    cmdDel->setObjectName(QStringLiteral("cmdDel"));
+    place(cmdDel, 2880, Row1, 1300, H, bottom);
+
+    place(caption(area, QStringLiteral("Kiadás:")), 4300, Row1, 800, H, bottom);
+    lbKiadas = namedLabel(area, "lbKiadas");
+    place(lbKiadas, 5100, Row1, 1900, H, bottom);
+    place(caption(area, QStringLiteral("Eladási érték összesen:")), 7100, Row1, 2500, H, bottom);
+    lbErtek = namedLabel(area, "lbErtek");
+    place(lbErtek, 9600, Row1, 2900, H, bottom);
+
+    place(caption(area, QStringLiteral("Tétel:")), SideMargin, Row2, 580, H, bottom);
+    lbTetelNo = namedLabel(area, "lbTetelNo");
+    place(lbTetelNo, 700, Row2, 800, H, bottom);
+    place(caption(area, QStringLiteral("Vételezés:")), 1600, Row2, 1000, H, bottom);
+    lbVetelezesDb = namedLabel(area, "lbVetelezesDb");
+    place(lbVetelezesDb, 2600, Row2, 700, H, bottom);
+    place(caption(area, QStringLiteral("Leadott összeg:")), 3500, Row2, 1600, H, bottom);
+    lbLeadott = namedLabel(area, "lbLeadott");
+    place(lbLeadott, 5100, Row2, 1900, H, bottom);
+    place(caption(area, QStringLiteral("Jelenlegi készletérték:")), 7100, Row2, 2500, H, bottom);
+    lbKeszletertek = namedLabel(area, "lbKészletérték");
+    place(lbKeszletertek, 9600, Row2, 2900, H, bottom);
+
+    for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
+        amount->setFont(amountFont(amount->font()));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void Start::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QAction* kilepes = bar->addAction(QStringLiteral("&Kilépés"));
+    kilepes->setObjectName(QStringLiteral("mnuKilepes"));
+    connect(kilepes, &QAction::triggered, this, &Start::exitCommand);
+
+    QMenu* egyebek = bar->addMenu(QStringLiteral("&Egyebek"));
+    egyebek->setObjectName(QStringLiteral("mnuEgyebek"));
+    QAction* calc = egyebek->addAction(QStringLiteral("&Számológép"));
+    calc->setObjectName(QStringLiteral("mnuCalc"));
+    connect(calc, &QAction::triggered, this, &Start::startCalculator);
+    QAction* minimum = egyebek->addAction(QStringLiteral("&Minimum készletek"));
+    minimum->setObjectName(QStringLiteral("mnuMinKeszletek"));
+    connect(minimum, &QAction::triggered, this, &Start::openMinimumStock);
+
+    QAction* zaras = bar->addAction(QStringLiteral("&Zárás"));
+    zaras->setObjectName(QStringLiteral("mnuZaras"));
+    connect(zaras, &QAction::triggered, this, [this] { dailyClosing(); });
+}
+
+void Start::applySettingsLook()
+{
+    const BeallitasRekord settings = readSettings();
+    const QColor window = settingsColour(settings.FoAblakHatter);
+    paint(this, QPalette::Window, QPalette::WindowText, window);
+    paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
+    paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
+    paint(ListView1, QPalette::Base, QPalette::Text, settingsColour(settings.ArulistaSzin));
+    setWindowTitle(QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed());
+}
+
+void Start::layoutForHeight()
+{
+    const int heightTwips = pixelsToTwips(height());
+    if (heightTwips < SmallestLaidOutHeight) return;
+    const int delta = heightTwips - ReferenceHeight;
+    for (const Placement& p : placements_) {
+        const QRect r = p.twips.translated(0, p.bottomBand ? delta : 0);
+        p.widget->setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()),
+                              twipsToPixels(r.height()));
+    }
+    const int margin = twipsToPixels(SideMargin);
+    const int listWidth = qMax(0, centralWidget()->width() - 2 * margin);
+    ListView1->setGeometry(margin, twipsToPixels(ListTop), listWidth, twipsToPixels(ListHeight + delta));
+    if (pixelsToTwips(width()) > WidestWidth) resize(twipsToPixels(WidestWidth), height());
+}
+
+} // namespace pultavo::ui
