@@ -1,0 +1,219 @@
+// The cash book files: append, blank, rewrite, delete, totals, and the
+// amount read from an entry box.
+
+#include "core/cashfile.h"
+#include "core/paths.h"
+#include "filefixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <cfenv>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(CashBook)
+
+namespace {
+CashEntry entry(std::int32_t amount, const QString& leiras = QStringLiteral("tétel"))
+{
+    return CashEntry{QStringLiteral("2026.03.05"), amount, leiras};
+}
+} // namespace
+
+class TestCashFile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env_;
+
+    static void addBooks()
+    {
+        QTest::addColumn<CashBook>("book");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("width");
+        QTest::newRow("expenses") << CashBook::Kiadasok << "kiadasok.dat" << 64 << 50;
+        QTest::newRow("revenues") << CashBook::Bevetele << "bevetele.dat" << 64 << 50;
+        QTest::newRow("invoices") << CashBook::Elvitel << "Elvitel.dat" << 94 << 80;
+    }
+    static void givenEntries(CashBook book, const QList<std::int32_t>& amounts)
+    {
+        int i = 0;
+        for (std::int32_t a : amounts) QVERIFY(cashfile::append(book, entry(a, QStringLiteral("e%1").arg(++i))));
+    }
+
+private slots:
+    void init() { env_ = std::make_unique<TestEnv>(); }
+    void cleanup() { env_.reset(); }
+
+    void appendToMissingFileWritesRecordOne_data() { addBooks(); }
+    void appendToMissingFileWritesRecordOne()
+    {
+        QFETCH(CashBook, book);
+        QFETCH(QString, name);
+        QFETCH(int, length);
+        QCOMPARE(cashfile::path(book), env_->workingDir() + u'/' + name);
+        QCOMPARE(cashfile::recordLength(book), length);
+        QCOMPARE(cashfile::count(book), 0);
+        QVERIFY(QFileInfo(cashfile::path(book)).isFile());
+        QVERIFY(cashfile::append(book, entry(1500)));
+        QCOMPARE(QFileInfo(cashfile::path(book)).size(), length);
+        const CashEntry got = cashfile::read(book, 1).value();
+        QCOMPARE(got.Datum, QStringLiteral("2026.03.05"));
+        QCOMPARE(got.Osszeg, 1500);
+        QCOMPARE(got.Leiras.trimmed(), QStringLiteral("tétel"));
+    }
+
+    void longDescriptionIsCutToFieldWidth_data() { addBooks(); }
+    void longDescriptionIsCutToFieldWidth()
+    {
+        QFETCH(CashBook, book);
+        QFETCH(int, width);
+        QString text;
+        for (int i = 0; i < 100; ++i) text.append(QChar(u'a' + i % 26));
+        QCOMPARE(cashfile::leirasWidth(book), width);
+        QVERIFY(cashfile::append(book, entry(10, text.left(60))));
+        QVERIFY(cashfile::append(book, entry(10, text)));
+        // Read back with its padding: always the field's full width.
+        QCOMPARE(cashfile::read(book, 1)->Leiras, text.left(60).leftJustified(width, u' ', true));
+        QCOMPARE(cashfile::read(book, 2)->Leiras, text.left(width));
+    }
+
+    void blankingKeepsNumbersOfTheOthers_data() { addBooks(); }
+    void blankingKeepsNumbersOfTheOthers()
+    {
+        QFETCH(CashBook, book);
+        QFETCH(int, length);
+        QFETCH(int, width);
+        givenEntries(book, {10, 20, 30, 40, 50});
+        QVERIFY(cashfile::blank(book, 3));
+        QCOMPARE(cashfile::count(book), 5);
+        const QByteArray raw = TestEnv::bytes(cashfile::path(book)).mid(2 * length, length);
+        QCOMPARE(raw, QByteArray(10, ' ') + QByteArray(4, '\0') + QByteArray(width, ' '));
+        QCOMPARE(cashfile::read(book, 4)->Osszeg, 40);
+        QCOMPARE(cashfile::read(book, 4)->Leiras.trimmed(), QStringLiteral("e4"));
+    }
+
+    void blankOutsideTheFileIsRefused()
+    {
+        givenEntries(CashBook::Kiadasok, {10, 20});
+        QVERIFY(!cashfile::blank(CashBook::Kiadasok, 3));
+        QVERIFY(!cashfile::blank(CashBook::Kiadasok, 0));
+        QCOMPARE(cashfile::count(CashBook::Kiadasok), 2);
+    }
+
+    void rewriteKeepsDatum_data() { addBooks(); }
+    void rewriteKeepsDatum()
+    {
+        QFETCH(CashBook, book);
+        QVERIFY(cashfile::append(book, CashEntry{QStringLiteral("2026.01.02"), 10, QStringLiteral("első")}));
+        QVERIFY(cashfile::append(book, CashEntry{QStringLiteral("2026.01.03"), 20, QStringLiteral("második")}));
+        QVERIFY(cashfile::rewrite(book, 1, 777, QStringLiteral("javított")));
+        const CashEntry first = cashfile::read(book, 1).value();
+        QCOMPARE(first.Datum, QStringLiteral("2026.01.02"));
+        QCOMPARE(first.Osszeg, 777);
+        QCOMPARE(first.Leiras.trimmed(), QStringLiteral("javított"));
+        QCOMPARE(cashfile::read(book, 2)->Osszeg, 20);
+        QVERIFY(!cashfile::rewrite(book, 3, 1, QStringLiteral("x")));
+        QCOMPARE(cashfile::count(book), 2);
+    }
+
+    void removeFileThenAppendStartsAnew()
+    {
+        givenEntries(CashBook::Bevetele, {10, 20});
+        QVERIFY(cashfile::removeFile(CashBook::Bevetele));
+        QVERIFY(!QFileInfo::exists(cashfile::path(CashBook::Bevetele)));
+        QVERIFY(!cashfile::removeFile(CashBook::Bevetele));
+        QVERIFY(cashfile::append(CashBook::Bevetele, entry(5)));
+        QCOMPARE(cashfile::count(CashBook::Bevetele), 1);
+        QCOMPARE(cashfile::read(CashBook::Bevetele, 1)->Osszeg, 5);
+    }
+
+    void removeOnlyItsOwnFile()
+    {
+        givenEntries(CashBook::Kiadasok, {10});
+        givenEntries(CashBook::Bevetele, {20});
+        QVERIFY(cashfile::removeFile(CashBook::Kiadasok));
+        QCOMPARE(cashfile::count(CashBook::Bevetele), 1);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QList<std::int32_t>>("amounts");
+        QTest::addColumn<int>("blanked"); // 0: none
+        QTest::addColumn<qint64>("positive");
+        QTest::addColumn<qint64>("plain");
+        QTest::newRow("empty") << QList<std::int32_t>{} << 0 << qint64(0) << qint64(0);
+        QTest::newRow("zero and negative") << QList<std::int32_t>{100, 0, -30, 250} << 0 << qint64(350) << qint64(320);
+        QTest::newRow("blanked adds nothing") << QList<std::int32_t>{100, 200, 300} << 2 << qint64(400) << qint64(400);
+        QTest::newRow("beyond 32 bits")
+            << QList<std::int32_t>{2147483647, 2147483647, -5} << 0 << qint64(4294967294) << qint64(4294967289);
+    }
+    void totals()
+    {
+        QFETCH(QList<std::int32_t>, amounts);
+        QFETCH(int, blanked);
+        QFETCH(qint64, positive);
+        QFETCH(qint64, plain);
+        givenEntries(CashBook::Kiadasok, amounts);
+        if (blanked) QVERIFY(cashfile::blank(CashBook::Kiadasok, blanked));
+        QCOMPARE(cashfile::positiveTotal(CashBook::Kiadasok), positive);
+        QCOMPARE(cashfile::plainTotal(CashBook::Kiadasok), plain);
+    }
+
+    void readAllListsEveryRecord()
+    {
+        givenEntries(CashBook::Elvitel, {1, -2, 3});
+        const QList<CashEntry> all = cashfile::readAll(CashBook::Elvitel);
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all[1].Osszeg, -2);
+        QCOMPARE(all[2].Leiras.size(), 80);
+    }
+
+    void cashAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("amount");
+        QTest::newRow("half to even down") << "2.5" << true << 2;
+        QTest::newRow("half to even up") << "3.5" << true << 4;
+        QTest::newRow("negative half") << "-2.5" << true << -2;
+        QTest::newRow("above half") << "2.51" << true << 3;
+        QTest::newRow("exponent") << "1e3" << true << 1000;
+        QTest::newRow("decimal comma ends the number") << "12,5" << true << 12;
+        QTest::newRow("blanks skipped") << " 1 234,-Ft" << true << 1234;
+        QTest::newRow("empty") << "" << true << 0;
+        QTest::newRow("no number") << "abc" << true << 0;
+        QTest::newRow("largest") << "2147483647" << true << 2147483647;
+        QTest::newRow("smallest") << "-2147483648" << true << int(-2147483648LL);
+        QTest::newRow("rounds down into range") << "2147483647.4" << true << 2147483647;
+        QTest::newRow("one above") << "2147483648" << false << 0;
+        QTest::newRow("rounds up out of range") << "2147483647.5" << false << 0;
+        QTest::newRow("one below") << "-2147483649" << false << 0;
+        QTest::newRow("beyond a double") << "1e400" << false << 0;
+    }
+    void cashAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, amount);
+        const std::optional<std::int32_t> got = pultavo::cashAmount(text);
+        QCOMPARE(got.has_value(), valid);
+        if (valid) QCOMPARE(*got, amount);
+    }
+
+    void cashAmountIgnoresProcessRoundingMode()
+    {
+        const int saved = std::fegetround();
+        std::fesetround(FE_UPWARD);
+        const auto down = pultavo::cashAmount(QStringLiteral("2.5"));
+        const int during = std::fegetround();
+        std::fesetround(saved);
+        QCOMPARE(down.value_or(-1), 2);
+        QCOMPARE(during, FE_UPWARD);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCashFile)
+#include "tst_cashfile.moc"

@@ -1,0 +1,205 @@
+// keszlet.dat and its operations, the intake log and the unit list.
+
+#include "core/paths.h"
+#include "core/productfile.h"
+#include "filefixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+class TestProductFile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env_;
+    static QString work() { return inWorkingDir(QStringLiteral("keszletx.dat")); }
+    static void givenProducts(const QStringList& names) { TestEnv::writeBytes(productfile::path(), productImage(names)); }
+    static QStringList productNames() { return namesIn(TestEnv::bytes(productfile::path())); }
+
+private slots:
+    void init() { env_ = std::make_unique<TestEnv>(); }
+    void cleanup() { env_.reset(); }
+
+    void productFileLiesInWorkingDirectory()
+    {
+        QCOMPARE(productfile::path(), env_->workingDir() + QStringLiteral("/keszlet.dat"));
+        QCOMPARE(intakelog::path(), env_->workingDir() + QStringLiteral("/Vetelez.dat"));
+    }
+
+    void missingFilesReadAsEmptyAndExistAfterwards()
+    {
+        QCOMPARE(productfile::count(), 0);
+        QVERIFY(productfile::readAll().isEmpty());
+        QVERIFY(intakelog::readAll().isEmpty());
+        QVERIFY(units::readAll().isEmpty());
+        for (const char* name : {"keszlet.dat", "Vetelez.dat", "Egysegek.dat"}) {
+            const QFileInfo info(inWorkingDir(QString::fromLatin1(name)));
+            QVERIFY2(info.isFile() && info.size() == 0, name);
+        }
+    }
+
+    void fileOf225BytesHoldsTwoProducts()
+    {
+        TestEnv::writeBytes(productfile::path(), productImage({"A", "B"}) + QByteArray(5, 'x'));
+        QCOMPARE(productfile::count(), 2);
+        const QList<KeszletRekord> all = productfile::readAll();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[1].toBytes(), product("B").toBytes());
+    }
+
+    void readAndWriteRowByNumber()
+    {
+        givenProducts({"A", "B", "C"});
+        QCOMPARE(productfile::read(2).value().toBytes(), product("B").toBytes());
+        QVERIFY(productfile::write(2, product("X")));
+        QCOMPARE(productNames(), QStringList({"A", "X", "C"}));
+        QCOMPARE(productfile::read(2).value().toBytes(), product("X").toBytes());
+    }
+
+    void readBeyondTheEndGivesNothing_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("count + 1") << 4;
+        QTest::newRow("far") << 50;
+    }
+    void readBeyondTheEndGivesNothing()
+    {
+        QFETCH(int, n);
+        givenProducts({"A", "B", "C"});
+        QVERIFY(!productfile::read(n));
+    }
+
+    void appendAddsAtTheEnd()
+    {
+        givenProducts({"A"});
+        QVERIFY(productfile::append(product("B")));
+        QCOMPARE(productNames(), QStringList({"A", "B"}));
+    }
+
+    void insertBefore_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("before 1") << 1 << QStringList({"new", "A", "B", "C"});
+        QTest::newRow("before 2") << 2 << QStringList({"A", "new", "B", "C"});
+        QTest::newRow("before last") << 3 << QStringList({"A", "B", "new", "C"});
+        QTest::newRow("count + 1 appends") << 4 << QStringList({"A", "B", "C", "new"});
+        QTest::newRow("beyond appends") << 9 << QStringList({"A", "B", "C", "new"});
+    }
+    void insertBefore()
+    {
+        QFETCH(int, r);
+        QFETCH(QStringList, expected);
+        givenProducts({"A", "B", "C"});
+        QVERIFY(productfile::insertBefore(r, product("new")));
+        QCOMPARE(TestEnv::bytes(productfile::path()), productImage(expected));
+    }
+
+    void insertIntoEmptyFile()
+    {
+        QVERIFY(productfile::insertBefore(1, product("new")));
+        QCOMPARE(productNames(), QStringList({"new"}));
+    }
+
+    void insertBeforeZeroIsRefused()
+    {
+        givenProducts({"A", "B"});
+        QVERIFY(!productfile::insertBefore(0, product("new")));
+        QCOMPARE(productNames(), QStringList({"A", "B"}));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first") << 1 << QStringList({"B", "C"});
+        QTest::newRow("middle") << 2 << QStringList({"A", "C"});
+        QTest::newRow("last") << 3 << QStringList({"A", "B"});
+    }
+    void remove()
+    {
+        QFETCH(int, r);
+        QFETCH(QStringList, expected);
+        givenProducts({"A", "B", "C"});
+        QVERIFY(productfile::remove(r));
+        QCOMPARE(TestEnv::bytes(productfile::path()), productImage(expected));
+        QVERIFY(!QFileInfo::exists(work()));
+    }
+
+    void removeOfOnlyProductLeavesEmptyFile()
+    {
+        givenProducts({"A"});
+        QVERIFY(productfile::remove(1));
+        QVERIFY(QFileInfo(productfile::path()).isFile());
+        QCOMPARE(productfile::count(), 0);
+    }
+
+    void removeOutOfRangeIsRefused_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("count + 1") << 4;
+    }
+    void removeOutOfRangeIsRefused()
+    {
+        QFETCH(int, r);
+        givenProducts({"A", "B", "C"});
+        QVERIFY(!productfile::remove(r));
+        QCOMPARE(productNames(), QStringList({"A", "B", "C"}));
+    }
+
+    void leftoverWorkCopyNeverAddsRecords()
+    {
+        givenProducts({"A", "B", "C"});
+        TestEnv::writeBytes(work(), productImage({"old1", "old2", "old3", "old4"}) + "junk");
+        QVERIFY(productfile::remove(2));
+        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"A", "C"}));
+        QVERIFY(!QFileInfo::exists(work()));
+    }
+
+    void removeDropsPartialTail()
+    {
+        TestEnv::writeBytes(productfile::path(), productImage({"A", "B"}) + "torn");
+        QVERIFY(productfile::remove(1));
+        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"B"}));
+    }
+
+    void replaceAllWritesTheGivenRecords()
+    {
+        givenProducts({"A", "B", "C"});
+        QVERIFY(productfile::replaceAll({product("X"), product("Y")}));
+        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"X", "Y"}));
+    }
+
+    void intakeLogReadsWholeRecordsInOrder()
+    {
+        VetelezesRekord a;
+        a.Megnevezes = QStringLiteral("Sör");
+        a.Egyseg = QStringLiteral("üveg");
+        a.Vetelezes = Currency::fromRaw(125000);
+        a.VetelezesDatum = 46086.0;
+        VetelezesRekord b = a;
+        b.Megnevezes = QStringLiteral("Bor");
+        TestEnv::writeBytes(intakelog::path(), a.toBytes() + b.toBytes() + "x");
+        QCOMPARE(intakelog::count(), 2);
+        const QList<VetelezesRekord> all = intakelog::readAll();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].toBytes(), a.toBytes());
+        QCOMPARE(all[1].Megnevezes, QStringLiteral("Bor"));
+    }
+
+    void unitsAreAppendedAndReadTrimmed()
+    {
+        QVERIFY(units::append(QStringLiteral("db")));
+        QVERIFY(units::append(QStringLiteral(" liter")));
+        QVERIFY(units::append(QStringLiteral("kilogrammos")));
+        QCOMPARE(QFileInfo(inWorkingDir(QStringLiteral("Egysegek.dat"))).size(), 24);
+        QCOMPARE(units::readAll(), QStringList({"db", "liter", "kilogram"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProductFile)
+#include "tst_productfile.moc"

@@ -1,0 +1,166 @@
+// users.dat and biztfile.dat: the reserved administrator record, reads
+// beyond the end, compaction and the owner-only permissions.
+
+#include "access/users.h"
+#include "core/paths.h"
+#include "filefixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+class TestUsers : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env_;
+    QString usersDat() const { return env_->programDir() + QStringLiteral("/users.dat"); }
+    QString xxDat() const { return env_->workingDir() + QStringLiteral("/xx.dat"); }
+
+    static QByteArray image(const QList<FelhasznaloRekord>& recs)
+    {
+        QByteArray out;
+        for (const auto& r : recs) out.append(r.toBytes());
+        return out;
+    }
+    static const QByteArray& zeroRecord()
+    {
+        static const QByteArray zeros(FelhasznaloRekord::Size, '\0');
+        return zeros;
+    }
+
+private slots:
+    void init() { env_ = std::make_unique<TestEnv>(); }
+    void cleanup() { env_.reset(); }
+
+    void filesLieWhereExpected()
+    {
+        QCOMPARE(users::path(), usersDat());
+        QCOMPARE(users::biztPath(), env_->systemDir() + QStringLiteral("/biztfile.dat"));
+    }
+
+    void missingFileIsCreatedEmptyOwnerOnly()
+    {
+        QCOMPARE(users::count(), 0);
+        QCOMPARE(QFileInfo(usersDat()).size(), 0);
+        QCOMPARE(modeOf(usersDat()), 0600);
+    }
+
+    void appendIntoEmptyFileLandsAtRecordTwo()
+    {
+        const auto anna = user("Anna", 1234, 1);
+        QVERIFY(users::append(anna));
+        QCOMPARE(users::count(), 2);
+        QCOMPARE(TestEnv::bytes(usersDat()), zeroRecord() + anna.toBytes());
+        QCOMPARE(modeOf(usersDat()), 0600);
+    }
+
+    void appendAfterRecordsGoesToCountPlusOne()
+    {
+        const auto admin = user("Admin", 979), anna = user("Anna", 1), bela = user("Bela", 2);
+        TestEnv::writeBytes(usersDat(), image({admin, anna}));
+        QVERIFY(users::append(bela));
+        QCOMPARE(TestEnv::bytes(usersDat()), image({admin, anna, bela}));
+    }
+
+    void readBeyondTheEndIsAllZeros_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("n");
+        QTest::newRow("empty file, master record") << QByteArray() << 1;
+        QTest::newRow("past the last user") << image({user("Admin", 979), user("Anna", 5, 1)}) << 3;
+        QTest::newRow("record zero") << image({user("Admin", 979)}) << 0;
+    }
+    void readBeyondTheEndIsAllZeros()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, n);
+        TestEnv::writeBytes(usersDat(), contents);
+        const FelhasznaloRekord r = users::read(n);
+        QVERIFY(r.Nev.isEmpty());
+        QCOMPARE(r.Jelszo, 0);
+        for (std::int16_t right : r.Jogok) QCOMPARE(right, std::int16_t(0));
+    }
+
+    void readAndWriteByNumber()
+    {
+        const auto admin = user("Admin", 979), anna = user("Anna", 1), bela = user("Bela", 2, 1);
+        TestEnv::writeBytes(usersDat(), image({admin, anna}));
+        QCOMPARE(users::read(2).toBytes(), anna.toBytes());
+        QVERIFY(users::write(2, bela));
+        QVERIFY(!users::write(4, anna));
+        QCOMPARE(users::readAll().size(), 2);
+        QCOMPARE(users::readAll().at(1).toBytes(), bela.toBytes());
+    }
+
+    void compactMovesLaterUsersDown_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("second of four") << 2 << QList<int>{0, 2, 3};
+        QTest::newRow("last") << 4 << QList<int>{0, 1, 2};
+        QTest::newRow("the administrator") << 1 << QList<int>{1, 2, 3};
+    }
+    void compactMovesLaterUsersDown()
+    {
+        QFETCH(int, k);
+        QFETCH(QList<int>, kept);
+        const QList<FelhasznaloRekord> all = {user("Admin", 979), user("Anna", 1), user("Bela", 2), user("Cili", 3)};
+        TestEnv::writeBytes(usersDat(), image(all));
+        QVERIFY(users::compact(k));
+        QList<FelhasznaloRekord> expected;
+        for (int i : kept) expected.append(all[i]);
+        QCOMPARE(TestEnv::bytes(usersDat()), image(expected));
+        QVERIFY(!QFileInfo::exists(xxDat()));
+        QCOMPARE(modeOf(usersDat()), 0600);
+    }
+
+    void compactOutOfRangeIsRefused()
+    {
+        const QByteArray before = image({user("Admin", 979), user("Anna", 1)});
+        TestEnv::writeBytes(usersDat(), before);
+        QVERIFY(!users::compact(0));
+        QVERIFY(!users::compact(3));
+        QCOMPARE(TestEnv::bytes(usersDat()), before);
+    }
+
+    void compactIgnoresLeftoverWorkFile()
+    {
+        const auto admin = user("Admin", 979), anna = user("Anna", 1), bela = user("Bela", 2);
+        TestEnv::writeBytes(usersDat(), image({admin, anna, bela}));
+        TestEnv::writeBytes(xxDat(), image({user("Old", 7), user("Old", 8), user("Old", 9)}) + "x");
+        QFile::setPermissions(xxDat(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QVERIFY(users::compact(2));
+        QCOMPARE(TestEnv::bytes(usersDat()), image({admin, bela}));
+        QCOMPARE(modeOf(usersDat()), 0600);
+    }
+
+    void writeMasterWritesBothCopies()
+    {
+        const auto anna = user("Anna", 1), bela = user("Bela", 2);
+        TestEnv::writeBytes(usersDat(), image({user("Admin", 979), anna, bela}));
+        QDir(env_->systemDir()).removeRecursively();
+        const auto master = user("Főnök", 4321);
+        QVERIFY(users::writeMaster(master));
+        QCOMPARE(TestEnv::bytes(usersDat()), image({master, anna, bela}));
+        QCOMPARE(TestEnv::bytes(users::biztPath()), master.toBytes());
+        QCOMPARE(modeOf(users::biztPath()), 0600);
+        QCOMPARE(users::read(1).Nev, QStringLiteral("Főnök"));
+    }
+
+    void writeMasterIntoEmptyFile()
+    {
+        const auto master = user("Admin", 555);
+        QVERIFY(users::writeMaster(master));
+        QCOMPARE(TestEnv::bytes(usersDat()), master.toBytes());
+        QCOMPARE(modeOf(usersDat()), 0600);
+        // A second store replaces the copy's record 1, never adds one.
+        const auto changed = user("Admin", 556);
+        QVERIFY(users::writeMaster(changed));
+        QCOMPARE(TestEnv::bytes(users::biztPath()), changed.toBytes());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUsers)
+#include "tst_users.moc"
