@@ -94,7 +94,7 @@ CountCheck checkCount(const Boxes& boxes, bool coffee)
     c.total = total.orZero();
     c.remainder = remainder.orZero();
     c.tooLarge = firstTooLarge({{Box::Keszlet, &total}, {Box::Maradvany, &remainder}});
-    c.askRemainder = !coffee && c.total < c.remainder;
+    c.askRemainder = c.tooLarge == Box::None && !coffee && c.total < c.remainder;
     return c;
 }
 
@@ -144,7 +144,8 @@ ConsumptionCheck checkConsumption(const Boxes& boxes, bool coffee)
     c.consumption = consumption.orZero();
     c.remainder = remainder.value;
     c.tooLarge = firstTooLarge({{Box::Fogyott, &consumption}, {Box::Maradvany, &remainder}});
-    c.askConsumption = !coffee && (!c.remainder || *c.remainder < c.consumption);
+    c.askConsumption =
+        c.tooLarge == Box::None && !coffee && (!c.remainder || *c.remainder < c.consumption);
     return c;
 }
 

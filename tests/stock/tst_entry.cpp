@@ -1,0 +1,393 @@
+// The count and intake entry computations over the entry boxes' texts.
+
+#include "stock/entry.h"
+
+#include "core/numtext.h"
+#include "core/oledate.h"
+#include "core/settings.h"
+#include "support/testenv.h"
+
+#include <QTest>
+
+using namespace pultavo;
+using entry::Box;
+
+Q_DECLARE_METATYPE(pultavo::entry::Box)
+Q_DECLARE_METATYPE(pultavo::entry::CountOutcome)
+
+namespace {
+
+Currency cur(double v) { return *Currency::fromDouble(v); }
+
+const QString TooBig = QStringLiteral("99999999999999999");
+
+entry::Boxes countBoxes(const QString& keszlet, const QString& maradvany, const QString& egysar)
+{
+    entry::Boxes b;
+    b.megnevezes = QStringLiteral("Sör");
+    b.keszlet = keszlet;
+    b.maradvany = maradvany;
+    b.egysar = egysar;
+    b.eladottErtek = QStringLiteral("777");
+    return b;
+}
+
+KeszletRekord stored()
+{
+    KeszletRekord r;
+    r.Megnevezes = QStringLiteral("Sör");
+    r.Egyseg = QStringLiteral("üveg");
+    r.Minimum = cur(2);
+    r.NyitoKeszlet = cur(10);
+    r.Vetelezes = cur(5);
+    r.VetelezesDatum = toOleDate(QDate(2026, 3, 1));
+    r.Osszesen = cur(15);
+    r.Maradvany = cur(4);
+    r.Fogyas = cur(11);
+    r.Egysegar = cur(300);
+    r.Ertek = cur(3300);
+    return r;
+}
+
+} // namespace
+
+class TestEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void readNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("decimal comma") << "12,5" << true << 12.5 << false;
+        QTest::newRow("grouped") << " 1 234,5 " << true << 1234.5 << false;
+        QTest::newRow("negative") << "-0,25" << true << -0.25 << false;
+        QTest::newRow("empty") << "" << false << 0.0 << false;
+        QTest::newRow("letters") << "abc" << false << 0.0 << false;
+        QTest::newRow("decimal point is not ours") << "12.5" << false << 0.0 << false;
+        QTest::newRow("beyond the range") << "99999999999999999" << false << 0.0 << true;
+        QTest::newRow("beyond the range, negative, grouped") << "-999 999 999 999 999 999" << false << 0.0 << true;
+        QTest::newRow("largest whole that fits") << "922337203685477" << true << 922337203685477.0 << false;
+    }
+    void readNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const entry::Number n = entry::readNumber(text);
+        QCOMPARE(n.value.has_value(), isNumber);
+        if (isNumber) QCOMPARE(*n.value, cur(value));
+        QTEST(n.tooLarge, "tooLarge");
+    }
+
+    void boxesFromRecord()
+    {
+        KeszletRekord r = stored();
+        r.Megnevezes = QStringLiteral(" Sör ");
+        r.Maradvany = cur(12.5);
+        const entry::Boxes b = entry::boxesFrom(r);
+        QCOMPARE(b.megnevezes, QStringLiteral("Sör"));
+        QCOMPARE(b.egyseg, QStringLiteral("üveg"));
+        QCOMPARE(b.nyitoKeszlet, QStringLiteral("10"));
+        QCOMPARE(b.vetelezes, QStringLiteral("5"));
+        QCOMPARE(b.keszlet, QStringLiteral("15"));
+        QCOMPARE(b.maradvany, QStringLiteral("12,5"));
+        QCOMPARE(b.fogyott, QStringLiteral("11"));
+        QCOMPARE(b.egysar, QStringLiteral("300"));
+        QCOMPARE(b.eladottErtek, QStringLiteral("3300"));
+        QCOMPARE(b.minimum, QStringLiteral("2"));
+    }
+
+    void coffeeRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kave");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("Kávé") << "Kávé" << 1 << true;
+        QTest::newRow("blanks and lower case") << "  kávé " << 1 << true;
+        QTest::newRow("any non-zero setting") << "KÁVÉ" << -1 << true;
+        QTest::newRow("setting off") << "Kávé" << 0 << false;
+        QTest::newRow("without accents") << "Kave" << 1 << false;
+        QTest::newRow("longer name") << "Kávé nagy" << 1 << false;
+    }
+    void coffeeRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kave);
+        QTEST(entry::coffeeRule(name, std::int16_t(kave)), "applies");
+    }
+
+    void coffeeRuleReadsTheSettings()
+    {
+        test::TestEnv env;
+        QVERIFY(!entry::coffeeRuleNow(QStringLiteral("Kávé")));
+        QVERIFY(updateSettings([](BeallitasRekord& r) { r.Kave = 1; }));
+        QVERIFY(entry::coffeeRuleNow(QStringLiteral("Kávé")));
+    }
+
+    void count_data()
+    {
+        QTest::addColumn<QString>("keszlet");
+        QTest::addColumn<QString>("maradvany");
+        QTest::addColumn<QString>("egysar");
+        QTest::addColumn<bool>("coffee");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<entry::CountOutcome>("outcome");
+        QTest::addColumn<QString>("fogyott");
+        QTest::addColumn<QString>("ertek");
+        using O = entry::CountOutcome;
+        QTest::newRow("total 10, remainder 7, price 350") << "10" << "7" << "350" << false << false << O::Save << "3" << "1050";
+        QTest::newRow("remainder above total") << "10" << "12" << "350" << false << true << O::Save << "-2" << "-700";
+        QTest::newRow("coffee counter 1000 to 1050") << "1000" << "1050" << "100" << true << false << O::Save << "50" << "5000";
+        QTest::newRow("coffee counter going back") << "1000" << "990" << "100" << true << false << O::Save << "-10" << "-1000";
+        QTest::newRow("boxes without numbers count 0") << "" << "x" << "350" << false << false << O::Save << "0" << "0";
+        QTest::newRow("no price: nothing to save") << "10" << "7" << "" << false << false << O::NoPrice << "3" << "777";
+        QTest::newRow("price below one forint reads 0") << "10" << "7" << "0,5" << false << false << O::NoPrice << "3" << "777";
+        QTest::newRow("negative price keeps the value box") << "10" << "7" << "-5" << false << false << O::Save << "3" << "777";
+        QTest::newRow("decimal figures") << "10,5" << "7,25" << "300" << false << false << O::Save << "3,25" << "975";
+        QTest::newRow("total too large") << TooBig << "7" << "350" << false << false << O::TooLarge << "" << "777";
+        QTest::newRow("remainder too large") << "10" << TooBig << "350" << false << false << O::TooLarge << "" << "777";
+        QTest::newRow("value beyond the range") << "900000000000000" << "0" << "900000000000000" << false << false << O::TooLarge << "900000000000000" << "777";
+    }
+    void count()
+    {
+        QFETCH(QString, keszlet);
+        QFETCH(QString, maradvany);
+        QFETCH(QString, egysar);
+        QFETCH(bool, coffee);
+        entry::Boxes b = countBoxes(keszlet, maradvany, egysar);
+        const entry::CountCheck check = entry::checkCount(b, coffee);
+        QTEST(check.askRemainder, "ask");
+        const entry::CountResult result = entry::applyCount(b, check, coffee);
+        QTEST(result.outcome, "outcome");
+        QCOMPARE(result.tooLarge != Box::None, result.outcome == entry::CountOutcome::TooLarge);
+        QTEST(b.fogyott, "fogyott");
+        QTEST(b.eladottErtek, "ertek");
+    }
+
+    void remainderQuestionText()
+    {
+        QCOMPARE(entry::remainderQuestion(cur(10), cur(12.5)),
+                 QStringLiteral("A maradvány nem lehet nagyobb a készletnél!\r\nKészlet: 10\r\nMaradvány: 12,5\r\n"
+                                "A maradvány max. 10 lehet.\r\n        MEHET ÍGY TOVÁBB ? \r\n"
+                                "Ha IGEN, a fogyás NEGATÍV lesz!\r\n"));
+        QCOMPARE(entry::remainderQuestionTitle(), QStringLiteral(" FIGYELEM !"));
+        QCOMPARE(entry::consumptionQuestion(), QStringLiteral("A FOGYÁS több mint a \r\n\r\nMARADVÁNY???\r\n"));
+        QCOMPARE(entry::consumptionQuestionTitle(), QStringLiteral(" FIGYELEM "));
+    }
+
+    void consumption_data()
+    {
+        QTest::addColumn<QString>("maradvany");
+        QTest::addColumn<QString>("fogyott");
+        QTest::addColumn<bool>("coffee");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<QString>("newMaradvany");
+        QTest::newRow("remainder 7, consumption 2") << "7" << "2" << false << false << "5";
+        QTest::newRow("consumption above remainder") << "3" << "5" << false << true << "-2";
+        QTest::newRow("remainder without a number") << "x" << "2" << false << true << "x";
+        QTest::newRow("empty consumption counts 0") << "7" << "" << false << false << "7";
+        QTest::newRow("coffee counter grows") << "1000" << "50" << true << false << "1050";
+        QTest::newRow("coffee never asks") << "3" << "5" << true << false << "8";
+    }
+    void consumption()
+    {
+        QFETCH(QString, maradvany);
+        QFETCH(QString, fogyott);
+        QFETCH(bool, coffee);
+        entry::Boxes b;
+        b.maradvany = maradvany;
+        b.fogyott = fogyott;
+        const entry::ConsumptionCheck check = entry::checkConsumption(b, coffee);
+        QTEST(check.askConsumption, "ask");
+        QCOMPARE(entry::applyConsumption(b, check, coffee), Box::None);
+        QTEST(b.maradvany, "newMaradvany");
+    }
+
+    void consumptionTooLarge()
+    {
+        entry::Boxes b;
+        b.maradvany = QStringLiteral("7");
+        b.fogyott = TooBig;
+        const entry::ConsumptionCheck check = entry::checkConsumption(b, false);
+        QCOMPARE(check.tooLarge, Box::Fogyott);
+        QVERIFY(!check.askConsumption); // refused before any question
+        QCOMPARE(entry::applyConsumption(b, check, false), Box::Fogyott);
+        QCOMPARE(b.maradvany, QStringLiteral("7"));
+    }
+
+    void directConsumption_data()
+    {
+        QTest::addColumn<QString>("fogyott");
+        QTest::addColumn<QString>("egysar");
+        QTest::addColumn<Box>("refused");
+        QTest::addColumn<QString>("ertek");
+        QTest::newRow("4 x 250") << "4" << "250" << Box::None << "1000";
+        QTest::newRow("rounded to four decimals") << "0,333" << "0,333" << Box::None << "0,1109";
+        QTest::newRow("empty boxes") << "" << "" << Box::None << "0";
+        QTest::newRow("price too large") << "4" << TooBig << Box::Egysar << "old";
+        QTest::newRow("product too large") << "900000000000000" << "900000000000000" << Box::Fogyott << "old";
+    }
+    void directConsumption()
+    {
+        entry::Boxes b;
+        QFETCH(QString, fogyott);
+        QFETCH(QString, egysar);
+        b.fogyott = fogyott;
+        b.egysar = egysar;
+        b.eladottErtek = QStringLiteral("old");
+        QTEST(entry::applyDirectConsumption(b), "refused");
+        QTEST(b.eladottErtek, "ertek");
+    }
+
+    void intake_data()
+    {
+        QTest::addColumn<QString>("nyito");
+        QTest::addColumn<QString>("maradvany");
+        QTest::addColumn<QString>("vetelezes");
+        QTest::addColumn<Box>("refused");
+        QTest::addColumn<QString>("keszlet");
+        QTest::addColumn<QString>("newMaradvany");
+        QTest::newRow("opening 10, remainder 4, intake 6") << "10" << "4" << "6" << Box::None << "16" << "10";
+        QTest::newRow("remainder without a number stays") << "10" << "" << "6" << Box::None << "16" << "";
+        QTest::newRow("intake without a number counts 0") << "10" << "4" << "x" << Box::None << "10" << "4";
+        QTest::newRow("intake too large") << "10" << "4" << TooBig << Box::Vetelezes << "old" << "4";
+        QTest::newRow("sum too large") << "922337203685477" << "4" << "1" << Box::Vetelezes << "old" << "4";
+    }
+    void intake()
+    {
+        entry::Boxes b;
+        QFETCH(QString, nyito);
+        QFETCH(QString, maradvany);
+        QFETCH(QString, vetelezes);
+        b.nyitoKeszlet = nyito;
+        b.maradvany = maradvany;
+        b.vetelezes = vetelezes;
+        b.keszlet = QStringLiteral("old");
+        QTEST(entry::applyIntake(b), "refused");
+        QTEST(b.keszlet, "keszlet");
+        QTEST(b.maradvany, "newMaradvany");
+    }
+
+    void valueWhilePricing_data()
+    {
+        QTest::addColumn<QString>("egysar");
+        QTest::addColumn<QString>("fogyott");
+        QTest::addColumn<QString>("value"); // "-" for no value
+        QTest::newRow("350 x 3") << "350" << "3" << "1050";
+        QTest::newRow("Currency product") << "0,333" << "3" << "0";  // lenient reading of 0,333 is 0
+        QTest::newRow("price with decimals above one") << "1,5" << "3" << "4,5";
+        QTest::newRow("empty consumption") << "350" << "" << "0";
+        QTest::newRow("price half typed") << "35x" << "3" << "0";
+        QTest::newRow("beyond the range") << "900000000000000" << "900000000000000" << "-";
+    }
+    void valueWhilePricing()
+    {
+        QFETCH(QString, egysar);
+        QFETCH(QString, fogyott);
+        QFETCH(QString, value);
+        const std::optional<QString> got = entry::valueWhilePricing(egysar, fogyott);
+        QCOMPARE(got.value_or(QStringLiteral("-")), value);
+    }
+
+    void saveKind_data()
+    {
+        QTest::addColumn<QString>("vetelezes");
+        QTest::addColumn<bool>("intake");
+        QTest::newRow("same intake") << "5" << false;
+        QTest::newRow("same intake written differently") << " 5,00 " << false;
+        QTest::newRow("changed intake") << "6" << true;
+        QTest::newRow("empty intake box") << "" << true;
+        QTest::newRow("letters") << "öt" << true;
+    }
+    void saveKind()
+    {
+        QFETCH(QString, vetelezes);
+        entry::Boxes b = entry::boxesFrom(stored());
+        b.vetelezes = vetelezes;
+        QTEST(entry::saveKind(stored(), b) == entry::SaveKind::Intake, "intake");
+    }
+
+    void rowSaveTakesTheBoxes()
+    {
+        entry::Boxes b = entry::boxesFrom(stored());
+        b.megnevezes = QStringLiteral("Barna sör ");
+        b.egyseg = QStringLiteral("korsó");
+        b.maradvany = QStringLiteral("7");
+        b.fogyott = QStringLiteral("8");
+        b.eladottErtek = QStringLiteral("2400");
+        b.minimum = QStringLiteral("3");
+        b.egysar = QStringLiteral("nincs"); // not a number: the stored price stays
+        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Row, QDate(2026, 3, 5));
+        QVERIFY(r.record);
+        QCOMPARE(r.tooLarge, Box::None);
+        QCOMPARE(r.record->Megnevezes, QStringLiteral("Barna sör "));
+        QCOMPARE(r.record->Egyseg, QStringLiteral("üveg"));
+        QCOMPARE(r.record->Maradvany, cur(7));
+        QCOMPARE(r.record->Fogyas, cur(8));
+        QCOMPARE(r.record->Ertek, cur(2400));
+        QCOMPARE(r.record->Minimum, cur(3));
+        QCOMPARE(r.record->Egysegar, cur(300));
+        QCOMPARE(r.record->Vetelezes, cur(5));
+        QCOMPARE(r.record->VetelezesDatum, toOleDate(QDate(2026, 3, 1)));
+    }
+
+    void intakeSaveStampsTheDate()
+    {
+        entry::Boxes b = entry::boxesFrom(stored());
+        b.vetelezes = QStringLiteral("6");
+        b.minimum = QStringLiteral("9");
+        b.keszlet = QStringLiteral("16");
+        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Intake, QDate(2026, 3, 5));
+        QVERIFY(r.record);
+        QCOMPARE(r.record->Vetelezes, cur(6));
+        QCOMPARE(r.record->Osszesen, cur(16));
+        QCOMPARE(r.record->VetelezesDatum, toOleDate(QDate(2026, 3, 5)));
+        QCOMPARE(r.record->Minimum, cur(2)); // the minimum typed with an intake is not stored
+    }
+
+    void intakeSaveOfAnEmptyIntakeBoxStoresZero()
+    {
+        entry::Boxes b = entry::boxesFrom(stored());
+        b.vetelezes.clear();
+        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Intake, QDate(2026, 3, 5));
+        QVERIFY(r.record);
+        QCOMPARE(r.record->Vetelezes, Currency());
+    }
+
+    void saveRefusesANumberTooLarge_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Box>("box");
+        QTest::newRow("row: remainder") << 0 << "maradvany" << Box::Maradvany;
+        QTest::newRow("row: minimum") << 0 << "minimum" << Box::Minimum;
+        QTest::newRow("intake: intake") << 1 << "vetelezes" << Box::Vetelezes;
+        QTest::newRow("intake: price") << 1 << "egysar" << Box::Egysar;
+    }
+    void saveRefusesANumberTooLarge()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        entry::Boxes b = entry::boxesFrom(stored());
+        QString* boxes[] = {&b.maradvany, &b.minimum, &b.vetelezes, &b.egysar};
+        const QStringList names = {"maradvany", "minimum", "vetelezes", "egysar"};
+        *boxes[names.indexOf(field)] = TooBig;
+        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind(kind), QDate(2026, 3, 5));
+        QVERIFY(!r.record);
+        QTEST(r.tooLarge, "box");
+    }
+
+    void intakeSaveIgnoresAMinimumTooLarge()
+    {
+        entry::Boxes b = entry::boxesFrom(stored());
+        b.minimum = TooBig;
+        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Intake, QDate(2026, 3, 5));
+        QVERIFY(r.record);
+        QCOMPARE(r.record->Minimum, cur(2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntry)
+#include "tst_entry.moc"

@@ -1,0 +1,240 @@
+// The stock sheet's rows, labels and sort.
+
+#include "stock/sheet.h"
+
+#include "core/cashfile.h"
+#include "core/oledate.h"
+#include "core/productfile.h"
+#include "support/testenv.h"
+
+#include <QTest>
+
+using namespace pultavo;
+
+Q_DECLARE_METATYPE(pultavo::KeszletRekord)
+
+namespace {
+
+Currency cur(double v) { return *Currency::fromDouble(v); }
+
+KeszletRekord product(const QString& name, double maradvany = 0, double egysegar = 0, double ertek = 0,
+                      double vetelezes = 0)
+{
+    KeszletRekord r;
+    r.Megnevezes = name;
+    r.Egyseg = QStringLiteral("db");
+    r.Maradvany = cur(maradvany);
+    r.Egysegar = cur(egysegar);
+    r.Ertek = cur(ertek);
+    r.Vetelezes = cur(vetelezes);
+    r.VetelezesDatum = toOleDate(QDate(2026, 3, 3));
+    return r;
+}
+
+QStringList column(const QList<sheet::Row>& rows, int c)
+{
+    QStringList out;
+    for (const sheet::Row& r : rows) out << r[c];
+    return out;
+}
+
+} // namespace
+
+class TestSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void headers()
+    {
+        const QStringList expected = {"Megnevezés", "Egys.", "Nyitó", "Vételezés", "Dátum", "Összesen",
+                                      "Marad", "Fogyás", "Egys.ár", "Érték", "Minimum", "rec"};
+        for (int c = 0; c < sheet::ColumnCount; ++c) QCOMPARE(sheet::header(c), expected.at(c));
+        QCOMPARE(sheet::alignment(sheet::ColMegnevezes), sheet::Align::Left);
+        QCOMPARE(sheet::alignment(sheet::ColEgyseg), sheet::Align::Left);
+        QCOMPARE(sheet::alignment(sheet::ColDatum), sheet::Align::Centre);
+        for (int c : {2, 3, 5, 6, 7, 8, 9, 10, 11}) QCOMPARE(sheet::alignment(c), sheet::Align::Right);
+    }
+
+    void cellText_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("remainder 1234.5, one leading space") << int(sheet::ColMarad) << 1234.5 << " 1 234,50";
+        QTest::newRow("ten characters unpadded") << int(sheet::ColMarad) << 123456.78 << "123 456,78";
+        QTest::newRow("value width 11") << int(sheet::ColErtek) << 12345.0 << "  12 345,00";
+        QTest::newRow("zero opening blank") << int(sheet::ColNyito) << 0.0 << "         ";
+        QTest::newRow("fraction rounding to zero blank") << int(sheet::ColMarad) << 0.004 << "         ";
+        QTest::newRow("consumption 0.004 not blank") << int(sheet::ColFogyas) << 0.004 << "     0,00";
+        QTest::newRow("consumption exactly zero blank") << int(sheet::ColFogyas) << 0.0 << "         ";
+        QTest::newRow("negative remainder") << int(sheet::ColMarad) << -2.0 << "    -2,00";
+        QTest::newRow("minimum") << int(sheet::ColMinimum) << 5.0 << "     5,00";
+    }
+    void cellText()
+    {
+        QFETCH(int, column);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        KeszletRekord r = product(QStringLiteral("Sör"));
+        Currency* fields[sheet::ColumnCount] = {};
+        fields[sheet::ColNyito] = &r.NyitoKeszlet;
+        fields[sheet::ColMarad] = &r.Maradvany;
+        fields[sheet::ColFogyas] = &r.Fogyas;
+        fields[sheet::ColErtek] = &r.Ertek;
+        fields[sheet::ColMinimum] = &r.Minimum;
+        *fields[column] = cur(value);
+        QCOMPARE(sheet::rowTexts(r, 1)[column], expected);
+    }
+
+    void intakeAndDateColumns_data()
+    {
+        QTest::addColumn<double>("intake");
+        QTest::addColumn<QString>("intakeText");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("intake shows its date") << 5.0 << "     5,00" << "2026.03.03";
+        QTest::newRow("no intake, no date") << 0.0 << "         " << " ";
+        QTest::newRow("intake rounding to zero, no date") << 0.004 << "         " << " ";
+        QTest::newRow("negative intake shows its date") << -1.0 << "    -1,00" << "2026.03.03";
+    }
+    void intakeAndDateColumns()
+    {
+        QFETCH(double, intake);
+        const sheet::Row row = sheet::rowTexts(product(QStringLiteral("Bor"), 0, 0, 0, intake), 1);
+        QTEST(row[sheet::ColVetelezes], "intakeText");
+        QTEST(row[sheet::ColDatum], "date");
+    }
+
+    void nameUnitAndRecord()
+    {
+        KeszletRekord r = product(QStringLiteral("  Kávé  "));
+        r.Egyseg = QStringLiteral(" adag ");
+        const sheet::Row row = sheet::rowTexts(r, 7);
+        QCOMPARE(row[sheet::ColMegnevezes], QStringLiteral("Kávé"));
+        QCOMPARE(row[sheet::ColEgyseg], QStringLiteral("adag"));
+        QCOMPARE(row[sheet::ColRec], QStringLiteral("    7"));
+        QCOMPARE(sheet::rowTexts(r, 12345)[sheet::ColRec], QStringLiteral("12345"));
+        QCOMPARE(sheet::rowTexts(r, 123456)[sheet::ColRec], QStringLiteral("123456"));
+        QCOMPARE(sheet::recNumber(row[sheet::ColRec]), 7);
+        QCOMPARE(sheet::recNumber(QStringLiteral(" ")), 0);
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QList<KeszletRekord>>("products");
+        QTest::addColumn<qint64>("kiadas");
+        QTest::addColumn<QStringList>("expected"); // tetelNo, vetelezesDb, ertek, keszletertek, kiadas, leadott
+
+        QTest::newRow("empty sheet") << QList<KeszletRekord>{} << qint64(0)
+                                     << QStringList{"0", "", "0,-Ft", "0,-Ft", "0 Ft.", "0 Ft."};
+        QTest::newRow("empty sheet with expenses")
+            << QList<KeszletRekord>{} << qint64(1500)
+            << QStringList{"0", "", "0,-Ft", "0,-Ft", "1 500 Ft.", "-1 500 Ft."};
+        QTest::newRow("sales less expenses")
+            << QList<KeszletRekord>{product("A", 0, 0, 6000), product("B", 0, 0, 4000)} << qint64(4000)
+            << QStringList{"2", "", "10 000,-Ft", "0,-Ft", "4 000 Ft.", "6 000 Ft."};
+        QTest::newRow("a fraction of a forint")
+            << QList<KeszletRekord>{product("A", 0, 0, 0.6)} << qint64(0)
+            << QStringList{"1", "", "0,-Ft", "0,-Ft", "0 Ft.", "1 Ft."};
+        QTest::newRow("negative sales")
+            << QList<KeszletRekord>{product("A", 0, 0, -500)} << qint64(0)
+            << QStringList{"1", "", "0,-Ft", "0,-Ft", "0 Ft.", "-500 Ft."};
+        QTest::newRow("negative remainder subtracts")
+            << QList<KeszletRekord>{product("A", -2, 350), product("B", 10, 100)} << qint64(0)
+            << QStringList{"2", "", "0,-Ft", "300,-Ft", "0 Ft.", "0 Ft."};
+        QTest::newRow("stock worth less than nothing")
+            << QList<KeszletRekord>{product("A", -2, 350)} << qint64(0)
+            << QStringList{"1", "", "0,-Ft", "-700,-Ft", "0 Ft.", "0 Ft."};
+        QTest::newRow("stock value grouped")
+            << QList<KeszletRekord>{product("A", 1234.5, 1000)} << qint64(0)
+            << QStringList{"1", "", "0,-Ft", "1 234 500,-Ft", "0 Ft.", "0 Ft."};
+        QTest::newRow("products with a positive intake")
+            << QList<KeszletRekord>{product("A", 0, 0, 0, 5), product("B", 0, 0, 0, 0),
+                                    product("C", 0, 0, 0, -3), product("D", 0, 0, 0, 0.004),
+                                    product("E", 0, 0, 0, 0.5)}
+            << qint64(0) << QStringList{"5", "2", "0,-Ft", "0,-Ft", "0 Ft.", "0 Ft."};
+    }
+    void labels()
+    {
+        QFETCH(QList<KeszletRekord>, products);
+        QFETCH(qint64, kiadas);
+        QFETCH(QStringList, expected);
+        const sheet::Sheet s = sheet::build(products, kiadas);
+        QCOMPARE(s.rows.size(), products.size());
+        const sheet::Labels& l = s.labels;
+        QCOMPARE(QStringList({l.tetelNo, l.vetelezesDb, l.ertek, l.keszletertek, l.kiadas, l.leadott}), expected);
+        QVERIFY(!s.totalsOverflowed);
+    }
+
+    // A sum beyond the Currency range skips the addition that would overflow
+    // and goes on with the rest.
+    void overflowingTotalsKeepGoing()
+    {
+        KeszletRekord huge = product(QStringLiteral("Nagy"));
+        huge.Ertek = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() - 10);
+        huge.Maradvany = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() / 2);
+        huge.Egysegar = cur(3);
+        const sheet::Sheet s = sheet::build({product("A", 1, 100, 50), huge, product("B", 2, 100, 70)}, 0);
+        QVERIFY(s.totalsOverflowed);
+        QCOMPARE(s.rows.size(), 3);
+        QCOMPARE(s.labels.tetelNo, QStringLiteral("3"));
+        // The huge value and the huge stock value are the additions skipped.
+        QCOMPARE(s.labels.ertek, QStringLiteral("120,-Ft"));
+        QCOMPARE(s.labels.keszletertek, QStringLiteral("300,-Ft"));
+    }
+
+    void loadReadsTheFiles()
+    {
+        test::TestEnv env;
+        QVERIFY(productfile::append(product("Sör", 10, 450, 900)));
+        QVERIFY(productfile::append(product("Bor", 3, 1000, 0, 2)));
+        CashEntry expense;
+        expense.Datum = QStringLiteral("2026.03.05");
+        expense.Osszeg = 300;
+        expense.Leiras = QStringLiteral("jég");
+        QVERIFY(cashfile::append(CashBook::Kiadasok, expense));
+        const sheet::Sheet s = sheet::load();
+        QCOMPARE(column(s.rows, sheet::ColMegnevezes), QStringList({"Sör", "Bor"}));
+        QCOMPARE(column(s.rows, sheet::ColRec), QStringList({"    1", "    2"}));
+        QCOMPARE(s.labels.ertek, QStringLiteral("900,-Ft"));
+        QCOMPARE(s.labels.keszletertek, QStringLiteral("7 500,-Ft"));
+        QCOMPARE(s.labels.vetelezesDb, QStringLiteral("1"));
+        QCOMPARE(s.labels.kiadas, QStringLiteral("300 Ft."));
+        QCOMPARE(s.labels.leadott, QStringLiteral("600 Ft."));
+    }
+
+    void loadOfMissingFiles()
+    {
+        test::TestEnv env;
+        const sheet::Sheet s = sheet::load();
+        QVERIFY(s.rows.isEmpty());
+        QCOMPARE(s.labels.tetelNo, QStringLiteral("0"));
+        QCOMPARE(s.labels.leadott, QStringLiteral("0 Ft."));
+    }
+
+    void sortByName()
+    {
+        QList<sheet::Row> rows;
+        const QStringList names = {"bor", "Alma", "Ásványvíz", "Cukor", "Csoki", "alma", "Zsemle", "Zab"};
+        for (int i = 0; i < names.size(); ++i) rows.append(sheet::rowTexts(product(names.at(i)), i + 1));
+        sheet::sortRows(rows, sheet::ColMegnevezes);
+        // Case does not count, equal names keep their order, and the
+        // Hungarian alphabet puts "cs" after "c" and "zs" after "z".
+        QCOMPARE(column(rows, sheet::ColMegnevezes),
+                 QStringList({"Alma", "alma", "Ásványvíz", "bor", "Cukor", "Csoki", "Zab", "Zsemle"}));
+        QCOMPARE(column(rows, sheet::ColRec).first(), QStringLiteral("    2"));
+    }
+
+    void sortByNumberColumnIsNumeric()
+    {
+        QList<sheet::Row> rows;
+        const QList<double> remainders = {100, 5, 0, 1234.5, 12, 5};
+        for (int i = 0; i < remainders.size(); ++i)
+            rows.append(sheet::rowTexts(product(QStringLiteral("P%1").arg(i), remainders.at(i)), i + 1));
+        sheet::sortRows(rows, sheet::ColMarad);
+        QCOMPARE(column(rows, sheet::ColMegnevezes), QStringList({"P2", "P1", "P5", "P4", "P0", "P3"}));
+        sheet::sortRows(rows, sheet::ColRec);
+        QCOMPARE(column(rows, sheet::ColMegnevezes), QStringList({"P0", "P1", "P2", "P3", "P4", "P5"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSheet)
+#include "tst_sheet.moc"
