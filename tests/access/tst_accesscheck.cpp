@@ -1,0 +1,208 @@
+// The access check and the master-password prompt state.
+
+#include "access/access.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "userfixture.h"
+
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+using Jogok = std::array<std::int16_t, FelhasznaloRekord::JogokSzama>;
+Q_DECLARE_METATYPE(Jogok)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+const QString Caption = QStringLiteral("Jelszó kérés kiadásokhoz");
+const QString WrongText = QStringLiteral("Érvénytelen jelszó, próbáld újra!");
+constexpr std::int32_t Master = 4321;
+
+void logInAs(std::int16_t record)
+{
+    loginState() = LoginState{QStringLiteral("Valaki"), record, 0};
+}
+} // namespace
+
+class TestAccessCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<TestEnv>();
+        promptState() = PromptState{};
+    }
+    void cleanup() { env_.reset(); }
+
+    void adminIsNeverPrompted_data();
+    void adminIsNeverPrompted();
+    void userRights_data();
+    void userRights();
+    void changedRightsCountAtOnce();
+    void masterPrompt_data();
+    void masterPrompt();
+    void promptResultHandling_data();
+    void promptResultHandling();
+    void wrongPasswordStopsGuardedCommand();
+
+private:
+    std::unique_ptr<TestEnv> env_;
+};
+
+void TestAccessCheck::adminIsNeverPrompted_data()
+{
+    QTest::addColumn<QList<FelhasznaloRekord>>("records");
+    QTest::newRow("no rights in record 1") << QList{user("Admin", Master)};
+    QTest::newRow("odd values in record 1") << QList{user("Admin", Master, {2, -1, 0, 7, 2, -1, 0})};
+    QTest::newRow("empty file") << QList<FelhasznaloRekord>{};
+}
+
+void TestAccessCheck::adminIsNeverPrompted()
+{
+    QFETCH(QList<FelhasznaloRekord>, records);
+    writeUsers(records);
+    logInAs(1);
+    ScriptedDialogs dialogs; // any prompt fails the test
+    for (int jog = UjAru; jog <= BelepSetupba; ++jog)
+        QVERIFY2(jogEllenorzes(jog, Caption), qPrintable(QString::number(jog)));
+    QVERIFY(dialogs.asked().isEmpty());
+}
+
+void TestAccessCheck::userRights_data()
+{
+    QTest::addColumn<Jogok>("jogok");
+    QTest::addColumn<int>("jog");
+    QTest::addColumn<bool>("prompted");
+    const Jogok expensesOnly{0, 0, 0, 0, 0, 1, 0};
+    QTest::newRow("right 5 held") << expensesOnly << int(KiadasokMegtekint) << false;
+    QTest::newRow("right 6 not held") << expensesOnly << int(BelepSetupba) << true;
+    QTest::newRow("value 2 is no right") << Jogok{2, 2, 2, 2, 2, 2, 2} << int(TetelTorles) << true;
+    QTest::newRow("value -1 is no right") << Jogok{-1, -1, -1, -1, -1, -1, -1} << int(UjAru) << true;
+    QTest::newRow("unknown right index") << Jogok{1, 1, 1, 1, 1, 1, 1} << 7 << true;
+}
+
+void TestAccessCheck::userRights()
+{
+    QFETCH(Jogok, jogok);
+    QFETCH(int, jog);
+    QFETCH(bool, prompted);
+    writeUsers({user("Admin", Master), user("Pista", 5, jogok)});
+    logInAs(2);
+    ScriptedDialogs dialogs;
+    if (prompted) dialogs.expectPassword(std::nullopt);
+
+    const bool goOn = jogEllenorzes(jog, Caption);
+
+    QCOMPARE(goOn, !prompted);
+    if (prompted) {
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.last().title, Caption);
+        QCOMPARE(promptState().JelszoKeresCim, Caption);
+    }
+}
+
+void TestAccessCheck::changedRightsCountAtOnce()
+{
+    writeUsers({user("Admin", Master), user("Pista", 5)});
+    logInAs(2);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(std::nullopt);
+        QVERIFY(!jogEllenorzes(KiadasokMegtekint, Caption));
+    }
+    writeUsers({user("Admin", Master), user("Pista", 5, {0, 0, 0, 0, 0, 1, 0})});
+    ScriptedDialogs dialogs;
+    QVERIFY(jogEllenorzes(KiadasokMegtekint, Caption));
+}
+
+void TestAccessCheck::masterPrompt_data()
+{
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<int>("expected");
+    const QStringList withMaster{"Admin:4321", "Pista:5"};
+    QTest::newRow("right password") << withMaster << std::optional<QString>("4321") << int(Elfogadva);
+    QTest::newRow("wrong password") << withMaster << std::optional<QString>("4322") << int(Hibas);
+    QTest::newRow("empty entry, master set") << withMaster << std::optional<QString>("") << int(Hibas);
+    QTest::newRow("lone sign") << withMaster << std::optional<QString>("-") << int(Hibas);
+    QTest::newRow("cancelled") << withMaster << std::optional<QString>() << int(Megszakitva);
+    QTest::newRow("zero master, empty entry")
+        << QStringList{"Admin:0", "Pista:5"} << std::optional<QString>("") << int(Elfogadva);
+    QTest::newRow("no master record, empty entry")
+        << QStringList{} << std::optional<QString>("") << int(Elfogadva);
+    QTest::newRow("no master record, 0 typed")
+        << QStringList{} << std::optional<QString>("0") << int(Elfogadva);
+    // 2^32 would wrap round to the stored 0 if it were cut to 32 bits.
+    QTest::newRow("too large for 32 bits")
+        << QStringList{"Admin:0"} << std::optional<QString>("4294967296") << int(Hibas);
+}
+
+void TestAccessCheck::masterPrompt()
+{
+    QFETCH(QStringList, users);
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(int, expected);
+    writeUsers(users);
+    promptState() = PromptState{QStringLiteral("régi"), Elfogadva};
+    ScriptedDialogs dialogs;
+    dialogs.expectPassword(typed);
+
+    const int result = mesterJelszoKeres(Caption);
+
+    QCOMPARE(result, expected);
+    QCOMPARE(int(promptState().JelszoEredmeny), expected);
+    QCOMPARE(promptState().JelszoKeresCim, Caption);
+    QCOMPARE(dialogs.last().title, Caption);
+}
+
+void TestAccessCheck::promptResultHandling_data()
+{
+    QTest::addColumn<int>("eredmeny");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("messageShown");
+    QTest::addColumn<int>("stateAfter");
+    QTest::newRow("accepted") << int(Elfogadva) << true << false << int(Hibas);
+    QTest::newRow("wrong") << int(Hibas) << false << true << int(Hibas);
+    QTest::newRow("cancelled") << int(Megszakitva) << false << false << int(Megszakitva);
+}
+
+void TestAccessCheck::promptResultHandling()
+{
+    QFETCH(int, eredmeny);
+    QFETCH(bool, goOn);
+    QFETCH(bool, messageShown);
+    QFETCH(int, stateAfter);
+    promptState().JelszoEredmeny = std::int16_t(eredmeny);
+    ScriptedDialogs dialogs;
+    if (messageShown) dialogs.expectMessage(Answer::Ok);
+
+    QCOMPARE(elfogadottJelszo(eredmeny), goOn);
+
+    QCOMPARE(int(promptState().JelszoEredmeny), stateAfter);
+    QCOMPARE(dialogs.asked().size(), messageShown ? 1 : 0);
+    if (messageShown) {
+        const MessageRequest& shown = dialogs.last().message;
+        QCOMPARE(shown.text, WrongText);
+        QCOMPARE(shown.title, QStringLiteral("HIBA!"));
+        QCOMPARE(shown.buttons, Buttons::Ok);
+        QCOMPARE(shown.icon, Icon::Critical);
+    }
+}
+
+void TestAccessCheck::wrongPasswordStopsGuardedCommand()
+{
+    writeUsers({user("Admin", Master), user("Pista", 5)});
+    logInAs(2);
+    ScriptedDialogs dialogs;
+    dialogs.expectPassword(QStringLiteral("1111")).expectMessage(Answer::Ok);
+    QVERIFY(!jogEllenorzes(BelepSetupba, Caption));
+    QCOMPARE(dialogs.last().message.text, WrongText);
+
+    dialogs.expectPassword(QStringLiteral("4321"));
+    QVERIFY(jogEllenorzes(BelepSetupba, Caption));
+    QCOMPARE(int(promptState().JelszoEredmeny), int(Hibas));
+}
+
+QTEST_GUILESS_MAIN(TestAccessCheck)
+#include "tst_accesscheck.moc"

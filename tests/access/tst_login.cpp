@@ -1,0 +1,150 @@
+// The login decision: defaults filled into the boxes, the built-in
+// administrator of an empty user file, the recorded users, the reminder.
+
+#include "access/access.h"
+#include "access/login.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "userfixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(LoginOutcome)
+
+namespace {
+// Marks the "alap" column: no Pultavo.ini at all.
+const QString NoIni = QStringLiteral("<no ini>");
+const LoginState Untouched{QStringLiteral("előző"), 9, 99};
+
+void setUpAlapJelszo(TestEnv& env, const QString& alap)
+{
+    if (alap == NoIni)
+        QFile::remove(inProgramDir(QString::fromLatin1(files::Installation)));
+    else
+        env.setAlapJelszo(alap);
+}
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void attempt_data();
+    void attempt();
+    void missingUserFileIsCreated();
+};
+
+void TestLogin::attempt_data()
+{
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<QString>("alap");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<LoginOutcome>("outcome");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QString>("passwordAfter");
+    QTest::addColumn<QString>("dolgozo");
+    QTest::addColumn<int>("felhasznalo");
+    QTest::addColumn<int>("jelszo");
+
+    const auto S = LoginOutcome::Success;
+    const auto R = LoginOutcome::SuccessWithReminder;
+    const auto F = LoginOutcome::Failure;
+    const QStringList none;
+    const QStringList defaultMaster{"Admin:979"};
+    const QStringList changedMaster{"Admin:4321"};
+    const QStringList staff{"Admin:4321", "Kovács Éva:12", "Pista:0"};
+
+    QTest::newRow("empty file, empty boxes")
+        << none << "979" << "" << "" << R << "Admin" << "979" << "Admin" << 1 << 979;
+    QTest::newRow("empty file, lower-case name")
+        << none << "979" << "admin" << "" << F << "admin" << "979" << "" << 0 << 0;
+    QTest::newRow("empty file, blanks around the name")
+        << none << "979" << " Admin " << "979" << S << " Admin " << "979" << " Admin " << 1 << 979;
+    QTest::newRow("empty file, wrong password")
+        << none << "979" << "Admin" << "978" << F << "Admin" << "978" << "" << 0 << 0;
+    // 979 + 2^32 would wrap round to 979 if it were cut to 32 bits.
+    QTest::newRow("empty file, password too large")
+        << none << "979" << "Admin" << "4294968275" << F << "Admin" << "4294968275" << "" << 0 << 0;
+    QTest::newRow("empty file, other default password")
+        << none << "1234" << "" << "" << R << "Admin" << "1234" << "Admin" << 1 << 1234;
+    QTest::newRow("record 1 holds the default password")
+        << defaultMaster << "979" << "" << "" << R << "Admin" << "979" << "Admin" << 1 << 979;
+    QTest::newRow("changed master, empty boxes")
+        << changedMaster << "979" << "" << "" << F << "Admin" << "979" << "" << 0 << 0;
+    QTest::newRow("changed master typed")
+        << changedMaster << "979" << "Admin" << "4321" << S << "Admin" << "4321" << "Admin" << 1 << 4321;
+    QTest::newRow("user with exact name")
+        << staff << "979" << "Kovács Éva" << "12" << S << "Kovács Éva" << "12" << "Kovács Éva" << 2 << 12;
+    QTest::newRow("user name in lower case")
+        << staff << "979" << "kovács éva" << "12" << F << "kovács éva" << "12" << "" << 0 << 0;
+    QTest::newRow("user name with a blank after it")
+        << staff << "979" << "Kovács Éva " << "12" << F << "Kovács Éva " << "12" << "" << 0 << 0;
+    QTest::newRow("password 0 typed")
+        << staff << "979" << "Pista" << "0" << S << "Pista" << "0" << "Pista" << 3 << 0;
+    QTest::newRow("password 0 left empty")
+        << staff << "979" << "Pista" << "" << F << "Pista" << "979" << "" << 0 << 0;
+    QTest::newRow("first matching record wins")
+        << QStringList{"Admin:4321", "Pista:5", "Pista:5"} << "979" << "Pista" << "5" << S
+        << "Pista" << "5" << "Pista" << 2 << 5;
+    QTest::newRow("reminder goes by name and password, not record")
+        << QStringList{"Főnök:1", "Admin:979"} << "979" << "" << "" << R
+        << "Admin" << "979" << "Admin" << 2 << 979;
+    QTest::newRow("default password not set, empty file")
+        << none << "" << "" << "" << F << "Admin" << "" << "" << 0 << 0;
+    QTest::newRow("no installation settings, empty file")
+        << none << NoIni << "Admin" << "" << F << "Admin" << "" << "" << 0 << 0;
+    QTest::newRow("default password not set, zero master")
+        << QStringList{"Admin:0"} << "" << "Admin" << "" << F << "Admin" << "" << "" << 0 << 0;
+}
+
+void TestLogin::attempt()
+{
+    QFETCH(QStringList, users);
+    QFETCH(QString, alap);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(LoginOutcome, outcome);
+    QFETCH(QString, nameAfter);
+    QFETCH(QString, passwordAfter);
+    TestEnv env;
+    setUpAlapJelszo(env, alap);
+    if (!users.isEmpty()) writeUsers(users);
+    loginState() = Untouched;
+
+    LoginBoxes boxes{name, password};
+    QCOMPARE(attemptLogin(boxes), outcome);
+
+    QCOMPARE(boxes.name, nameAfter);
+    QCOMPARE(boxes.password, passwordAfter);
+    const LoginState& state = loginState();
+    if (outcome == LoginOutcome::Failure) {
+        // A failed try leaves the login state alone.
+        QCOMPARE(state.BelepettDolgozo, Untouched.BelepettDolgozo);
+        QCOMPARE(state.AktualisFelhasznalo, Untouched.AktualisFelhasznalo);
+        QCOMPARE(state.AktualisJelszo, Untouched.AktualisJelszo);
+        return;
+    }
+    QFETCH(QString, dolgozo);
+    QFETCH(int, felhasznalo);
+    QFETCH(int, jelszo);
+    QCOMPARE(state.BelepettDolgozo, dolgozo);
+    QCOMPARE(int(state.AktualisFelhasznalo), felhasznalo);
+    QCOMPARE(int(state.AktualisJelszo), jelszo);
+}
+
+void TestLogin::missingUserFileIsCreated()
+{
+    TestEnv env;
+    QVERIFY(!QFile::exists(usersPath()));
+    LoginBoxes boxes;
+    QCOMPARE(attemptLogin(boxes), LoginOutcome::SuccessWithReminder);
+    QVERIFY(QFile::exists(usersPath()));
+    QCOMPARE(QFile(usersPath()).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,193 @@
+// The real dialogs: message boxes, the input box, the password prompt opened
+// modally, the colour conversion, and Qt's texts in Hungarian.
+
+#include "modalhelper.h"
+#include "ui/access/frmjelszokeres.h"
+#include "ui/access/qtdialogs.h"
+#include "ui/common/translations.h"
+
+#include <QFile>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+using pultavo::ui::QtDialogs;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Buttons)
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(std::optional<Answer>)
+
+namespace {
+QString withoutMnemonic(QString text) { return text.remove(u'&'); }
+
+bool hungarianQtTextsInstalled()
+{
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                         + QStringLiteral("/qtbase_hu.qm"));
+}
+} // namespace
+
+class TestQtDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::installHungarianTranslations(*QCoreApplication::instance()); }
+
+    void messageAnswers_data();
+    void messageAnswers();
+    void messageShowsTextTitleAndIcon();
+    void inputBox_data();
+    void inputBox();
+    void passwordPromptIsModal();
+    void colourConversion_data();
+    void colourConversion();
+    void standardButtonsSpeakHungarian();
+    void hungarianLocaleIsDefault();
+};
+
+void TestQtDialogs::messageAnswers_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<std::optional<Answer>>("preferred");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Answer>("answer");
+    const std::optional<Answer> firstOne;
+    QTest::newRow("OK, Enter") << Buttons::Ok << firstOne << int(Qt::Key_Return) << Answer::Ok;
+    QTest::newRow("OK, Esc") << Buttons::Ok << firstOne << int(Qt::Key_Escape) << Answer::Ok;
+    QTest::newRow("Yes/No, Enter on the first")
+        << Buttons::YesNo << firstOne << int(Qt::Key_Return) << Answer::Yes;
+    QTest::newRow("Yes/No, Enter on No")
+        << Buttons::YesNo << std::optional(Answer::No) << int(Qt::Key_Return) << Answer::No;
+    QTest::newRow("Yes/No, Esc") << Buttons::YesNo << firstOne << int(Qt::Key_Escape) << Answer::No;
+    QTest::newRow("OK/Cancel, Esc")
+        << Buttons::OkCancel << firstOne << int(Qt::Key_Escape) << Answer::Cancel;
+    QTest::newRow("Yes/No/Cancel, Enter on Cancel")
+        << Buttons::YesNoCancel << std::optional(Answer::Cancel) << int(Qt::Key_Return)
+        << Answer::Cancel;
+    QTest::newRow("Yes/No/Cancel, Esc")
+        << Buttons::YesNoCancel << firstOne << int(Qt::Key_Escape) << Answer::Cancel;
+}
+
+void TestQtDialogs::messageAnswers()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(std::optional<Answer>, preferred);
+    QFETCH(int, key);
+    QFETCH(Answer, answer);
+    onNextModal([key](QWidget* modal) { QTest::keyClick(modal, Qt::Key(key)); });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.message(QStringLiteral("Biztos?"), QStringLiteral("Kérdés"), buttons,
+                             Icon::Question, preferred),
+             answer);
+}
+
+void TestQtDialogs::messageShowsTextTitleAndIcon()
+{
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return;
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtDialogs dialogs;
+    dialogs.message(QStringLiteral("Első sor") + Crlf + QStringLiteral("második sor"),
+                    QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
+    QCOMPARE(text, QStringLiteral("Első sor\nmásodik sor"));
+    QCOMPARE(title, QStringLiteral("HIBA!"));
+    QCOMPARE(icon, QMessageBox::Critical);
+}
+
+void TestQtDialogs::inputBox_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<std::optional<QString>>("result");
+    QTest::newRow("OK") << true << std::optional<QString>("2026.03.0512");
+    QTest::newRow("cancelled") << false << std::optional<QString>();
+}
+
+void TestQtDialogs::inputBox()
+{
+    QFETCH(bool, confirm);
+    QFETCH(std::optional<QString>, result);
+    QString title, label, shownDefault;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        if (!box) return;
+        title = box->windowTitle();
+        label = box->labelText();
+        shownDefault = box->textValue();
+        auto* edit = box->findChild<QLineEdit*>();
+        edit->end(false);
+        QTest::keyClicks(edit, "12");
+        QTest::keyClick(edit, confirm ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QtDialogs dialogs;
+    const auto answer = dialogs.input(QStringLiteral("Zárás dátuma:") + Crlf + QStringLiteral("(éééé.hh.nn)"),
+                                      QStringLiteral("Zárás"), QStringLiteral("2026.03.05"));
+    QCOMPARE(answer, result);
+    QCOMPARE(title, QStringLiteral("Zárás"));
+    QCOMPARE(label, QStringLiteral("Zárás dátuma:\n(éééé.hh.nn)"));
+    QCOMPARE(shownDefault, QStringLiteral("2026.03.05"));
+}
+
+void TestQtDialogs::passwordPromptIsModal()
+{
+    QString caption;
+    onNextModal([&](QWidget* modal) {
+        auto* prompt = qobject_cast<ui::frmJelszoKeres*>(modal);
+        if (!prompt) return;
+        caption = prompt->windowTitle();
+        auto* box = prompt->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        QTest::keyClicks(box, "4x321");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.password(QStringLiteral("Jelszó kérés Záráshoz")), std::optional<QString>("4321"));
+    QCOMPARE(caption, QStringLiteral("Jelszó kérés Záráshoz"));
+}
+
+void TestQtDialogs::colourConversion_data()
+{
+    QTest::addColumn<int>("bgr");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("red") << 0x0000FF << QColor(255, 0, 0);
+    QTest::newRow("green") << 0x00FF00 << QColor(0, 255, 0);
+    QTest::newRow("blue") << 0xFF0000 << QColor(0, 0, 255);
+    QTest::newRow("mixed") << 0x123456 << QColor(0x56, 0x34, 0x12);
+}
+
+void TestQtDialogs::colourConversion()
+{
+    QFETCH(int, bgr);
+    QFETCH(QColor, colour);
+    QCOMPARE(ui::colourFromBgr(bgr), colour);
+    QCOMPARE(ui::bgrFromColour(colour), bgr);
+}
+
+void TestQtDialogs::standardButtonsSpeakHungarian()
+{
+    if (!hungarianQtTextsInstalled()) QSKIP("Qt's Hungarian texts are not installed");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Figyelem!"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("Igen"));
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("Nem"));
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("Mégse"));
+}
+
+void TestQtDialogs::hungarianLocaleIsDefault()
+{
+    QCOMPARE(QLocale().language(), QLocale::Hungarian);
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_qtdialogs.moc"

@@ -1,0 +1,29 @@
+#pragma once
+// frmJelszoKeres: the master-password prompt. Shows the caller's caption and
+// gives back the typed text when OK is pressed.
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+
+namespace pultavo::ui {
+
+class frmJelszoKeres : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmJelszoKeres(const QString& caption, QWidget* parent = nullptr);
+
+    // The text of the box after OK; nothing after "Mégsem", Esc or the close box.
+    std::optional<QString> enteredText() const { return entered_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void acceptText();
+    QLineEdit* txtPassword_;
+    std::optional<QString> entered_;
+};
+
+} // namespace pultavo::ui

@@ -1,0 +1,136 @@
+#include "qtdialogs.h"
+
+#include "frmjelszokeres.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pultavo::ui {
+
+namespace {
+
+QWidget* owner() { return QApplication::activeWindow(); }
+
+// The messages break their lines with CR LF; Qt wants a plain line feed.
+QString displayText(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(Crlf, QStringLiteral("\n"));
+}
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton qtButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+// The button pressed first when the caller names none: the first one.
+Answer firstButton(Buttons buttons)
+{
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+}
+
+// What a box closed without a button (Esc, close box) answers: Cancel where
+// there is one, No for Yes/No, OK for a lone OK.
+Answer escapeAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::Ok: break;
+    }
+    return Answer::Ok;
+}
+
+Answer answerOf(int clicked, Buttons buttons)
+{
+    switch (clicked) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return escapeAnswer(buttons);
+    }
+}
+
+} // namespace
+
+Answer QtDialogs::message(const MessageRequest& request)
+{
+    QMessageBox box(qtIcon(request.icon), request.title, displayText(request.text),
+                    qtButtons(request.buttons), owner());
+    const Answer preferred = request.defaultButton.value_or(firstButton(request.buttons));
+    if (QAbstractButton* button = box.button(qtButton(preferred)))
+        box.setDefaultButton(qobject_cast<QPushButton*>(button));
+    box.setEscapeButton(box.button(qtButton(escapeAnswer(request.buttons))));
+    box.exec();
+    return answerOf(box.standardButton(box.clickedButton()), request.buttons);
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), title, displayText(prompt),
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtDialogs::password(const QString& caption)
+{
+    frmJelszoKeres prompt(caption, owner());
+    prompt.exec();
+    return prompt.enteredText();
+}
+
+std::optional<std::int32_t> QtDialogs::colour(std::int32_t initial)
+{
+    const QColor picked = QColorDialog::getColor(colourFromBgr(initial), owner());
+    if (!picked.isValid()) return std::nullopt;
+    return bgrFromColour(picked);
+}
+
+QColor colourFromBgr(std::int32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+std::int32_t bgrFromColour(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+} // namespace pultavo::ui
