@@ -1,0 +1,370 @@
+// The closing is all or nothing: whichever file operation fails, whether the
+// disk stops working or the process dies at any instant, the four files it
+// changes end up exactly as before the closing or exactly as after it.
+
+#include "closingfixture.h"
+
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "closing/closingjournal.h"
+#include "closing/dailyclosing.h"
+#include "core/paths.h"
+#include "core/productfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+const QString NotChanged = QStringLiteral("A zárás nem sikerült, az adatok nem változtak.");
+const QString NotFinished = QStringLiteral("A zárás rögzítve, de nem fejeződött be.");
+
+// A disk that stops working: every file operation from the Nth on fails.
+class BrokenFromNth : public FileOps {
+public:
+    explicit BrokenFromNth(int n) : n_(n) { setFileOps(this); }
+    ~BrokenFromNth() override { setFileOps(nullptr); }
+    bool writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
+    { return works() && FileOps::writeAt(p, o, d, m); }
+    bool truncate(const QString& p, qint64 l, QFileDevice::Permissions m) override
+    { return works() && FileOps::truncate(p, l, m); }
+    bool syncFile(const QString& p) override { return works() && FileOps::syncFile(p); }
+    bool syncDir(const QString& d) override { return works() && FileOps::syncDir(d); }
+    bool rename(const QString& f, const QString& t) override { return works() && FileOps::rename(f, t); }
+    bool remove(const QString& p) override { return works() && FileOps::remove(p); }
+    bool makeDir(const QString& p) override { return works() && FileOps::makeDir(p); }
+
+private:
+    bool works() { return ++calls_ < n_; }
+    int n_;
+    int calls_ = 0;
+};
+
+struct CleanRun {
+    ClosingFiles after;
+    QStringList operations; // the file operations of the run, in order
+};
+
+// The closing of the typical day without any fault, in a world of its own.
+CleanRun cleanRun()
+{
+    TestEnv env;
+    seedTypicalDay();
+    FailingFileOps counter;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString());
+    if (!closing::napiZaras(csaposInput()).zarasKesz) return {};
+    return {captureClosingFiles(csaposClosingFile()), counter.log()};
+}
+
+// The position of the first rename of a file, by its name.
+int renameOf(const QStringList& operations, const QString& name)
+{
+    for (int i = 0; i < operations.size(); ++i)
+        if (operations[i].startsWith(QStringLiteral("rename ")) && operations[i].endsWith(u'/' + name))
+            return i;
+    return -1;
+}
+
+struct FaultyRun {
+    closing::DailyClosingResult result;
+    QList<Asked> asked;
+};
+
+// A closing answered Yes and an empty date; a failure report, if one comes, is acknowledged.
+FaultyRun closeDayAcknowledgingFailure()
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
+    FaultyRun run;
+    run.result = closing::napiZaras(csaposInput());
+    run.asked = dialogs.asked();
+    dialogs.clear();
+    return run;
+}
+
+QString failureText(const FaultyRun& run)
+{
+    return run.asked.size() == 3 ? run.asked[2].message.text : QString();
+}
+
+QString at(int n, const QString& what) { return QStringLiteral("call %1: %2").arg(n).arg(what); }
+
+} // namespace
+
+class TestClosingFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void oneFailingOperationAtEveryStep();
+    void diskStopsWorkingAtEveryStep();
+    void processDiesAtEveryStep_data();
+    void processDiesAtEveryStep();
+    void pendingClosingIsFinishedAtTheNextRequest();
+    void unreadableSheetIsNotClosed();
+    void garbledJournalIsLeftAlone_data();
+    void garbledJournalIsLeftAlone();
+    void recoveryNeverOverwritesAClosingFile();
+    void strayStagedFilesAreRemovedWithoutJournal();
+
+private:
+    CleanRun clean_;
+};
+
+void TestClosingFaults::initTestCase()
+{
+    clean_ = cleanRun();
+    QVERIFY(clean_.after.closingFile.has_value());
+    // Staging, journal and apply each take several operations.
+    QVERIFY(clean_.operations.size() > 10);
+}
+
+void TestClosingFaults::oneFailingOperationAtEveryStep()
+{
+    bool sawFailure = false, sawSuccess = false;
+    for (int n = 1; n <= clean_.operations.size(); ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        {
+            FailingFileOps ops(n, FailingFileOps::Mode::Fail);
+            run = closeDayAcknowledgingFailure();
+        }
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        if (run.result.zarasKesz) {
+            QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
+            QVERIFY2(run.asked.size() == 2, qPrintable(at(n, failureText(run))));
+            sawSuccess = true;
+        } else {
+            QVERIFY2(now == before, qPrintable(at(n, now.describe())));
+            QVERIFY2(failureText(run).startsWith(NotChanged + Crlf + Crlf + QStringLiteral("Hibás fájl: ")),
+                     qPrintable(at(n, failureText(run))));
+            QCOMPARE(run.asked[2].message.title, QStringLiteral("! HIBA !"));
+            QCOMPARE(run.asked[2].message.icon, Icon::Exclamation);
+            sawFailure = true;
+        }
+        QVERIFY(closing::recoverInterruptedClosing());
+        QVERIFY2(captureClosingFiles(csaposClosingFile()) == now, qPrintable(at(n, "recovery changed the files")));
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+    QVERIFY(sawFailure);
+    QVERIFY(sawSuccess);
+}
+
+void TestClosingFaults::diskStopsWorkingAtEveryStep()
+{
+    bool sawNotChanged = false, sawPending = false, sawCompleted = false;
+    for (int n = 1; n <= clean_.operations.size(); ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        {
+            BrokenFromNth ops(n);
+            run = closeDayAcknowledgingFailure();
+        }
+        const QString report = failureText(run);
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        bool committed = true;
+        if (run.result.zarasKesz) {
+            QVERIFY2(now == clean_.after && report.isEmpty(), qPrintable(at(n, now.describe())));
+            sawCompleted = true;
+        } else if (report.startsWith(NotChanged)) {
+            QVERIFY2(now == before, qPrintable(at(n, now.describe())));
+            committed = false;
+            sawNotChanged = true;
+        } else {
+            QVERIFY2(report.startsWith(NotFinished), qPrintable(at(n, report)));
+            QVERIFY(closing::journal::exists());
+            sawPending = true;
+        }
+        // The next start, on a disk that works again.
+        QVERIFY(closing::recoverInterruptedClosing());
+        const ClosingFiles recovered = captureClosingFiles(csaposClosingFile());
+        QVERIFY2(recovered == (committed ? clean_.after : before), qPrintable(at(n, recovered.describe())));
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+    QVERIFY(sawNotChanged);
+    QVERIFY(sawPending);
+    QVERIFY(sawCompleted);
+}
+
+void TestClosingFaults::processDiesAtEveryStep_data()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("killed") << FailingFileOps::Mode::Die;
+    QTest::newRow("killed in the middle of a write") << FailingFileOps::Mode::DieTorn;
+}
+
+void TestClosingFaults::processDiesAtEveryStep()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    bool sawBefore = false, sawAfter = false;
+    const int total = int(clean_.operations.size());
+    for (int n = 1; n <= total + 1; ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FailingFileOps ops(n, mode);
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(Answer::Yes).expectInput(QString());
+            const bool done = closing::napiZaras(csaposInput()).zarasKesz;
+            ::_exit(done ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        // Only a run past its last operation lives to the end.
+        QCOMPARE(code, n <= total ? FailingFileOps::DiedExitCode : 0);
+
+        QVERIFY(closing::recoverInterruptedClosing());
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
+        if (code == 0) QVERIFY(now == clean_.after);
+        (now == before ? sawBefore : sawAfter) = true;
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+    QVERIFY(sawBefore);
+    QVERIFY(sawAfter);
+}
+
+void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
+{
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    QVERIFY(firstRename > 0);
+    TestEnv env;
+    seedTypicalDay();
+    {
+        BrokenFromNth ops(firstRename + 1);
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY(!run.result.zarasKesz);
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+
+    QVERIFY(!closing::napiZaras(csaposInput()).zarasKesz);
+
+    QCOMPARE(dialogs.last().message.text,
+             QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.\r\n\r\n"
+                            "Ellenőrizd a készletet, és ha kell, zárj újra.\r\n"));
+    QCOMPARE(dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
+    QCOMPARE(dialogs.last().message.icon, Icon::Information);
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    QVERIFY(!closing::journal::exists());
+}
+
+void TestClosingFaults::unreadableSheetIsNotClosed()
+{
+    TestEnv env;
+    seedTypicalDay();
+    // A product file that reads as nothing must not be replaced by an empty one.
+    QFile::remove(productfile::path());
+    QVERIFY(QDir().mkpath(productfile::path()));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    const FaultyRun run = closeDayAcknowledgingFailure();
+
+    QVERIFY(!run.result.zarasKesz);
+    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productfile::path()
+                                   + QStringLiteral("\r\n"));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+    QVERIFY(QFileInfo(productfile::path()).isDir());
+}
+
+void TestClosingFaults::garbledJournalIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("no closing line") << QByteArray("VEGE\n") << QByteArray();
+    QTest::newRow("a step without its fields") << QByteArray("\nuj\t") << QByteArray("\nuj");
+    QTest::newRow("unknown step") << QByteArray("csere\t") << QByteArray("mozgat\t");
+    QTest::newRow("a staged file moved elsewhere") << QByteArray("keszlet.dat\n") << QByteArray("users.dat\n");
+    QTest::newRow("relative path") << QByteArray("\t/") << QByteArray("\t");
+}
+
+void TestClosingFaults::garbledJournalIsLeftAlone()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    TestEnv env;
+    seedTypicalDay();
+    using closing::journal::Step;
+    const QString sheet = productfile::path();
+    const QList<Step> steps{{Step::Replace, closing::journal::stagedPath(sheet), sheet},
+                            {Step::Create, closing::journal::stagedPath(csaposClosingFile()),
+                             csaposClosingFile()}};
+    QByteArray text = closing::journal::serialize(steps);
+    QVERIFY(closing::journal::parse(text).has_value());
+    QVERIFY(text.contains(from));
+    text.replace(from, to);
+    TestEnv::writeBytes(closing::journal::path(), text);
+    TestEnv::writeBytes(steps[0].from, QByteArray("staged sheet"));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    QVERIFY(!closing::recoverInterruptedClosing());
+
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+    QCOMPARE(TestEnv::bytes(steps[0].from), QByteArray("staged sheet"));
+    QCOMPARE(TestEnv::bytes(closing::journal::path()), text);
+}
+
+void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
+{
+    TestEnv env;
+    seedTypicalDay();
+    using closing::journal::Step;
+    const QString staged = closing::journal::stagedPath(csaposClosingFile());
+    QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
+    TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
+    TestEnv::writeBytes(staged, QByteArray("a staged closing"));
+    TestEnv::writeBytes(closing::journal::path(),
+                        closing::journal::serialize({{Step::Create, staged, csaposClosingFile()}}));
+
+    QVERIFY(closing::recoverInterruptedClosing());
+
+    QCOMPARE(TestEnv::bytes(csaposClosingFile()), QByteArray("the closing that was there"));
+    QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString year = programDir() + QStringLiteral("/2026");
+    const QString other = programDir() + QStringLiteral("/mentes");
+    QVERIFY(QDir().mkpath(year));
+    QVERIFY(QDir().mkpath(other));
+    TestEnv::writeBytes(year + QStringLiteral("/Esti03042200.zar"), QByteArray("kept"));
+    const QStringList strays{closing::journal::stagedPath(productfile::path()),
+                             closing::journal::stagedPath(intakelog::path()),
+                             closing::journal::path() + QStringLiteral(".new"),
+                             year + QStringLiteral("/Csapos03052207.zar.zaras")};
+    for (const QString& file : strays) TestEnv::writeBytes(file, QByteArray("half"));
+    TestEnv::writeBytes(other + QStringLiteral("/x.zar.zaras"), QByteArray("not ours"));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    QVERIFY(closing::recoverInterruptedClosing());
+
+    for (const QString& file : strays) QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    QCOMPARE(TestEnv::bytes(year + QStringLiteral("/Esti03042200.zar")), QByteArray("kept"));
+    QCOMPARE(TestEnv::bytes(other + QStringLiteral("/x.zar.zaras")), QByteArray("not ours"));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+}
+
+QTEST_GUILESS_MAIN(TestClosingFaults)
+#include "test_closingfaults.moc"
