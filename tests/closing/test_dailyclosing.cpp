@@ -272,6 +272,7 @@ void TestDailyClosing::daysAreRoundedHalvesToEven_data()
     QTest::newRow("2.5") << "2.5" << 2;
     QTest::newRow("3.5") << "3.5" << 4;
     QTest::newRow("2.6") << "2.6" << 3;
+    QTest::newRow("-2.5") << "-2.5" << -2;
     QTest::newRow("blanks and a word after") << " 1 4 nap" << 14;
     QTest::newRow("decimal comma ends the number") << "7,9" << 7;
     QTest::newRow("largest") << "32767" << 32767;
@@ -313,6 +314,7 @@ void TestDailyClosing::refusals_data()
     QTest::newRow("40000 days") << "Csapos" << "40000" << badDays << true;
     QTest::newRow("32767.5 rounds beyond") << "Csapos" << "32767.5" << badDays << true;
     QTest::newRow("-40000 days") << "Csapos" << "-40000" << badDays << true;
+    QTest::newRow("beyond any number") << "Csapos" << "1e999" << badDays << true;
     QTest::newRow("colon in the name")
         << "Es:ti" << "1"
         << refusal(QStringLiteral("A dolgozó neve nem lehet fájlnév része: Es:ti"), remedy) << false;

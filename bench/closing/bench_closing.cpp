@@ -1,0 +1,70 @@
+// The whole file work of a daily closing: read the sheet and the intake log,
+// stage the new closing file, sheet and log with their syncs, write the
+// journal, rename everything into place. The dialogs are not part of it.
+
+#include "support/testenv.h"
+#include "closing/closingfiles.h"
+#include "closing/closingrun.h"
+#include "core/oledate.h"
+#include "core/paths.h"
+#include "core/productfile.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+using namespace pultavo;
+
+namespace {
+
+Currency units(std::int64_t n) { return Currency::fromRaw(n * Currency::Scale); }
+
+// Products with some intake every third row, so the log grows too.
+QByteArray sheetImage(int products)
+{
+    QByteArray bytes;
+    for (int i = 0; i < products; ++i) {
+        KeszletRekord p;
+        p.Megnevezes = QStringLiteral("Áru %1").arg(i);
+        p.Egyseg = QStringLiteral("db");
+        p.NyitoKeszlet = units(10);
+        p.Vetelezes = units(i % 3 == 0 ? 5 : 0);
+        p.VetelezesDatum = toOleDate(QDate(2026, 3, 3));
+        p.Osszesen = p.NyitoKeszlet + p.Vetelezes;
+        p.Maradvany = units(4);
+        p.Fogyas = p.Osszesen - p.Maradvany;
+        p.Egysegar = units(300);
+        p.Ertek = p.Fogyas * p.Egysegar;
+        bytes += p.toBytes();
+    }
+    return bytes;
+}
+
+void BM_DailyClosing(benchmark::State& state)
+{
+    test::TestEnv env;
+    const QByteArray sheet = sheetImage(int(state.range(0)));
+    closing::ClosingJob job;
+    job.dolgozo = QStringLiteral("Csapos");
+    job.napok = 1;
+    job.zarasDatum = QDate(2026, 3, 5);
+    job.closingFilePath = closingfiles::yearFolder(2026) + QStringLiteral("/Csapos03052207.zar");
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TestEnv::writeBytes(productfile::path(), sheet);
+        QFile::remove(intakelog::path());
+        QFile::remove(job.closingFilePath);
+        state.ResumeTiming();
+        const auto outcome = closing::runClosing(job);
+        if (outcome.status != closing::ClosingOutcome::Completed) {
+            state.SkipWithError("the closing did not complete");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_DailyClosing)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
