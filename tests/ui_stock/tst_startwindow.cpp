@@ -1,0 +1,530 @@
+// The main window: start-up, layout, sheet, sort, delete, new product, the
+// daily closing and the ways out.
+
+#include "startfixture.h"
+
+#include "core/cashfile.h"
+#include "core/paths.h"
+#include "core/productfile.h"
+#include "core/settings.h"
+#include "stock/sheet.h"
+#include "ui/common/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+const QList<Product> ThreeProducts = {
+    Product{QStringLiteral("Cukor"), 0, 0, 5, 5, 0, 100, 0, 1},
+    Product{QStringLiteral("Alma"), 0, 0, 2, 1, 0, 200, 0, 3},
+    Product{QStringLiteral("Bor"), 0, 0, 9, 3, 0, 50, 0, 3},
+};
+
+QStringList namesShown(const StartFixture& f)
+{
+    QStringList out;
+    for (int r = 0; r < f.list()->model()->rowCount(); ++r) out << f.cell(r, sheet::ColMegnevezes);
+    return out;
+}
+
+QAction* action(QWidget& w, const char* name)
+{
+    auto* a = w.findChild<QAction*>(QString::fromUtf8(name));
+    if (!a) qFatal("no action %s", name);
+    return a;
+}
+
+int heightInSettings() { return readSettings().AblakMagassag; }
+
+} // namespace
+
+class TestStartWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("txNapok") << "txNapok" << "" << "ENTER -> Zárás";
+        QTest::newRow("ChkRendezes") << "ChkRendezes" << "Rendezés" << "";
+        QTest::newRow("chkVetelezes") << "chkVetelezes" << "Vételezés" << "Vételezéshez kipipálni.";
+        QTest::newRow("txFogyott") << "txFogyott" << ""
+                                   << "ENTER: maradványból levon,   F1: csak egységárral szoroz!";
+        QTest::newRow("txMinimum") << "txMinimum" << "" << "Minimum készlet";
+        QTest::newRow("cmdFelvitel") << "cmdFelvitel" << "Új Ár&u" << "";
+        QTest::newRow("Command1") << "Command1" << "&Módosítás" << "";
+        QTest::newRow("cmdDel") << "cmdDel" << "Sor &Törlés" << "";
+        QTest::newRow("cmdVetelezes") << "cmdVetelezes" << "&Vételezés" << "";
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        StartFixture f;
+        ui::Start& w = f.open();
+        auto* widget = w.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QTEST(widget->toolTip(), "tooltip");
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), caption);
+    }
+
+    void layoutOfTheBands()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        for (const char* hidden : {"txNyitoKeszlet", "txVetelezes", "txEgysar", "txMinimum", "txKeszlet",
+                                   "txEladottErtek", "DTP1", "cmdVetelezes"})
+            QVERIFY2(w.findChild<QWidget*>(QString::fromUtf8(hidden))->isHidden(), hidden);
+        for (const char* amount : {"lbErtek", "lbKészletérték", "lbKiadas", "lbLeadott"}) {
+            auto* l = w.findChild<QLabel*>(QString::fromUtf8(amount));
+            QVERIFY2(l, amount);
+            QVERIFY(l->font().bold());
+            QCOMPARE(l->font().pointSizeF(), 12.0);
+            QVERIFY(l->alignment() & Qt::AlignRight);
+        }
+        for (const char* numberBox : {"txNyitoKeszlet", "txVetelezes", "txMaradvany", "txFogyott", "txEgysar",
+                                      "txMinimum"}) {
+            QVERIFY(f.box(numberBox)->font().bold());
+            QCOMPARE(f.box(numberBox)->font().pointSizeF(), 9.75);
+        }
+        QVERIFY(f.box("txEgysar")->alignment() & Qt::AlignRight);
+        // Entry row above the list, bottom band under it.
+        QVERIFY(f.box("txMaradvany")->geometry().bottom() < f.list()->geometry().top());
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("cmdDel"))->geometry().top() > f.list()->geometry().bottom());
+        QCOMPARE(f.list()->model()->columnCount(), 12);
+        QCOMPARE(f.list()->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Érték"));
+        QCOMPARE(w.width(), ui::twipsToPixels(12750));
+    }
+
+    void menus()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        QCOMPARE(action(w, "mnuKilepes")->text(), QStringLiteral("&Kilépés"));
+        QCOMPARE(action(w, "mnuCalc")->text(), QStringLiteral("&Számológép"));
+        QCOMPARE(action(w, "mnuMinKeszletek")->text(), QStringLiteral("&Minimum készletek"));
+        QCOMPARE(action(w, "mnuZaras")->text(), QStringLiteral("&Zárás"));
+        action(w, "mnuCalc")->trigger();
+        QCOMPARE(f.shell.calculators, 1);
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(f.shell.opened, QStringList{programDir() + QStringLiteral("/Help/Pultavo.htm")});
+    }
+
+    void settingsLook()
+    {
+        StartFixture f;
+        QVERIFY(updateSettings([](BeallitasRekord& r) {
+            r.BoltNeve = QStringLiteral("  Sarok Büfé ");
+            r.FoAblakHatter = 0x0000FF;   // red
+            r.ArulistaSzin = 0xFF0000;    // blue
+        }));
+        ui::Start& w = f.open();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pultavo program - Sarok Büfé"));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"))->palette().color(QPalette::Window),
+                 QColor(255, 0, 0));
+        QCOMPARE(f.list()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    }
+
+    void freshInstallation()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pultavo program - "));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(0, 0, 0));
+        QCOMPARE(w.height(), ui::twipsToPixels(10095));
+        QCOMPARE(w.findChild<QDateEdit*>(QStringLiteral("DTP1"))->date(), QDate(2026, 3, 5));
+        QCOMPARE(f.label("lbBelepett"), QStringLiteral("Pista"));
+        QCOMPARE(f.label("lbTetelNo"), QStringLiteral("0"));
+        QCOMPARE(f.label("lbErtek"), QStringLiteral("0,-Ft"));
+    }
+
+    void storedHeight_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("heightTwips");
+        QTest::newRow("2000 is ignored") << 2000 << 10095;
+        QTest::newRow("zero is ignored") << 0 << 10095;
+        QTest::newRow("2001 is applied") << 2001 << 2001;
+        QTest::newRow("a taller window") << 12000 << 12000;
+    }
+    void storedHeight()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, heightTwips);
+        StartFixture f;
+        QVERIFY(updateSettings([stored](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(stored); }));
+        ui::Start& w = f.open();
+        QCOMPARE(w.height(), ui::twipsToPixels(heightTwips));
+    }
+
+    void resizeMovesTheBottomBand()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        QWidget* del = w.findChild<QWidget*>(QStringLiteral("cmdDel"));
+        QLabel* ertek = w.findChild<QLabel*>(QStringLiteral("lbErtek"));
+        const QRect delBefore = del->geometry();
+        const int boxTop = f.box("txMaradvany")->y();
+        QCOMPARE(f.list()->height(), ui::twipsToPixels(7455));
+
+        w.resize(w.width(), ui::twipsToPixels(9095));
+        QCOMPARE(f.list()->height(), ui::twipsToPixels(6455));
+        QCOMPARE(del->y(), ui::twipsToPixels(ui::pixelsToTwips(delBefore.y()) - 1000));
+        QCOMPARE(ertek->y() - del->y(), ui::twipsToPixels(8730) - ui::twipsToPixels(8730));
+        QCOMPARE(f.box("txMaradvany")->y(), boxTop);
+
+        const QRect listAt9095 = f.list()->geometry();
+        const QRect delAt9095 = del->geometry();
+        w.resize(w.width(), ui::twipsToPixels(4999));
+        QCOMPARE(f.list()->geometry(), listAt9095);
+        QCOMPARE(del->geometry(), delAt9095);
+    }
+
+    void widthIsLimited()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        w.resize(ui::twipsToPixels(20000), w.height());
+        QCOMPARE(w.width(), ui::twipsToPixels(17910));
+        w.resize(ui::twipsToPixels(20000), ui::twipsToPixels(4000)); // below 5000 nothing changes
+        QCOMPARE(w.width(), ui::twipsToPixels(20000));
+    }
+
+    void minimumQuestion_data()
+    {
+        QTest::addColumn<int>("minFigyel");
+        QTest::addColumn<QList<Product>>("products");
+        QTest::addColumn<QString>("question"); // empty: no question
+        const QString two = QStringLiteral("Az árukészletből 2 áru a minimum készlet alatt van!\r\nMegtekinted a listát?");
+        QTest::newRow("two of three short") << 1 << ThreeProducts << two;
+        QTest::newRow("remainder and minimum both 0 count")
+            << 1 << QList<Product>{Product{QStringLiteral("Víz")}, ThreeProducts.at(0)}
+            << QStringLiteral("Az árukészletből 1 áru a minimum készlet alatt van!\r\nMegtekinted a listát?");
+        QTest::newRow("none short") << 1 << QList<Product>{ThreeProducts.at(0)} << QString();
+        QTest::newRow("check off") << 0 << ThreeProducts << QString();
+        QTest::newRow("any other value is off") << 2 << ThreeProducts << QString();
+        QTest::newRow("no products") << 1 << QList<Product>{} << QString();
+    }
+    void minimumQuestion()
+    {
+        QFETCH(int, minFigyel);
+        QFETCH(QList<Product>, products);
+        QFETCH(QString, question);
+        StartFixture f;
+        f.writeProducts(products);
+        QVERIFY(updateSettings([minFigyel](BeallitasRekord& r) { r.MinFigyel = std::int16_t(minFigyel); }));
+        if (!question.isEmpty()) f.dialogs.expectMessage(Answer::No);
+        f.open();
+        if (question.isEmpty()) {
+            QVERIFY(f.dialogs.asked().isEmpty());
+            return;
+        }
+        const MessageRequest& asked = f.dialogs.last().message;
+        QCOMPARE(asked.text, question);
+        QCOMPARE(asked.title, QStringLiteral("Figyelem!"));
+        QCOMPARE(asked.buttons, Buttons::YesNo);
+        QCOMPARE(asked.icon, Icon::Information);
+    }
+
+    void minimumQuestionYesOpensTheList()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        QVERIFY(updateSettings([](BeallitasRekord& r) { r.MinFigyel = 1; }));
+        f.dialogs.expectMessage(Answer::Yes);
+        QString opened;
+        onNextModal([&opened](QWidget* modal) {
+            opened = modal->windowTitle();
+            modal->close();
+        });
+        ui::Start& w = f.open();
+        QCOMPARE(opened, QStringLiteral("Minimum alatti készlet"));
+        QCOMPARE(f.label("lbTetelNo"), QStringLiteral("3"));
+        QVERIFY(w.isVisible());
+    }
+
+    void minimumMenuReloadsAfterwards()
+    {
+        StartFixture f;
+        f.writeProducts({ThreeProducts.at(0)});
+        ui::Start& w = f.open();
+        onNextModal([](QWidget* modal) {
+            // Meanwhile the file changes; the main window shows it once the list closes.
+            QVERIFY(productfile::append(record(Product{QStringLiteral("Új")})));
+            modal->close();
+        });
+        action(w, "mnuMinKeszletek")->trigger();
+        QCOMPARE(f.label("lbTetelNo"), QStringLiteral("2"));
+    }
+
+    void sortStaysAcrossReloads()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QHeaderView* header = f.list()->horizontalHeader();
+        auto* rendezes = w.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"));
+
+        emit header->sectionClicked(sheet::ColMarad); // header clicks do nothing while unchecked
+        QCOMPARE(namesShown(f), QStringList({"Cukor", "Alma", "Bor"}));
+        rendezes->setChecked(true);
+        QCOMPARE(namesShown(f), QStringList({"Alma", "Bor", "Cukor"}));
+        emit header->sectionClicked(sheet::ColMarad);
+        QCOMPARE(namesShown(f), QStringList({"Alma", "Bor", "Cukor"})); // 1, 3, 5
+
+        // A row click works on the record number, not the position.
+        f.clickRow(2);
+        QCOMPARE(w.kijeloltTetel(), 1);
+        QCOMPARE(f.box("txMegnevezes")->text(), QStringLiteral("Cukor"));
+        f.type("txMaradvany", QStringLiteral("0"));
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(1).Maradvany, cur(0));
+        // Reloaded, still sorted by the remainder.
+        QCOMPARE(namesShown(f), QStringList({"Cukor", "Alma", "Bor"}));
+
+        rendezes->setChecked(false);
+        QCOMPARE(namesShown(f), QStringList({"Cukor", "Alma", "Bor"}));
+        QCOMPARE(f.cell(0, sheet::ColRec), QStringLiteral("    1"));
+        f.window().beolvas();
+        QCOMPARE(f.cell(2, sheet::ColRec), QStringLiteral("    3"));
+    }
+
+    void deleteRow_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Yes deletes") << true;
+        QTest::newRow("No keeps") << false;
+    }
+    void deleteRow()
+    {
+        QFETCH(bool, confirmed);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        f.dialogs.expectMessage(confirmed ? Answer::Yes : Answer::No);
+        ui::Start& w = f.open();
+        f.clickRow(1);
+        const QByteArray before = f.productBytes();
+        w.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click();
+        const MessageRequest& asked = f.dialogs.last().message;
+        QCOMPARE(asked.text, QStringLiteral("Biztos hogy Törölhető \r\nAlma tétel?\r\n"));
+        QCOMPARE(asked.title, QStringLiteral(" TÖRLÉS "));
+        QCOMPARE(asked.buttons, Buttons::YesNo);
+        QCOMPARE(asked.icon, Icon::Question);
+        if (!confirmed) {
+            QCOMPARE(f.productBytes(), before);
+            QVERIFY(w.holdsProduct());
+            return;
+        }
+        QCOMPARE(productfile::count(), 2);
+        QCOMPARE(f.stored(1).Megnevezes, QStringLiteral("Cukor"));
+        QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Bor"));
+        QVERIFY(!QFile::exists(QDir(f.env.workingDir()).filePath(QStringLiteral("keszletx.dat"))));
+        QCOMPARE(namesShown(f), QStringList({"Cukor", "Bor"}));
+        QVERIFY(!w.holdsProduct());
+        for (const char* emptied : {"txMegnevezes", "txEgyseg", "txMaradvany", "txMinimum"})
+            QVERIFY2(f.box(emptied)->text().isEmpty(), emptied);
+        QVERIFY(!f.list()->selectionModel()->hasSelection());
+        QCOMPARE(w.kijeloltTetel(), 2);
+        // The next click works on the new numbering.
+        f.clickRow(1);
+        QCOMPARE(w.kijeloltTetel(), 2);
+        QCOMPARE(f.box("txMegnevezes")->text(), QStringLiteral("Bor"));
+        f.type("txMaradvany", QStringLiteral("2"));
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(2).Fogyas, cur(7));
+        QCOMPARE(f.stored(1).Fogyas, cur(0));
+    }
+
+    void deleteWithNothingHeldDoesNothing()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        const QByteArray before = f.productBytes();
+        w.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click(); // no question expected
+        QCOMPARE(f.productBytes(), before);
+    }
+
+    void deleteNeedsRightTwo()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        f.logInUserWithoutRights(1);
+        f.dialogs.expectPassword(std::nullopt);
+        ui::Start& w = f.open();
+        f.clickRow(0);
+        const QByteArray before = f.productBytes();
+        w.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click();
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("Jelszó kérés törléshez"));
+        QCOMPARE(f.productBytes(), before);
+    }
+
+    void newProductReleasesTheBoxes()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        f.clickRow(1); // Alma, record 2: the new product goes before it
+        bool stored = false;
+        onNextModal([&stored](QWidget* modal) {
+            modal->findChild<QLineEdit*>(QStringLiteral("txMegnevezes"))->setText(QStringLiteral("Dió"));
+            modal->findChild<QLineEdit*>(QStringLiteral("txVetelezes"))->setText(QStringLiteral("4"));
+            modal->findChild<QLineEdit*>(QStringLiteral("txEgysar"))->setText(QStringLiteral("90"));
+            modal->findChild<QPushButton*>(QStringLiteral("cmdFelvitel"))->click();
+            stored = true;
+            modal->close();
+        });
+        w.findChild<QPushButton*>(QStringLiteral("cmdFelvitel"))->click();
+        QVERIFY(stored);
+        QCOMPARE(productfile::count(), 4);
+        QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Dió"));
+        QCOMPARE(namesShown(f), QStringList({"Cukor", "Dió", "Alma", "Bor"}));
+        QCOMPARE(w.kijeloltTetel(), 2);
+        QVERIFY(!w.holdsProduct());
+        for (const char* emptied : {"txMegnevezes", "txEgyseg", "txMaradvany", "txMinimum"})
+            QVERIFY2(f.box(emptied)->text().isEmpty(), emptied);
+    }
+
+    void newProductNeedsRightZero()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        f.logInUserWithoutRights(1);
+        f.dialogs.expectPassword(std::nullopt);
+        ui::Start& w = f.open();
+        bool opened = false;
+        onNextModal([&opened](QWidget* modal) {
+            opened = true;
+            modal->close();
+        });
+        w.findChild<QPushButton*>(QStringLiteral("cmdFelvitel"))->click();
+        QTest::qWait(50);
+        QVERIFY(!opened);
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("Jelszó kérés új áruhoz"));
+    }
+
+    void labelsShowTheSheet()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("A"), 0, 2, 2, 1, 1, 6000, 6000},
+                         Product{QStringLiteral("B"), 0, 0, 0, 0, 0, 0, 4000}});
+        CashEntry e{QStringLiteral("2026.03.05"), 1500, QStringLiteral("jég")};
+        QVERIFY(cashfile::append(CashBook::Kiadasok, e));
+        e.Osszeg = 2500;
+        QVERIFY(cashfile::append(CashBook::Kiadasok, e));
+        f.open();
+        QCOMPARE(f.label("lbTetelNo"), QStringLiteral("2"));
+        QCOMPARE(f.label("lbVetelezesDb"), QStringLiteral("1"));
+        QCOMPARE(f.label("lbErtek"), QStringLiteral("10 000,-Ft"));
+        QCOMPARE(f.label("lbKészletérték"), QStringLiteral("6 000,-Ft"));
+        QCOMPARE(f.label("lbKiadas"), QStringLiteral("4 000 Ft."));
+        QCOMPARE(f.label("lbLeadott"), QStringLiteral("6 000 Ft."));
+    }
+
+    void exitWithoutSalesEnds()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        w.resize(w.width(), ui::twipsToPixels(9000));
+        action(w, "mnuKilepes")->trigger();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(heightInSettings(), ui::pixelsToTwips(w.height()));
+    }
+
+    void exitWithSalesNeedsTheClosing_data()
+    {
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::newRow("Kilépés") << false;
+        QTest::newRow("close box") << true;
+    }
+    void exitWithSalesNeedsTheClosing()
+    {
+        QFETCH(bool, byCloseBox);
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050}});
+        f.dialogs.expectMessage(Answer::Ok);                            // no number of days
+        f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt); // then the closing completes
+        ui::Start& w = f.open();
+        auto leave = [&] { byCloseBox ? void(w.close()) : action(w, "mnuKilepes")->trigger(); };
+
+        leave();
+        QVERIFY(f.dialogs.asked().first().message.text.startsWith(QStringLiteral("Nincs beírva a napok száma!")));
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.zarasKesz());
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box("txNapok")));
+        // The close box stores the height even when the close is cancelled.
+        QCOMPARE(heightInSettings(), byCloseBox ? ui::pixelsToTwips(w.height()) : 0);
+
+        f.box("txNapok")->setText(QStringLiteral("1"));
+        leave();
+        QVERIFY(w.zarasKesz());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.stored(1).Ertek, Currency());
+        QCOMPARE(f.stored(1).NyitoKeszlet, cur(7));
+        QCOMPARE(heightInSettings(), ui::pixelsToTwips(w.height()));
+    }
+
+    void heightAboveTheFieldIsClamped()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        w.resize(w.width(), ui::twipsToPixels(33000));
+        if (ui::pixelsToTwips(w.height()) <= 32767) QSKIP("the platform keeps the window shorter");
+        w.close();
+        QCOMPARE(heightInSettings(), 32767);
+    }
+
+    void closingReleasesAHeldProduct()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050}});
+        f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt);
+        ui::Start& w = f.open();
+        f.clickRow(0);
+        f.type("txNapok", QStringLiteral("1"));
+        f.enter("txNapok");
+        QVERIFY(w.zarasKesz());
+        QVERIFY(!w.holdsProduct());
+        QVERIFY(f.box("txMaradvany")->text().isEmpty());
+        QCOMPARE(f.label("lbErtek"), QStringLiteral("0,-Ft"));
+        // An Enter in the emptied remainder box cannot write the old figures back.
+        const QByteArray rolled = f.productBytes();
+        f.enter("txMaradvany");
+        QCOMPARE(f.productBytes(), rolled);
+        QVERIFY(w.isVisible());
+    }
+
+    void zarasMenuRunsTheClosing()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050}});
+        f.dialogs.expectMessage(Answer::No); // the confirmation
+        ui::Start& w = f.open();
+        f.box("txNapok")->setText(QStringLiteral("2"));
+        action(w, "mnuZaras")->trigger();
+        QCOMPARE(f.dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
+        QVERIFY(!w.zarasKesz());
+        QCOMPARE(f.stored(1).Ertek, cur(1050));
+        QVERIFY(w.isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartWindow)
+#include "tst_startwindow.moc"
