@@ -1,0 +1,103 @@
+// The main window with sheets of several sizes, off-screen: the load of the
+// sheet (Beolvas), the same with the list sorted by name, and a row save
+// (click, remainder, Enter) with the reload that follows it.
+
+#include "ui/stock/start.h"
+
+#include "access/access.h"
+#include "core/productfile.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+using namespace pultavo;
+
+namespace {
+
+void writeSheet(int products)
+{
+    QList<KeszletRekord> recs;
+    recs.reserve(products);
+    for (int i = 0; i < products; ++i) {
+        KeszletRekord r;
+        r.Megnevezes = QStringLiteral("Termék %1 üveges").arg(products - i);
+        r.Egyseg = QStringLiteral("db");
+        r.NyitoKeszlet = *Currency::fromDouble(10 + i % 7);
+        r.Vetelezes = *Currency::fromDouble(i % 3);
+        r.Osszesen = *Currency::fromDouble(10 + i % 7 + i % 3);
+        r.Maradvany = *Currency::fromDouble(5 + i % 5);
+        r.Fogyas = *Currency::fromDouble(i % 4);
+        r.Egysegar = *Currency::fromDouble(350 + i);
+        r.Ertek = *Currency::fromDouble((i % 4) * (350.0 + i));
+        r.Minimum = *Currency::fromDouble(2);
+        recs.append(r);
+    }
+    productfile::replaceAll(recs);
+}
+
+// The window shown off-screen, with the administrator logged in so that the
+// saves pass the access check without a prompt.
+void showWindow(ui::Start& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qWarning("the window was not exposed");
+}
+
+void BM_Beolvas(benchmark::State& state)
+{
+    test::TestEnv env;
+    writeSheet(int(state.range(0)));
+    ui::Start window;
+    showWindow(window);
+    for (auto _ : state) window.beolvas();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Beolvas)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_BeolvasSortedByName(benchmark::State& state)
+{
+    test::TestEnv env;
+    writeSheet(int(state.range(0)));
+    ui::Start window;
+    window.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"))->setChecked(true);
+    for (auto _ : state) window.beolvas();
+}
+BENCHMARK(BM_BeolvasSortedByName)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_RowSaveAndReload(benchmark::State& state)
+{
+    test::TestEnv env;
+    writeSheet(int(state.range(0)));
+    ui::Start window;
+    showWindow(window);
+    auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
+    auto* remainder = window.findChild<QLineEdit*>(QStringLiteral("txMaradvany"));
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    int counted = 0;
+    for (auto _ : state) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        remainder->setText(QString::number(5 + counted++ % 3));
+        QTest::keyClick(remainder, Qt::Key_Return);
+    }
+    if (window.holdsProduct()) state.SkipWithError("the save did not happen");
+}
+BENCHMARK(BM_RowSaveAndReload)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    loginState() = LoginState{QStringLiteral("Pista"), 1, 0};
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
