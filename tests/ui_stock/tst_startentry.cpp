@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "stock/sheet.h"
+#include "support/failingfileops.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -337,6 +338,49 @@ private slots:
         QCOMPARE(f.productBytes(), before);
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box(qPrintable(boxName))));
         QVERIFY(w.holdsProduct());
+    }
+
+    // Price times consumption beyond the range cannot go into the value box;
+    // the save is refused instead of writing the value left in the box.
+    void valueTooLargeWhilePricingBlocksTheSave()
+    {
+        StartFixture f;
+        f.writeProducts({Sor});
+        f.dialogs.expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.clickRow(0);
+        w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"))->setChecked(true);
+        const QByteArray before = f.productBytes();
+        f.box("txFogyott")->setText(QStringLiteral("900000000000000"));
+        f.box("txEgysar")->setText(QStringLiteral("900000000000000"));
+        w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCOMPARE(f.dialogs.last().message.text, QStringLiteral("A beírt szám túl nagy, így nem rögzíthető!"));
+        QCOMPARE(f.productBytes(), before);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box("txEgysar")));
+    }
+
+    void aFailedWriteKeepsWhatWasTyped()
+    {
+        StartFixture f;
+        f.writeProducts({Sor});
+        f.dialogs.expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.clickRow(0);
+        const QByteArray before = f.productBytes();
+        {
+            FailingFileOps failing(1);
+            f.type("txMaradvany", QStringLiteral("7"));
+            f.enter("txMaradvany");
+        }
+        const MessageRequest& asked = f.dialogs.last().message;
+        QCOMPARE(asked.text, QStringLiteral("A tétel mentése nem sikerült!\r\nA beírt adatok megmaradtak, próbáld újra!"));
+        QCOMPARE(asked.title, QStringLiteral("! HIBA !"));
+        QCOMPARE(f.productBytes(), before);
+        QVERIFY(w.holdsProduct());
+        QCOMPARE(f.box("txMaradvany")->text(), QStringLiteral("7"));
+        // Once the disk works again the same Enter saves.
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(1).Fogyas, cur(3));
     }
 
     void windowKeys()

@@ -8,6 +8,7 @@
 #include "core/productfile.h"
 #include "core/settings.h"
 #include "stock/sheet.h"
+#include "support/failingfileops.h"
 #include "ui/common/twips.h"
 
 #include <QAction>
@@ -349,6 +350,27 @@ private slots:
         f.enter("txMaradvany");
         QCOMPARE(f.stored(2).Fogyas, cur(7));
         QCOMPARE(f.stored(1).Fogyas, cur(0));
+    }
+
+    void aFailedDeleteLeavesTheFile()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        f.dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.clickRow(1);
+        const QByteArray before = f.productBytes();
+        {
+            FailingFileOps failing(1);
+            w.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click();
+        }
+        const MessageRequest& asked = f.dialogs.last().message;
+        QCOMPARE(asked.text, QStringLiteral("A tétel törlése nem sikerült!\r\nA készlet változatlan maradt."));
+        QCOMPARE(asked.title, QStringLiteral("! HIBA !"));
+        QCOMPARE(asked.icon, Icon::Exclamation);
+        QCOMPARE(f.productBytes(), before);
+        QCOMPARE(namesShown(f), QStringList({"Cukor", "Alma", "Bor"}));
+        QVERIFY(w.holdsProduct());
     }
 
     void deleteWithNothingHeldDoesNothing()
