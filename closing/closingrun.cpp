@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace pultavo::closing {
 
@@ -20,18 +21,29 @@ namespace {
 // closing is left to the start-up recovery.
 constexpr int ApplyAttempts = 3;
 
-struct ReadFile {
-    QString path;
-    qsizetype bytesRead;
-    int recordLength;
-};
-
 // A file that could not be read gives nothing, which must not become an
 // empty sheet or log on disk: every whole record of it has to be there.
 bool readCompletely(const QString& path, qsizetype bytesRead, int recordLength)
 {
     const qint64 size = QFileInfo(path).size();
     return bytesRead == size - size % recordLength;
+}
+
+// The new images from the files as they are now; nothing when the sheet or
+// the log could not be read whole.
+std::optional<ClosingImages> computeImages(const ClosingJob& job, QString* failedFile)
+{
+    const QList<KeszletRekord> products = productfile::readAll();
+    if (!readCompletely(productfile::path(), products.size() * KeszletRekord::Size, KeszletRekord::Size)) {
+        *failedFile = productfile::path();
+        return std::nullopt;
+    }
+    const QByteArray oldLog = RecordFile(intakelog::path(), VetelezesRekord::Size).readAll();
+    if (!readCompletely(intakelog::path(), oldLog.size(), VetelezesRekord::Size)) {
+        *failedFile = intakelog::path();
+        return std::nullopt;
+    }
+    return buildClosing(products, oldLog, ClosingStamp{job.zarasDatum, job.dolgozo, job.napok});
 }
 
 struct StagedFile {
@@ -89,6 +101,25 @@ QList<journal::Step> stepsOf(const ClosingJob& job)
     return steps;
 }
 
+// Stages the new files and writes the journal, the commit point. False when
+// the closing did not get that far; its staged files are then removed.
+bool commit(const QList<StagedFile>& staged, const QList<journal::Step>& steps,
+            const QString& closingFolder, QString* failedFile)
+{
+    if (!stageAll(staged, closingFolder, failedFile)) {
+        journal::removeStaged(steps);
+        return false;
+    }
+    // The journal is replaced whole: once it has its name it is complete,
+    // and the closing counts as made even when a sync after that failed.
+    if (!journal::write(steps) && !journal::exists()) {
+        *failedFile = journal::path();
+        journal::removeStaged(steps);
+        return false;
+    }
+    return true;
+}
+
 ClosingOutcome finish(const QList<journal::Step>& steps)
 {
     ClosingOutcome outcome;
@@ -119,36 +150,14 @@ ClosingOutcome runClosing(const ClosingJob& job)
         outcome.failedFile = job.closingFilePath;
         return outcome;
     }
-
-    const QList<KeszletRekord> products = productfile::readAll();
-    const QByteArray oldLog = RecordFile(intakelog::path(), VetelezesRekord::Size).readAll();
-    for (const auto& [file, bytes, length] :
-         {ReadFile{productfile::path(), products.size() * KeszletRekord::Size, KeszletRekord::Size},
-          ReadFile{intakelog::path(), oldLog.size(), VetelezesRekord::Size}}) {
-        if (!readCompletely(file, bytes, length)) {
-            outcome.failedFile = file;
-            return outcome;
-        }
-    }
-    const ClosingImages images =
-        buildClosing(products, oldLog, ClosingStamp{job.zarasDatum, job.dolgozo, job.napok});
-
+    const auto images = computeImages(job, &outcome.failedFile);
+    if (!images) return outcome;
     const QList<journal::Step> steps = stepsOf(job);
-    const QList<StagedFile> staged{{productfile::path(), images.productFile},
-                                   {intakelog::path(), images.intakeLog},
-                                   {job.closingFilePath, images.closingFile}};
-    const QString closingFolder = QFileInfo(job.closingFilePath).absolutePath();
-    if (!stageAll(staged, closingFolder, &outcome.failedFile)) {
-        journal::removeStaged(steps);
+    const QList<StagedFile> staged{{productfile::path(), images->productFile},
+                                   {intakelog::path(), images->intakeLog},
+                                   {job.closingFilePath, images->closingFile}};
+    if (!commit(staged, steps, QFileInfo(job.closingFilePath).absolutePath(), &outcome.failedFile))
         return outcome;
-    }
-    // The journal is replaced whole: once it has its name it is complete,
-    // and the closing counts as made even when a sync after that failed.
-    if (!journal::write(steps) && !journal::exists()) {
-        outcome.failedFile = journal::path();
-        journal::removeStaged(steps);
-        return outcome;
-    }
     return finish(steps);
 }
 

@@ -101,6 +101,40 @@ bool reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
     return false;
 }
 
+// The worker's name; nothing (after the refusal) when it is missing, or when
+// it cannot be part of a file name and so cannot be filed.
+std::optional<QString> acceptedWorker(const QString& caption)
+{
+    const QString worker = caption.trimmed();
+    if (worker.isEmpty()) {
+        refuse(QStringLiteral("Nincs kijelölve dolgozó!"), QStringLiteral("Pótold."));
+        return std::nullopt;
+    }
+    if (!closingfiles::isFileableWorker(worker)) {
+        refuse(QStringLiteral("A dolgozó neve nem lehet fájlnév része: ") + worker,
+               QStringLiteral("Lépj be olyan névvel, amely nem ponttal kezdődik, "
+                              "és nincs benne \\ / : * ? \" < > | jel."));
+        return std::nullopt;
+    }
+    return worker;
+}
+
+// The number of days; nothing (after the refusal) when none is typed or it
+// does not fit the record's 16 bits.
+std::optional<std::int16_t> acceptedDays(const QString& napokText)
+{
+    const double days = lazaSzam(napokText);
+    if (days == 0) {
+        refuse(QStringLiteral("Nincs beírva a napok száma!"), QStringLiteral("Pótold."));
+        return std::nullopt;
+    }
+    const auto napok = napokFromValue(days);
+    if (!napok)
+        refuse(QStringLiteral("Hibás a napok száma!"),
+               QStringLiteral("A napok száma -32768 és 32767 között lehet."));
+    return napok;
+}
+
 } // namespace
 
 DailyClosingResult napiZaras(const DailyClosingInput& input)
@@ -108,42 +142,24 @@ DailyClosingResult napiZaras(const DailyClosingInput& input)
     DailyClosingResult result;
     if (!jogEllenorzes(NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
     if (journal::exists()) return finishPendingClosing();
-
-    const QString worker = input.workerCaption.trimmed();
-    if (worker.isEmpty()) {
-        refuse(QStringLiteral("Nincs kijelölve dolgozó!"), QStringLiteral("Pótold."));
-        return result;
-    }
-    if (!closingfiles::isFileableWorker(worker)) {
-        refuse(QStringLiteral("A dolgozó neve nem lehet fájlnév része: ") + worker,
-               QStringLiteral("Lépj be olyan névvel, amely nem ponttal kezdődik, "
-                              "és nincs benne \\ / : * ? \" < > | jel."));
-        return result;
-    }
-    const double days = lazaSzam(input.napokText);
-    if (days == 0) {
-        refuse(QStringLiteral("Nincs beírva a napok száma!"), QStringLiteral("Pótold."));
-        result.focusNapok = true;
-        return result;
-    }
-    const auto napok = napokFromValue(days);
+    const auto worker = acceptedWorker(input.workerCaption);
+    if (!worker) return result;
+    const auto napok = acceptedDays(input.napokText);
     if (!napok) {
-        refuse(QStringLiteral("Hibás a napok száma!"),
-               QStringLiteral("A napok száma -32768 és 32767 között lehet."));
         result.focusNapok = true;
         return result;
     }
-    if (!confirmed(worker)) return result;
+    if (!confirmed(*worker)) return result;
 
     const QDate closingDate = askClosingDate();
     const QDateTime now = clock().now();
-    const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
-    const auto fileName = closingfiles::fileName(worker, closingDate, now.time());
-    if (!fileName) return result; // the name was checked above
+    const auto fileName = closingfiles::fileName(*worker, closingDate, now.time());
+    if (!fileName) return result; // acceptedWorker let only fileable names through
     ClosingJob job;
     job.dolgozo = input.workerCaption;
     job.napok = *napok;
     job.zarasDatum = now.date();
+    const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
     job.closingFilePath = closingfiles::yearFolder(year) + u'/' + *fileName;
     job.deleteExpenses = readSettings().KiadasDel == 1;
     result.zarasKesz = reportOutcome(runClosing(job), *fileName);
