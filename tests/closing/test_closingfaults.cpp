@@ -114,6 +114,7 @@ private slots:
     void garbledJournalIsLeftAlone_data();
     void garbledJournalIsLeftAlone();
     void recoveryNeverOverwritesAClosingFile();
+    void finishedJournalLeavesNewExpensesAlone();
     void strayStagedFilesAreRemovedWithoutJournal();
 
 private:
@@ -339,6 +340,30 @@ void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
 
     QCOMPARE(TestEnv::bytes(csaposClosingFile()), QByteArray("the closing that was there"));
     QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
+{
+    // A closing whose every step was done but whose journal could not be
+    // removed; expenses were recorded afterwards.
+    TestEnv env;
+    seedTypicalDay();
+    using closing::journal::Step;
+    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
+    TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing made"));
+    const QList<Step> steps{
+        {Step::Replace, closing::journal::stagedPath(productfile::path()), productfile::path()},
+        {Step::Remove, {}, expenses},
+        {Step::Create, closing::journal::stagedPath(csaposClosingFile()), csaposClosingFile()}};
+    TestEnv::writeBytes(closing::journal::path(), closing::journal::serialize(steps));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    QVERIFY(before.kiadasok.has_value());
+
+    QVERIFY(closing::recoverInterruptedClosing());
+
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+    QVERIFY(!closing::journal::exists());
 }
 
 void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
