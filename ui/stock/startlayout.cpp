@@ -34,7 +34,6 @@ constexpr int WidestWidth = 17910;
 QLabel* caption(QWidget* area, const QString& text)
 {
     auto* label = new QLabel(text, area);
-    label->setAutoFillBackground(false);
     return label;
 }
 
@@ -111,17 +110,17 @@ void Start::buildControls()
 
 void Start::buildTopBand(QWidget* area)
 {
-    place(caption(area, QStringLiteral("F3= Mezők törlése")), SideMargin, 90, 1800, 300);
-    place(caption(area, QStringLiteral("Belépett dolgozó:")), 2100, 90, 1500, 300);
+    place(caption(area, QStringLiteral("F3= Mezők törlése")), SideMargin, 90, 1700, 300);
+    place(caption(area, QStringLiteral("Belépett dolgozó:")), 2000, 90, 1700, 300);
     lbBelepett = namedLabel(area, "lbBelepett");
-    place(lbBelepett, 3600, 90, 2400, 300);
-    place(caption(area, QStringLiteral("Lezárt napok száma")), 6200, 90, 1700, 300);
+    place(lbBelepett, 3750, 90, 2300, 300);
+    place(caption(area, QStringLiteral("Lezárt napok száma")), 6150, 90, 2200, 300);
     txNapok = box(area, "txNapok");
     txNapok->setToolTip(QStringLiteral("ENTER -> Zárás"));
-    place(txNapok, 7900, 45, 700, 360);
+    place(txNapok, 8400, 45, 700, 360);
     ChkRendezes = new QCheckBox(QStringLiteral("Rendezés"), area);
     ChkRendezes->setObjectName(QStringLiteral("ChkRendezes"));
-    place(ChkRendezes, 8900, 60, 1400, 330);
+    place(ChkRendezes, 9300, 60, 1400, 330);
 }
 
 void Start::buildEntryRow(QWidget* area)
@@ -177,8 +176,8 @@ void Start::buildList(QWidget* area)
     ListView1 = new SheetView(area);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setModel(model_);
-    static constexpr int ColumnTwips[sheet::ColumnCount] = {2700, 700, 1000, 1000, 1200, 1000,
-                                                            1000, 1000, 1000, 1200, 1000, 600};
+    static constexpr int ColumnTwips[sheet::ColumnCount] = {2200, 600, 850, 950, 1250, 950,
+                                                            850, 850, 1000, 1150, 900, 500};
     for (int c = 0; c < sheet::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
 }
 
