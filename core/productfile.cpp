@@ -15,6 +15,8 @@ int count() { return file().count(); }
 
 QList<KeszletRekord> readAll() { return file().readAll(); }
 
+std::optional<QList<KeszletRekord>> readAllExact() { return file().readAllExact(); }
+
 std::optional<KeszletRekord> read(int n) { return file().read(n); }
 
 bool write(int n, const KeszletRekord& rec) { return file().write(n, rec); }
@@ -27,7 +29,9 @@ bool append(const KeszletRekord& rec) { return file().append(rec); }
 bool insertBefore(int r, const KeszletRekord& rec)
 {
     if (r < 1) return false;
-    QList<KeszletRekord> recs = readAll();
+    auto read = readAllExact();
+    if (!read) return false;
+    QList<KeszletRekord> recs = std::move(*read);
     if (r > recs.size()) return append(rec);
     recs.insert(r - 1, rec);
     return replaceAll(recs);
@@ -37,7 +41,9 @@ bool insertBefore(int r, const KeszletRekord& rec)
 // keszlet.dat in one rename: there is no moment without a product file.
 bool remove(int r)
 {
-    QList<KeszletRekord> recs = readAll();
+    auto read = readAllExact();
+    if (!read) return false;
+    QList<KeszletRekord> recs = std::move(*read);
     if (r < 1 || r > recs.size()) return false;
     recs.removeAt(r - 1);
     return replaceFileVia(path(), inWorkingDir(QString::fromLatin1(files::KeszletMunka)),

@@ -14,6 +14,8 @@ namespace pultavo::productfile {
 QString path();
 int count();
 QList<KeszletRekord> readAll();
+// Nothing when the file cannot be read whole (see RecordFile::readAllExact).
+std::optional<QList<KeszletRekord>> readAllExact();
 std::optional<KeszletRekord> read(int n);
 bool write(int n, const KeszletRekord& rec);
 bool append(const KeszletRekord& rec);

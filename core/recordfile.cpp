@@ -44,6 +44,17 @@ QByteArray RecordFile::readAll() const
     return bytes;
 }
 
+std::optional<QByteArray> RecordFile::readAllExact() const
+{
+    if (!open()) return std::nullopt;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 whole = file.size() - file.size() % length_;
+    QByteArray bytes = file.read(whole);
+    if (bytes.size() != whole) return std::nullopt;
+    return bytes;
+}
+
 bool RecordFile::write(int n, const QByteArray& record) const
 {
     if (record.size() != length_) return false;

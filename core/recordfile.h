@@ -27,6 +27,10 @@ public:
     std::optional<QByteArray> read(int n) const;
     // Every whole record, in order, in one read.
     QByteArray readAll() const;
+    // The same for callers that write the file back whole: nothing when the
+    // file cannot be opened or read to its last whole record, so that a
+    // failed read is never mistaken for a shorter file.
+    std::optional<QByteArray> readAllExact() const;
     // Writes record n (1 ≤ n ≤ count + 1) in place and syncs.
     bool write(int n, const QByteArray& record) const;
     bool append(const QByteArray& record) const;
@@ -52,13 +56,18 @@ public:
         if (!bytes) return std::nullopt;
         return T::fromBytes(bytes->constData());
     }
-    QList<T> readAll() const {
-        const QByteArray all = file_.readAll();
+    QList<T> readAll() const { return decode(file_.readAll()); }
+    static QList<T> decode(const QByteArray& all) {
         QList<T> out;
         out.reserve(all.size() / T::Size);
         for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size)
             out.append(T::fromBytes(all.constData() + off));
         return out;
+    }
+    std::optional<QList<T>> readAllExact() const {
+        const auto all = file_.readAllExact();
+        if (!all) return std::nullopt;
+        return decode(*all);
     }
     bool write(int n, const T& rec) const { return file_.write(n, rec.toBytes()); }
     bool append(const T& rec) const { return file_.append(rec.toBytes()); }

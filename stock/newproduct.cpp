@@ -117,11 +117,12 @@ Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel)
 
     // The file is rewritten from what was read: a read that fell short must
     // not cost the products it missed.
-    QList<KeszletRekord> products = productfile::readAll();
-    if (products.size() != productfile::count()) {
+    auto read = productfile::readAllExact();
+    if (!read) {
         out.notice = notStored(QStringLiteral("A készletfájl nem olvasható!"));
         return out;
     }
+    QList<KeszletRekord> products = std::move(*read);
     const int target = targetRecord(beforeSelected, kijeloltTetel, int(products.size()));
     out.egysarBox = priceBoxText(entry.egysar);
     numbers.price = strictCurrency(out.egysarBox).value_or(Currency{});
