@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -79,11 +81,17 @@ QColor textOn(const QColor& background)
     return background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+// Check boxes fill their background with the button colour and draw their
+// caption in the window-text colour, so both roles follow the setting.
 void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
 {
     QPalette p = widget->palette();
     p.setColor(background, colour);
     p.setColor(text, textOn(colour));
+    if (qobject_cast<QAbstractButton*>(widget)) {
+        p.setColor(QPalette::Button, colour);
+        p.setColor(QPalette::ButtonText, textOn(colour));
+    }
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
@@ -221,6 +229,12 @@ void Start::buildBottomBand(QWidget* area)
         amount->setFont(amountFont(amount->font()));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+
+    // The bands keep their places when the window narrows, so it may not
+    // narrow past the widest of them: the totals stay in sight.
+    int rightmost = 0;
+    for (const Placement& p : placements_) rightmost = qMax(rightmost, p.twips.right());
+    setMinimumWidth(twipsToPixels(rightmost + SideMargin));
 }
 
 void Start::buildMenus()
@@ -252,6 +266,9 @@ void Start::applySettingsLook()
     paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
     paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
     paint(ListView1, QPalette::Base, QPalette::Text, settingsColour(settings.ArulistaSzin));
+    // The menu bar keeps the desktop's colours: the window colour is the
+    // venue's choice and may leave the menu captions unreadable.
+    menuBar()->setPalette(QApplication::palette(menuBar()));
     setWindowTitle(QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed());
 }
 
