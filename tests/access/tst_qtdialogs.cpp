@@ -1,7 +1,7 @@
 // The real dialogs: message boxes, the input box, the password prompt opened
 // modally, the colour conversion, and Qt's texts in Hungarian.
 
-#include "modalhelper.h"
+#include "support/modalhelper.h"
 #include "ui/access/frmjelszokeres.h"
 #include "ui/access/qtdialogs.h"
 #include "ui/common/translations.h"

@@ -362,7 +362,8 @@ void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
 
     QVERIFY(closing::recoverInterruptedClosing());
 
-    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+    const ClosingFiles after = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(after == before, qPrintable(after.describe() + QStringLiteral(" / expected ") + before.describe()));
     QVERIFY(!closing::journal::exists());
 }
 

@@ -147,24 +147,5 @@ void StartFixture::key(const char* widgetName, int key)
     QTest::keyClick(w, Qt::Key(key));
 }
 
-void onNextModal(std::function<void(QWidget*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 500) return;
-        poll->stop();
-        poll->deleteLater();
-        if (!modal) return;
-        QPointer<QWidget> guarded(modal);
-        action(modal);
-        QTimer::singleShot(3000, [guarded] {
-            if (guarded && guarded->isVisible()) guarded->close();
-        });
-    });
-    poll->start();
-}
 
 } // namespace pultavo::test

@@ -4,6 +4,7 @@
 // the means to click rows and type into the boxes of a window shown
 // off-screen.
 
+#include "support/modalhelper.h"
 #include "ui/stock/shell.h"
 #include "ui/stock/start.h"
 
@@ -69,9 +70,5 @@ public:
 private:
     std::unique_ptr<ui::Start> window_;
 };
-
-// Runs an action on the next modal window as soon as it shows; a window the
-// action leaves open is closed after a while, so a failing test cannot hang.
-void onNextModal(std::function<void(QWidget*)> action);
 
 } // namespace pultavo::test
