@@ -25,7 +25,8 @@ bool isMasterPassword(const QString& text)
     const auto typed = wholeNumber32(text.isEmpty() ? QStringLiteral("0") : text);
     if (!typed) return false;
     // Read afresh each time: a changed master password counts at once.
-    return *typed == users::read(1).Jelszo;
+    const std::optional<std::int32_t> master = users::masterPassword();
+    return master && *typed == *master;
 }
 
 int mesterJelszoKeres(const QString& caption)

@@ -45,6 +45,15 @@ int count() { return usersFile().count(); }
 // Beyond the end: an all-zero record (no name, password 0, no rights).
 FelhasznaloRekord read(int n) { return usersFile().read(n).value_or(FelhasznaloRekord{}); }
 
+std::optional<std::int32_t> masterPassword()
+{
+    const auto file = usersFile();
+    if (file.count() < 1) return 0;
+    const std::optional<FelhasznaloRekord> master = file.read(1);
+    if (!master) return std::nullopt;
+    return master->Jelszo;
+}
+
 QList<FelhasznaloRekord> readAll() { return usersFile().readAll(); }
 
 bool write(int n, const FelhasznaloRekord& rec) { return usersFile().write(n, rec); }

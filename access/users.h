@@ -16,6 +16,10 @@ QString path();
 int count();
 // Record n; a record beyond the end reads as all zeros.
 FelhasznaloRekord read(int n);
+// The master password: Jelszo of record 1, 0 when the file has no record 1.
+// Nothing when record 1 is there but cannot be read, so that a failed read
+// never stands for the zero password that anybody could type.
+std::optional<std::int32_t> masterPassword();
 QList<FelhasznaloRekord> readAll();
 bool write(int n, const FelhasznaloRekord& rec);
 // At count + 1, but at 2 when the file is empty (record 1 stays the administrator's).

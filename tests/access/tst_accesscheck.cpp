@@ -5,6 +5,8 @@
 #include "support/testenv.h"
 #include "userfixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace pultavo;
@@ -42,6 +44,8 @@ private slots:
     void changedRightsCountAtOnce();
     void masterPrompt_data();
     void masterPrompt();
+    void unreadableUserFileAcceptsNoPassword_data();
+    void unreadableUserFileAcceptsNoPassword();
     void promptResultHandling_data();
     void promptResultHandling();
     void wrongPasswordStopsGuardedCommand();
@@ -154,6 +158,30 @@ void TestAccessCheck::masterPrompt()
     QCOMPARE(int(promptState().JelszoEredmeny), expected);
     QCOMPARE(promptState().JelszoKeresCim, Caption);
     QCOMPARE(dialogs.last().title, Caption);
+}
+
+void TestAccessCheck::unreadableUserFileAcceptsNoPassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty entry") << QString();
+    QTest::newRow("0 typed") << QStringLiteral("0");
+}
+
+// A users.dat that holds a record 1 which cannot be read has no zero master
+// password: nothing typed opens a guarded command.
+void TestAccessCheck::unreadableUserFileAcceptsNoPassword()
+{
+    QFETCH(QString, typed);
+    // A folder in the file's place: its size reads as records that cannot be read.
+    QVERIFY(QDir().mkpath(usersPath()));
+    if (QFileInfo(usersPath()).size() < FelhasznaloRekord::Size) QSKIP("folders have no size on this file system");
+    logInAs(2);
+    ScriptedDialogs dialogs;
+    dialogs.expectPassword(typed).expectMessage(Answer::Ok);
+
+    QVERIFY(!jogEllenorzes(KiadasokMegtekint, Caption));
+
+    QCOMPARE(dialogs.last().message.text, WrongText);
 }
 
 void TestAccessCheck::promptResultHandling_data()
