@@ -1,5 +1,6 @@
 #include "currency.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -47,8 +48,9 @@ std::optional<Currency> Currency::fromUnits(std::int64_t units)
     return fromWide(Wide(units) * Scale);
 }
 
-std::optional<Currency> Currency::fromDouble(double value)
+std::optional<Currency> Currency::fromDouble(double value, int decimals)
 {
+    decimals = std::clamp(decimals, 0, 4);
     if (!std::isfinite(value)) return std::nullopt;
     // Rounded on the shortest decimal text of the double, which is the number
     // the user typed or saw: 1.00005 rounds up to 1.0001 although its binary
@@ -62,7 +64,11 @@ std::optional<Currency> Currency::fromDouble(double value)
     for (char c : s.substr(0, e))
         if (c >= '0' && c <= '9') digits += c;
     const int exponent = std::stoi(std::string(s.substr(e + 1)));
-    return fromDecimal(negative, digits, exponent - int(digits.size()) + 1);
+    // Rounded in units of the last place kept, then scaled back to four decimals.
+    const std::optional<Currency> units =
+        fromDecimal(negative, digits, exponent - int(digits.size()) + 1 + decimals - 4);
+    if (!units) return std::nullopt;
+    return fromWide(Wide(units->raw()) * powerOfTen(4 - decimals));
 }
 
 std::optional<Currency> Currency::fromDecimal(bool negative, std::string_view digits, int exponent)

@@ -30,8 +30,10 @@ public:
     static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
     // Whole units (for example forints or pieces).
     static std::optional<Currency> fromUnits(std::int64_t units);
-    // Rounded to four decimals, halves away from zero; nothing when out of range or not finite.
-    static std::optional<Currency> fromDouble(double value);
+    // Rounded to `decimals` (0..4) places in one step, halves away from zero;
+    // nothing when out of range or not finite. Rounding straight to the places
+    // shown matters: 2.49996 is 2 as a whole number, not 2.5 rounded again.
+    static std::optional<Currency> fromDouble(double value, int decimals = 4);
     // The decimal number (-)digits × 10^exponent, rounded to four decimals,
     // halves away from zero, without going through floating point; nothing
     // when out of range. `digits` holds only '0'..'9' (empty reads as 0).

@@ -289,9 +289,10 @@ QString formatNumber(Currency value, Pattern pattern)
 QString formatNumber(double value, Pattern pattern)
 {
     if (!std::isfinite(value)) return QString();
-    const std::optional<Currency> c = Currency::fromDouble(value);
-    if (c) return formatNumber(*c, pattern);
     const Shape shape = shapeOf(pattern);
+    // Rounded once, straight to the places the pattern shows.
+    const std::optional<Currency> c = Currency::fromDouble(value, shape.decimals);
+    if (c) return formatNumber(*c, pattern);
     return assemble(digitsOfLarge(value, shape.decimals), shape);
 }
 

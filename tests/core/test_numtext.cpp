@@ -89,6 +89,10 @@ private slots:
         QTest::newRow("sum in floating point") << int(Pattern::Grouped2) << 0.1 + 0.2 << "0,30";
         QTest::newRow("decimal half") << int(Pattern::Grouped2) << 1.005 << "1,01";
         QTest::newRow("negative half") << int(Pattern::WholeBlank) << -2.5 << "-3";
+        QTest::newRow("whole: rounded once, not via four decimals") << int(Pattern::WholeBlank) << 2.49996 << "2";
+        QTest::newRow("whole: just below a half is empty") << int(Pattern::WholeBlank) << 0.49999 << "";
+        QTest::newRow("two decimals: rounded once") << int(Pattern::Plain2) << 1.004999 << "1,00";
+        QTest::newRow("two decimals: negative rounded once") << int(Pattern::Grouped2) << -1.004999 << "-1,00";
         QTest::newRow("zero") << int(Pattern::WholeBlank) << 0.0 << "";
         QTest::newRow("beyond Currency, whole") << int(Pattern::WholeThousands) << 1e18 << "1 000 000 000 000 000 000";
         QTest::newRow("beyond Currency, decimals") << int(Pattern::Plain2) << -2e15 << "-2000000000000000,00";
