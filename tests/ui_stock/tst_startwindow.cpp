@@ -404,16 +404,27 @@ private slots:
         ui::Start& w = f.open();
         f.clickRow(1); // Alma, record 2: the new product goes before it
         bool stored = false;
-        onNextModal([&stored](QWidget* modal) {
+        QStringList shownWhileOpen;
+        QString countWhileOpen;
+        bool heldWhileOpen = true;
+        onNextModal([&](QWidget* modal) {
             modal->findChild<QLineEdit*>(QStringLiteral("txMegnevezes"))->setText(QStringLiteral("Dió"));
             modal->findChild<QLineEdit*>(QStringLiteral("txVetelezes"))->setText(QStringLiteral("4"));
             modal->findChild<QLineEdit*>(QStringLiteral("txEgysar"))->setText(QStringLiteral("90"));
             modal->findChild<QPushButton*>(QStringLiteral("cmdFelvitel"))->click();
             stored = true;
+            // The window stays open for the next product; the sheet behind
+            // it already shows this one.
+            shownWhileOpen = namesShown(f);
+            countWhileOpen = f.label("lbTetelNo");
+            heldWhileOpen = f.window().holdsProduct();
             modal->close();
         });
         w.findChild<QPushButton*>(QStringLiteral("cmdFelvitel"))->click();
         QVERIFY(stored);
+        QCOMPARE(shownWhileOpen, QStringList({"Cukor", "Dió", "Alma", "Bor"}));
+        QCOMPARE(countWhileOpen, QStringLiteral("4"));
+        QVERIFY(!heldWhileOpen);
         QCOMPARE(productfile::count(), 4);
         QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Dió"));
         QCOMPARE(namesShown(f), QStringList({"Cukor", "Dió", "Alma", "Bor"}));

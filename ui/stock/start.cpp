@@ -182,7 +182,8 @@ void Start::openMinimumStock()
 void Start::newProduct()
 {
     if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés új áruhoz"))) return;
-    frmUjAru window(kijeloltTetel_, [this] { releaseProduct(); }, this);
+    // The sheet behind the window shows each product as soon as it is stored.
+    frmUjAru window(kijeloltTetel_, [this] { reloadAndRelease(); }, this);
     runModal(window);
 }
 
@@ -201,8 +202,7 @@ void Start::deleteRow()
         return;
     }
     // KijeloltTetel keeps its number, which now names the product that followed.
-    beolvas();
-    releaseProduct();
+    reloadAndRelease();
 }
 
 // The daily closing. A completed closing rolled every product forward, so a

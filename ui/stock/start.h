@@ -84,6 +84,7 @@ private:
     void priceChanged();
     void focusAfterSave();
     void releaseProduct();
+    void reloadAndRelease();
     bool refuseTooLarge(entry::Box box);
     QLineEdit* boxFor(entry::Box box) const;
     entry::Boxes boxes() const;

@@ -184,6 +184,14 @@ void Start::releaseProduct()
     ListView1->selectionModel()->clear();
 }
 
+// After the product file gained or lost a row: the sheet shows it, and the
+// boxes hold no product whose record number may now name another.
+void Start::reloadAndRelease()
+{
+    beolvas();
+    releaseProduct();
+}
+
 void Start::intakeModeChanged(bool on)
 {
     for (QLineEdit* b : {txVetelezes, txMinimum, txEgysar}) b->setVisible(on);
