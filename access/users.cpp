@@ -71,7 +71,10 @@ bool append(const FelhasznaloRekord& rec)
 
 bool compact(int k)
 {
-    QList<FelhasznaloRekord> recs = readAll();
+    // Written back whole: a read that fell short must not cost the users it missed.
+    auto read = usersFile().readAllExact();
+    if (!read) return false;
+    QList<FelhasznaloRekord> recs = std::move(*read);
     if (k < 1 || k > recs.size()) return false;
     recs.removeAt(k - 1);
     return replaceFileVia(path(), compactionWorkFile(), TypedRecordFile<FelhasznaloRekord>::image(recs),

@@ -22,9 +22,13 @@ BeallitasRekord readSettings()
 // Only record 1 is ever written, so a longer file keeps its tail as it was.
 bool updateSettings(const std::function<void(BeallitasRekord&)>& change)
 {
-    BeallitasRekord rec = readSettings();
+    // A record 1 that is there but cannot be read is not written over with zeros.
+    const auto file = settingsFile();
+    auto read = file.read(1);
+    if (!read && file.count() >= 1) return false;
+    BeallitasRekord rec = read.value_or(BeallitasRekord{});
     change(rec);
-    return settingsFile().write(1, rec);
+    return file.write(1, rec);
 }
 
 } // namespace pultavo
