@@ -6,6 +6,7 @@
 #include "support/testenv.h"
 #include "ui/products/frmujaru.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,11 @@ private slots:
     void refusals_data();
     void refusals();
     void vissza();
+    void unitTypedKeepsItsCase_data();
+    void unitTypedKeepsItsCase();
+    void tabOrder();
+    void enterWalksToRogzites();
+    void enterOnVisszaCloses();
 };
 
 void TestUjAruWindow::controls()
@@ -322,6 +328,92 @@ void TestUjAruWindow::vissza()
     QVERIFY(!w.dialog.isVisible());
     QCOMPARE(productfile::count(), 0);
     QCOMPARE(w.storesReported, 0);
+}
+
+void TestUjAruWindow::unitTypedKeepsItsCase_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enterInTheCombo");
+    QTest::newRow("capital first letter") << "Db" << false;
+    QTest::newRow("capital first letter, Enter") << "Db" << true;
+    QTest::newRow("prefix of a stored unit, Enter") << "d" << true;
+}
+
+// A unit typed differs from a stored one by its case or length: it is stored
+// as typed and becomes a unit of its own.
+void TestUjAruWindow::unitTypedKeepsItsCase()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enterInTheCombo);
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    QVERIFY(units::append("liter"));
+    QVERIFY(units::append("db"));
+    int kijelolt = 0;
+    Window w(kijelolt);
+    w.type("cmbEgyseg", typed);
+    if (enterInTheCombo) QTest::keyClick(w.get<QComboBox>("cmbEgyseg")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(w.get<QComboBox>("cmbEgyseg")->currentText(), typed);
+    w.fill("Szóda", "24", "80");
+    w.click("cmdFelvitel");
+    QCOMPARE(productfile::read(1).value().Egyseg, typed);
+    QCOMPARE(units::readAll(), (QStringList{"liter", "db", typed}));
+}
+
+namespace {
+QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+const QStringList BoxesThenButton = {"cmbEgyseg", "txVetelezes", "txEgysar", "txMinimum", "cmdFelvitel"};
+} // namespace
+
+void TestUjAruWindow::tabOrder()
+{
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    writeProducts(threeProducts());
+    int kijelolt = 2;
+    Window w(kijelolt);
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focusName();
+    }
+    QCOMPARE(visited, (BoxesThenButton.first(4)
+                       + QStringList{"opHelyzet0", "cmdFelvitel", "Command1", "txMegnevezes"}));
+}
+
+// Enter moves from box to box and then to "Rögzítés", without storing on
+// the way; Enter on the button stores.
+void TestUjAruWindow::enterWalksToRogzites()
+{
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    int kijelolt = 0;
+    Window w(kijelolt);
+    w.fill("Szóda", "24", "80", "6");
+    w.box("txMegnevezes")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < BoxesThenButton.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        visited << focusName();
+    }
+    QCOMPARE(visited, BoxesThenButton);
+    QCOMPARE(productfile::count(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(productfile::count(), 1);
+    QCOMPARE(productfile::read(1).value().Minimum, cur(6));
+    QCOMPARE(focusName(), QStringLiteral("txMegnevezes"));
+    QVERIFY(dialogs.asked().isEmpty());
+}
+
+void TestUjAruWindow::enterOnVisszaCloses()
+{
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    int kijelolt = 0;
+    Window w(kijelolt);
+    w.get<QPushButton>("Command1")->setFocus();
+    QTest::keyClick(w.get<QPushButton>("Command1"), Qt::Key_Return);
+    QVERIFY(!w.dialog.isVisible());
 }
 
 QTEST_MAIN(TestUjAruWindow)

@@ -5,8 +5,10 @@
 #include "core/productfile.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +63,9 @@ void frmUjAru::buildControls()
     cmbEgyseg_->setEditable(true);
     // Typed units stay out of the list until they are stored in the unit file.
     cmbEgyseg_->setInsertPolicy(QComboBox::NoInsert);
+    // Units differing in case are units of their own: Enter must not turn a
+    // typed "Db" into the stored "db".
+    cmbEgyseg_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     txVetelezes_ = namedBox("txVetelezes", this);
     txEgysar_ = namedBox("txEgysar", this);
     txMinimum_ = namedBox("txMinimum", this);
@@ -157,6 +162,30 @@ void frmUjAru::onStore()
     txMinimum_->clear();
     txMegnevezes_->setFocus();
     if (afterStore_) afterStore_();
+}
+
+// Enter walks the boxes in their order and then to "Rögzítés"; on a button
+// it presses the button. The buttons are no default buttons, so Enter never
+// stores a product whose later boxes are still to be typed.
+void frmUjAru::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus)) button->click();
+    else if (QWidget* next = nextOnEnter(focus)) next->setFocus();
+}
+
+QWidget* frmUjAru::nextOnEnter(QWidget* from) const
+{
+    if (from == txMegnevezes_) return cmbEgyseg_;
+    if (from == cmbEgyseg_ || from == cmbEgyseg_->lineEdit()) return txVetelezes_;
+    if (from == txVetelezes_) return txEgysar_;
+    if (from == txEgysar_) return txMinimum_;
+    if (from == txMinimum_ || from == opHelyzet0_ || from == opHelyzet1_) return cmdFelvitel_;
+    return nullptr;
 }
 
 void frmUjAru::focusBox(newproduct::Box box)

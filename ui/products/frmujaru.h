@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +23,9 @@ public:
     // stored, so that the main window can clear its boxes and reload.
     frmUjAru(int& kijeloltTetel, std::function<void()> afterStore, QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildControls();
     void fillUnits();
@@ -29,6 +33,7 @@ private:
     void onOption0Clicked();
     void onStore();
     void focusBox(newproduct::Box box);
+    QWidget* nextOnEnter(QWidget* from) const;
     newproduct::Entry entry() const;
 
     int& kijeloltTetel_;
