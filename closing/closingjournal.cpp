@@ -3,6 +3,7 @@
 #include "core/fileops.h"
 #include "core/paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,14 @@ QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
 bool isRename(const Step& step) { return step.kind != Step::Remove; }
 
+bool isDigest(const QByteArray& text)
+{
+    if (text.size() != 64) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 std::optional<Step> parseStep(const QByteArray& line)
 {
     const QList<QByteArray> fields = line.split('\t');
@@ -32,9 +41,10 @@ std::optional<Step> parseStep(const QByteArray& line)
         step.to = QString::fromUtf8(fields[2]);
         // A rename always moves a staged file onto the name it was staged for.
         if (step.from != stagedPath(step.to)) return std::nullopt;
-    } else if (fields.size() == 2 && fields[0] == RemoveWord) {
+    } else if (fields.size() == 3 && fields[0] == RemoveWord && isDigest(fields[2])) {
         step.kind = Step::Remove;
         step.to = QString::fromUtf8(fields[1]);
+        step.digest = fields[2];
     } else {
         return std::nullopt;
     }
@@ -54,8 +64,20 @@ bool runStep(const Step& step)
         if (QFile::exists(step.to)) return fileOps().remove(step.from);
         return fileOps().rename(step.from, step.to);
     case Step::Remove:
-        return !QFile::exists(step.to) || fileOps().remove(step.to);
+        // Contents written after the closing (say, expenses recorded while
+        // its journal waited) are not the closing's to remove; nor is a file
+        // that cannot be read whole to tell.
+        if (!QFile::exists(step.to) || fileDigest(step.to) != step.digest) return true;
+        return fileOps().remove(step.to);
     }
+    return false;
+}
+
+bool syncJournalFolder(QString* failedFile)
+{
+    const QString folder = folderOf(path());
+    if (fileOps().syncDir(folder)) return true;
+    if (failedFile) *failedFile = folder;
     return false;
 }
 
@@ -89,6 +111,20 @@ bool runSteps(const QList<Step>& steps, QString* failedFile)
 
 QString stagedPath(const QString& target) { return target + StagedSuffix; }
 
+QByteArray digestOf(const QByteArray& contents)
+{
+    return QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toHex();
+}
+
+std::optional<QByteArray> fileDigest(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray contents = f.readAll();
+    if (contents.size() != f.size()) return std::nullopt;
+    return digestOf(contents);
+}
+
 QString path() { return inWorkingDir(QStringLiteral("zaras.naplo")); }
 
 bool exists() { return QFile::exists(path()); }
@@ -104,7 +140,7 @@ QByteArray serialize(const QList<Step>& steps)
                     + step.from.toUtf8() + '\t' + step.to.toUtf8() + '\n';
             break;
         case Step::Remove:
-            text += RemoveWord + '\t' + step.to.toUtf8() + '\n';
+            text += RemoveWord + '\t' + step.to.toUtf8() + '\t' + step.digest + '\n';
             break;
         }
     }
@@ -143,6 +179,7 @@ bool stepsDone(const QList<Step>& steps)
 bool apply(const QList<Step>& steps, QString* failedFile)
 {
     if (steps.isEmpty() || !isRename(steps.last())) return false;
+    if (!syncJournalFolder(failedFile)) return false;
     if (!stepsDone(steps)) {
         const QList<Step> before = steps.first(steps.size() - 1);
         // The earlier steps are made durable before the last one, so that
@@ -156,6 +193,17 @@ bool apply(const QList<Step>& steps, QString* failedFile)
         if (failedFile) *failedFile = path();
         return false;
     }
+    return true;
+}
+
+bool withdraw(const QList<Step>& steps)
+{
+    const bool nothingDone = !steps.isEmpty() && isRename(steps.first())
+                             && QFile::exists(steps.first().from);
+    if (!nothingDone || (exists() && !fileOps().remove(path()))) return false;
+    // Until the removal is durable a power cut could bring the journal back,
+    // and it must then find every staged file it names.
+    if (syncJournalFolder(nullptr)) removeStaged(steps);
     return true;
 }
 

@@ -19,7 +19,15 @@ struct Step {
     } kind = Replace;
     QString from; // a staged file (ends in StagedSuffix); empty for Remove
     QString to;
+    // Remove: digestOf() the contents the closing saw. A file with other
+    // contents was written after the closing and is not removed.
+    QByteArray digest;
 };
+
+// The hex SHA-256 of a file's contents, as a Remove step keeps it.
+QByteArray digestOf(const QByteArray& contents);
+// The digest of a file's contents; nothing when it cannot be read whole.
+std::optional<QByteArray> fileDigest(const QString& file);
 
 // The staged copy of a file: the file's path + ".zaras".
 inline const QString StagedSuffix = QStringLiteral(".zaras");
@@ -39,12 +47,20 @@ bool write(const QList<Step>& steps);
 // The journal on disk; nothing when it is missing or garbled.
 std::optional<QList<Step>> read();
 
-// Carries the steps out and removes the journal. The last step must be a
+// Carries the steps out and removes the journal. The journal's own entry is
+// made durable first: steps carried out on a journal that a power cut could
+// still take away could not be completed afterwards. The last step must be a
 // rename; when its staged file is gone the earlier steps were all done
 // before it, so nothing is repeated (in particular not a removal, whose file
 // may have been created anew since). False with the failing file named
 // when a step fails; the journal then stays for another try.
 bool apply(const QList<Step>& steps, QString* failedFile = nullptr);
+
+// Takes back a journal none of whose steps was carried out (the first
+// step's staged file is still there): the journal goes, then, once that is
+// durable, the staged files. False when the journal stays (a step was
+// carried out, or the journal could not be removed).
+bool withdraw(const QList<Step>& steps);
 
 // Whether the steps have all been carried out (the journal itself may remain).
 bool stepsDone(const QList<Step>& steps);

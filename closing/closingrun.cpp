@@ -88,16 +88,33 @@ bool stageAll(const QList<StagedFile>& files, const QString& closingFolder, QStr
     return syncDir(workingDir(), failedFile) && syncDir(closingFolder, failedFile);
 }
 
+// The removal of the expenses file, planned for the contents it has now, so
+// that a repeat never removes expenses recorded after the closing. No step
+// when there is no file; false when it is there but cannot be read whole.
+bool planExpensesRemoval(QList<journal::Step>* steps, QString* failedFile)
+{
+    const QString expenses = cashfile::path(CashBook::Kiadasok);
+    if (!QFileInfo::exists(expenses)) return true;
+    const auto digest = journal::fileDigest(expenses);
+    if (!digest) {
+        *failedFile = expenses;
+        return false;
+    }
+    steps->append(journal::Step{journal::Step::Remove, {}, expenses, *digest});
+    return true;
+}
+
 // Replacing the sheet and the log and removing the expenses come first; the
-// new closing file comes last, so that its presence marks the end.
-QList<journal::Step> stepsOf(const ClosingJob& job)
+// new closing file comes last, so that its presence marks the end. Nothing
+// when the expenses to remove cannot be read.
+std::optional<QList<journal::Step>> stepsOf(const ClosingJob& job, QString* failedFile)
 {
     using journal::Step;
     QList<Step> steps;
     for (const QString& target : {productfile::path(), intakelog::path()})
-        steps.append(Step{Step::Replace, journal::stagedPath(target), target});
-    if (job.deleteExpenses) steps.append(Step{Step::Remove, {}, cashfile::path(CashBook::Kiadasok)});
-    steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath});
+        steps.append(Step{Step::Replace, journal::stagedPath(target), target, {}});
+    if (job.deleteExpenses && !planExpensesRemoval(&steps, failedFile)) return std::nullopt;
+    steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath, {}});
     return steps;
 }
 
@@ -131,8 +148,16 @@ ClosingOutcome finish(const QList<journal::Step>& steps)
     }
     // Every file in place and only the journal left over is a completed
     // closing: repeating its steps at the next start changes nothing.
-    outcome.status = journal::stepsDone(steps) ? ClosingOutcome::Completed
-                                               : ClosingOutcome::NotFinished;
+    if (journal::stepsDone(steps)) {
+        outcome.status = ClosingOutcome::Completed;
+    } else if (journal::withdraw(steps)) {
+        // Nothing was carried out: rather than leave the worker on a sheet
+        // that the journal would replace later (taking any change made
+        // meanwhile with it), the closing is taken back.
+        outcome.status = ClosingOutcome::NotCommitted;
+    } else {
+        outcome.status = ClosingOutcome::NotFinished;
+    }
     return outcome;
 }
 
@@ -152,13 +177,14 @@ ClosingOutcome runClosing(const ClosingJob& job)
     }
     const auto images = computeImages(job, &outcome.failedFile);
     if (!images) return outcome;
-    const QList<journal::Step> steps = stepsOf(job);
+    const auto steps = stepsOf(job, &outcome.failedFile);
+    if (!steps) return outcome;
     const QList<StagedFile> staged{{productfile::path(), images->productFile},
                                    {intakelog::path(), images->intakeLog},
                                    {job.closingFilePath, images->closingFile}};
-    if (!commit(staged, steps, QFileInfo(job.closingFilePath).absolutePath(), &outcome.failedFile))
+    if (!commit(staged, *steps, QFileInfo(job.closingFilePath).absolutePath(), &outcome.failedFile))
         return outcome;
-    return finish(steps);
+    return finish(*steps);
 }
 
 } // namespace pultavo::closing

@@ -24,9 +24,10 @@ struct ClosingOutcome {
         Completed,
         AlreadyExists,  // a closing file of that name is there: nothing was written
         PendingClosing, // an earlier closing waits to be finished: nothing was done
-        NotCommitted,   // failed before the journal: every file is as it was
-        NotFinished,    // the journal is written, a step failed: the start-up
-                        // recovery (or the next closing request) finishes it
+        NotCommitted,   // failed before any file changed: every file is as it was
+        NotFinished,    // the journal is written and could not be carried out
+                        // nor taken back: the start-up recovery (or the next
+                        // closing request) finishes it
     } status = NotCommitted;
     QString failedFile;
 };

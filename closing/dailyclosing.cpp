@@ -62,43 +62,44 @@ QDate askClosingDate()
 // a new one: the sheet the worker saw is not the one on disk any more.
 DailyClosingResult finishPendingClosing()
 {
+    DailyClosingResult result;
+    result.sheetChanged = true;
     if (!recoverInterruptedClosing()) {
         refuse(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült."),
                QStringLiteral("Indítsd újra a programot."));
-        return {};
+        return result;
     }
     dialogs().message(QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.") + Crlf
                           + Crlf + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.")
                           + Crlf,
                       ZarasCim, Buttons::Ok, Icon::Information);
-    return {};
+    return result;
 }
 
 QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
 
-bool reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
+void reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
 {
     switch (outcome.status) {
     case ClosingOutcome::Completed:
-        return true;
+        return;
     case ClosingOutcome::AlreadyExists:
         hiba(QStringLiteral("Ez a zárás már létezik: ") + fileName + Crlf + Crlf
              + QStringLiteral("Próbáld újra egy perc múlva!") + Crlf);
-        return false;
+        return;
     case ClosingOutcome::PendingClosing:
     case ClosingOutcome::NotCommitted:
         hiba(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
              + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf);
-        return false;
+        return;
     case ClosingOutcome::NotFinished:
         hiba(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
              + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf + Crlf
              + QStringLiteral("A program következő indításakor vagy a következő zárás "
                               "kérésekor befejeződik.")
              + Crlf);
-        return false;
+        return;
     }
-    return false;
 }
 
 // The worker's name; nothing (after the refusal) when it is missing, or when
@@ -162,7 +163,10 @@ DailyClosingResult napiZaras(const DailyClosingInput& input)
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
     job.closingFilePath = closingfiles::yearFolder(year) + u'/' + *fileName;
     job.deleteExpenses = readSettings().KiadasDel == 1;
-    result.zarasKesz = reportOutcome(runClosing(job), *fileName);
+    const ClosingOutcome outcome = runClosing(job);
+    reportOutcome(outcome, *fileName);
+    result.zarasKesz = outcome.status == ClosingOutcome::Completed;
+    result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
     return result;
 }
 

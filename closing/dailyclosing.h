@@ -17,6 +17,9 @@ struct DailyClosingInput {
 struct DailyClosingResult {
     bool zarasKesz = false;  // the closing completed
     bool focusNapok = false; // the caller puts the focus into txNapok
+    // The product file was (or, at the next start, will be) rolled forward by
+    // this run, completed or not: figures held from before must not be saved.
+    bool sheetChanged = false;
 };
 
 DailyClosingResult napiZaras(const DailyClosingInput& input);

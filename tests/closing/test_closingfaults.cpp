@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,39 @@ private:
     int n_;
     int calls_ = 0;
 };
+
+// A file layer on which a folder sync, rename or removal fails whenever a
+// rule says so, however often it is tried.
+class FailingWhen : public FileOps {
+public:
+    using Rule = std::function<bool(const QString& operation, const QString& path)>;
+    explicit FailingWhen(Rule rule) : rule_(std::move(rule)) { setFileOps(this); }
+    ~FailingWhen() override { setFileOps(nullptr); }
+    bool syncDir(const QString& d) override
+    { return !rule_(QStringLiteral("syncDir"), d) && FileOps::syncDir(d); }
+    bool rename(const QString& f, const QString& t) override
+    { return !rule_(QStringLiteral("rename"), t) && FileOps::rename(f, t); }
+    bool remove(const QString& p) override
+    { return !rule_(QStringLiteral("remove"), p) && FileOps::remove(p); }
+
+private:
+    Rule rule_;
+};
+
+// The lasting faults the tests below name.
+FailingWhen::Rule faultNamed(const QString& name)
+{
+    if (name == QStringLiteral("journal folder")) // the journal's entry cannot be made durable
+        return [](const QString& op, const QString& path) {
+            return op == QStringLiteral("syncDir") && path == workingDir() && closing::journal::exists();
+        };
+    const QString target = name == QStringLiteral("sheet")   ? productfile::path()
+                           : name == QStringLiteral("log")   ? intakelog::path()
+                                                             : csaposClosingFile();
+    return [target](const QString& op, const QString& path) {
+        return op == QStringLiteral("rename") && path == target;
+    };
+}
 
 struct CleanRun {
     ClosingFiles after;
@@ -110,6 +145,12 @@ private slots:
     void processDiesAtEveryStep_data();
     void processDiesAtEveryStep();
     void pendingClosingIsFinishedAtTheNextRequest();
+    void closingThatCannotStartIsTakenBack_data();
+    void closingThatCannotStartIsTakenBack();
+    void expensesRecordedMeanwhileSurvive_data();
+    void expensesRecordedMeanwhileSurvive();
+    void processDiesDuringRecovery_data();
+    void processDiesDuringRecovery();
     void unreadableSheetIsNotClosed();
     void garbledJournalIsLeftAlone_data();
     void garbledJournalIsLeftAlone();
@@ -142,6 +183,7 @@ void TestClosingFaults::oneFailingOperationAtEveryStep()
             run = closeDayAcknowledgingFailure();
         }
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        QCOMPARE(run.result.sheetChanged, run.result.zarasKesz);
         if (run.result.zarasKesz) {
             QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
             QVERIFY2(run.asked.size() == 2, qPrintable(at(n, failureText(run))));
@@ -189,6 +231,7 @@ void TestClosingFaults::diskStopsWorkingAtEveryStep()
             QVERIFY(closing::journal::exists());
             sawPending = true;
         }
+        QCOMPARE(run.result.sheetChanged, committed);
         // The next start, on a disk that works again.
         QVERIFY(closing::recoverInterruptedClosing());
         const ClosingFiles recovered = captureClosingFiles(csaposClosingFile());
@@ -258,8 +301,10 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
 
-    QVERIFY(!closing::napiZaras(csaposInput()).zarasKesz);
+    const auto result = closing::napiZaras(csaposInput());
 
+    QVERIFY(!result.zarasKesz);
+    QVERIFY(result.sheetChanged);
     QCOMPARE(dialogs.last().message.text,
              QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.\r\n\r\n"
                             "Ellenőrizd a készletet, és ha kell, zárj újra.\r\n"));
@@ -267,6 +312,129 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     QCOMPARE(dialogs.last().message.icon, Icon::Information);
     QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
     QVERIFY(!closing::journal::exists());
+}
+
+void TestClosingFaults::closingThatCannotStartIsTakenBack_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the journal's folder cannot be synced") << QStringLiteral("journal folder");
+    QTest::newRow("the sheet cannot be replaced") << QStringLiteral("sheet");
+}
+
+// A journal none of whose steps could be carried out is taken back, so the
+// worker goes on with the sheet on disk and nothing replaces it later.
+void TestClosingFaults::closingThatCannotStartIsTakenBack()
+{
+    QFETCH(QString, fault);
+    TestEnv env;
+    seedTypicalDay();
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    FaultyRun run;
+    {
+        FailingWhen failing(faultNamed(fault));
+        run = closeDayAcknowledgingFailure();
+    }
+    QVERIFY(!run.result.zarasKesz);
+    QVERIFY(!run.result.sheetChanged);
+    QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(failureText(run)));
+    QVERIFY2(captureClosingFiles(csaposClosingFile()) == before,
+             qPrintable(captureClosingFiles(csaposClosingFile()).describe()));
+    QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(leftoverClosingFiles().join(u' ')));
+
+    // The worker counts again on the sheet kept; the next start keeps that.
+    KeszletRekord counted = exampleProduct();
+    counted.Maradvany = money(1);
+    QVERIFY(productfile::write(1, counted));
+    const QByteArray sheet = TestEnv::bytes(productfile::path());
+    QVERIFY(closing::recoverInterruptedClosing());
+    QCOMPARE(TestEnv::bytes(productfile::path()), sheet);
+}
+
+void TestClosingFaults::expensesRecordedMeanwhileSurvive_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("hadExpenses");
+    QTest::newRow("stopped before the removal") << QStringLiteral("log") << true;
+    QTest::newRow("stopped after the removal") << QStringLiteral("closing file") << true;
+    QTest::newRow("no expenses file at the closing") << QStringLiteral("log") << false;
+}
+
+// A closing left unfinished in a running program: expenses recorded before
+// it is finished belong to the next day and are not removed by it.
+void TestClosingFaults::expensesRecordedMeanwhileSurvive()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, hadExpenses);
+    TestEnv env;
+    seedTypicalDay();
+    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    if (!hadExpenses) QVERIFY(QFile::remove(expenses));
+    {
+        FailingWhen failing(faultNamed(fault));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        QVERIFY(run.result.sheetChanged);
+    }
+    writeExpenses(3);
+    const QByteArray recorded = TestEnv::bytes(expenses);
+
+    QVERIFY(closing::recoverInterruptedClosing());
+
+    QCOMPARE(TestEnv::bytes(expenses), recorded);
+    ClosingFiles expected = clean_.after;
+    expected.kiadasok = recorded;
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
+    QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::processDiesDuringRecovery_data()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("an operation fails") << FailingFileOps::Mode::Fail;
+    QTest::newRow("killed") << FailingFileOps::Mode::Die;
+}
+
+// The recovery of a committed closing none of whose steps was carried out,
+// cut short at every operation; the recovery at the start after that ends it.
+void TestClosingFaults::processDiesDuringRecovery()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    QVERIFY(firstRename > 0);
+    const auto leavePending = [firstRename] {
+        seedTypicalDay();
+        BrokenFromNth ops(firstRename + 1);
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        return failureText(run).startsWith(NotFinished);
+    };
+    int operations = 0;
+    {
+        TestEnv env;
+        QVERIFY(leavePending());
+        FailingFileOps counter;
+        QVERIFY(closing::recoverInterruptedClosing());
+        operations = counter.calls();
+    }
+    QVERIFY(operations > 5);
+    for (int n = 1; n <= operations; ++n) {
+        TestEnv env;
+        QVERIFY(leavePending());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FailingFileOps ops(n, mode);
+            ::_exit(closing::recoverInterruptedClosing() ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+
+        QVERIFY2(closing::recoverInterruptedClosing(), qPrintable(at(n, "second recovery failed")));
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
 }
 
 void TestClosingFaults::unreadableSheetIsNotClosed()
@@ -296,6 +464,9 @@ void TestClosingFaults::garbledJournalIsLeftAlone_data()
     QTest::newRow("unknown step") << QByteArray("csere\t") << QByteArray("mozgat\t");
     QTest::newRow("a staged file moved elsewhere") << QByteArray("keszlet.dat\n") << QByteArray("users.dat\n");
     QTest::newRow("relative path") << QByteArray("\t/") << QByteArray("\t");
+    const QByteArray check = closing::journal::digestOf(QByteArray("the expenses"));
+    QTest::newRow("a removal without its check") << QByteArray('\t' + check + '\n') << QByteArray("\n");
+    QTest::newRow("a removal whose check is no digest") << check << check.toUpper();
 }
 
 void TestClosingFaults::garbledJournalIsLeftAlone()
@@ -306,9 +477,11 @@ void TestClosingFaults::garbledJournalIsLeftAlone()
     seedTypicalDay();
     using closing::journal::Step;
     const QString sheet = productfile::path();
-    const QList<Step> steps{{Step::Replace, closing::journal::stagedPath(sheet), sheet},
+    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QList<Step> steps{{Step::Replace, closing::journal::stagedPath(sheet), sheet, {}},
+                            {Step::Remove, {}, expenses, closing::journal::digestOf("the expenses")},
                             {Step::Create, closing::journal::stagedPath(csaposClosingFile()),
-                             csaposClosingFile()}};
+                             csaposClosingFile(), {}}};
     QByteArray text = closing::journal::serialize(steps);
     QVERIFY(closing::journal::parse(text).has_value());
     QVERIFY(text.contains(from));
@@ -334,7 +507,7 @@ void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
     TestEnv::writeBytes(staged, QByteArray("a staged closing"));
     TestEnv::writeBytes(closing::journal::path(),
-                        closing::journal::serialize({{Step::Create, staged, csaposClosingFile()}}));
+                        closing::journal::serialize({{Step::Create, staged, csaposClosingFile(), {}}}));
 
     QVERIFY(closing::recoverInterruptedClosing());
 
@@ -353,9 +526,9 @@ void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
     QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing made"));
     const QList<Step> steps{
-        {Step::Replace, closing::journal::stagedPath(productfile::path()), productfile::path()},
-        {Step::Remove, {}, expenses},
-        {Step::Create, closing::journal::stagedPath(csaposClosingFile()), csaposClosingFile()}};
+        {Step::Replace, closing::journal::stagedPath(productfile::path()), productfile::path(), {}},
+        {Step::Remove, {}, expenses, closing::journal::digestOf(TestEnv::bytes(expenses))},
+        {Step::Create, closing::journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
     TestEnv::writeBytes(closing::journal::path(), closing::journal::serialize(steps));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     QVERIFY(before.kiadasok.has_value());

@@ -93,6 +93,7 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
     const auto result = closeDay(csaposInput());
 
     QVERIFY(result.zarasKesz);
+    QVERIFY(result.sheetChanged);
     const QList<ZarasRekord> archived = closingfiles::readAll(csaposClosingFile());
     QCOMPARE(archived.size(), 3);
     const ZarasRekord& z = archived[0];
@@ -338,6 +339,7 @@ void TestDailyClosing::refusals()
     const auto result = closing::napiZaras({worker, days, pultavo::clock().today()});
 
     QVERIFY(!result.zarasKesz);
+    QVERIFY(!result.sheetChanged);
     QCOMPARE(result.focusNapok, focusNapok);
     QCOMPARE(dialogs.asked().size(), 1);
     verifyHibaBox(dialogs.last(), message);
