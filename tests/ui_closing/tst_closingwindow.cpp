@@ -13,6 +13,7 @@
 #include "ui/common/twips.h"
 #include "ui/stock/start.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -33,6 +34,35 @@ public:
     NoRenames() { setFileOps(this); }
     ~NoRenames() override { setFileOps(nullptr); }
     bool rename(const QString&, const QString&) override { return false; }
+};
+
+// A file layer that breaks for good right after the closing put the rolled
+// sheet in place: the closing is recorded but cannot be finished.
+class BreaksAfterSheetIsRolled : public FileOps {
+public:
+    BreaksAfterSheetIsRolled() { setFileOps(this); }
+    ~BreaksAfterSheetIsRolled() override { setFileOps(nullptr); }
+    bool writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
+    {
+        return !broken_ && FileOps::writeAt(p, o, d, m);
+    }
+    bool truncate(const QString& p, qint64 l, QFileDevice::Permissions m) override
+    {
+        return !broken_ && FileOps::truncate(p, l, m);
+    }
+    bool syncFile(const QString& p) override { return !broken_ && FileOps::syncFile(p); }
+    bool syncDir(const QString& d) override { return !broken_ && FileOps::syncDir(d); }
+    bool remove(const QString& p) override { return !broken_ && FileOps::remove(p); }
+    bool makeDir(const QString& p) override { return !broken_ && FileOps::makeDir(p); }
+    bool rename(const QString& from, const QString& to) override
+    {
+        if (broken_ || !FileOps::rename(from, to)) return false;
+        broken_ = to == productfile::path();
+        return true;
+    }
+
+private:
+    bool broken_ = false;
 };
 
 QString labelText(const ui::Start& w, const char* name)
@@ -73,6 +103,7 @@ private slots:
     void leavingTheProgram();
     void failedClosingKeepsTheProgramOpen_data();
     void failedClosingKeepsTheProgramOpen();
+    void rolledSheetReleasesTheHeldProduct();
 };
 
 void TestClosingWindow::enterInTxNapokClosesTheDay()
@@ -180,6 +211,34 @@ void TestClosingWindow::failedClosingKeepsTheProgramOpen()
         QStringLiteral("A zárás nem sikerült, az adatok nem változtak.")));
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
     QCOMPARE(labelText(*w, "lbErtek"), shownValue);
+}
+
+// A closing that rolled the sheet but could not finish leaves the sheet on
+// disk rolled: the product held in the boxes must not be saved back over it.
+void TestClosingWindow::rolledSheetReleasesTheHeldProduct()
+{
+    TestEnv env;
+    seedTypicalDay();
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
+    const auto w = openMainWindow();
+    auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("ListView1"));
+    QVERIFY(list);
+    const QRect firstRow = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstRow.center());
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("txMegnevezes"));
+    QVERIFY(!name->text().isEmpty());
+    txNapok(*w)->setText(QStringLiteral("1"));
+
+    {
+        BreaksAfterSheetIsRolled failing;
+        w->findChild<QAction*>(QStringLiteral("mnuZaras"))->trigger();
+    }
+
+    QVERIFY(!w->zarasKesz());
+    QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("A zárás rögzítve, de nem fejeződött be.")));
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(productfile::read(1)->Fogyas, Currency());
 }
 
 QTEST_MAIN(TestClosingWindow)

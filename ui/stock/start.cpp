@@ -205,7 +205,8 @@ void Start::deleteRow()
     reloadAndRelease();
 }
 
-// The daily closing. A completed closing rolled every product forward, so a
+// The daily closing. A closing that rolled the sheet (completed, or recorded
+// and to be finished later) leaves every product rolled forward on disk, so a
 // product still held in the boxes would write its old figures back over the
 // rolled record: the boxes are emptied.
 bool Start::dailyClosing()
@@ -214,7 +215,7 @@ bool Start::dailyClosing()
         closing::napiZaras({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
     if (result.focusNapok) txNapok->setFocus();
-    if (zarasKesz_) releaseProduct();
+    if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();
     return zarasKesz_;
 }
