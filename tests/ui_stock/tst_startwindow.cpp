@@ -383,6 +383,22 @@ private slots:
         QCOMPARE(f.productBytes(), before);
     }
 
+    // A button reached with Tab is pressed with Enter as well as with Space.
+    void enterPressesAFocusedButton()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        f.dialogs.expectMessage(Answer::No);
+        ui::Start& w = f.open();
+        f.clickRow(0);
+        const QByteArray before = f.productBytes();
+        w.findChild<QPushButton*>(QStringLiteral("cmdDel"))->setFocus();
+        f.key("cmdDel", Qt::Key_Return);
+        QVERIFY(!f.dialogs.asked().isEmpty());
+        QCOMPARE(f.dialogs.last().message.title, QStringLiteral(" TÖRLÉS "));
+        QCOMPARE(f.productBytes(), before);
+    }
+
     void deleteNeedsRightTwo()
     {
         StartFixture f;

@@ -158,6 +158,15 @@ bool Start::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_F3:
         mezoDel1();
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A main window has no default button: a button reached with Tab
+        // takes Enter as it takes Space.
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            button->click();
+            return true;
+        }
+        [[fallthrough]];
     default:
         return edit && entryKey(edit, static_cast<QKeyEvent*>(event)->key());
     }
