@@ -19,7 +19,7 @@ namespace pultavo::ui {
 namespace {
 
 constexpr int DesignedWidthTwips = 6600;
-constexpr int DesignedHeightTwips = 5400;
+constexpr int DesignedHeightTwips = 4200;
 constexpr int NameMaxLength = 30;
 
 const QString DefaultUnit = QStringLiteral("liter");
