@@ -5,6 +5,7 @@
 #include "ui/access/frmjelszokeres.h"
 #include "ui/access/qtdialogs.h"
 #include "ui/common/translations.h"
+#include "ui/common/windowlook.h"
 
 #include <QFile>
 #include <QInputDialog>

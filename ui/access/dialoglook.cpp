@@ -1,7 +1,6 @@
 #include "dialoglook.h"
 
 #include <QLayout>
-#include <QScreen>
 
 namespace pultavo::ui {
 
@@ -18,15 +17,6 @@ void paintBackground(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace pultavo::ui

@@ -5,11 +5,12 @@
 #include <QColor>
 #include <QWidget>
 
+#include "ui/common/windowlook.h"
+
 namespace pultavo::ui {
 
 // A fixed dialog frame: no minimise, maximise or help buttons, no resizing.
 void useFixedDialogFrame(QWidget* window);
 void paintBackground(QWidget* widget, const QColor& colour);
-void centreOnScreen(QWidget* window);
 
 } // namespace pultavo::ui

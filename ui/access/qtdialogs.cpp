@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "ui/common/windowlook.h"
+
 #include "frmjelszokeres.h"
 
 #include <QApplication>
@@ -121,16 +123,6 @@ std::optional<std::int32_t> QtDialogs::colour(std::int32_t initial)
     const QColor picked = QColorDialog::getColor(colourFromBgr(initial), owner());
     if (!picked.isValid()) return std::nullopt;
     return bgrFromColour(picked);
-}
-
-QColor colourFromBgr(std::int32_t bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-std::int32_t bgrFromColour(const QColor& colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
 } // namespace pultavo::ui

@@ -19,8 +19,4 @@ public:
     using Dialogs::message;
 };
 
-// Colours are kept as 0x00BBGGRR (red in the lowest byte).
-QColor colourFromBgr(std::int32_t bgr);
-std::int32_t bgrFromColour(const QColor& colour);
-
 } // namespace pultavo::ui

@@ -2,18 +2,14 @@
 
 #include "ui/common/twips.h"
 
-#include <QScreen>
+#include "ui/common/windowlook.h"
 
 namespace pultavo::ui {
 
 void placeCentred(QWidget* window, int widthTwips, int heightTwips)
 {
     window->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    QRect area(QPoint(0, 0), window->size());
-    area.moveCenter(screen->availableGeometry().center());
-    window->move(area.topLeft());
+    centreOnScreen(window);
 }
 
 } // namespace pultavo::ui

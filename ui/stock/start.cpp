@@ -18,6 +18,7 @@
 #include "stock/minstock.h"
 #include "stock/sheet.h"
 #include "ui/common/twips.h"
+#include "ui/common/windowlook.h"
 #include "ui/products/frmminkeszlet.h"
 #include "ui/products/frmujaru.h"
 
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <limits>
 
@@ -42,15 +42,6 @@ constexpr int DesignedWidth = 12750;
 constexpr int DesignedHeight = 10095;
 // A stored height at or below this is not a height the window was left with.
 constexpr int SmallestStoredHeight = 2000;
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    QRect frame(QPoint(0, 0), window->size());
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "stock/sheet.h"
 #include "ui/common/twips.h"
+#include "ui/common/windowlook.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -67,12 +68,6 @@ QFont amountFont(const QFont& base)
     f.setBold(true);
     f.setPointSizeF(12);
     return f;
-}
-
-// A colour of the settings: red in the lowest byte, then green, then blue.
-QColor settingsColour(std::int32_t value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 // Text stays readable on whatever background the settings choose.
@@ -261,11 +256,11 @@ void Start::buildMenus()
 void Start::applySettingsLook()
 {
     const BeallitasRekord settings = readSettings();
-    const QColor window = settingsColour(settings.FoAblakHatter);
+    const QColor window = colourFromBgr(settings.FoAblakHatter);
     paint(this, QPalette::Window, QPalette::WindowText, window);
     paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
     paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
-    paint(ListView1, QPalette::Base, QPalette::Text, settingsColour(settings.ArulistaSzin));
+    paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
     // The menu bar keeps the desktop's colours: the window colour is the
     // venue's choice and may leave the menu captions unreadable.
     menuBar()->setPalette(QApplication::palette(menuBar()));
