@@ -34,17 +34,6 @@ Currency pricingOperand(const QString& text)
     return strictCurrency(text).value_or(Currency());
 }
 
-// Whether a text is a well-formed number whatever its size: the shape of a
-// number does not depend on its digits, only its range does, so the text
-// with every digit made 0 converts exactly when the text is a number.
-bool isNumberShape(const QString& text)
-{
-    QString zeros = text;
-    for (QChar& c : zeros)
-        if (c >= u'1' && c <= u'9') c = u'0';
-    return strictCurrency(zeros).has_value();
-}
-
 } // namespace
 
 QString tooLargeText() { return QStringLiteral("A beírt szám túl nagy, így nem rögzíthető!"); }
@@ -54,7 +43,7 @@ Number readNumber(const QString& text)
 {
     Number n;
     n.value = strictCurrency(text);
-    n.tooLarge = !n.value && isNumberShape(text);
+    n.tooLarge = !n.value && isStrictNumberForm(text);
     return n;
 }
 
