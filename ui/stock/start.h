@@ -13,6 +13,7 @@ class QDateEdit;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace pultavo::ui {
@@ -70,6 +71,15 @@ private:
     void storeHeight();
     void sortChanged();
     void headerClicked(int column);
+
+    // Windows of the other subsystems, one file each.
+    void openClosings();                 // startarchive.cpp
+    void openExpenses();                 // startcashbook.cpp
+    void openInvoices();                 // startcashbook.cpp
+    void openIntakeLog();                // startcashbook.cpp
+    void buildPrintMenu(QMenu* menu);    // startprint.cpp
+    void openSettings();                 // startsettings.cpp
+    void openAbout();                    // startsettings.cpp
 
     // Count and intake entry (startentry.cpp).
     void rowChosen(int row);

@@ -248,9 +248,34 @@ void Start::buildMenus()
     minimum->setObjectName(QStringLiteral("mnuMinKeszletek"));
     connect(minimum, &QAction::triggered, this, &Start::openMinimumStock);
 
+    QAction* zarasok = egyebek->addAction(QStringLiteral("&Zárások "));
+    zarasok->setObjectName(QStringLiteral("mnuZarasok"));
+    connect(zarasok, &QAction::triggered, this, &Start::openClosings);
+
+    QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    buildPrintMenu(print);
+
+    QAction* elvitel = bar->addAction(QStringLiteral("&Számlák"));
+    elvitel->setObjectName(QStringLiteral("mnuElvitel"));
+    connect(elvitel, &QAction::triggered, this, &Start::openInvoices);
+    QAction* kiadasok = bar->addAction(QStringLiteral("Ki&adások"));
+    kiadasok->setObjectName(QStringLiteral("mnuKiadasok"));
+    connect(kiadasok, &QAction::triggered, this, &Start::openExpenses);
+    QAction* vetelezes = bar->addAction(QStringLiteral("&Vételezések"));
+    vetelezes->setObjectName(QStringLiteral("mnuVetelezes"));
+    connect(vetelezes, &QAction::triggered, this, &Start::openIntakeLog);
+
     QAction* zaras = bar->addAction(QStringLiteral("&Zárás"));
     zaras->setObjectName(QStringLiteral("mnuZaras"));
     connect(zaras, &QAction::triggered, this, [this] { dailyClosing(); });
+
+    QAction* setup = bar->addAction(QStringLiteral("&Beállítások"));
+    setup->setObjectName(QStringLiteral("mnuSetup"));
+    connect(setup, &QAction::triggered, this, &Start::openSettings);
+    QAction* about = bar->addAction(QStringLiteral("Névjegy"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, &Start::openAbout);
 }
 
 void Start::applySettingsLook()
