@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -165,5 +166,115 @@ std::optional<std::int32_t> cashAmount(const QString& text)
         return std::nullopt;
     return std::int32_t(rounded);
 }
+
+} // namespace pultavo
+
+// The operations that tell why they failed.
+
+namespace pultavo {
+
+namespace {
+
+template <typename Rec>
+QList<CashEntry> decodeAs(const QByteArray& all)
+{
+    QList<CashEntry> out;
+    for (const Rec& rec : TypedRecordFile<Rec>::decode(all)) out.append(toEntry(rec));
+    return out;
+}
+
+QList<CashEntry> decodeEntries(CashBook book, const QByteArray& all)
+{
+    return isInvoiceBook(book) ? decodeAs<SzamlaTetel>(all) : decodeAs<PenzTetel>(all);
+}
+
+QByteArray entryBytes(CashBook book, const CashEntry& entry)
+{
+    return isInvoiceBook(book) ? toRecord<SzamlaTetel>(entry).toBytes() : toRecord<PenzTetel>(entry).toBytes();
+}
+
+RecordFile rawFile(CashBook book) { return RecordFile(cashfile::path(book), cashfile::recordLength(book)); }
+
+// Writes record n; when that fails, the record's old bytes are put back (or,
+// for an append, the file is cut back to its old length), so that a write
+// torn or left unsynced does not stay behind a reported failure.
+Hiba writeRestoring(CashBook book, int n, const QByteArray& bytes)
+{
+    const RecordFile file = rawFile(book);
+    const QString path = file.path();
+    errno = 0;
+    if (!file.open()) return fileHiba(path, errno);
+    const qint64 oldSize = QFileInfo(path).size();
+    const std::optional<QByteArray> old = file.read(n);
+    errno = 0;
+    if (file.write(n, bytes)) return {};
+    const Hiba hiba = fileHiba(path, errno);
+    if (old) {
+        if (file.read(n) != old) writeInPlace(path, qint64(n - 1) * file.recordLength(), *old);
+    } else if (QFileInfo(path).size() != oldSize) {
+        fileOps().truncate(path, oldSize) && fileOps().syncFile(path);
+    }
+    return hiba;
+}
+
+} // namespace
+
+namespace cashfile {
+
+Entries readAllChecked(CashBook book)
+{
+    const RecordFile file = rawFile(book);
+    errno = 0;
+    const std::optional<QByteArray> all = file.readAllExact();
+    if (!all) return {{}, fileHiba(file.path(), errno)};
+    return {decodeEntries(book, *all), {}};
+}
+
+Record readChecked(CashBook book, int n)
+{
+    const RecordFile file = rawFile(book);
+    errno = 0;
+    if (!file.open()) return {std::nullopt, fileHiba(file.path(), errno)};
+    if (n < 1 || n > file.count()) return {std::nullopt, hibaOf(Failure::OutOfRange)};
+    errno = 0;
+    const std::optional<QByteArray> bytes = file.read(n);
+    if (!bytes) return {std::nullopt, fileHiba(file.path(), errno)};
+    return {decodeEntries(book, *bytes).value(0), {}};
+}
+
+Hiba appendChecked(CashBook book, const CashEntry& entry)
+{
+    const RecordFile file = rawFile(book);
+    errno = 0;
+    if (!file.open()) return fileHiba(file.path(), errno);
+    return writeRestoring(book, file.count() + 1, entryBytes(book, entry));
+}
+
+Hiba blankChecked(CashBook book, int n)
+{
+    const Record current = readChecked(book, n);
+    if (!current.entry) return current.hiba;
+    return writeRestoring(book, n, entryBytes(book, CashEntry{}));
+}
+
+Hiba rewriteChecked(CashBook book, int n, std::int32_t osszeg, const QString& leiras)
+{
+    Record current = readChecked(book, n);
+    if (!current.entry) return current.hiba;
+    current.entry->Osszeg = osszeg;
+    current.entry->Leiras = leiras;
+    return writeRestoring(book, n, entryBytes(book, *current.entry));
+}
+
+Hiba removeFileChecked(CashBook book)
+{
+    const QString file = path(book);
+    if (!QFileInfo(file).isFile()) return fileHiba(file, ENOENT);
+    errno = 0;
+    if (!pultavo::removeFile(file)) return fileHiba(file, errno);
+    return {};
+}
+
+} // namespace cashfile
 
 } // namespace pultavo

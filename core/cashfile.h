@@ -3,6 +3,7 @@
 // (PenzTetel, 64 bytes) and Elvitel.dat (SzamlaTetel, 94 bytes). Entries are
 // appended, blanked in place, rewritten in place; a file is deleted whole.
 
+#include "hibauzenet.h"
 #include "records.h"
 
 #include <QList>
@@ -36,6 +37,26 @@ bool removeFile(CashBook book);
 std::int64_t positiveTotal(CashBook book);
 // Sum of every amount.
 std::int64_t plainTotal(CashBook book);
+
+// The same operations for the cash book windows, telling why they failed
+// (a Hiba whose code is 0 when all went well). A change that failed leaves
+// the file as it was, as far as the disk lets it be put back.
+struct Entries {
+    QList<CashEntry> entries; // every whole record, in order
+    Hiba hiba;
+};
+Entries readAllChecked(CashBook book);
+struct Record {
+    std::optional<CashEntry> entry;
+    Hiba hiba;
+};
+// A record number outside the file is a value out of range.
+Record readChecked(CashBook book, int n);
+Hiba appendChecked(CashBook book, const CashEntry& entry);
+Hiba blankChecked(CashBook book, int n);
+Hiba rewriteChecked(CashBook book, int n, std::int32_t osszeg, const QString& leiras);
+// A missing file is a file not found.
+Hiba removeFileChecked(CashBook book);
 } // namespace cashfile
 
 // The amount of an entry box: LazaSzam rounded to a whole number, halves to

@@ -2,18 +2,29 @@
 
 #include "start.h"
 
+#include "access/access.h"
+#include "ui/cashbook/cashbookwindow.h"
+#include "ui/intake/frmvetelezesek.h"
+
 namespace pultavo::ui {
 
 void Start::openExpenses()
 {
+    if (!jogEllenorzes(KiadasokMegtekint, QStringLiteral("Jelszó kérés kiadásokhoz"))) return;
+    CashBookWindow window(expensesParams(), this);
+    runModal(window);
 }
 
 void Start::openInvoices()
 {
+    CashBookWindow window(invoicesParams(), this);
+    runModal(window);
 }
 
 void Start::openIntakeLog()
 {
+    frmVetelezesek window(this);
+    runModal(window);
 }
 
 } // namespace pultavo::ui

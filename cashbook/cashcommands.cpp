@@ -1,0 +1,187 @@
+#include "cashcommands.h"
+
+#include "amount.h"
+#include "core/dialogs.h"
+#include "core/hibauzenet.h"
+#include "core/numtext.h"
+
+namespace pultavo::cashbook {
+
+namespace {
+
+const QString TorlesCim = QStringLiteral(" TÖRLÉS !");
+// The cash book's questions end their lines with a line feed and a carriage
+// return, in that order; the correction question with the usual pair.
+const QString LfCr = QStringLiteral("\n\r");
+
+bool yes(const QString& text, const QString& title)
+{
+    return dialogs().message(text, title, Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+void hiba(const QString& text)
+{
+    dialogs().message(text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
+}
+
+// Shows a read failure unless the same run of failures was shown already.
+void reportOnce(const Hiba& failure, FailureMemo& memo)
+{
+    if (!memo.shown) hibaUzenet(failure);
+    memo.shown = true;
+}
+
+std::int64_t positiveTotal(const QList<CashEntry>& entries)
+{
+    std::int64_t total = 0;
+    for (const CashEntry& e : entries)
+        if (e.Osszeg > 0) total += e.Osszeg;
+    return total;
+}
+
+std::int64_t plainTotal(const QList<CashEntry>& entries)
+{
+    std::int64_t total = 0;
+    for (const CashEntry& e : entries) total += e.Osszeg;
+    return total;
+}
+
+// Reports a failed change; true when the change was made.
+bool done(const Hiba& failure)
+{
+    hibaUzenet(failure);
+    return !failure.failed();
+}
+
+} // namespace
+
+Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
+{
+    Rebuild out;
+    const cashfile::Entries own = cashfile::readAllChecked(setup.book);
+    if (own.hiba.failed()) {
+        reportOnce(own.hiba, memo);
+        out.ok = false;
+        out.setLabels = true;
+        if (setup.balance) out.egyenleg = QString();
+        return out;
+    }
+    const Listing listing = buildListing(own.entries, cashfile::leirasWidth(setup.book));
+    out.lines = listing.lines;
+    out.setLabels = listing.hasRecords;
+    if (!listing.hasRecords) {
+        memo.shown = false;
+        return out;
+    }
+    out.osszes = ftTotal(listing.total);
+    if (setup.balance) {
+        const cashfile::Entries revenues = cashfile::readAllChecked(CashBook::Bevetele);
+        if (revenues.hiba.failed()) {
+            reportOnce(revenues.hiba, memo);
+            out.ok = false;
+            out.egyenleg = QString();
+            return out;
+        }
+        out.egyenleg = ftTotal(plainTotal(revenues.entries) - listing.total);
+    }
+    memo.shown = false;
+    return out;
+}
+
+std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
+{
+    const cashfile::Entries source = cashfile::readAllChecked(setup.hoverBook);
+    if (source.hiba.failed()) {
+        reportOnce(source.hiba, memo);
+        return std::nullopt;
+    }
+    memo.shown = false;
+    if (source.entries.isEmpty()) return std::nullopt;
+    return setup.hoverPrefix + ftTotal(positiveTotal(source.entries));
+}
+
+std::optional<QString> napNev(const QString& line)
+{
+    const std::optional<QString> name = dayName(line);
+    if (!name) hibaUzenet(hibaOf(Failure::WrongKind));
+    return name;
+}
+
+Outcome rogzites(CashBook book, const EntryBoxes& boxes)
+{
+    const AmountCheck amount = checkAmount(boxes.osszeg, AmountRule::NewEntry);
+    if (!amount.ok()) {
+        hiba(amountProblemText(amount.problem));
+        return {false, true};
+    }
+    const QString question = QStringLiteral("Biztos jók az adatok ?") + LfCr + QStringLiteral("Összeg: ")
+                             + boxes.osszeg + QStringLiteral(" Ft.") + LfCr;
+    if (!yes(question, QStringLiteral(" Rögzítés !"))) return {};
+    return {done(cashfile::appendChecked(book, CashEntry{boxes.datum, amount.value, boxes.leiras})), false};
+}
+
+Outcome torles(CashBook book, int rec)
+{
+    if (cashfile::count(book) == 0) return {};
+    const cashfile::Record record = rec == 0 ? cashfile::Record{std::nullopt, hibaOf(Failure::OutOfRange)}
+                                             : cashfile::readChecked(book, rec);
+    if (!record.entry) {
+        hibaUzenet(record.hiba);
+        return {};
+    }
+    const QString question = QStringLiteral("Biztos törölhető a(z)") + LfCr + LfCr + record.entry->Leiras + LfCr
+                             + ftTotal(record.entry->Osszeg) + LfCr + LfCr + QStringLiteral("   Tétel?");
+    if (!yes(question, TorlesCim)) return {};
+    return {done(cashfile::blankChecked(book, rec)), false};
+}
+
+Outcome torlesMind(CashBook book)
+{
+    const QString question = QStringLiteral("Biztos törölhető az összes adat ?") + LfCr + LfCr
+                             + QStringLiteral("   Még  V I S S Z A léphet!") + LfCr + LfCr
+                             + QStringLiteral("A NEM gomb megnyomásával...");
+    if (!yes(question, TorlesCim)) return {};
+    return {done(cashfile::removeFileChecked(book)), false};
+}
+
+int modositandoTetel(int selectedRec)
+{
+    if (selectedRec == 0)
+        hiba(QStringLiteral("Nincs kijelölve a módosítani") + Crlf + QStringLiteral("kívánt tétel a listán!") + Crlf
+             + Crlf + QStringLiteral("Pótold...") + Crlf);
+    return selectedRec;
+}
+
+std::optional<Original> betoltes(CashBook book, int modositandoTetel)
+{
+    if (modositandoTetel == 0) return std::nullopt;
+    const cashfile::Record record = cashfile::readChecked(book, modositandoTetel);
+    if (!record.entry) {
+        hibaUzenet(record.hiba);
+        return std::nullopt;
+    }
+    return Original{QString::number(record.entry->Osszeg), record.entry->Leiras};
+}
+
+Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& boxes)
+{
+    const AmountCheck amount = checkAmount(boxes.ujFt, AmountRule::Correction);
+    if (!amount.ok()) {
+        hiba(amountProblemText(amount.problem));
+        return {false, true};
+    }
+    const cashfile::Record record = cashfile::readChecked(book, modositandoTetel);
+    if (!record.entry) {
+        hibaUzenet(record.hiba);
+        return {};
+    }
+    // An empty new amount shows as nothing before " Ft.", as typed.
+    const QString newAmount = boxes.ujFt.trimmed().isEmpty() ? QStringLiteral(" Ft.") : ftTotal(amount.value);
+    const QString question = QStringLiteral("Biztos módosítható ") + Crlf + QStringLiteral("EREDETI adatok:") + Crlf
+                             + record.entry->Leiras + Crlf + ftTotal(record.entry->Osszeg) + Crlf + Crlf
+                             + QStringLiteral("MÓDOSÍTOTT adatok:") + Crlf + newAmount + Crlf + boxes.ujSzoveg.trimmed() + Crlf + Crlf + QStringLiteral("   Tétel?");
+    if (!yes(question, TorlesCim)) return {};
+    return {done(cashfile::rewriteChecked(book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
+}
+
+} // namespace pultavo::cashbook

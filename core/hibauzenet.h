@@ -1,0 +1,49 @@
+#pragma once
+// HibaUzenet: the one message that tells the user a command failed at run
+// time, by a failure code of the table below, and the one mapping of this
+// program's own failures onto those codes.
+
+#include <QString>
+
+namespace pultavo {
+
+// A failure as the message shows it: a code (0 = no failure) and the
+// system's description, which only the codes without a row of their own show.
+struct Hiba {
+    int code = 0;
+    QString description;
+
+    bool failed() const { return code != 0; }
+    bool operator==(const Hiba&) const = default;
+};
+
+// The failures this program can meet.
+enum class Failure {
+    FileNotFound,
+    PathNotFound,
+    FileInUse,
+    Device,
+    OutOfMemory,
+    WrongKind,  // a text where a date or a number is needed
+    OutOfRange, // a value or a record number outside what fits
+    Other,
+};
+
+// The one mapping of a failure onto its code and description.
+Hiba hibaOf(Failure failure);
+
+// Why a file operation on `path` failed, from the error number the failed
+// call left (0 when unknown) and from what is on the disk now.
+Failure fileFailure(const QString& path, int errorNumber);
+// The same, turned into its code.
+Hiba fileHiba(const QString& path, int errorNumber);
+
+// The text of the message: the row of the code, then the code line. Empty
+// when no failure is current. fileName is the first line for code 53.
+QString hibaUzenetText(const Hiba& hiba, const QString& fileName = QString());
+
+// Shows the message (title "! H I B A ! ", OK, no icon); nothing when no
+// failure is current.
+void hibaUzenet(const Hiba& hiba, const QString& fileName = QString());
+
+} // namespace pultavo

@@ -1,0 +1,87 @@
+#include "intakelog.h"
+
+#include "core/dialogs.h"
+#include "core/fileops.h"
+#include "core/hibauzenet.h"
+#include "core/numtext.h"
+#include "core/oledate.h"
+#include "core/paths.h"
+#include "core/recordfile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace pultavo::intake {
+
+namespace {
+
+constexpr int QuantityWidth = 9;
+
+QString path() { return inWorkingDir(QString::fromLatin1(files::Vetelez)); }
+
+// The date as the system shows it, with the time of day when there is one.
+QString dateText(double value)
+{
+    const QDateTime at = oleDateToDateTime(value);
+    if (!at.isValid()) return QString();
+    if (at.time() == QTime(0, 0)) return shortDate(at.date());
+    return dateTimeText(at);
+}
+
+} // namespace
+
+Row buildRow(const VetelezesRekord& record, int rec)
+{
+    Row row;
+    row.cells[ColMegnevezes] = record.Megnevezes.trimmed();
+    row.cells[ColEgyseg] = record.Egyseg.trimmed();
+    row.cells[ColVetelezve] = oszlopSzoveg(record.Vetelezes, QuantityWidth);
+    row.cells[ColDatum] = dateText(record.VetelezesDatum);
+    row.cells[ColRec] = QString::number(rec);
+    return row;
+}
+
+QList<Row> buildRows(const QList<VetelezesRekord>& records)
+{
+    QList<Row> rows;
+    rows.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i) rows.append(buildRow(records[i], i + 1));
+    return rows;
+}
+
+void sortRows(QList<Row>& rows, int column)
+{
+    if (column < 0 || column >= ColumnCount) return;
+    std::stable_sort(rows.begin(), rows.end(), [column](const Row& a, const Row& b) {
+        return QString::compare(a.cells[column], b.cells[column], Qt::CaseInsensitive) < 0;
+    });
+}
+
+Loaded load()
+{
+    const TypedRecordFile<VetelezesRekord> file(path());
+    errno = 0;
+    const auto records = file.readAllExact();
+    if (!records) {
+        hibaUzenet(fileHiba(path(), errno));
+        return {{}, false};
+    }
+    return {buildRows(*records), true};
+}
+
+bool torles()
+{
+    const QString question = QStringLiteral("Biztos törölhető az adatállomány?") + Crlf + Crlf;
+    if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return false;
+    const QString file = path();
+    if (!QFileInfo::exists(file)) return true;
+    errno = 0;
+    if (removeFile(file)) return true;
+    hibaUzenet(fileHiba(file, errno));
+    return false;
+}
+
+} // namespace pultavo::intake

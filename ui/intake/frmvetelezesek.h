@@ -1,0 +1,31 @@
+#pragma once
+// frmVetelezesek: the intake log. Lists Vetelez.dat when it opens, sorts by
+// any column header, deletes the whole log. Opened modally from the main window.
+
+#include "intake/intakelog.h"
+
+#include <QDialog>
+
+class QTreeWidget;
+
+namespace pultavo::ui {
+
+class frmVetelezesek : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmVetelezesek(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void showRows();
+    void sortBy(int column);
+    void deleteLog();
+
+    QList<intake::Row> rows_;
+    QTreeWidget* ListView1 = nullptr;
+};
+
+} // namespace pultavo::ui
