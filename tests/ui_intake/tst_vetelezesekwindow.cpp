@@ -1,0 +1,167 @@
+// frmVetelezesek: the list of Vetelez.dat, sorting by a header click, the
+// delete with its question and its failure, Escape and "&Vissza".
+
+#include "ui/intake/frmvetelezesek.h"
+
+#include "core/oledate.h"
+#include "core/paths.h"
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+QString logPath() { return inWorkingDir(QStringLiteral("Vetelez.dat")); }
+
+void writeLog(const QList<std::pair<QString, double>>& intakes)
+{
+    QByteArray bytes;
+    for (const auto& [name, quantity] : intakes) {
+        VetelezesRekord r;
+        r.Megnevezes = name;
+        r.Egyseg = QStringLiteral("db");
+        r.Vetelezes = Currency::fromRaw(std::int64_t(quantity * Currency::Scale));
+        r.VetelezesDatum = toOleDate(QDate(2026, 3, 5));
+        bytes.append(r.toBytes());
+    }
+    TestEnv::writeBytes(logPath(), bytes);
+}
+
+QTreeWidget* list(QWidget& w) { return w.findChild<QTreeWidget*>(QStringLiteral("ListView1")); }
+
+QStringList column(QWidget& w, int c)
+{
+    QStringList out;
+    for (int i = 0; i < list(w)->topLevelItemCount(); ++i) out << list(w)->topLevelItem(i)->text(c);
+    return out;
+}
+
+QAction* action(QWidget& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
+
+void clickHeader(QWidget& w, int section)
+{
+    QHeaderView* h = list(w)->header();
+    const int x = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+}
+
+struct Opened {
+    Opened()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("the window was not exposed");
+    }
+    ui::frmVetelezesek window;
+};
+
+} // namespace
+
+class TestVetelezesekWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env_;
+
+private slots:
+    void init() { env_ = std::make_unique<TestEnv>(); }
+    void cleanup() { env_.reset(); }
+
+    void listsEveryRecordInItsColumns()
+    {
+        writeLog({{QStringLiteral("Sör"), 24}, {QStringLiteral("Bor"), 0}, {QStringLiteral("Víz"), 123456}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        QWidget& w = o.window;
+        QCOMPARE(w.objectName(), QStringLiteral("frmVetelezesek"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vételezések"));
+        QTreeWidgetItem* header = list(w)->headerItem();
+        QStringList headers;
+        for (int c = 0; c < header->columnCount(); ++c) headers << header->text(c);
+        QCOMPARE(headers, QStringList({"Megnevezés", "Egység", "Vételezve", "Dátum", "Rec"}));
+        QCOMPARE(column(w, 0), QStringList({"Sör", "Bor", "Víz"}));
+        QCOMPARE(column(w, 2), QStringList({"    24,00", "         ", "123 456,00"}));
+        QCOMPARE(column(w, 3), QStringList({"2026.03.05", "2026.03.05", "2026.03.05"}));
+        QCOMPARE(column(w, 4), QStringList({"1", "2", "3"}));
+        QCOMPARE(action(w, "mnuVissza")->text(), QStringLiteral("&Vissza"));
+        QCOMPARE(action(w, "mnuDel")->text(), QStringLiteral("&Törlés"));
+        QVERIFY(!action(w, "mnuPrint")); // the printout comes with the printing
+    }
+
+    void headerClickSortsByText()
+    {
+        QList<std::pair<QString, double>> intakes;
+        for (int i = 1; i <= 10; ++i) intakes.append({QString(QChar(u'k' - i)), double(i)});
+        writeLog(intakes);
+        ScriptedDialogs dialogs;
+        Opened o;
+        QWidget& w = o.window;
+        clickHeader(w, 4);
+        QCOMPARE(column(w, 4), QStringList({"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        clickHeader(w, 0);
+        QCOMPARE(column(w, 0), QStringList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
+        clickHeader(w, 2);
+        QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        clickHeader(w, 2); // a second click keeps the ascending order
+        QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    }
+
+    void deleteAnswered_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("yes") << Answer::Yes;
+        QTest::newRow("no") << Answer::No;
+    }
+    void deleteAnswered()
+    {
+        QFETCH(Answer, answer);
+        writeLog({{QStringLiteral("Sör"), 24}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        dialogs.expectMessage(answer);
+        action(o.window, "mnuDel")->trigger();
+        QCOMPARE(dialogs.last().message.title, QStringLiteral(" TÖRLÉS "));
+        const bool yes = answer == Answer::Yes;
+        QCOMPARE(list(o.window)->topLevelItemCount(), yes ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(logPath()), !yes);
+    }
+
+    void failedDeleteKeepsTheList()
+    {
+        writeLog({{QStringLiteral("Sör"), 24}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+        FailingFileOps ops(1);
+        action(o.window, "mnuDel")->trigger();
+        QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
+        QCOMPARE(list(o.window)->topLevelItemCount(), 1);
+        QVERIFY(QFileInfo::exists(logPath()));
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape in the list") << true;
+        QTest::newRow("&Vissza") << false;
+    }
+    void closing()
+    {
+        QFETCH(bool, escape);
+        ScriptedDialogs dialogs;
+        Opened o;
+        if (escape) QTest::keyClick(list(o.window), Qt::Key_Escape);
+        else action(o.window, "mnuVissza")->trigger();
+        QVERIFY(!o.window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestVetelezesekWindow)
+#include "tst_vetelezesekwindow.moc"
