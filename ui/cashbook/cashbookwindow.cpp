@@ -25,7 +25,8 @@ namespace {
 
 constexpr int ListWidthTwips = 7935;
 constexpr int ListHeightTwips = 3600;
-constexpr int WindowWidthTwips = 8600;
+constexpr int WindowWidthTwips = 9000;
+constexpr int AmountBoxTwips = 1500;
 
 void paintText(QWidget* w, const QColor& colour)
 {
@@ -42,6 +43,20 @@ QFont sized(QFont font, double points, bool bold)
 }
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// The application's own colours, every role set explicitly: a palette that
+// sets nothing would inherit the window's ground and caption colours.
+QPalette ordinaryPalette(const QWidget* w)
+{
+    QPalette p = QApplication::palette(w);
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            p.setColor(group, role, p.color(group, role));
+        }
+    return p;
+}
 
 } // namespace
 
@@ -76,6 +91,7 @@ void CashBookWindow::buildControls()
 void CashBookWindow::buildMenus(QVBoxLayout* layout)
 {
     auto* bar = new QMenuBar(this);
+    bar->setAutoFillBackground(true); // readable on any window colour
     QAction* bezar = bar->addAction(params_.closeMenuText);
     bezar->setObjectName(params_.closeMenuName);
     connect(bezar, &QAction::triggered, this, &QDialog::reject);
@@ -108,6 +124,7 @@ QWidget* CashBookWindow::buildEntryRow()
     grid->addWidget(lb_date, 1, 0);
     grid->addWidget(tx_osszeg, 1, 1);
     grid->addWidget(tx_leir, 1, 2);
+    tx_osszeg->setFixedWidth(twipsToPixels(AmountBoxTwips));
     grid->setColumnStretch(2, 1);
 
     cmd_rogzit = new QPushButton(QStringLiteral("&Rögzítés"), row);
@@ -183,12 +200,13 @@ void CashBookWindow::applyLook()
     setAutoFillBackground(true);
     // Boxes, buttons and the menu keep the ordinary look on any ground.
     for (QWidget* w : findChildren<QWidget*>())
-        if (!qobject_cast<QLabel*>(w)) w->setPalette(QApplication::palette(w));
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QMenuBar*>(w))
+            w->setPalette(ordinaryPalette(w));
     paintText(lb_date, params_.infoColour);
     paintText(lb_nap, params_.infoColour);
     paintText(lb_osszes, params_.totalColour);
     if (lb_egyenleg) paintText(lb_egyenleg, params_.totalColour);
-    QPalette lp = QApplication::palette(List1);
+    QPalette lp = ordinaryPalette(List1);
     lp.setColor(QPalette::Base, params_.listBackground);
     lp.setColor(QPalette::Text, Qt::black);
     List1->setPalette(lp);
