@@ -187,6 +187,24 @@ private slots:
         QCOMPARE(cashfile::read(p.setup.book, 1)->Osszeg, 1500);
     }
 
+    void focusAfterOpening_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("expenses: the amount box") << int(Expenses) << "tx_osszeg";
+        QTest::newRow("revenues: the amount box") << int(Revenues) << "tx_osszeg";
+        QTest::newRow("invoices: the list") << int(Invoices) << "List1";
+    }
+    void focusAfterOpening()
+    {
+        QFETCH(int, which);
+        writeBook(paramsOf(which).setup.book, {{D, 100, "a"}});
+        ScriptedDialogs dialogs;
+        Opened o(which);
+        QTEST(focusName(&o.window), "focus");
+        QCOMPARE(list(&o.window)->currentRow(), 0);
+    }
+
     void refusedAmountKeepsTheBoxes()
     {
         ScriptedDialogs dialogs;
