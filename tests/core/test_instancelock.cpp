@@ -155,7 +155,9 @@ private slots:
         file.close();
 
         QCOMPARE(lockFolders({folder.path()}).status, LockAttempt::Status::InUse);
-        QVERIFY(QFile::exists(lockFile(folder.path())));
+        // The owner's lock file is there, and nothing else was left behind.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QString::fromLatin1(LockFileName)}));
     }
 
     void oneFolderWhenProgramAndWorkingDirectoryCoincide()
