@@ -12,6 +12,15 @@ namespace pultavo {
 namespace {
 
 const QString adminName() { return QString::fromLatin1(AdminName); }
+// Every message of the login has this title and an OK button.
+MessageRequest loginMessage(const QString& text, Icon icon = Icon::None)
+{
+    MessageRequest m;
+    m.text = text;
+    m.title = QStringLiteral("Belépés...");
+    m.icon = icon;
+    return m;
+}
 
 // The built-in administrator, admitted only while users.dat holds no record.
 std::optional<LoginState> builtInAdmin(const LoginBoxes& boxes, std::optional<std::int32_t> alap)
@@ -39,22 +48,33 @@ std::optional<LoginState> recordedUser(const LoginBoxes& boxes)
 
 } // namespace
 
-LoginOutcome attemptLogin(LoginBoxes& boxes)
+LoginResult attemptLogin(LoginBoxes& boxes)
 {
-    const std::optional<std::int32_t> alap = alapJelszo();
+    const AlapJelszoSetting setting = readAlapJelszo();
+    const std::optional<std::int32_t> alap = setting.value;
     if (boxes.name.isEmpty()) boxes.name = adminName();
     // Without a default password an empty box stays empty and matches nobody.
-    if (boxes.password.isEmpty() && alap) boxes.password = QString::number(*alap);
+    const bool emptyPassword = boxes.password.isEmpty();
+    if (emptyPassword && alap) boxes.password = QString::number(*alap);
 
     // Counting also creates a missing users.dat.
-    const std::optional<LoginState> user =
-        users::count() == 0 ? builtInAdmin(boxes, alap) : recordedUser(boxes);
-    if (!user) return LoginOutcome::Failure;
+    const bool noUsers = users::count() == 0;
+    const std::optional<LoginState> user = noUsers ? builtInAdmin(boxes, alap) : recordedUser(boxes);
+    if (!user) {
+        // The default password decides an empty box and the built-in
+        // administrator. When a broken installation took it away, the
+        // refusal says so: otherwise nobody could tell why every login fails.
+        if ((emptyPassword || noUsers) && !alap)
+            return {LoginOutcome::Failure, loginMessage(describeProblem(setting), Icon::Critical)};
+        return {LoginOutcome::Failure, loginMessage(QStringLiteral("Érvénytelen belépés, próbáld újra!"))};
+    }
 
     loginState() = *user;
     const bool defaultMaster = alap && user->AktualisJelszo == *alap
         && user->BelepettDolgozo == adminName();
-    return defaultMaster ? LoginOutcome::SuccessWithReminder : LoginOutcome::Success;
+    if (!defaultMaster) return {LoginOutcome::Success, std::nullopt};
+    return {LoginOutcome::SuccessWithReminder,
+            loginMessage(QStringLiteral("Változtasd meg a beállításokban a mester jelszót!"))};
 }
 
 } // namespace pultavo

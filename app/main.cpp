@@ -1,7 +1,8 @@
 // The program starts with the login; cancelling it ends the program, a
 // successful login opens the main window, whose closing ends the program.
+// The data folders stay locked for the whole run.
 
-#include "closing/dailyclosing.h"
+#include "app/startup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
 #include "ui/access/qtdialogs.h"
@@ -10,23 +11,6 @@
 
 #include <QApplication>
 
-namespace {
-
-// A closing that a dying run left half done is finished or undone before
-// anything reads the files. Should that fail, working on would build on
-// half-written files, so the program stops and the files wait for the next start.
-bool filesAreConsistent()
-{
-    if (pultavo::closing::recoverInterruptedClosing()) return true;
-    pultavo::dialogs().message(
-        QStringLiteral("Egy félbeszakadt napi zárás befejezése nem sikerült."
-                       "\r\nA program most kilép, indítsd újra!"),
-        QStringLiteral("HIBA!"), pultavo::Buttons::Ok, pultavo::Icon::Critical);
-    return false;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -34,7 +18,8 @@ int main(int argc, char* argv[])
     pultavo::ui::QtDialogs qtDialogs;
     pultavo::setDialogs(&qtDialogs);
 
-    if (!filesAreConsistent()) return 1;
+    const std::unique_ptr<pultavo::DataFolderLock> lock = pultavo::app::openDataFolders();
+    if (!lock) return 1;
 
     pultavo::ui::frmLogin login;
     if (login.exec() != QDialog::Accepted) return 0;

@@ -1,22 +1,85 @@
 #include "installation.h"
 
+#include "dialogs.h"
 #include "numtext.h"
 #include "paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace pultavo {
 
-std::optional<std::int32_t> alapJelszo()
+namespace {
+
+const QString Key = QStringLiteral("Belepes/AlapJelszo");
+
+AlapJelszoSetting withProblem(AlapJelszoSetting s, AlapJelszoSetting::Problem problem)
 {
-    // Read afresh at every use, like every other setting of the system.
-    const QString path = inProgramDir(QString::fromLatin1(files::Installation));
-    if (!QFileInfo::exists(path)) return std::nullopt;
-    QSettings ini(path, QSettings::IniFormat);
-    const QVariant value = ini.value(QStringLiteral("Belepes/AlapJelszo"));
-    if (!value.isValid()) return std::nullopt;
-    return wholeNumber32(value.toString());
+    s.problem = problem;
+    return s;
+}
+
+} // namespace
+
+AlapJelszoSetting readAlapJelszo()
+{
+    AlapJelszoSetting s;
+    s.file = inProgramDir(QString::fromLatin1(files::Installation));
+    if (!QFile::exists(s.file)) return withProblem(s, AlapJelszoSetting::Problem::FileMissing);
+    // QSettings reads a file it cannot open as an empty one; open it first
+    // to tell the two apart.
+    QFile probe(s.file);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        s.reason = QFileInfo(s.file).isDir() ? QStringLiteral("mappa, nem fájl") : probe.errorString();
+        return withProblem(s, AlapJelszoSetting::Problem::FileUnreadable);
+    }
+    probe.close();
+
+    QSettings ini(s.file, QSettings::IniFormat);
+    const QVariant value = ini.value(Key);
+    if (!value.isValid()) {
+        if (ini.status() == QSettings::FormatError) {
+            s.reason = QStringLiteral("nem INI formátumú");
+            return withProblem(s, AlapJelszoSetting::Problem::FileUnreadable);
+        }
+        return withProblem(s, AlapJelszoSetting::Problem::KeyMissing);
+    }
+    s.written = value.toString();
+    s.value = wholeNumber32(s.written);
+    if (!s.value) return withProblem(s, AlapJelszoSetting::Problem::NotAWholeNumber);
+    return s;
+}
+
+std::optional<std::int32_t> alapJelszo() { return readAlapJelszo().value; }
+
+QString describeProblem(const AlapJelszoSetting& s)
+{
+    using Problem = AlapJelszoSetting::Problem;
+    const QString file = QDir::toNativeSeparators(s.file);
+    QString what;
+    switch (s.problem) {
+    case Problem::None: return QString();
+    case Problem::FileMissing:
+        what = QStringLiteral("Hiányzik a telepítés beállításfájlja:") + Crlf + file;
+        break;
+    case Problem::FileUnreadable:
+        what = QStringLiteral("A telepítés beállításfájlja nem olvasható (%1):").arg(s.reason) + Crlf + file;
+        break;
+    case Problem::KeyMissing:
+        what = QStringLiteral("A telepítés beállításfájljában nincs AlapJelszo beállítás a [Belepes] részben:")
+            + Crlf + file;
+        break;
+    case Problem::NotAWholeNumber:
+        what = QStringLiteral("A telepítés beállításfájljában az AlapJelszo beállítás nem egész szám (\"%1\"):")
+                   .arg(s.written)
+            + Crlf + file;
+        break;
+    }
+    return QStringLiteral("Érvénytelen belépés: a belépéshez az alapjelszó (AlapJelszo) kellene, de nem olvasható.") + Crlf
+        + what + Crlf
+        + QStringLiteral("Állítsd helyre a fájlt a telepítőből, vagy írd bele a [Belepes] részbe: AlapJelszo=<szám>");
 }
 
 } // namespace pultavo

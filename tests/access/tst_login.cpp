@@ -116,7 +116,7 @@ void TestLogin::attempt()
     loginState() = Untouched;
 
     LoginBoxes boxes{name, password};
-    QCOMPARE(attemptLogin(boxes), outcome);
+    QCOMPARE(attemptLogin(boxes).outcome, outcome);
 
     QCOMPARE(boxes.name, nameAfter);
     QCOMPARE(boxes.password, passwordAfter);
@@ -141,7 +141,7 @@ void TestLogin::missingUserFileIsCreated()
     TestEnv env;
     QVERIFY(!QFile::exists(usersPath()));
     LoginBoxes boxes;
-    QCOMPARE(attemptLogin(boxes), LoginOutcome::SuccessWithReminder);
+    QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::SuccessWithReminder);
     QVERIFY(QFile::exists(usersPath()));
     QCOMPARE(QFile(usersPath()).size(), 0);
 }

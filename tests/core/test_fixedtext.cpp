@@ -1,5 +1,7 @@
 #include "core/fixedtext.h"
 
+#include <QHash>
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace pultavo;
@@ -65,6 +67,64 @@ private slots:
             QCOMPARE(encodeFixed(text, 1), QByteArray(1, byte));
         }
         QVERIFY(defined >= 220);
+    }
+
+    // The code page table against the system's converter: every byte reads
+    // as the converter reads it (a zero byte reads as padding).
+    void everyByteReadsAsTheSystemConverterReadsIt()
+    {
+        QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+        QVERIFY(decoder.isValid());
+        for (int b = 1; b < 256; ++b) {
+            const char byte = char(b);
+            const QString expected = decoder.decode(QByteArrayView(&byte, 1));
+            QCOMPARE(expected.size(), 1);
+            if (decodeFixedRaw(&byte, 1) != expected)
+                QFAIL(qPrintable(QStringLiteral("byte %1 reads as U+%2, the converter as U+%3")
+                                     .arg(b, 2, 16)
+                                     .arg(decodeFixedRaw(&byte, 1).front().unicode(), 4, 16, QLatin1Char('0'))
+                                     .arg(expected.front().unicode(), 4, 16, QLatin1Char('0'))));
+        }
+        QCOMPARE(decodeFixedRaw("\0", 1), QStringLiteral(" "));
+    }
+
+    // And back: every character of the Basic Multilingual Plane that is
+    // already in composed form is written as the byte that reads as it, or
+    // as "?" when no byte does.
+    void everyCharacterWritesAsTheByteThatReadsAsIt()
+    {
+        QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+        QHash<char16_t, char> byteOf;
+        for (int b = 1; b < 256; ++b) {
+            const char byte = char(b);
+            const QString read = decoder.decode(QByteArrayView(&byte, 1));
+            byteOf.insert(read.front().unicode(), byte);
+        }
+        QCOMPARE(byteOf.size(), 255);
+        for (int c = 1; c < 0x10000; ++c) {
+            const QChar ch(c);
+            if (ch.isSurrogate()) continue;
+            const QString text(ch);
+            if (text.normalized(QString::NormalizationForm_C) != text) continue;
+            const QByteArray expected(1, byteOf.value(char16_t(c), '?'));
+            if (encodeFixed(text, 1) != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1 writes as %2, expected %3")
+                                     .arg(c, 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromLatin1(encodeFixed(text, 1).toHex()),
+                                          QString::fromLatin1(expected.toHex()))));
+        }
+    }
+
+    void loneSurrogatesAreUnmappable()
+    {
+        QCOMPARE(encodeFixed(QString(QChar(0xD83C)) + QLatin1Char('a'), 3), QByteArray("?a "));
+        QCOMPARE(encodeFixed(QString(QChar(0xDF7A)), 2), QByteArray("? "));
+    }
+
+    void zeroOrNegativeWidth()
+    {
+        QCOMPARE(encodeFixed(QStringLiteral("Bor"), 0), QByteArray());
+        QCOMPARE(decodeFixed("Bor", 0), QString());
     }
 };
 

@@ -3,10 +3,19 @@
 
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
 using namespace pultavo;
+
+Q_DECLARE_METATYPE(AlapJelszoSetting::Problem)
+
+namespace {
+// Stands for "no Pultavo.ini at all" and "a folder where the file should be".
+const QByteArray NoFile = "<no file>";
+const QByteArray AFolder = "<folder>";
+} // namespace
 
 class TestInstallation : public QObject {
     Q_OBJECT
@@ -55,6 +64,64 @@ private slots:
         QVERIFY(QFile::remove(ini));
         QCOMPARE(alapJelszo(), std::nullopt);
         QVERIFY(!QFile::exists(ini)); // reading does not create it
+    }
+
+    // What is wrong with the setting, and the line of the message that says it.
+    void tellsWhatIsWrong_data()
+    {
+        using P = AlapJelszoSetting::Problem;
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<P>("problem");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no file") << NoFile << P::FileMissing
+                                 << "Hiányzik a telepítés beállításfájlja:";
+        QTest::newRow("a folder in its place")
+            << AFolder << P::FileUnreadable << "A telepítés beállításfájlja nem olvasható (mappa, nem fájl):";
+        QTest::newRow("broken section, no key")
+            << QByteArray("[Belepes\nMas=1\n") << P::FileUnreadable
+            << "A telepítés beállításfájlja nem olvasható (nem INI formátumú):";
+        QTest::newRow("other section")
+            << QByteArray("[Egyeb]\nAlapJelszo=979\n") << P::KeyMissing
+            << "A telepítés beállításfájljában nincs AlapJelszo beállítás a [Belepes] részben:";
+        QTest::newRow("empty file") << QByteArray("") << P::KeyMissing
+                                    << "A telepítés beállításfájljában nincs AlapJelszo beállítás a [Belepes] részben:";
+        QTest::newRow("letters") << QByteArray("[Belepes]\nAlapJelszo=abc\n") << P::NotAWholeNumber
+                                 << "A telepítés beállításfájljában az AlapJelszo beállítás nem egész szám (\"abc\"):";
+        QTest::newRow("empty value") << QByteArray("[Belepes]\nAlapJelszo=\n") << P::NotAWholeNumber
+                                     << "A telepítés beállításfájljában az AlapJelszo beállítás nem egész szám (\"\"):";
+        QTest::newRow("beyond 32 bits")
+            << QByteArray("[Belepes]\nAlapJelszo=2147483648\n") << P::NotAWholeNumber
+            << "A telepítés beállításfájljában az AlapJelszo beállítás nem egész szám (\"2147483648\"):";
+        QTest::newRow("sound") << QByteArray("[Belepes]\nAlapJelszo=979\n") << P::None << "";
+    }
+    void tellsWhatIsWrong()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(AlapJelszoSetting::Problem, problem);
+        QFETCH(QString, line);
+        test::TestEnv env;
+        const QString ini = env.programDir() + QStringLiteral("/Pultavo.ini");
+        QVERIFY(QFile::remove(ini));
+        if (contents == AFolder) QVERIFY(QDir().mkpath(ini));
+        else if (contents != NoFile) test::TestEnv::writeBytes(ini, contents);
+
+        const AlapJelszoSetting setting = readAlapJelszo();
+        QCOMPARE(setting.problem, problem);
+        QCOMPARE(setting.file, ini);
+        QCOMPARE(setting.value.has_value(), problem == AlapJelszoSetting::Problem::None);
+        if (problem == AlapJelszoSetting::Problem::None) {
+            QCOMPARE(*setting.value, 979);
+            QCOMPARE(describeProblem(setting), QString());
+            return;
+        }
+        QCOMPARE(describeProblem(setting),
+                 QStringLiteral("Érvénytelen belépés: a belépéshez az alapjelszó (AlapJelszo) kellene, "
+                                "de nem olvasható.\r\n")
+                     + line + QStringLiteral("\r\n") + QDir::toNativeSeparators(ini)
+                     + QStringLiteral("\r\nÁllítsd helyre a fájlt a telepítőből, vagy írd bele a [Belepes] "
+                                      "részbe: AlapJelszo=<szám>"));
+        // Reading never makes the file.
+        QCOMPARE(QFile::exists(ini), contents != NoFile);
     }
 };
 

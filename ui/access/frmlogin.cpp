@@ -18,7 +18,6 @@ namespace {
 
 const QColor BrightGreen(0x00, 0xFF, 0x00);
 const QColor DarkBlue(0x00, 0x00, 0x80);
-const QString LoginTitle = QStringLiteral("Belépés...");
 
 QLabel* hintLabel(QWidget* parent)
 {
@@ -89,20 +88,17 @@ void frmLogin::showEvent(QShowEvent* event)
 void frmLogin::tryLogin()
 {
     LoginBoxes boxes{txtUserName_->text(), txtPassword_->text()};
-    const LoginOutcome outcome = attemptLogin(boxes);
+    const LoginResult result = attemptLogin(boxes);
     // The filled-in defaults stay in the boxes.
     txtUserName_->setText(boxes.name);
     txtPassword_->setText(boxes.password);
+    if (result.message) dialogs().message(*result.message);
 
-    if (outcome == LoginOutcome::Failure) {
-        dialogs().message(QStringLiteral("Érvénytelen belépés, próbáld újra!"), LoginTitle);
+    if (result.outcome == LoginOutcome::Failure) {
         txtUserName_->setFocus();
         txtUserName_->selectAll();
         return;
     }
-    if (outcome == LoginOutcome::SuccessWithReminder)
-        dialogs().message(QStringLiteral("Változtasd meg a beállításokban a mester jelszót!"),
-                          LoginTitle);
     accept();
 }
 

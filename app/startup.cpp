@@ -1,0 +1,23 @@
+#include "startup.h"
+
+#include "closing/dailyclosing.h"
+#include "core/dialogs.h"
+
+namespace pultavo::app {
+
+std::unique_ptr<DataFolderLock> openDataFolders()
+{
+    std::unique_ptr<DataFolderLock> lock = lockDataFolders();
+    if (!lock) return nullptr;
+    // Working on after a failed recovery would build on half-written files,
+    // so the program stops and the files wait for the next start.
+    if (!closing::recoverInterruptedClosing()) {
+        dialogs().message(QStringLiteral("Egy félbeszakadt napi zárás befejezése nem sikerült."
+                                         "\r\nA program most kilép, indítsd újra!"),
+                          QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
+        return nullptr;
+    }
+    return lock;
+}
+
+} // namespace pultavo::app
