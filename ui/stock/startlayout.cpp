@@ -3,6 +3,7 @@
 
 #include "start.h"
 
+#include "salespanel.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
@@ -220,6 +221,10 @@ void Start::buildBottomBand(QWidget* area)
     lbKeszletertek = namedLabel(area, "lbKészletérték");
     place(lbKeszletertek, 9600, Row2, 2900, H, bottom);
 
+    Keret1 = new SalesPanel(area, ListView1);
+    place(Keret1->checkBox(), 3350, Row2, 1150, H, bottom);
+    place(Keret1, 6400, 4200, 6000, 4400, bottom);
+
     for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
         amount->setFont(amountFont(amount->font()));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -285,6 +290,8 @@ void Start::applySettingsLook()
     paint(this, QPalette::Window, QPalette::WindowText, window);
     paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
     paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
+    paint(Keret1->checkBox(), QPalette::Window, QPalette::WindowText, window);
+    paint(Keret1, QPalette::Window, QPalette::WindowText, window);
     paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
     // The menu bar keeps the desktop's colours: the window colour is the
     // venue's choice and may leave the menu captions unreadable.
