@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/records.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace pultavo::salessummary {
@@ -20,6 +21,23 @@ bool isPadding(char byte) { return byte == ' ' || byte == '\0'; }
 
 // A closing covering more than ten days counts as one.
 int countedDays(int napok) { return napok > 10 ? 1 : napok; }
+
+// The file is read in pieces of whole records, and the reading stops at the
+// product's first sale: the rest of a closing is never read.
+std::optional<Sale> saleInFile(const QString& path, const ProductName& product)
+{
+    constexpr qint64 Piece = 128 * ZarasRekord::Size;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    QByteArray piece(Piece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), Piece);
+        if (got < ZarasRekord::Size) return std::nullopt;
+        if (const std::optional<Sale> sale = saleIn(piece.constData(), got - got % ZarasRekord::Size, product))
+            return sale;
+        if (got < Piece) return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -49,9 +67,14 @@ bool ProductName::matches(const char* record) const
 
 std::optional<Sale> saleIn(const QByteArray& records, const ProductName& product)
 {
+    return saleIn(records.constData(), records.size(), product);
+}
+
+std::optional<Sale> saleIn(const char* records, qint64 size, const ProductName& product)
+{
     using namespace closingfiles::field;
-    for (qsizetype off = 0; off + ZarasRekord::Size <= records.size(); off += ZarasRekord::Size) {
-        const char* record = records.constData() + off;
+    for (qint64 off = 0; off + ZarasRekord::Size <= size; off += ZarasRekord::Size) {
+        const char* record = records + off;
         if (!product.matches(record)) continue;
         const Currency fogyas = currencyAt(record, FogyasOffset);
         if (fogyas > Currency()) return Sale{napok(record), fogyas};
@@ -90,8 +113,7 @@ QStringList termekEladas(const QString& productName)
     auto saleOf = [&](const QString& name) -> std::optional<Sale> {
         auto it = read.constFind(name);
         if (it != read.constEnd()) return *it;
-        const std::optional<QByteArray> records = closingfiles::readImage(folder + u'/' + name);
-        const std::optional<Sale> sale = records ? saleIn(*records, product) : std::nullopt;
+        const std::optional<Sale> sale = saleInFile(folder + u'/' + name, product);
         read.insert(name, sale);
         return sale;
     };

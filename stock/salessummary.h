@@ -41,6 +41,7 @@ struct Sale {
     Currency fogyas;
 };
 std::optional<Sale> saleIn(const QByteArray& records, const ProductName& product);
+std::optional<Sale> saleIn(const char* records, qint64 size, const ProductName& product);
 void add(Sales& sales, const Sale& sale);
 
 // The worker's three lines: heading, days, quantity and daily average, empty line.
