@@ -320,6 +320,17 @@ private slots:
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::Turnover);
         click(w, "ParancsGomb2");
         QCOMPARE(lista1(w), QStringList());
+
+        // The names are read afresh whenever the window becomes active again.
+        writeUsers({"Admin", "Zoli"});
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(1), QStringLiteral("Zoli"));
     }
 
     void monthlySearch()

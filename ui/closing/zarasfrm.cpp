@@ -11,6 +11,7 @@
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -53,11 +54,17 @@ QFont sized(QFont f, qreal points, bool bold)
 }
 
 // A background from the settings, with text that stays readable on it.
+// Option buttons draw with the button roles, so those follow too.
 void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
 {
+    const QColor readable = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
     QPalette p = widget->palette();
     p.setColor(background, colour);
-    p.setColor(text, colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
+    p.setColor(text, readable);
+    if (qobject_cast<QAbstractButton*>(widget)) {
+        p.setColor(QPalette::Button, colour);
+        p.setColor(QPalette::ButtonText, readable);
+    }
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
@@ -117,8 +124,7 @@ QWidget* ZarasFrm::buildClosingsColumn()
     ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView2->viewport()->installEventFilter(this);
-    connect(ListView2, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { itemClicked(ListView2->indexOfTopLevelItem(item)); });
+    connect(ListView2, &QTreeWidget::itemClicked, this, &ZarasFrm::itemClicked);
     layout->addWidget(ListView2);
     return column;
 }
@@ -162,8 +168,9 @@ QWidget* ZarasFrm::buildFilterColumn()
     Label2 = named(new QLabel, "Label2");
     Label2->setFrameShape(QFrame::Box);
     Label2->setFont(sized(Label2->font(), Label2->font().pointSizeF(), true));
-    grid->addWidget(new QLabel(QStringLiteral("Kijelölt zárás dátuma:")), row, 0);
-    grid->addWidget(Label2, row++, 1);
+    // Wide enough for the date range of the full turnover.
+    grid->addWidget(new QLabel(QStringLiteral("Kijelölt zárás dátuma:")), row++, 0, 1, 2);
+    grid->addWidget(Label2, row++, 0, 1, 2);
 
     lbHiany = named(new QLabel(QStringLiteral("HIÁNY!")), "lbHiany");
     lbHiany->setToolTip(QStringLiteral("A listában a megnevezés pirossal jelölve!"));
@@ -282,9 +289,22 @@ bool ZarasFrm::lista2Feltoltes()
     return !list.failed;
 }
 
+archive::ListEntry ZarasFrm::entryOf(const QTreeWidgetItem* item)
+{
+    return archive::ListEntry{item->text(0), item->text(1), item->text(2)};
+}
+
+// The entries as the list shows them, in list order.
+QList<archive::ListEntry> ZarasFrm::listedEntries() const
+{
+    QList<archive::ListEntry> entries;
+    entries.reserve(ListView2->topLevelItemCount());
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) entries.append(entryOf(ListView2->topLevelItem(i)));
+    return entries;
+}
+
 void ZarasFrm::fillClosingsList(const QList<archive::ListEntry>& entries)
 {
-    entries_ = entries;
     ListView2->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
@@ -334,10 +354,10 @@ bool ZarasFrm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ZarasFrm::itemClicked(int row)
+void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 {
-    if (row < 0 || row >= entries_.size()) return;
-    remembered_ = entries_.at(row);
+    if (!item) return;
+    remembered_ = entryOf(item);
     Label2->setText(remembered_->datum);
     cmbDolgozo->setEditText(remembered_->dolgozo);
     archive::View view = archive::loadSingle(shownYear_, remembered_->fajlnev);
@@ -371,7 +391,7 @@ void ZarasFrm::fullTurnover()
 {
     printMode_ = PrintMode::Turnover;
     cmbDolgozo->setEditText(QStringLiteral(" Összes dolgozó!  "));
-    showView(archive::loadFull(shownYear_, entries_, optHavi->isChecked(), cmbHonap->currentText()));
+    showView(archive::loadFull(shownYear_, listedEntries(), optHavi->isChecked(), cmbHonap->currentText()));
 }
 
 QStringList ZarasFrm::lista1Names() const

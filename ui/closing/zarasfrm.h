@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace pultavo::ui {
 
@@ -59,7 +60,9 @@ private:
     void fillClosingsList(const QList<archive::ListEntry>& entries);
     void yearChanged(const QString& text);
     void fillWorkers();
-    void itemClicked(int row);
+    void itemClicked(QTreeWidgetItem* item);
+    static archive::ListEntry entryOf(const QTreeWidgetItem* item);
+    QList<archive::ListEntry> listedEntries() const;
     void doubleClicked();
     void showView(const archive::View& view);
     void fullTurnover();
@@ -92,7 +95,6 @@ private:
 
     QString shownYear_;
     QString currentFile_;
-    QList<archive::ListEntry> entries_;            // ListView2, in list order
     std::optional<archive::ListEntry> remembered_; // the entry clicked last
     PrintMode printMode_ = PrintMode::Turnover;
 };
