@@ -174,6 +174,37 @@ private slots:
         QCOMPARE(column(v, ColRec), QStringList({"5", "3", "4", "1", "2"}));
     }
 
+    // Rows are found by name and sums kept by position, however the
+    // products move between closings.
+    void rowsByNameSumsByPosition_data()
+    {
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("fogyas");
+        QTest::addColumn<QStringList>("rec");
+        // First closing: Sör 2, Bor 1; the second sells 4 and 3 at positions 1 and 2.
+        QTest::newRow("same order") << QStringList({"Sör", "Bor"}) << QStringList({"Sör", "Bor"})
+                                    << QStringList({"6", "4"}) << QStringList({"1", "2"});
+        QTest::newRow("swapped positions") << QStringList({"Bor", "Sör"}) << QStringList({"Sör", "Bor"})
+                                           << QStringList({"4", "6"}) << QStringList({"2", "1"});
+        QTest::newRow("renamed product goes on top") << QStringList({"Sör 0,5", "Bor"})
+                                                     << QStringList({"Sör 0,5", "Sör", "Bor"})
+                                                     << QStringList({"6", "2", "4"}) << QStringList({"1", "1", "2"});
+        QTest::newRow("one name twice") << QStringList({"Bor", "Bor"}) << QStringList({"Sör", "Bor"})
+                                        << QStringList({"2", "4"}) << QStringList({"1", "2"});
+    }
+    void rowsByNameSumsByPosition()
+    {
+        QFETCH(QStringList, second);
+        FullTurnover full;
+        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 1)});
+        full.add("2026.03.02.", QList<ZarasRekord>{sold(second[0], 4), sold(second[1], 3)});
+        const View v = full.result();
+        QTEST(column(v, ColMegnevezes), "names");
+        QTEST(column(v, ColFogyas), "fogyas");
+        QTEST(column(v, ColRec), "rec");
+    }
+
     void lastClosingPricesAgainstStoredValues_data()
     {
         QTest::addColumn<bool>("full");

@@ -303,6 +303,32 @@ private slots:
         QVERIFY(QFileInfo(f.env.programDir() + QStringLiteral("/2011")).isDir());
     }
 
+    void cancelledPasswordDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Command1") << "Command1";
+        QTest::newRow("cmdOsszesDel") << "cmdOsszesDel";
+        QTest::newRow("mnuDelKijelolt") << "mnuDelKijelolt";
+        QTest::newRow("mnuDelMind") << "mnuDelMind";
+    }
+    void cancelledPasswordDeletesNothing()
+    {
+        QFETCH(QString, way);
+        StartFixture f;
+        f.logInUserWithoutRights();
+        writeYear();
+        Window w;
+        clickClosing(w, "Anna03012200.zar");
+        f.dialogs.expectPassword(std::nullopt);
+        if (auto* action = w->findChild<QAction*>(way)) action->trigger();
+        else click(w, way.toUtf8().constData());
+        QCOMPARE(f.dialogs.pending(), 0);
+        QCOMPARE(f.dialogs.asked().size(), 1);
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("Jelszó kérés Törléshez"));
+        QCOMPARE(closingsList(w)->topLevelItemCount(), 2);
+        QVERIFY(QFileInfo::exists(f.env.programDir() + QStringLiteral("/2026/Anna03012200.zar")));
+    }
+
     void workerCombo()
     {
         StartFixture f;
