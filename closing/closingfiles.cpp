@@ -4,7 +4,9 @@
 #include "core/recordfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace pultavo::closingfiles {
 
@@ -70,24 +72,45 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
         + clock.toString(QStringLiteral("HHmm")) + Extension;
 }
 
-QStringList list(const QString& yearText)
+QStringList list(const QString& yearText) { return listChecked(yearText).value_or(QStringList()); }
+
+std::optional<QStringList> listChecked(const QString& yearText)
 {
     const std::optional<QString> folder = yearFolder(yearText);
-    if (!folder) return {};
+    if (!folder) return std::nullopt;
+    const QFileInfo info(*folder);
+    if (!info.exists()) return QStringList();
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return std::nullopt;
     return QDir(*folder).entryList({QStringLiteral("*") + Extension}, QDir::Files, QDir::Unsorted);
 }
 
-// All characters but the last four are scanned (a "." ends the scan early):
-// those after "9" in code order make the worker, the rest the digits, whose
-// first two give the month and the next two the day.
+std::optional<QString> writtenWorker(const QString& fileName)
+{
+    constexpr qsizetype Digits = 8;
+    const qsizetype stem = fileName.size() - Extension.size();
+    if (stem < Digits || !fileName.endsWith(Extension, Qt::CaseInsensitive)) return std::nullopt;
+    for (qsizetype i = stem - Digits; i < stem; ++i)
+        if (fileName.at(i) < u'0' || fileName.at(i) > u'9') return std::nullopt;
+    return fileName.left(stem - Digits);
+}
+
+// A name the daily closing wrote splits at its last eight digits. Any other
+// name is scanned: all characters but the last four (a "." ends the scan
+// early), those after "9" in code order making the worker, the rest the
+// digits, whose first two give the month and the next two the day.
 ParsedName parse(const QString& fileName, const QString& yearText)
 {
     QString worker, digits;
-    const qsizetype scanned = std::max<qsizetype>(0, fileName.size() - 4);
-    for (qsizetype i = 0; i < scanned; ++i) {
-        const QChar c = fileName.at(i);
-        if (c == u'.') break;
-        (c.unicode() > u'9' ? worker : digits).append(c);
+    if (const std::optional<QString> written = writtenWorker(fileName)) {
+        worker = *written;
+        digits = fileName.mid(written->size(), 8);
+    } else {
+        const qsizetype scanned = std::max<qsizetype>(0, fileName.size() - 4);
+        for (qsizetype i = 0; i < scanned; ++i) {
+            const QChar c = fileName.at(i);
+            if (c == u'.') break;
+            (c.unicode() > u'9' ? worker : digits).append(c);
+        }
     }
     const QString datum = yearText + u'.' + digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.';
     return ParsedName{worker, datum, fileName};
@@ -95,8 +118,30 @@ ParsedName parse(const QString& fileName, const QString& yearText)
 
 bool belongsTo(const QString& fileName, const QString& worker)
 {
-    return fileName.startsWith(worker.trimmed(), Qt::CaseInsensitive);
+    const QString name = worker.trimmed();
+    if (name.isEmpty()) return false;
+    if (const std::optional<QString> written = writtenWorker(fileName))
+        return written->compare(name, Qt::CaseInsensitive) == 0;
+    return fileName.startsWith(name, Qt::CaseInsensitive);
 }
+
+std::optional<QByteArray> readImage(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 whole = file.size() - file.size() % ZarasRekord::Size;
+    QByteArray bytes = file.read(whole);
+    if (bytes.size() != whole) return std::nullopt;
+    return bytes;
+}
+
+namespace field {
+Currency currencyAt(const char* record, int offset)
+{
+    return Currency::fromRaw(qFromLittleEndian<qint64>(record + offset));
+}
+std::int16_t napok(const char* record) { return qFromLittleEndian<qint16>(record + NapokOffset); }
+} // namespace field
 
 int count(const QString& filePath)
 {

@@ -27,17 +27,50 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
 
 // Every "*.zar" file of the year's folder, in directory order; a missing folder lists nothing.
 QStringList list(const QString& yearText);
+// The same, telling a folder that cannot be listed (a year text that names
+// no folder, a file in the folder's place, a folder that cannot be read)
+// from one that holds no closing: nothing for the former.
+std::optional<QStringList> listChecked(const QString& yearText);
 
 struct ParsedName {
     QString dolgozo;   // "Dolgozó"
     QString datum;     // "Dátum": year.MM.dd.
     QString fajlnev;   // "Fájlnév"
 };
+// A name as the daily closing writes it (worker, eight digits, ".zar") gives
+// the worker as everything in front of the eight digits, spaces and digits
+// kept, and the date from the digits. Any other name is scanned character by
+// character: those after "9" in code order make the worker, the rest the
+// digits.
 ParsedName parse(const QString& fileName, const QString& yearText);
 
-// Whether the file belongs to the worker: its first characters equal the
-// trimmed worker name, without regard to letter case.
+// The worker part of a name as the daily closing writes it; nothing for a
+// name of another form.
+std::optional<QString> writtenWorker(const QString& fileName);
+
+// Whether the file belongs to the worker. For a name as the daily closing
+// writes it: its worker part equals the trimmed worker name, without regard
+// to letter case (so "Esti" does not take the closings of "Estike"). For a
+// name of another form: its first characters equal the trimmed name. A
+// worker without a name has no closings.
 bool belongsTo(const QString& fileName, const QString& worker);
+
+// The records of a closing file as they lie on the disk, whole records only;
+// nothing when the file is missing or cannot be read. Never creates it.
+std::optional<QByteArray> readImage(const QString& filePath);
+
+// The fields that the turnover views and the sales summary read, taken
+// straight from a record's bytes (ZarasRekord::Size of them): a year of
+// closings is summed without decoding the texts nobody looks at.
+namespace field {
+inline constexpr int NameWidth = 30;
+inline constexpr int FogyasOffset = 78;
+inline constexpr int EgysegarOffset = 86;
+inline constexpr int ErtekOffset = 94;
+inline constexpr int NapokOffset = 138;
+Currency currencyAt(const char* record, int offset);
+std::int16_t napok(const char* record);
+} // namespace field
 
 int count(const QString& filePath);
 std::optional<ZarasRekord> read(const QString& filePath, int n);

@@ -133,11 +133,18 @@ private slots:
         QTest::addColumn<QString>("dolgozo");
         QTest::addColumn<QString>("datum");
         QTest::newRow("example") << "Csapos03052207.zar" << "2012" << "Csapos" << "2012.03.05.";
-        QTest::newRow("space goes to digits") << "Esti Bar03052207.zar" << "2012" << "EstiBar" << "2012. 0.30.";
+        QTest::newRow("space kept in worker") << "Esti Bar03052207.zar" << "2012" << "Esti Bar" << "2012.03.05.";
+        QTest::newRow("digits kept in worker") << "Bar 203052207.zar" << "2012" << "Bar 2" << "2012.03.05.";
         QTest::newRow("accented worker") << QString::fromUtf8("Győző12312359.zar") << "2013"
                                          << QString::fromUtf8("Győző") << "2013.12.31.";
-        QTest::newRow("signs after 9 go to worker") << "Bar_1:03052207.zar" << "2012" << "Bar_:" << "2012.10.30.";
-        QTest::newRow("dot ends the scan") << "Kis.Pal03052207.zar" << "2012" << "Kis" << "2012...";
+        QTest::newRow("signs kept in worker") << "Bar_1:03052207.zar" << "2012" << "Bar_1:" << "2012.03.05.";
+        QTest::newRow("dot kept in worker") << "Kis.Pal03052207.zar" << "2012" << "Kis.Pal" << "2012.03.05.";
+        QTest::newRow("no worker") << "03052207.zar" << "2012" << "" << "2012.03.05.";
+        QTest::newRow("upper-case extension") << "Anna03052207.ZAR" << "2012" << "Anna" << "2012.03.05.";
+        QTest::newRow("other form: space to digits") << "Esti Bar0305.zar" << "2012" << "EstiBar" << "2012. 0.30.";
+        QTest::newRow("other form: signs after 9") << "Bar_1:0305220.zar" << "2012" << "Bar_:" << "2012.10.30.";
+        QTest::newRow("other form: dot ends the scan") << "Kis.Pal0305.zar" << "2012" << "Kis" << "2012...";
+        QTest::newRow("digit ending the worker") << "Anna103052207.zar" << "2012" << "Anna1" << "2012.03.05.";
         QTest::newRow("three digits") << "Anna123.zar" << "2012" << "Anna" << "2012.12.3.";
         QTest::newRow("one digit") << "A1.zar" << "2012" << "A" << "2012.1..";
         QTest::newRow("extension only") << ".zar" << "2012" << "" << "2012...";
@@ -163,7 +170,13 @@ private slots:
         QTest::addColumn<QString>("worker");
         QTest::addColumn<bool>("belongs");
         QTest::newRow("own file") << "Esti03052207.zar" << "Esti" << true;
-        QTest::newRow("shorter name matches longer") << "Estike03052207.zar" << "Esti" << true;
+        QTest::newRow("shorter name does not take longer") << "Estike03052207.zar" << "Esti" << false;
+        QTest::newRow("upper case matches") << "Esti03052207.zar" << "ESTI" << true;
+        QTest::newRow("space and digit in name") << "Esti Bar 203052207.zar" << "esti bar 2" << true;
+        QTest::newRow("first word only") << "Esti Bar03052207.zar" << "Esti" << false;
+        QTest::newRow("empty name takes nothing") << "03052207.zar" << "  " << false;
+        QTest::newRow("other form: prefix") << "Estike0305.zar" << "Esti" << true;
+        QTest::newRow("other form: empty name takes nothing") << "Estike0305.zar" << "" << false;
         QTest::newRow("letter case ignored") << "Esti03052207.zar" << "ESTI" << true;
         QTest::newRow("accented case ignored") << QString::fromUtf8("Ödön03052207.zar") << QString::fromUtf8("ödön") << true;
         QTest::newRow("blanks trimmed") << "Esti03052207.zar" << "  Esti " << true;

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace pultavo::ui {
 
+class SalesPanel;
 class SheetModel;
 class SheetView;
 
@@ -133,6 +134,7 @@ private:
     QLabel* lbLeadott = nullptr;
     QLabel* lbErtek = nullptr;
     QLabel* lbKeszletertek = nullptr;
+    SalesPanel* Keret1 = nullptr; // with chkEladasKeret
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.

@@ -2,6 +2,7 @@
 
 #include "start.h"
 
+#include "salespanel.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
@@ -28,6 +29,7 @@ void Start::rowChosen(int row)
     kijeloltSor_ = row;
     kijeloltNev_ = model_->text(row, sheet::ColMegnevezes);
     chkVetelezes->setEnabled(true);
+    Keret1->rowChosen(kijeloltNev_);
     const std::optional<KeszletRekord> stored = productfile::read(kijeloltTetel_);
     if (!stored) {
         // The boxes must not keep another product under this record number.

@@ -3,6 +3,7 @@
 
 #include "start.h"
 
+#include "salespanel.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
@@ -209,16 +210,21 @@ void Start::buildBottomBand(QWidget* area)
 
     place(caption(area, QStringLiteral("Tétel:")), SideMargin, Row2, 580, H, bottom);
     lbTetelNo = namedLabel(area, "lbTetelNo");
-    place(lbTetelNo, 700, Row2, 800, H, bottom);
-    place(caption(area, QStringLiteral("Vételezés:")), 1600, Row2, 1000, H, bottom);
+    place(lbTetelNo, 700, Row2, 500, H, bottom);
+    place(caption(area, QStringLiteral("Vételezés:")), 1250, Row2, 1000, H, bottom);
     lbVetelezesDb = namedLabel(area, "lbVetelezesDb");
-    place(lbVetelezesDb, 2600, Row2, 700, H, bottom);
-    place(caption(area, QStringLiteral("Leadott összeg:")), 3500, Row2, 1600, H, bottom);
+    place(lbVetelezesDb, 2250, Row2, 450, H, bottom);
+    // chkEladasKeret takes 2750 to 3950 of this row.
+    place(caption(area, QStringLiteral("Leadott összeg:")), 3950, Row2, 1500, H, bottom);
     lbLeadott = namedLabel(area, "lbLeadott");
-    place(lbLeadott, 5100, Row2, 1900, H, bottom);
+    place(lbLeadott, 5450, Row2, 1550, H, bottom);
     place(caption(area, QStringLiteral("Jelenlegi készletérték:")), 7100, Row2, 2500, H, bottom);
     lbKeszletertek = namedLabel(area, "lbKészletérték");
     place(lbKeszletertek, 9600, Row2, 2900, H, bottom);
+
+    Keret1 = new SalesPanel(area, ListView1);
+    place(Keret1->checkBox(), 2750, Row2, 1200, H, bottom);
+    place(Keret1, 6400, 4200, 6000, 4400, bottom);
 
     for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
         amount->setFont(amountFont(amount->font()));
@@ -285,6 +291,8 @@ void Start::applySettingsLook()
     paint(this, QPalette::Window, QPalette::WindowText, window);
     paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
     paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
+    paint(Keret1->checkBox(), QPalette::Window, QPalette::WindowText, window);
+    paint(Keret1, QPalette::Window, QPalette::WindowText, window);
     paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
     // The menu bar keeps the desktop's colours: the window colour is the
     // venue's choice and may leave the menu captions unreadable.

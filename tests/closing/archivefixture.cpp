@@ -1,0 +1,56 @@
+#include "archivefixture.h"
+
+#include "access/users.h"
+#include "core/paths.h"
+#include "core/recordfile.h"
+
+#include <QDir>
+
+namespace pultavo::test {
+
+namespace {
+Currency c(double v) { return *Currency::fromDouble(v); }
+} // namespace
+
+ZarasRekord zar(const QString& name, double osszesen, double maradvany, double fogyas, double egysegar,
+                double ertek, std::int16_t napok)
+{
+    ZarasRekord r;
+    r.Megnevezes = name;
+    r.NyitoKeszlet = c(osszesen);
+    r.Osszesen = c(osszesen);
+    r.Maradvany = c(maradvany);
+    r.Fogyas = c(fogyas);
+    r.Egysegar = c(egysegar);
+    r.Ertek = c(ertek < 0 ? fogyas * egysegar : ertek);
+    r.Dolgozo = QStringLiteral("Csapos");
+    r.Napok = napok;
+    return r;
+}
+
+ZarasRekord sold(const QString& name, double fogyas, double egysegar, std::int16_t napok)
+{
+    return zar(name, 20, 20 - fogyas, fogyas, egysegar, -1, napok);
+}
+
+QString writeClosing(const QString& year, const QString& name, const QList<ZarasRekord>& records)
+{
+    QDir(programDir()).mkpath(year);
+    const QString path = programDir() + u'/' + year + u'/' + name;
+    TypedRecordFile<ZarasRekord>(path).replaceAll(records);
+    return path;
+}
+
+void writeUsers(const QStringList& names)
+{
+    QList<FelhasznaloRekord> recs;
+    for (const QString& name : names) {
+        FelhasznaloRekord r;
+        r.Nev = name;
+        r.Jelszo = recs.isEmpty() ? 4321 : 11;
+        recs.append(r);
+    }
+    TypedRecordFile<FelhasznaloRekord>(users::path()).replaceAll(recs);
+}
+
+} // namespace pultavo::test

@@ -1,0 +1,54 @@
+#include "archivemodel.h"
+
+#include <QColor>
+
+namespace pultavo::ui {
+
+namespace {
+// Numbers come padded on the left; the name and the date read from the left.
+Qt::Alignment alignment(int column)
+{
+    const bool left = column == archive::ColMegnevezes || column == archive::ColDatum;
+    return (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+} // namespace
+
+ArchiveModel::ArchiveModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ArchiveModel::setRows(QList<archive::Row> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int ArchiveModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int ArchiveModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : archive::ColumnCount;
+}
+
+QVariant ArchiveModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const archive::Row& row = rows_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole: return row.cells[std::size_t(index.column())];
+    case Qt::TextAlignmentRole: return int(alignment(index.column()));
+    case Qt::ForegroundRole:
+        if (row.red && index.column() == archive::ColMegnevezes) return QColor(255, 0, 0);
+        return {};
+    default: return {};
+    }
+}
+
+QVariant ArchiveModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return archive::header(section);
+    if (role == Qt::TextAlignmentRole) return int(alignment(section));
+    return {};
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,440 @@
+#include "zarasfrm.h"
+
+#include "archivemodel.h"
+
+#include "access/users.h"
+#include "closing/archivedelete.h"
+#include "closing/archivelist.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/settings.h"
+#include "ui/common/twips.h"
+#include "ui/common/windowlook.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int HeightTwips = 9060;
+constexpr int WidthTwips = 12600;
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+QPushButton* button(const char* caption, const char* name)
+{
+    return named(new QPushButton(QString::fromUtf8(caption)), name);
+}
+
+QFont sized(QFont f, qreal points, bool bold)
+{
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A background from the settings, with text that stays readable on it.
+// Option buttons draw with the button roles, so those follow too.
+void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
+{
+    const QColor readable = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    QPalette p = widget->palette();
+    p.setColor(background, colour);
+    p.setColor(text, readable);
+    if (qobject_cast<QAbstractButton*>(widget)) {
+        p.setColor(QPalette::Button, colour);
+        p.setColor(QPalette::ButtonText, readable);
+    }
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'); }
+
+} // namespace
+
+ZarasFrm::ZarasFrm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("ZÁRÁSOK"));
+    buildControls();
+    startUp();
+}
+
+ZarasFrm::~ZarasFrm() = default;
+
+void ZarasFrm::buildControls()
+{
+    auto* bar = new QMenuBar(this);
+    buildMenus(bar);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildClosingsColumn(), 3);
+    top->addWidget(buildFilterColumn(), 2);
+    top->addWidget(buildSelectionColumn(), 2);
+
+    model_ = new ArchiveModel(this);
+    ListView1 = named(new QTreeView, "ListView1");
+    ListView1->setModel(model_);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    static constexpr int ColumnTwips[archive::ColumnCount] = {2400, 1000, 1000, 1200, 1000,
+                                                              1000, 1000, 1100, 1300, 500};
+    for (int c = 0; c < archive::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->addLayout(top);
+    layout->addWidget(ListView1, 1);
+    layout->addWidget(buildFoot());
+}
+
+QWidget* ZarasFrm::buildClosingsColumn()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Lezárt forgalmak:")));
+    ListView2 = named(new QTreeWidget, "ListView2");
+    ListView2->setColumnCount(3);
+    ListView2->setHeaderLabels({QStringLiteral("Dolgozó"), QStringLiteral("Dátum"), QStringLiteral("Fájlnév")});
+    ListView2->setRootIsDecorated(false);
+    ListView2->setUniformRowHeights(true);
+    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView2->viewport()->installEventFilter(this);
+    connect(ListView2, &QTreeWidget::itemClicked, this, &ZarasFrm::itemClicked);
+    layout->addWidget(ListView2);
+    return column;
+}
+
+QWidget* ZarasFrm::buildFilterColumn()
+{
+    auto* column = new QWidget;
+    auto* grid = new QGridLayout(column);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    ParancsGomb1 = button("&Kijelölt forgalmak", "ParancsGomb1");
+    grid->addWidget(ParancsGomb1, row++, 0, 1, 2);
+    cmdTeljesForgalom = button("&Teljes forgalom", "cmdTeljesForgalom");
+    grid->addWidget(cmdTeljesForgalom, row++, 0, 1, 2);
+
+    cmbDolgozo = named(new QComboBox, "cmbDolgozo");
+    cmbDolgozo->setEditable(true);
+    cmbDolgozo->setInsertPolicy(QComboBox::NoInsert);
+    grid->addWidget(new QLabel(QStringLiteral("Felhasználók:")), row, 0);
+    grid->addWidget(cmbDolgozo, row++, 1);
+    txNapok = named(new QLineEdit, "txNapok");
+    grid->addWidget(new QLabel(QStringLiteral("Lezárt napok")), row, 0);
+    grid->addWidget(txNapok, row++, 1);
+    txtEv = named(new QLineEdit, "txtEv");
+    txtEv->setAlignment(Qt::AlignCenter);
+    txtEv->setFont(sized(txtEv->font(), 12, false));
+    grid->addWidget(new QLabel(QStringLiteral("Aktuális év:")), row, 0);
+    grid->addWidget(txtEv, row++, 1);
+    cmbHonap = named(new QComboBox, "cmbHonap");
+    cmbHonap->setEditable(true);
+    cmbHonap->setInsertPolicy(QComboBox::NoInsert);
+    cmbHonap->setFont(sized(cmbHonap->font(), 12, false));
+    grid->addWidget(new QLabel(QStringLiteral("Aktuális hónap:")), row, 0);
+    grid->addWidget(cmbHonap, row++, 1);
+    optEves = named(new QRadioButton(QStringLiteral("Éves keresés")), "Option1(0)");
+    optHavi = named(new QRadioButton(QStringLiteral("Havi keresés")), "Option1(1)");
+    optEves->setChecked(true);
+    grid->addWidget(optEves, row, 0);
+    grid->addWidget(optHavi, row++, 1);
+
+    Label2 = named(new QLabel, "Label2");
+    Label2->setFrameShape(QFrame::Box);
+    Label2->setFont(sized(Label2->font(), Label2->font().pointSizeF(), true));
+    // Wide enough for the date range of the full turnover.
+    grid->addWidget(new QLabel(QStringLiteral("Kijelölt zárás dátuma:")), row++, 0, 1, 2);
+    grid->addWidget(Label2, row++, 0, 1, 2);
+
+    lbHiany = named(new QLabel(QStringLiteral("HIÁNY!")), "lbHiany");
+    lbHiany->setToolTip(QStringLiteral("A listában a megnevezés pirossal jelölve!"));
+    lbHiany->setFont(sized(lbHiany->font(), 17.25, true));
+    lbHiany->setAlignment(Qt::AlignCenter);
+    QPalette p = lbHiany->palette();
+    p.setColor(QPalette::Window, Qt::yellow);
+    p.setColor(QPalette::WindowText, Qt::red);
+    lbHiany->setPalette(p);
+    lbHiany->setAutoFillBackground(true);
+    lbHiany->hide();
+    grid->addWidget(lbHiany, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+
+    connect(ParancsGomb1, &QPushButton::clicked, this, &ZarasFrm::selectedTurnover);
+    connect(cmdTeljesForgalom, &QPushButton::clicked, this, &ZarasFrm::fullTurnover);
+    connect(cmbDolgozo, &QComboBox::activated, this, &ZarasFrm::workerTurnover);
+    connect(txtEv, &QLineEdit::textChanged, this, &ZarasFrm::yearChanged);
+    return column;
+}
+
+QWidget* ZarasFrm::buildSelectionColumn()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ParancsGomb2 = button("Lista törlés----->", "ParancsGomb2");
+    layout->addWidget(ParancsGomb2);
+    Lista1 = named(new QListWidget, "Lista1");
+    layout->addWidget(Lista1);
+    connect(ParancsGomb2, &QPushButton::clicked, Lista1, &QListWidget::clear);
+    return column;
+}
+
+QWidget* ZarasFrm::buildFoot()
+{
+    auto* foot = new QWidget;
+    auto* layout = new QHBoxLayout(foot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Command1 = button("Kijelölt Zárás Törlése", "Command1");
+    cmdOsszesDel = button("Összes zárás törlése", "cmdOsszesDel");
+    layout->addWidget(Command1);
+    layout->addWidget(cmdOsszesDel);
+    layout->addStretch();
+    lbKeszletertek = named(new QLabel, "lbKészletérték");
+    lbErtek = named(new QLabel, "lbErtek");
+    layout->addWidget(new QLabel(QStringLiteral("Készletérték összesen:")));
+    layout->addWidget(lbKeszletertek);
+    layout->addSpacing(twipsToPixels(300));
+    layout->addWidget(new QLabel(QStringLiteral("Érték összesen:")));
+    layout->addWidget(lbErtek);
+    for (QLabel* amount : {lbKeszletertek, lbErtek}) {
+        amount->setFont(sized(amount->font(), amount->font().pointSizeF(), true));
+        amount->setMinimumWidth(twipsToPixels(1800));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    connect(Command1, &QPushButton::clicked, this, &ZarasFrm::deleteCurrent);
+    connect(cmdOsszesDel, &QPushButton::clicked, this, &ZarasFrm::deleteYear);
+    return foot;
+}
+
+// The printouts of the list join the menu bar from the printing side.
+void ZarasFrm::buildMenus(QMenuBar* bar)
+{
+    QAction* vissza = bar->addAction(QStringLiteral("&Vissza"));
+    vissza->setObjectName(QStringLiteral("mnuVissza"));
+    connect(vissza, &QAction::triggered, this, &QDialog::accept);
+    QMenu* torlesek = bar->addMenu(QStringLiteral("&Törlések"));
+    torlesek->setObjectName(QStringLiteral("mnuTorlesek"));
+    QAction* kijelolt = torlesek->addAction(QStringLiteral("&Kijelölt zárás törlése"));
+    kijelolt->setObjectName(QStringLiteral("mnuDelKijelolt"));
+    connect(kijelolt, &QAction::triggered, this, &ZarasFrm::deleteCurrent);
+    QAction* mind = torlesek->addAction(QStringLiteral("Összes &Zárás törlése"));
+    mind->setObjectName(QStringLiteral("mnuDelMind"));
+    connect(mind, &QAction::triggered, this, &ZarasFrm::deleteYear);
+}
+
+void ZarasFrm::applySettingsLook()
+{
+    const BeallitasRekord settings = readSettings();
+    const QColor window = colourFromBgr(settings.ZarasokAblakSzin);
+    paint(this, QPalette::Window, QPalette::WindowText, window);
+    for (QRadioButton* option : {optEves, optHavi}) paint(option, QPalette::Window, QPalette::WindowText, window);
+    paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
+}
+
+// Each opening lists the current year. A year folder that cannot be listed
+// is made and listed once more; if that fails too, the window opens with an
+// empty list and says so.
+void ZarasFrm::startUp()
+{
+    applySettingsLook();
+    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
+    centreOnScreen(this);
+    {
+        const QSignalBlocker quiet(txtEv);
+        txtEv->setText(yearText(pultavo::clock().today().year()));
+    }
+    shownYear_ = txtEv->text();
+    const archive::ClosingsList list = archive::startUpList(shownYear_);
+    fillClosingsList(list.entries);
+    for (int month = 1; month <= 12; ++month) cmbHonap->addItem(QString::number(month));
+    cmbHonap->setCurrentIndex(-1);
+    fillWorkers();
+    if (list.failed)
+        dialogs().message(QStringLiteral("A kijelölt évben nem volt zárás!"), QStringLiteral("Figyelem!"),
+                          Buttons::Ok, Icon::Information);
+}
+
+// Fills the closings list; false when the year's folder could not be listed.
+bool ZarasFrm::lista2Feltoltes()
+{
+    shownYear_ = txtEv->text();
+    const archive::ClosingsList list = archive::lista2Feltoltes(shownYear_);
+    fillClosingsList(list.entries);
+    return !list.failed;
+}
+
+archive::ListEntry ZarasFrm::entryOf(const QTreeWidgetItem* item)
+{
+    return archive::ListEntry{item->text(0), item->text(1), item->text(2)};
+}
+
+// The entries as the list shows them, in list order.
+QList<archive::ListEntry> ZarasFrm::listedEntries() const
+{
+    QList<archive::ListEntry> entries;
+    entries.reserve(ListView2->topLevelItemCount());
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) entries.append(entryOf(ListView2->topLevelItem(i)));
+    return entries;
+}
+
+void ZarasFrm::fillClosingsList(const QList<archive::ListEntry>& entries)
+{
+    ListView2->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(entries.size());
+    for (const archive::ListEntry& e : entries)
+        items.append(new QTreeWidgetItem(QStringList{e.dolgozo, e.datum, e.fajlnev}));
+    ListView2->addTopLevelItems(items);
+    if (entries.isEmpty()) model_->clear();
+}
+
+void ZarasFrm::yearChanged(const QString& text)
+{
+    if (text.size() != 4) return;
+    if (!lista2Feltoltes())
+        dialogs().message(QStringLiteral("A kijelölt évben nem volt zárás!"), QStringLiteral("Figyelem!"),
+                          Buttons::Ok, Icon::Information);
+}
+
+// The worker names are read afresh whenever the window becomes active.
+void ZarasFrm::fillWorkers()
+{
+    QStringList names;
+    for (const FelhasznaloRekord& user : users::readAll()) names.append(user.Nev.trimmed());
+    cmbDolgozo->clear();
+    cmbDolgozo->addItems(names);
+    cmbDolgozo->setCurrentIndex(-1);
+    cmbDolgozo->setEditText(QString());
+}
+
+void ZarasFrm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) fillWorkers();
+}
+
+// A press anywhere in the closings list makes the print mode single
+// closing; a double-click adds the entry clicked last to Lista1.
+bool ZarasFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView2->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) printMode_ = PrintMode::SingleClosing;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            printMode_ = PrintMode::SingleClosing;
+            doubleClicked();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ZarasFrm::itemClicked(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    remembered_ = entryOf(item);
+    Label2->setText(remembered_->datum);
+    cmbDolgozo->setEditText(remembered_->dolgozo);
+    archive::View view = archive::loadSingle(shownYear_, remembered_->fajlnev);
+    // The clicked closing is the current one even when it has gone since.
+    currentFile_ = view.currentFile;
+    showView(view);
+}
+
+void ZarasFrm::doubleClicked()
+{
+    if (!remembered_) return;
+    Lista1->addItem(remembered_->fajlnev);
+    cmbDolgozo->setEditText(QString());
+}
+
+void ZarasFrm::showView(const archive::View& view)
+{
+    model_->setRows(view.rows);
+    txNapok->setText(view.napok);
+    if (view.ertek) lbErtek->setText(*view.ertek);
+    if (view.keszletertek) lbKeszletertek->setText(*view.keszletertek);
+    if (view.label2) Label2->setText(*view.label2);
+    if (view.hiany) {
+        lbHiany->setVisible(*view.hiany != archive::Hiany::Hidden);
+        if (*view.hiany != archive::Hiany::Hidden) lbHiany->setText(archive::hianyCaption(*view.hiany));
+    }
+    if (!view.currentFile.isEmpty()) currentFile_ = view.currentFile;
+}
+
+void ZarasFrm::fullTurnover()
+{
+    printMode_ = PrintMode::Turnover;
+    cmbDolgozo->setEditText(QStringLiteral(" Összes dolgozó!  "));
+    showView(archive::loadFull(shownYear_, listedEntries(), optHavi->isChecked(), cmbHonap->currentText()));
+}
+
+QStringList ZarasFrm::lista1Names() const
+{
+    QStringList names;
+    for (int i = 0; i < Lista1->count(); ++i) names.append(Lista1->item(i)->text());
+    return names;
+}
+
+void ZarasFrm::selectedTurnover()
+{
+    printMode_ = PrintMode::Turnover;
+    showView(archive::loadSelected(shownYear_, lista1Names()));
+    // The selection ends on the last closing summed.
+    if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
+}
+
+void ZarasFrm::workerTurnover()
+{
+    printMode_ = PrintMode::Turnover;
+    const archive::WorkerView worker = archive::loadWorker(shownYear_, cmbDolgozo->currentText().trimmed());
+    Lista1->clear();
+    Lista1->addItems(worker.lista1);
+    showView(worker.view);
+    if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
+}
+
+void ZarasFrm::deleteCurrent() { afterDelete(archive::deleteCurrent(currentFile_).refill); }
+
+void ZarasFrm::deleteYear() { afterDelete(archive::deleteYear(shownYear_).refill); }
+
+// The totals keep what the last view showed; Lista1 keeps its names.
+void ZarasFrm::afterDelete(bool refill)
+{
+    if (!refill) return;
+    model_->clear();
+    lista2Feltoltes();
+}
+
+ZarasFrm::Shown ZarasFrm::shown() const
+{
+    return Shown{model_->rows(), Label2->text(), txNapok->text(), lbErtek->text(), lbKeszletertek->text(),
+                 shownYear_};
+}
+
+} // namespace pultavo::ui

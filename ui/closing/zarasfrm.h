@@ -1,0 +1,102 @@
+#pragma once
+// ZarasFrm: the closings window. Lists the closings of one year, shows one
+// closing or the sum of several in ListView1, and deletes closings. Opened
+// modally from the main window; it keeps no state on disk.
+
+#include "closing/archiveview.h"
+
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace pultavo::ui {
+
+class ArchiveModel;
+
+class ZarasFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ZarasFrm(QWidget* parent = nullptr);
+    ~ZarasFrm() override;
+
+    // What the list shows, for printing it: single closing after a click in
+    // the closings list, turnover after any turnover view (and at start).
+    enum class PrintMode { SingleClosing, Turnover };
+    PrintMode printMode() const { return printMode_; }
+    struct Shown {
+        QList<archive::Row> rows; // ListView1 in list order
+        QString label2, napok, ertek, keszletertek;
+        QString year;             // the shown year
+    };
+    Shown shown() const;
+    QString shownYear() const { return shownYear_; }
+    QString currentFile() const { return currentFile_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildClosingsColumn();
+    QWidget* buildFilterColumn();
+    QWidget* buildSelectionColumn();
+    QWidget* buildFoot();
+    void buildMenus(QMenuBar* bar);
+    void applySettingsLook();
+    void startUp();
+
+    bool lista2Feltoltes();
+    void fillClosingsList(const QList<archive::ListEntry>& entries);
+    void yearChanged(const QString& text);
+    void fillWorkers();
+    void itemClicked(QTreeWidgetItem* item);
+    static archive::ListEntry entryOf(const QTreeWidgetItem* item);
+    QList<archive::ListEntry> listedEntries() const;
+    void doubleClicked();
+    void showView(const archive::View& view);
+    void fullTurnover();
+    void selectedTurnover();
+    void workerTurnover();
+    void deleteCurrent();
+    void deleteYear();
+    void afterDelete(bool refill);
+    QStringList lista1Names() const;
+
+    QTreeWidget* ListView2 = nullptr;
+    QPushButton* ParancsGomb1 = nullptr;
+    QPushButton* cmdTeljesForgalom = nullptr;
+    QComboBox* cmbDolgozo = nullptr;
+    QLineEdit* txNapok = nullptr;
+    QLineEdit* txtEv = nullptr;
+    QComboBox* cmbHonap = nullptr;
+    QRadioButton* optEves = nullptr;  // Option1(0)
+    QRadioButton* optHavi = nullptr;  // Option1(1)
+    QLabel* Label2 = nullptr;
+    QLabel* lbHiany = nullptr;
+    QPushButton* ParancsGomb2 = nullptr;
+    QListWidget* Lista1 = nullptr;
+    ArchiveModel* model_ = nullptr;
+    QTreeView* ListView1 = nullptr;
+    QLabel* lbKeszletertek = nullptr;
+    QLabel* lbErtek = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* cmdOsszesDel = nullptr;
+
+    QString shownYear_;
+    QString currentFile_;
+    std::optional<archive::ListEntry> remembered_; // the entry clicked last
+    PrintMode printMode_ = PrintMode::Turnover;
+};
+
+} // namespace pultavo::ui
