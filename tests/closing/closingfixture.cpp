@@ -2,6 +2,7 @@
 
 #include "support/testenv.h"
 #include "access/access.h"
+#include "core/fileops.h"
 #include "core/oledate.h"
 #include "core/paths.h"
 #include "core/productfile.h"
@@ -129,7 +130,7 @@ QStringList leftoverClosingFiles()
         QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            if (file.endsWith(QStringLiteral(".zaras")) || file.contains(QStringLiteral("zaras.naplo")))
+            if (isSideFile(file) || file.contains(QStringLiteral("zaras.naplo")))
                 found.append(file);
         }
     }

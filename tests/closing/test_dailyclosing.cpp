@@ -32,7 +32,7 @@ closing::DailyClosingResult closeDay(const closing::DailyClosingInput& input,
 {
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(std::move(dateAnswer));
-    return closing::napiZaras(input);
+    return closing::dailyClosing(input);
 }
 
 void writeUsers(std::int32_t masterPassword, bool workerMayClose)
@@ -234,7 +234,7 @@ void TestDailyClosing::confirmationAndDateBoxTexts()
 
     auto input = csaposInput();
     input.workerCaption = QStringLiteral("  Csapos Éva ");
-    QVERIFY(closing::napiZaras(input).zarasKesz);
+    QVERIFY(closing::dailyClosing(input).zarasKesz);
 
     QCOMPARE(dialogs.asked().size(), 2);
     const Asked& confirm = dialogs.asked()[0];
@@ -336,7 +336,7 @@ void TestDailyClosing::refusals()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
 
-    const auto result = closing::napiZaras({worker, days, pultavo::clock().today()});
+    const auto result = closing::dailyClosing({worker, days, pultavo::clock().today()});
 
     QVERIFY(!result.zarasKesz);
     QVERIFY(!result.sheetChanged);
@@ -393,7 +393,7 @@ void TestDailyClosing::unreadableDateIsAskedForAgain()
         .expectMessage(Answer::Ok)
         .expectInput(QStringLiteral("2026.02.28"));
 
-    QVERIFY(closing::napiZaras(csaposInput()).zarasKesz);
+    QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
 
     verifyHibaBox(dialogs.asked()[2],
                   QStringLiteral("Hibás dátum: ") + typed + QStringLiteral("\r\n\r\nÍrd be így: 2026.03.05\r\n"));
@@ -429,7 +429,7 @@ void TestDailyClosing::existingClosingFileIsNeverOverwritten()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
 
-    QVERIFY(!closing::napiZaras(csaposInput()).zarasKesz);
+    QVERIFY(!closing::dailyClosing(csaposInput()).zarasKesz);
 
     verifyHibaBox(dialogs.last(), QStringLiteral("Ez a zárás már létezik: Csapos03052207.zar\r\n\r\n"
                                                  "Próbáld újra egy perc múlva!\r\n"));
@@ -474,7 +474,7 @@ void TestDailyClosing::noAtTheConfirmationChangesNothing()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::No);
 
-    const auto result = closing::napiZaras(csaposInput());
+    const auto result = closing::dailyClosing(csaposInput());
 
     QVERIFY(!result.zarasKesz);
     QVERIFY(!result.focusNapok);
@@ -511,7 +511,7 @@ void TestDailyClosing::closingRightIsChecked()
     if (wrong) dialogs.expectMessage(Answer::Ok);
     if (closes) dialogs.expectMessage(Answer::Yes).expectInput(QString());
 
-    QCOMPARE(closing::napiZaras(csaposInput()).zarasKesz, closes);
+    QCOMPARE(closing::dailyClosing(csaposInput()).zarasKesz, closes);
 
     if (prompted) {
         QCOMPARE(dialogs.asked()[0].kind, Asked::Password);
