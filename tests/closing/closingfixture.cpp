@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace pultavo::test {
 
 Currency money(double value) { return *Currency::fromDouble(value); }
@@ -121,6 +123,18 @@ ClosingFiles captureClosingFiles(const QString& closingFile)
     return ClosingFiles{contents(productfile::path()), contents(intakelog::path()),
                         contents(closingFile),
                         contents(inWorkingDir(QString::fromLatin1(files::Kiadasok)))};
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 QStringList leftoverClosingFiles()

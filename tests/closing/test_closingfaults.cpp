@@ -265,6 +265,7 @@ void TestClosingFaults::processDiesAtEveryStep()
         TestEnv env;
         seedTypicalDay();
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        const quint64 logInode = inodeOf(intakelog::path());
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
@@ -285,6 +286,8 @@ void TestClosingFaults::processDiesAtEveryStep()
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
         if (code == 0) QVERIFY(now == clean_.after);
+        // The log is appended to in place, never replaced.
+        QCOMPARE(inodeOf(intakelog::path()), logInode);
         (now == before ? sawBefore : sawAfter) = true;
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }

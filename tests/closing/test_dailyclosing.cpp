@@ -83,6 +83,7 @@ private slots:
     void noAtTheConfirmationChangesNothing();
     void closingRightIsChecked_data();
     void closingRightIsChecked();
+    void filesKeepTheirPermissions();
 };
 
 void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
@@ -166,9 +167,12 @@ void TestDailyClosing::intakeIsLoggedOnlyWhenAboveZero()
                                               toOleDate(QDate(2026, 2, 20))}
                                   .toBytes();
     TestEnv::writeBytes(intakelog::path(), oldLog);
+    const auto inode = inodeOf(intakelog::path());
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
+    // Appended in place: the same file, its old bytes untouched.
+    QCOMPARE(inodeOf(intakelog::path()), inode);
     const QByteArray log = TestEnv::bytes(intakelog::path());
     QCOMPARE(log.left(oldLog.size()), oldLog);
     QCOMPARE(log.size(), oldLog.size() + (logged ? VetelezesRekord::Size : 0));
@@ -520,6 +524,23 @@ void TestDailyClosing::closingRightIsChecked()
     if (wrong) QCOMPARE(dialogs.asked()[1].message.text, QStringLiteral("Érvénytelen jelszó, próbáld újra!"));
     if (!closes) QCOMPARE(captureClosingFiles(csaposClosingFile()), before);
     else QVERIFY(QFileInfo::exists(csaposClosingFile()));
+}
+
+// The sheet is replaced and the log appended to: both keep the permissions
+// the installation gave them.
+void TestDailyClosing::filesKeepTheirPermissions()
+{
+    TestEnv env;
+    seedTypicalDay();
+    QVERIFY(QFile::setPermissions(productfile::path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(QFile::setPermissions(intakelog::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadOther));
+
+    QVERIFY(closeDay(csaposInput()).zarasKesz);
+
+    QCOMPARE(modeOf(productfile::path()), 0640);
+    QCOMPARE(modeOf(intakelog::path()), 0604);
 }
 
 QTEST_GUILESS_MAIN(TestDailyClosing)
