@@ -1,8 +1,8 @@
 // The program starts with the login; cancelling it ends the program, a
 // successful login opens the main window, whose closing ends the program.
 
-#include "closing/dailyclosing.h"
 #include "core/dialogs.h"
+#include "core/journal.h"
 #include "ui/access/frmlogin.h"
 #include "ui/access/qtdialogs.h"
 #include "ui/common/translations.h"
@@ -12,12 +12,13 @@
 
 namespace {
 
-// A closing that a dying run left half done is finished or undone before
-// anything reads the files. Should that fail, working on would build on
-// half-written files, so the program stops and the files wait for the next start.
+// A change (a closing, a master password) that a dying run left half done
+// is finished or undone before anything reads the files. Should that fail,
+// working on would build on half-written files, so the program stops and
+// the files wait for the next start.
 bool filesAreConsistent()
 {
-    if (pultavo::closing::recoverInterruptedClosing()) return true;
+    if (pultavo::journal::recoverAll()) return true;
     pultavo::dialogs().message(
         QStringLiteral("Egy félbeszakadt napi zárás befejezése nem sikerült."
                        "\r\nA program most kilép, indítsd újra!"),
