@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/fixedtext.h"
 #include "core/installation.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workername.h"
@@ -40,6 +41,16 @@ bool failed(const QString& what, const QString& unchanged)
 bool usersFailed(const QString& what)
 {
     return failed(what, QStringLiteral("A felhasználók és a jelszavak változatlanok maradtak."));
+}
+
+// The master password goes into two files at once, through a journal: a
+// failure either left both as they were or left the journal, which the next
+// start (or the next store) carries out.
+bool masterFailed(const QString& what)
+{
+    if (journal::masterJournal().exists())
+        return failed(what, QStringLiteral("A változást a program a következő indításkor befejezi."));
+    return usersFailed(what);
 }
 
 bool settingsFailed()
@@ -195,7 +206,7 @@ StoreResult storeMaster(const PasswordBoxes& boxes)
 {
     if (const std::optional<StoreResult> refused = checkBoxes(boxes, boxes.jelszo.isEmpty(), 1)) return *refused;
     if (!users::writeMaster(recordOf(boxes, {}))) {
-        usersFailed(QStringLiteral("A Mester jelszó rögzítése nem sikerült!"));
+        masterFailed(QStringLiteral("A Mester jelszó rögzítése nem sikerült!"));
         return {};
     }
     dialogs().message(QStringLiteral("A Mester jelszó rögzítésre került."), RendbenTitle, Buttons::Ok,
@@ -214,7 +225,7 @@ bool resetMaster()
     FelhasznaloRekord admin;
     admin.Nev = QString::fromLatin1(AdminName);
     admin.Jelszo = *alap;
-    if (!users::writeMaster(admin)) return usersFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
+    if (!users::writeMaster(admin)) return masterFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
     dialogs().message(QStringLiteral("A Mester jelszó törlve."), RendbenTitle, Buttons::Ok, Icon::Information);
     return true;
 }

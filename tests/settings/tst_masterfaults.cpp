@@ -1,17 +1,24 @@
 // Storing and resetting the master password writes record 1 of users.dat
-// and biztfile.dat together: whichever file call fails, both files are as
-// they were before the command or as a clean run leaves them, and a failure
-// is reported.
+// and biztfile.dat together: whichever file call fails, or wherever the
+// process dies, both files are as they were before the command or as a
+// clean run leaves them (after the start-up recovery), and a failure is
+// reported.
 
 #include "access/access.h"
 #include "access/setupcommands.h"
+#include "core/paths.h"
 #include "access/users.h"
+#include "core/journal.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "../access/userfixture.h"
 
+#include <QDir>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pultavo;
 using namespace pultavo::test;
@@ -31,6 +38,19 @@ QString describe(const PasswordFiles& f)
     return QStringLiteral("users.dat %1 bytes, biztfile.dat %2 bytes")
         .arg(f.users.size())
         .arg(f.bizt.size());
+}
+
+// Files other than the password files and the installation's settings:
+// staged copies or a journal left behind.
+QStringList leftovers()
+{
+    QStringList found;
+    for (const QString& dir : {programDir(), systemDir()})
+        for (const QString& name : QDir(dir).entryList(QDir::Files))
+            if (name != QStringLiteral("users.dat") && name != QStringLiteral("biztfile.dat")
+                && name != QStringLiteral("Pultavo.ini"))
+                found << name;
+    return found;
 }
 
 enum class Command { Store, Reset };
@@ -59,6 +79,7 @@ bool run(Command command, ScriptedDialogs& dialogs)
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(FailingFileOps::Mode)
 
 class TestMasterFaults : public QObject {
     Q_OBJECT
@@ -95,12 +116,13 @@ private slots:
             const PasswordFiles before = capture();
             QVERIFY(before != after);
             bool done = false;
-            QString told;
+            QString told, text;
             {
                 FailingFileOps ops(n);
                 ScriptedDialogs dialogs;
                 done = run(command, dialogs);
                 told = dialogs.last().message.title;
+                text = dialogs.last().message.text;
             }
             const PasswordFiles now = capture();
             const QString where = QStringLiteral("call %1 of %2: %3").arg(n).arg(total).arg(describe(now));
@@ -110,8 +132,71 @@ private slots:
             QCOMPARE(done, now == after);
             QCOMPARE(told, done ? QStringLiteral("! Rendben !") : QStringLiteral("! HIBA !"));
             (now == before ? sawBefore : sawAfter) = true;
+            // The next start finishes a change whose journal was written.
+            const bool pending = journal::masterJournal().exists();
+            // The message tells which: nothing changed, or finished at the next start.
+            if (!done)
+                QCOMPARE(text.endsWith(QStringLiteral("A változást a program a következő indításkor befejezi.")),
+                         pending);
+            QVERIFY(journal::recoverAll());
+            QCOMPARE(capture(), pending ? after : now);
+            QVERIFY2(leftovers().isEmpty(), qPrintable(where + u' ' + leftovers().join(u' ')));
         }
         QVERIFY(sawBefore);
+    }
+
+    void processDiesAtEveryCall_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::newRow("store, killed") << Command::Store << FailingFileOps::Mode::Die;
+        QTest::newRow("store, torn write") << Command::Store << FailingFileOps::Mode::DieTorn;
+        QTest::newRow("reset, killed") << Command::Reset << FailingFileOps::Mode::Die;
+        QTest::newRow("reset, torn write") << Command::Reset << FailingFileOps::Mode::DieTorn;
+    }
+    void processDiesAtEveryCall()
+    {
+        QFETCH(Command, command);
+        QFETCH(FailingFileOps::Mode, mode);
+        int total = 0;
+        PasswordFiles after;
+        {
+            TestEnv env;
+            seed(command);
+            FailingFileOps counting;
+            ScriptedDialogs dialogs;
+            QVERIFY(run(command, dialogs));
+            total = counting.calls();
+            after = capture();
+        }
+        bool sawBefore = false, sawAfter = false;
+        for (int n = 1; n <= total; ++n) {
+            TestEnv env;
+            seed(command);
+            const PasswordFiles before = capture();
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                FailingFileOps ops(n, mode);
+                ScriptedDialogs dialogs;
+                const bool done = run(command, dialogs);
+                dialogs.clear();
+                ::_exit(done ? 0 : 3);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), FailingFileOps::DiedExitCode);
+            // The next start: recovery first, then the files are read.
+            QVERIFY(journal::recoverAll());
+            const PasswordFiles now = capture();
+            const QString where = QStringLiteral("killed at call %1 of %2: %3").arg(n).arg(total).arg(describe(now));
+            QVERIFY2(now == before || now == after, qPrintable(where));
+            QVERIFY2(leftovers().isEmpty(), qPrintable(where + u' ' + leftovers().join(u' ')));
+            (now == before ? sawBefore : sawAfter) = true;
+        }
+        QVERIFY(sawBefore);
+        QVERIFY(sawAfter);
     }
 };
 
