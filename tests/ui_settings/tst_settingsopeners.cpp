@@ -5,6 +5,7 @@
 #include "../ui_stock/startfixture.h"
 
 #include "access/access.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "support/modalhelper.h"
 
@@ -74,6 +75,32 @@ private slots:
         QCOMPARE(whileOpen, QColor(255, 0, 0));
         QCOMPARE(w.windowTitle(), QStringLiteral("Pultavo program - Sarok"));
         QCOMPARE(readSettings().FoAblakHatter, 0x0000FF);
+    }
+
+    // Closing the main window stores its height in its own two bytes only;
+    // a Setup.dat holding part of a record is left as it is, without a word.
+    void heightStore_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("written");
+        QByteArray whole(BeallitasRekord::Size, '\0');
+        whole.replace(82, 6, QByteArray(" Pult\0", 6));
+        QTest::newRow("whole record, odd padding") << whole << true;
+        QTest::newRow("part of a record") << QByteArray(60, '\x11') << false;
+    }
+    void heightStore()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, written);
+        StartFixture f;
+        TestEnv::writeBytes(inProgramDir(QStringLiteral("Setup.dat")), stored);
+        ui::Start& w = f.open();
+        w.close();
+        const QByteArray now = TestEnv::bytes(inProgramDir(QStringLiteral("Setup.dat")));
+        QCOMPARE(now.size(), stored.size());
+        QCOMPARE(now.left(114), stored.left(114));
+        if (written) QVERIFY(now.mid(114, 2) != stored.mid(114, 2));
+        else QCOMPARE(now, stored);
     }
 
     void aboutBox()
