@@ -112,7 +112,6 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     layout->addWidget(etchedLine(this));
     layout->addWidget(description);
     layout->addLayout(buttons);
-    setMinimumWidth(380);
     // Esc rejects the box, Enter presses OK: both close it.
     useFixedDialogFrame(this);
 }
