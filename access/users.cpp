@@ -1,12 +1,9 @@
 #include "users.h"
 
 #include "core/fileops.h"
+#include "core/journal.h"
 #include "core/paths.h"
 #include "core/recordfile.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
 
 namespace pultavo::users {
 
@@ -14,24 +11,15 @@ namespace {
 
 TypedRecordFile<FelhasznaloRekord> usersFile() { return TypedRecordFile<FelhasznaloRekord>(path(), OwnerOnly); }
 
-// A rename cannot move a file from one file system to another; the work
-// file then has to lie beside users.dat instead of in the working directory.
-bool sameFileSystem(const QString& a, const QString& b)
+// A file's records with record 1 set to rec; nothing when the file cannot be
+// read whole, so that a short read never costs the records it missed.
+std::optional<QByteArray> withMaster(const QString& file, const FelhasznaloRekord& rec)
 {
-    struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
-    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev;
-}
-
-// The work file of a compaction: xx.dat in the working directory, or
-// users.dat.new beside users.dat when the two folders lie on different file
-// systems.
-QString compactionWorkFile()
-{
-    if (sameFileSystem(workingDir(), programDir()))
-        return inWorkingDir(QString::fromLatin1(files::UsersMunka));
-    return path() + QStringLiteral(".new");
+    auto recs = TypedRecordFile<FelhasznaloRekord>(file, OwnerOnly).readAllExact();
+    if (!recs) return std::nullopt;
+    if (recs->isEmpty()) recs->append(rec);
+    else recs->first() = rec;
+    return TypedRecordFile<FelhasznaloRekord>::image(*recs);
 }
 
 } // namespace
@@ -77,15 +65,27 @@ bool compact(int k)
     QList<FelhasznaloRekord> recs = std::move(*read);
     if (k < 1 || k > recs.size()) return false;
     recs.removeAt(k - 1);
-    return replaceFileVia(path(), compactionWorkFile(), TypedRecordFile<FelhasznaloRekord>::image(recs),
-                          OwnerOnly);
+    return replaceFile(path(), TypedRecordFile<FelhasznaloRekord>::image(recs), OwnerOnly);
 }
 
+// Both copies change together or neither does, even when the process dies
+// between them: the journal's recovery at the next start completes or
+// withdraws the change.
 bool writeMaster(const FelhasznaloRekord& rec)
 {
-    if (!write(1, rec)) return false;
+    const journal::Journal master = journal::masterJournal();
+    // A change left by a dying run is finished first; its journal must not
+    // be overwritten by this one.
+    if (!master.recover()) return false;
     if (!fileOps().makeDir(systemDir())) return false;
-    return TypedRecordFile<FelhasznaloRekord>(biztPath(), OwnerOnly).write(1, rec);
+    const auto users = withMaster(path(), rec);
+    const auto bizt = withMaster(biztPath(), rec);
+    if (!users || !bizt) return false;
+    using journal::Step;
+    const QList<Step> steps{{Step::Replace, journal::stagedPath(path()), path(), {}, 0},
+                            {Step::Replace, journal::stagedPath(biztPath()), biztPath(), {}, 0}};
+    const QList<journal::Staged> staged{{path(), *users, OwnerOnly}, {biztPath(), *bizt, OwnerOnly}};
+    return journal::change(master, staged, steps).status == journal::Outcome::Completed;
 }
 
 } // namespace pultavo::users

@@ -26,7 +26,8 @@ bool write(int n, const FelhasznaloRekord& rec);
 bool append(const FelhasznaloRekord& rec);
 // Deletes record k through xx.dat; the users after it move down one number.
 bool compact(int k);
-// Writes the administrator record into users.dat and biztfile.dat.
+// Writes the administrator record into users.dat and biztfile.dat, both or
+// neither (see core/journal.h).
 bool writeMaster(const FelhasznaloRekord& rec);
 QString biztPath();
 

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/recordfile.h"
+#include "core/workername.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +15,12 @@ namespace {
 
 const QString Extension = QStringLiteral(".zar");
 
-// Room left for the worker in a file name of at most 255 bytes, after the
-// eight digits and the extension.
-constexpr int MaxWorkerBytes = 255 - 8 - 4;
-
 bool isFourAsciiDigits(const QString& text)
 {
     if (text.size() != 4) return false;
     for (QChar c : text)
         if (c < u'0' || c > u'9') return false;
     return true;
-}
-
-bool isForbiddenInFileName(QChar c)
-{
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    return forbidden.contains(c) || c.category() == QChar::Other_Control;
 }
 
 // Callers check that the file exists first: closing files are only read
@@ -51,19 +42,8 @@ std::optional<QString> yearFolder(const QString& yearText)
 
 QString yearFolder(int year) { return inProgramDir(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))); }
 
-// The name must make a plain file in the year folder on any usual file
-// system: nothing that separates folders or that Windows refuses, no control
-// characters, and no leading "." (which also rules out "." and "..", and
-// would hide the file from the listing).
-bool isFileableWorker(const QString& worker)
-{
-    const QString name = worker.trimmed();
-    if (name.isEmpty() || name.startsWith(u'.')) return false;
-    if (name.toUtf8().size() > MaxWorkerBytes) return false;
-    for (QChar c : name)
-        if (isForbiddenInFileName(c)) return false;
-    return true;
-}
+// The users' maintenance applies the same rule, so the core keeps it.
+bool isFileableWorker(const QString& worker) { return pultavo::isFileableWorker(worker); }
 
 std::optional<QString> fileName(const QString& worker, const QDate& closingDate, const QTime& clock)
 {

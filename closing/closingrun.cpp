@@ -1,12 +1,11 @@
 #include "closingrun.h"
 
-#include "closingjournal.h"
 #include "closingsheet.h"
 #include "core/cashfile.h"
 #include "core/fileops.h"
+#include "core/journal.h"
 #include "core/paths.h"
 #include "core/productfile.h"
-#include "core/recordfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,75 +16,36 @@ namespace pultavo::closing {
 
 namespace {
 
-// A transient failure of a rename or sync gets another chance before the
-// closing is left to the start-up recovery.
-constexpr int ApplyAttempts = 3;
-
-// A file that could not be read gives nothing, which must not become an
-// empty sheet or log on disk: every whole record of it has to be there.
-bool readCompletely(const QString& path, qsizetype bytesRead, int recordLength)
-{
-    const qint64 size = QFileInfo(path).size();
-    return bytesRead == size - size % recordLength;
-}
-
-// The new images from the files as they are now; nothing when the sheet or
-// the log could not be read whole.
+// The new files from the sheet as it is now; nothing when it could not be
+// read whole, which must not become an empty sheet on disk.
 std::optional<ClosingImages> computeImages(const ClosingJob& job, QString* failedFile)
 {
-    const QList<KeszletRekord> products = productfile::readAll();
-    if (!readCompletely(productfile::path(), products.size() * KeszletRekord::Size, KeszletRekord::Size)) {
+    const auto products = productfile::readAllExact();
+    if (!products) {
         *failedFile = productfile::path();
         return std::nullopt;
     }
-    const QByteArray oldLog = RecordFile(intakelog::path(), VetelezesRekord::Size).readAll();
-    if (!readCompletely(intakelog::path(), oldLog.size(), VetelezesRekord::Size)) {
-        *failedFile = intakelog::path();
-        return std::nullopt;
-    }
-    return buildClosing(products, oldLog, ClosingStamp{job.zarasDatum, job.dolgozo, job.napok});
+    return buildClosing(*products, ClosingStamp{job.zarasDatum, job.dolgozo, job.napok});
 }
 
-struct StagedFile {
-    QString target;
-    QByteArray image;
-};
-
-bool stage(const StagedFile& file, QString* failedFile)
+// The intake log keeps its whole records; a partial record at its end is
+// not a record, and the day's entries go on in its place.
+qint64 wholeLogLength()
 {
-    const QString staged = journal::stagedPath(file.target);
-    FileOps& ops = fileOps();
-    const bool ok = ops.truncate(staged, 0)
-                    && (file.image.isEmpty() || ops.writeAt(staged, 0, file.image))
-                    && ops.syncFile(staged);
-    if (!ok) *failedFile = staged;
-    return ok;
-}
-
-bool syncDir(const QString& dir, QString* failedFile)
-{
-    if (fileOps().syncDir(dir)) return true;
-    *failedFile = dir;
-    return false;
+    const QFileInfo log(intakelog::path());
+    const qint64 size = log.exists() ? log.size() : 0;
+    return size - size % VetelezesRekord::Size;
 }
 
 // The year folder, made when missing (and its new entry synced).
 bool ensureFolder(const QString& folder, QString* failedFile)
 {
     if (QDir(folder).exists()) return true;
-    if (!fileOps().makeDir(folder)) {
+    if (!fileOps().makeDir(folder) || !fileOps().syncDir(QFileInfo(folder).absolutePath())) {
         *failedFile = folder;
         return false;
     }
-    return syncDir(QFileInfo(folder).absolutePath(), failedFile);
-}
-
-bool stageAll(const QList<StagedFile>& files, const QString& closingFolder, QString* failedFile)
-{
-    if (!ensureFolder(closingFolder, failedFile)) return false;
-    for (const StagedFile& file : files)
-        if (!stage(file, failedFile)) return false;
-    return syncDir(workingDir(), failedFile) && syncDir(closingFolder, failedFile);
+    return true;
 }
 
 // The removal of the expenses file, planned for the contents it has now, so
@@ -100,65 +60,33 @@ bool planExpensesRemoval(QList<journal::Step>* steps, QString* failedFile)
         *failedFile = expenses;
         return false;
     }
-    steps->append(journal::Step{journal::Step::Remove, {}, expenses, *digest});
+    steps->append(journal::Step{journal::Step::Remove, {}, expenses, *digest, 0});
     return true;
 }
 
-// Replacing the sheet and the log and removing the expenses come first; the
-// new closing file comes last, so that its presence marks the end. Nothing
-// when the expenses to remove cannot be read.
+// Replacing the sheet, appending to the log and removing the expenses come
+// first; the new closing file comes last, so that its presence marks the
+// end. Nothing when the expenses to remove cannot be read.
 std::optional<QList<journal::Step>> stepsOf(const ClosingJob& job, QString* failedFile)
 {
     using journal::Step;
-    QList<Step> steps;
-    for (const QString& target : {productfile::path(), intakelog::path()})
-        steps.append(Step{Step::Replace, journal::stagedPath(target), target, {}});
+    const QString sheet = productfile::path();
+    const QString log = intakelog::path();
+    QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}, 0},
+                      {Step::Append, journal::stagedPath(log), log, {}, wholeLogLength()}};
     if (job.deleteExpenses && !planExpensesRemoval(&steps, failedFile)) return std::nullopt;
-    steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath, {}});
+    steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath, {}, 0});
     return steps;
 }
 
-// Stages the new files and writes the journal, the commit point. False when
-// the closing did not get that far; its staged files are then removed.
-bool commit(const QList<StagedFile>& staged, const QList<journal::Step>& steps,
-            const QString& closingFolder, QString* failedFile)
+ClosingOutcome::Status statusOf(journal::Outcome::Status status)
 {
-    if (!stageAll(staged, closingFolder, failedFile)) {
-        journal::removeStaged(steps);
-        return false;
+    switch (status) {
+    case journal::Outcome::Completed: return ClosingOutcome::Completed;
+    case journal::Outcome::NotFinished: return ClosingOutcome::NotFinished;
+    case journal::Outcome::NotCommitted: break;
     }
-    // The journal is replaced whole: once it has its name it is complete,
-    // and the closing counts as made even when a sync after that failed.
-    if (!journal::write(steps) && !journal::exists()) {
-        *failedFile = journal::path();
-        journal::removeStaged(steps);
-        return false;
-    }
-    return true;
-}
-
-ClosingOutcome finish(const QList<journal::Step>& steps)
-{
-    ClosingOutcome outcome;
-    for (int attempt = 0; attempt < ApplyAttempts; ++attempt) {
-        if (journal::apply(steps, &outcome.failedFile)) {
-            outcome.status = ClosingOutcome::Completed;
-            return outcome;
-        }
-    }
-    // Every file in place and only the journal left over is a completed
-    // closing: repeating its steps at the next start changes nothing.
-    if (journal::stepsDone(steps)) {
-        outcome.status = ClosingOutcome::Completed;
-    } else if (journal::withdraw(steps)) {
-        // Nothing was carried out: rather than leave the worker on a sheet
-        // that the journal would replace later (taking any change made
-        // meanwhile with it), the closing is taken back.
-        outcome.status = ClosingOutcome::NotCommitted;
-    } else {
-        outcome.status = ClosingOutcome::NotFinished;
-    }
-    return outcome;
+    return ClosingOutcome::NotCommitted;
 }
 
 } // namespace
@@ -166,7 +94,7 @@ ClosingOutcome finish(const QList<journal::Step>& steps)
 ClosingOutcome runClosing(const ClosingJob& job)
 {
     ClosingOutcome outcome;
-    if (journal::exists()) {
+    if (journal::closingJournal().exists()) {
         outcome.status = ClosingOutcome::PendingClosing;
         return outcome;
     }
@@ -179,12 +107,14 @@ ClosingOutcome runClosing(const ClosingJob& job)
     if (!images) return outcome;
     const auto steps = stepsOf(job, &outcome.failedFile);
     if (!steps) return outcome;
-    const QList<StagedFile> staged{{productfile::path(), images->productFile},
-                                   {intakelog::path(), images->intakeLog},
-                                   {job.closingFilePath, images->closingFile}};
-    if (!commit(staged, *steps, QFileInfo(job.closingFilePath).absolutePath(), &outcome.failedFile))
-        return outcome;
-    return finish(*steps);
+    if (!ensureFolder(QFileInfo(job.closingFilePath).absolutePath(), &outcome.failedFile)) return outcome;
+    const QList<journal::Staged> staged{{productfile::path(), images->productFile, {}},
+                                        {intakelog::path(), images->intakeEntries, {}},
+                                        {job.closingFilePath, images->closingFile, {}}};
+    const journal::Outcome done = journal::change(journal::closingJournal(), staged, *steps);
+    outcome.status = statusOf(done.status);
+    outcome.failedFile = done.failedFile;
+    return outcome;
 }
 
 } // namespace pultavo::closing

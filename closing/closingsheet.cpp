@@ -48,17 +48,14 @@ std::optional<VetelezesRekord> intakeEntry(const KeszletRekord& product)
     return v;
 }
 
-ClosingImages buildClosing(const QList<KeszletRekord>& products, const QByteArray& oldIntakeLog,
-                           const ClosingStamp& stamp)
+ClosingImages buildClosing(const QList<KeszletRekord>& products, const ClosingStamp& stamp)
 {
     ClosingImages images;
     images.closingFile.reserve(products.size() * ZarasRekord::Size);
     images.productFile.reserve(products.size() * KeszletRekord::Size);
-    const qsizetype wholeLog = oldIntakeLog.size() - oldIntakeLog.size() % VetelezesRekord::Size;
-    images.intakeLog = oldIntakeLog.left(wholeLog);
     for (const KeszletRekord& product : products) {
         images.closingFile.append(closingRecord(product, stamp).toBytes());
-        if (const auto intake = intakeEntry(product)) images.intakeLog.append(intake->toBytes());
+        if (const auto intake = intakeEntry(product)) images.intakeEntries.append(intake->toBytes());
         images.productFile.append(rolledForward(product).toBytes());
     }
     return images;

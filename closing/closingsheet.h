@@ -30,16 +30,13 @@ KeszletRekord rolledForward(const KeszletRekord& product);
 // The intake log entry of a product; nothing when its intake is not above zero.
 std::optional<VetelezesRekord> intakeEntry(const KeszletRekord& product);
 
-// The three new images of a closing.
+// What a closing writes.
 struct ClosingImages {
     QByteArray closingFile;   // one ZarasRekord per product, in sheet order
     QByteArray productFile;   // the rolled sheet
-    QByteArray intakeLog;     // the old log's whole records + this closing's intakes
+    QByteArray intakeEntries; // this closing's intakes, appended to the log
 };
-// oldIntakeLog: the bytes of Vetelez.dat as found; a partial record at its
-// end is not a record and is dropped.
-ClosingImages buildClosing(const QList<KeszletRekord>& products, const QByteArray& oldIntakeLog,
-                           const ClosingStamp& stamp);
+ClosingImages buildClosing(const QList<KeszletRekord>& products, const ClosingStamp& stamp);
 
 // The number of days of a closing: the value rounded to a whole number,
 // halves to the even neighbour; nothing when it does not fit 16 bits.

@@ -5,12 +5,12 @@
 #include "dailyclosing.h"
 
 #include "closingfiles.h"
-#include "closingjournal.h"
 #include "closingrun.h"
 #include "closingsheet.h"
 #include "access/access.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 
@@ -20,18 +20,18 @@ namespace pultavo::closing {
 
 namespace {
 
-const QString HibaCim = QStringLiteral("! HIBA !");
-const QString ZarasCim = QStringLiteral(" NAPI ZÁRÁS ");
+const QString ErrorTitle = QStringLiteral("! HIBA !");
+const QString ClosingTitle = QStringLiteral(" NAPI ZÁRÁS ");
 
-void hiba(const QString& text)
+void showError(const QString& text)
 {
-    dialogs().message(text, HibaCim, Buttons::Ok, Icon::Exclamation);
+    dialogs().message(text, ErrorTitle, Buttons::Ok, Icon::Exclamation);
 }
 
 // The refusals of a closing that cannot start: the reason, then the fixed tail.
 void refuse(const QString& reason, const QString& remedy)
 {
-    hiba(reason + Crlf + Crlf + QStringLiteral("Így nem lehet zárni...") + Crlf + Crlf + remedy
+    showError(reason + Crlf + Crlf + QStringLiteral("Így nem lehet zárni...") + Crlf + Crlf + remedy
          + Crlf);
 }
 
@@ -39,7 +39,7 @@ bool confirmed(const QString& worker)
 {
     const QString text = QStringLiteral("Biztos hogy ZÁRJA a mai napot?") + Crlf + Crlf
                          + QStringLiteral("Dolgozó neve: ") + worker.toUpper() + Crlf;
-    return dialogs().message(text, ZarasCim, Buttons::YesNo, Icon::Question) == Answer::Yes;
+    return dialogs().message(text, ClosingTitle, Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
 // The closing date of the file name. Empty and Cancel mean today; a text
@@ -53,7 +53,7 @@ QDate askClosingDate()
                                             QStringLiteral("Zárás"), shortDate(today));
         if (!answer || answer->trimmed().isEmpty()) return today;
         if (const auto date = parseUserDate(*answer)) return *date;
-        hiba(QStringLiteral("Hibás dátum: ") + *answer + Crlf + Crlf + QStringLiteral("Írd be így: ")
+        showError(QStringLiteral("Hibás dátum: ") + *answer + Crlf + Crlf + QStringLiteral("Írd be így: ")
              + shortDate(today) + Crlf);
     }
 }
@@ -64,7 +64,7 @@ DailyClosingResult finishPendingClosing()
 {
     DailyClosingResult result;
     result.sheetChanged = true;
-    if (!recoverInterruptedClosing()) {
+    if (!journal::closingJournal().recover()) {
         refuse(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült."),
                QStringLiteral("Indítsd újra a programot."));
         return result;
@@ -72,7 +72,7 @@ DailyClosingResult finishPendingClosing()
     dialogs().message(QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.") + Crlf
                           + Crlf + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.")
                           + Crlf,
-                      ZarasCim, Buttons::Ok, Icon::Information);
+                      ClosingTitle, Buttons::Ok, Icon::Information);
     return result;
 }
 
@@ -84,16 +84,16 @@ void reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
     case ClosingOutcome::Completed:
         return;
     case ClosingOutcome::AlreadyExists:
-        hiba(QStringLiteral("Ez a zárás már létezik: ") + fileName + Crlf + Crlf
+        showError(QStringLiteral("Ez a zárás már létezik: ") + fileName + Crlf + Crlf
              + QStringLiteral("Próbáld újra egy perc múlva!") + Crlf);
         return;
     case ClosingOutcome::PendingClosing:
     case ClosingOutcome::NotCommitted:
-        hiba(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
+        showError(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
              + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf);
         return;
     case ClosingOutcome::NotFinished:
-        hiba(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
+        showError(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
              + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf + Crlf
              + QStringLiteral("A program következő indításakor vagy a következő zárás "
                               "kérésekor befejeződik.")
@@ -138,11 +138,11 @@ std::optional<std::int16_t> acceptedDays(const QString& napokText)
 
 } // namespace
 
-DailyClosingResult napiZaras(const DailyClosingInput& input)
+DailyClosingResult dailyClosing(const DailyClosingInput& input)
 {
     DailyClosingResult result;
     if (!jogEllenorzes(NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
-    if (journal::exists()) return finishPendingClosing();
+    if (journal::closingJournal().exists()) return finishPendingClosing();
     const auto worker = acceptedWorker(input.workerCaption);
     if (!worker) return result;
     const auto napok = acceptedDays(input.napokText);

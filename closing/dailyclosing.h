@@ -22,11 +22,6 @@ struct DailyClosingResult {
     bool sheetChanged = false;
 };
 
-DailyClosingResult napiZaras(const DailyClosingInput& input);
-
-// Finishes or undoes a closing that a dying process left half committed.
-// Run at start-up, before anything reads the files. False when a step of the
-// recovery failed (the files are then left for the next start).
-bool recoverInterruptedClosing();
+DailyClosingResult dailyClosing(const DailyClosingInput& input);
 
 } // namespace pultavo::closing

@@ -1,5 +1,7 @@
 #include "fileops.h"
 
+#include "paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +34,21 @@ mode_t toMode(QFileDevice::Permissions p)
     return mode;
 }
 
+QFileDevice::Permissions fromMode(mode_t mode)
+{
+    QFileDevice::Permissions p;
+    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IXUSR) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
+    if (mode & S_IXGRP) p |= QFileDevice::ExeGroup;
+    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
+    if (mode & S_IXOTH) p |= QFileDevice::ExeOther;
+    return p;
+}
+
 // Closes a descriptor when it goes out of scope.
 class Fd {
 public:
@@ -56,23 +73,30 @@ int openRetrying(const char* path, int flags, mode_t mode = 0)
     return fd;
 }
 
-// Opens a file for writing, creating it when missing; -1 on failure. A file
-// created here gets exactly `permissions` (the umask does not narrow them);
-// with no permissions given it gets the usual rw-rw-rw- less the umask.
-// `enforce` also applies the permissions to an existing file.
-int openForWriting(const QString& path, QFileDevice::Permissions permissions, bool enforce)
+// Opens a file for writing, creating it when missing; -1 on failure. With
+// permissions given the file has exactly those afterwards, created or not
+// (the umask does not narrow them, and a file that had others is set to
+// them); with none a new file gets the usual rw-rw-rw- less the umask.
+// A work or staged file is opened without following a symbolic link: a link
+// planted under its name must not redirect the write to another file.
+int openForWriting(const QString& path, QFileDevice::Permissions permissions)
 {
     const QByteArray native = nativePath(path);
     const bool exact = permissions != QFileDevice::Permissions();
     const mode_t mode = exact ? toMode(permissions) : 0666;
+    const int noFollow = isSideFile(path) ? O_NOFOLLOW : 0;
+    // O_EXCL never follows a link either.
     int fd = openRetrying(native.constData(), O_WRONLY | O_CREAT | O_EXCL, mode);
-    const bool created = fd >= 0;
-    if (!created) {
+    if (fd < 0) {
         if (errno != EEXIST) return -1;
-        fd = openRetrying(native.constData(), O_WRONLY);
+        fd = openRetrying(native.constData(), O_WRONLY | noFollow);
         if (fd < 0) return -1;
     }
-    if (exact && (created || enforce) && ::fchmod(fd, mode) != 0) {
+    if (!exact) return fd;
+    struct stat st {};
+    // Changed only when they differ, so that a file owned by another user
+    // but writable stays writable.
+    if (::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0)) {
         ::close(fd);
         return -1;
     }
@@ -104,39 +128,101 @@ bool fsyncPath(const QString& path, int flags)
     return fd.close();
 }
 
+bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
+{
+    out->resize(length);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out->data() + done, size_t(length - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break; // the end of the file
+        done += n;
+    }
+    out->truncate(done);
+    return true;
+}
+
 FileOps realOps;
 FileOps* installedOps = nullptr;
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
-// Writes the new contents into the work file from its start. A leftover work
-// file is cut to nothing first, so stale records never survive into it.
-bool writeWorkFile(const QString& workPath, const QByteArray& contents,
-                   QFileDevice::Permissions permissions)
+const QString WorkSuffix = QStringLiteral(".new");
+const QString StagedSuffix = QStringLiteral(".fuggo");
+
+// A rename cannot move a file from one file system to another.
+bool sameFileSystem(const QString& a, const QString& b)
 {
-    FileOps& ops = fileOps();
-    return ops.truncate(workPath, 0, permissions)
-        && ops.writeAt(workPath, 0, contents, permissions)
-        && ops.syncFile(workPath);
+    struct stat sa {}, sb {};
+    if (::stat(nativePath(a).constData(), &sa) != 0) return false;
+    if (::stat(nativePath(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev;
+}
+
+// The work files the system names itself; a target not listed gets ".new".
+QString namedWorkFile(const QString& target)
+{
+    const QFileInfo info(target);
+    if (info.fileName() == QLatin1String(files::Keszlet))
+        return info.dir().filePath(QString::fromLatin1(files::KeszletMunka));
+    // xx.dat lies in the working directory, unless a rename could not bring
+    // it over to users.dat from there.
+    if (info.fileName() == QLatin1String(files::Users)
+        && sameFileSystem(workingDir(), info.absolutePath()))
+        return inWorkingDir(QString::fromLatin1(files::UsersMunka));
+    return target + WorkSuffix;
 }
 
 } // namespace
 
+QString sideFilePath(const QString& target, SideFile kind)
+{
+    return kind == SideFile::Staged ? target + StagedSuffix : namedWorkFile(target);
+}
+
+bool isSideFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(WorkSuffix) || name.endsWith(StagedSuffix)
+           || name == QLatin1String(files::KeszletMunka) || name == QLatin1String(files::UsersMunka);
+}
+
+std::optional<QFileDevice::Permissions> permissionsOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0) return std::nullopt;
+    return fromMode(st.st_mode);
+}
+
+std::optional<QByteArray> FileOps::read(const QString& path, qint64 offset, qint64 length)
+{
+    Fd fd(openRetrying(nativePath(path).constData(), O_RDONLY));
+    if (!fd.valid()) return std::nullopt;
+    if (length < 0) {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+        length = qMax<qint64>(0, qint64(st.st_size) - offset);
+    }
+    QByteArray bytes;
+    if (!readAll(fd.get(), offset, length, &bytes)) return std::nullopt;
+    return bytes;
+}
+
 bool FileOps::writeAt(const QString& path, qint64 offset, const QByteArray& data,
                       QFileDevice::Permissions permissions)
 {
-    Fd fd(openForWriting(path, permissions, false));
+    Fd fd(openForWriting(path, permissions));
     if (!fd.valid()) return false;
     if (!writeAll(fd.get(), offset, data)) return false;
     return fd.close();
 }
 
-// A file truncated with permissions gets them even when it already existed:
-// the work files of a replacement are truncated first, and the file they
-// become must carry the permissions asked for, whatever a leftover had.
 bool FileOps::truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions)
 {
-    Fd fd(openForWriting(path, permissions, true));
+    Fd fd(openForWriting(path, permissions));
     if (!fd.valid()) return false;
     int rc;
     do rc = ::ftruncate(fd.get(), off_t(length));
@@ -178,17 +264,24 @@ bool writeInPlace(const QString& path, qint64 offset, const QByteArray& data,
     return ops.writeAt(path, offset, data, permissions) && ops.syncFile(path);
 }
 
+bool writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
+                   QFileDevice::Permissions permissions)
+{
+    if (permissions == QFileDevice::Permissions())
+        permissions = permissionsOf(target).value_or(QFileDevice::Permissions());
+    // Cut to nothing first, so stale records of a leftover never survive.
+    FileOps& ops = fileOps();
+    return ops.truncate(sidePath, 0, permissions)
+           && (contents.isEmpty() || ops.writeAt(sidePath, 0, contents, permissions))
+           && ops.syncFile(sidePath);
+}
+
 bool replaceFile(const QString& path, const QByteArray& contents,
                  QFileDevice::Permissions permissions)
 {
-    return replaceFileVia(path, path + QStringLiteral(".new"), contents, permissions);
-}
-
-bool replaceFileVia(const QString& path, const QString& workPath, const QByteArray& contents,
-                    QFileDevice::Permissions permissions)
-{
     FileOps& ops = fileOps();
-    if (!writeWorkFile(workPath, contents, permissions) || !ops.rename(workPath, path)) {
+    const QString workPath = sideFilePath(path, SideFile::Work);
+    if (!writeSideFile(workPath, path, contents, permissions) || !ops.rename(workPath, path)) {
         // The old file is untouched; a half-written work file is of no use.
         if (QFileInfo::exists(workPath)) ops.remove(workPath);
         return false;

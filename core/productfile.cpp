@@ -37,8 +37,9 @@ bool insertBefore(int r, const KeszletRekord& rec)
     return replaceAll(recs);
 }
 
-// The survivors go into a fresh keszletx.dat, which then takes the place of
-// keszlet.dat in one rename: there is no moment without a product file.
+// The survivors go into a fresh keszletx.dat (the product file's work file),
+// which then takes the place of keszlet.dat in one rename: there is no
+// moment without a product file.
 bool remove(int r)
 {
     auto read = readAllExact();
@@ -46,8 +47,7 @@ bool remove(int r)
     QList<KeszletRekord> recs = std::move(*read);
     if (r < 1 || r > recs.size()) return false;
     recs.removeAt(r - 1);
-    return replaceFileVia(path(), inWorkingDir(QString::fromLatin1(files::KeszletMunka)),
-                          TypedRecordFile<KeszletRekord>::image(recs));
+    return replaceAll(recs);
 }
 
 bool replaceAll(const QList<KeszletRekord>& recs) { return file().replaceAll(recs); }

@@ -1,6 +1,5 @@
 #include "recordfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <limits>
@@ -24,34 +23,28 @@ int RecordFile::count() const
 std::optional<QByteArray> RecordFile::read(int n) const
 {
     if (n < 1 || n > count()) return std::nullopt;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    if (!file.seek(qint64(n - 1) * length_)) return std::nullopt;
-    QByteArray bytes = file.read(length_);
-    if (bytes.size() != length_) return std::nullopt;
+    auto bytes = fileOps().read(path_, qint64(n - 1) * length_, length_);
+    if (!bytes || bytes->size() != length_) return std::nullopt;
     return bytes;
 }
 
 QByteArray RecordFile::readAll() const
 {
     open();
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const qint64 whole = file.size() - file.size() % length_;
-    QByteArray bytes = file.read(whole);
-    // A file that shrank while being read still yields whole records only.
-    bytes.truncate(bytes.size() - bytes.size() % length_);
-    return bytes;
+    auto bytes = fileOps().read(path_);
+    if (!bytes) return {};
+    // A file that grew or shrank while being read still yields whole records only.
+    bytes->truncate(bytes->size() - bytes->size() % length_);
+    return *bytes;
 }
 
 std::optional<QByteArray> RecordFile::readAllExact() const
 {
     if (!open()) return std::nullopt;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const qint64 whole = file.size() - file.size() % length_;
-    QByteArray bytes = file.read(whole);
-    if (bytes.size() != whole) return std::nullopt;
+    const qint64 size = QFileInfo(path_).size();
+    const qint64 whole = size - size % length_;
+    auto bytes = fileOps().read(path_, 0, whole);
+    if (!bytes || bytes->size() != whole) return std::nullopt;
     return bytes;
 }
 

@@ -11,7 +11,12 @@
 namespace pultavo {
 
 BeallitasRekord readSettings();
-// Reads record 1, lets the caller change its own fields, writes record 1 back.
+// Reads record 1, lets the caller change its own fields and stores the
+// fields that changed: every other byte of the file stays as it was, padding
+// and bytes beyond record 1 included. The file is replaced whole (written
+// beside, synced, renamed), so it holds either the old or the new record.
+// False, with the file left alone, when the write fails or when the file
+// holds part of a record only (a file that could not be read whole).
 bool updateSettings(const std::function<void(BeallitasRekord&)>& change);
 
 } // namespace pultavo

@@ -1,6 +1,8 @@
-// The whole file work of a daily closing: read the sheet and the intake log,
-// stage the new closing file, sheet and log with their syncs, write the
-// journal, rename everything into place. The dialogs are not part of it.
+// The whole file work of a daily closing: read the sheet, stage the new
+// closing file, sheet and the day's intakes with their syncs, write the
+// journal, rename into place and append to the log. The dialogs are not part
+// of it. The log is a fresh one or a year old (60 000 entries): appended in
+// place, the closing should cost the same with either.
 
 #include "support/testenv.h"
 #include "closing/closingfiles.h"
@@ -43,6 +45,7 @@ void BM_DailyClosing(benchmark::State& state)
 {
     test::TestEnv env;
     const QByteArray sheet = sheetImage(int(state.range(0)));
+    const QByteArray oldLog(qsizetype(state.range(1)) * VetelezesRekord::Size, 'a');
     closing::ClosingJob job;
     job.dolgozo = QStringLiteral("Csapos");
     job.napok = 1;
@@ -51,7 +54,7 @@ void BM_DailyClosing(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         test::TestEnv::writeBytes(productfile::path(), sheet);
-        QFile::remove(intakelog::path());
+        test::TestEnv::writeBytes(intakelog::path(), oldLog);
         QFile::remove(job.closingFilePath);
         state.ResumeTiming();
         const auto outcome = closing::runClosing(job);
@@ -65,6 +68,11 @@ void BM_DailyClosing(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DailyClosing)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DailyClosing)
+    ->ArgNames({"products", "log"})
+    ->Args({500, 0})
+    ->Args({500, 60000})
+    ->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

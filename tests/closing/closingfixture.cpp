@@ -2,6 +2,7 @@
 
 #include "support/testenv.h"
 #include "access/access.h"
+#include "core/fileops.h"
 #include "core/oledate.h"
 #include "core/paths.h"
 #include "core/productfile.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace pultavo::test {
 
@@ -122,6 +125,18 @@ ClosingFiles captureClosingFiles(const QString& closingFile)
                         contents(inWorkingDir(QString::fromLatin1(files::Kiadasok)))};
 }
 
+quint64 inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 QStringList leftoverClosingFiles()
 {
     QStringList found;
@@ -129,7 +144,7 @@ QStringList leftoverClosingFiles()
         QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            if (file.endsWith(QStringLiteral(".zaras")) || file.contains(QStringLiteral("zaras.naplo")))
+            if (isSideFile(file) || file.contains(QStringLiteral("zaras.naplo")))
                 found.append(file);
         }
     }

@@ -41,6 +41,10 @@ struct ClosingFiles {
 };
 ClosingFiles captureClosingFiles(const QString& closingFile);
 
+// The identity of a file (its inode), 0 when missing; its permission bits, -1.
+quint64 inodeOf(const QString& path);
+int modeOf(const QString& path);
+
 // Files a closing stages or journals, left anywhere they could lie.
 QStringList leftoverClosingFiles();
 

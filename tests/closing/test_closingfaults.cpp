@@ -7,7 +7,7 @@
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "closing/closingjournal.h"
+#include "core/journal.h"
 #include "closing/dailyclosing.h"
 #include "core/paths.h"
 #include "core/productfile.h"
@@ -57,6 +57,8 @@ public:
     using Rule = std::function<bool(const QString& operation, const QString& path)>;
     explicit FailingWhen(Rule rule) : rule_(std::move(rule)) { setFileOps(this); }
     ~FailingWhen() override { setFileOps(nullptr); }
+    bool writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
+    { return !rule_(QStringLiteral("writeAt"), p) && FileOps::writeAt(p, o, d, m); }
     bool syncDir(const QString& d) override
     { return !rule_(QStringLiteral("syncDir"), d) && FileOps::syncDir(d); }
     bool rename(const QString& f, const QString& t) override
@@ -73,11 +75,13 @@ FailingWhen::Rule faultNamed(const QString& name)
 {
     if (name == QStringLiteral("journal folder")) // the journal's entry cannot be made durable
         return [](const QString& op, const QString& path) {
-            return op == QStringLiteral("syncDir") && path == workingDir() && closing::journal::exists();
+            return op == QStringLiteral("syncDir") && path == workingDir() && journal::closingJournal().exists();
         };
-    const QString target = name == QStringLiteral("sheet")   ? productfile::path()
-                           : name == QStringLiteral("log")   ? intakelog::path()
-                                                             : csaposClosingFile();
+    if (name == QStringLiteral("log")) // the day's intakes cannot be appended
+        return [](const QString& op, const QString& path) {
+            return op == QStringLiteral("writeAt") && path == intakelog::path();
+        };
+    const QString target = name == QStringLiteral("sheet") ? productfile::path() : csaposClosingFile();
     return [target](const QString& op, const QString& path) {
         return op == QStringLiteral("rename") && path == target;
     };
@@ -96,7 +100,7 @@ CleanRun cleanRun()
     FailingFileOps counter;
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
-    if (!closing::napiZaras(csaposInput()).zarasKesz) return {};
+    if (!closing::dailyClosing(csaposInput()).zarasKesz) return {};
     return {captureClosingFiles(csaposClosingFile()), counter.log()};
 }
 
@@ -120,7 +124,7 @@ FaultyRun closeDayAcknowledgingFailure()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
     FaultyRun run;
-    run.result = closing::napiZaras(csaposInput());
+    run.result = closing::dailyClosing(csaposInput());
     run.asked = dialogs.asked();
     dialogs.clear();
     return run;
@@ -157,6 +161,8 @@ private slots:
     void recoveryNeverOverwritesAClosingFile();
     void finishedJournalLeavesNewExpensesAlone();
     void strayStagedFilesAreRemovedWithoutJournal();
+    void journalReadsBackAnyFolderName_data();
+    void journalReadsBackAnyFolderName();
 
 private:
     CleanRun clean_;
@@ -196,7 +202,7 @@ void TestClosingFaults::oneFailingOperationAtEveryStep()
             QCOMPARE(run.asked[2].message.icon, Icon::Exclamation);
             sawFailure = true;
         }
-        QVERIFY(closing::recoverInterruptedClosing());
+        QVERIFY(journal::recoverAll());
         QVERIFY2(captureClosingFiles(csaposClosingFile()) == now, qPrintable(at(n, "recovery changed the files")));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }
@@ -228,12 +234,12 @@ void TestClosingFaults::diskStopsWorkingAtEveryStep()
             sawNotChanged = true;
         } else {
             QVERIFY2(report.startsWith(NotFinished), qPrintable(at(n, report)));
-            QVERIFY(closing::journal::exists());
+            QVERIFY(journal::closingJournal().exists());
             sawPending = true;
         }
         QCOMPARE(run.result.sheetChanged, committed);
         // The next start, on a disk that works again.
-        QVERIFY(closing::recoverInterruptedClosing());
+        QVERIFY(journal::recoverAll());
         const ClosingFiles recovered = captureClosingFiles(csaposClosingFile());
         QVERIFY2(recovered == (committed ? clean_.after : before), qPrintable(at(n, recovered.describe())));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
@@ -259,13 +265,14 @@ void TestClosingFaults::processDiesAtEveryStep()
         TestEnv env;
         seedTypicalDay();
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        const quint64 logInode = inodeOf(intakelog::path());
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             FailingFileOps ops(n, mode);
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Yes).expectInput(QString());
-            const bool done = closing::napiZaras(csaposInput()).zarasKesz;
+            const bool done = closing::dailyClosing(csaposInput()).zarasKesz;
             ::_exit(done ? 0 : 3);
         }
         int status = 0;
@@ -275,10 +282,12 @@ void TestClosingFaults::processDiesAtEveryStep()
         // Only a run past its last operation lives to the end.
         QCOMPARE(code, n <= total ? FailingFileOps::DiedExitCode : 0);
 
-        QVERIFY(closing::recoverInterruptedClosing());
+        QVERIFY(journal::recoverAll());
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
         if (code == 0) QVERIFY(now == clean_.after);
+        // The log is appended to in place, never replaced.
+        QCOMPARE(inodeOf(intakelog::path()), logInode);
         (now == before ? sawBefore : sawAfter) = true;
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }
@@ -301,7 +310,7 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
 
-    const auto result = closing::napiZaras(csaposInput());
+    const auto result = closing::dailyClosing(csaposInput());
 
     QVERIFY(!result.zarasKesz);
     QVERIFY(result.sheetChanged);
@@ -311,7 +320,7 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     QCOMPARE(dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
     QCOMPARE(dialogs.last().message.icon, Icon::Information);
     QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
-    QVERIFY(!closing::journal::exists());
+    QVERIFY(!journal::closingJournal().exists());
 }
 
 void TestClosingFaults::closingThatCannotStartIsTakenBack_data()
@@ -346,7 +355,7 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     counted.Maradvany = money(1);
     QVERIFY(productfile::write(1, counted));
     const QByteArray sheet = TestEnv::bytes(productfile::path());
-    QVERIFY(closing::recoverInterruptedClosing());
+    QVERIFY(journal::recoverAll());
     QCOMPARE(TestEnv::bytes(productfile::path()), sheet);
 }
 
@@ -378,7 +387,7 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     writeExpenses(3);
     const QByteArray recorded = TestEnv::bytes(expenses);
 
-    QVERIFY(closing::recoverInterruptedClosing());
+    QVERIFY(journal::recoverAll());
 
     QCOMPARE(TestEnv::bytes(expenses), recorded);
     ClosingFiles expected = clean_.after;
@@ -413,7 +422,7 @@ void TestClosingFaults::processDiesDuringRecovery()
         TestEnv env;
         QVERIFY(leavePending());
         FailingFileOps counter;
-        QVERIFY(closing::recoverInterruptedClosing());
+        QVERIFY(journal::recoverAll());
         operations = counter.calls();
     }
     QVERIFY(operations > 5);
@@ -424,13 +433,13 @@ void TestClosingFaults::processDiesDuringRecovery()
         QVERIFY(child >= 0);
         if (child == 0) {
             FailingFileOps ops(n, mode);
-            ::_exit(closing::recoverInterruptedClosing() ? 0 : 3);
+            ::_exit(journal::recoverAll() ? 0 : 3);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
 
-        QVERIFY2(closing::recoverInterruptedClosing(), qPrintable(at(n, "second recovery failed")));
+        QVERIFY2(journal::recoverAll(), qPrintable(at(n, "second recovery failed")));
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
@@ -464,7 +473,7 @@ void TestClosingFaults::garbledJournalIsLeftAlone_data()
     QTest::newRow("unknown step") << QByteArray("csere\t") << QByteArray("mozgat\t");
     QTest::newRow("a staged file moved elsewhere") << QByteArray("keszlet.dat\n") << QByteArray("users.dat\n");
     QTest::newRow("relative path") << QByteArray("\t/") << QByteArray("\t");
-    const QByteArray check = closing::journal::digestOf(QByteArray("the expenses"));
+    const QByteArray check = journal::digestOf(QByteArray("the expenses"));
     QTest::newRow("a removal without its check") << QByteArray('\t' + check + '\n') << QByteArray("\n");
     QTest::newRow("a removal whose check is no digest") << check << check.toUpper();
 }
@@ -475,41 +484,41 @@ void TestClosingFaults::garbledJournalIsLeftAlone()
     QFETCH(QByteArray, to);
     TestEnv env;
     seedTypicalDay();
-    using closing::journal::Step;
+    using journal::Step;
     const QString sheet = productfile::path();
     const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
-    const QList<Step> steps{{Step::Replace, closing::journal::stagedPath(sheet), sheet, {}},
-                            {Step::Remove, {}, expenses, closing::journal::digestOf("the expenses")},
-                            {Step::Create, closing::journal::stagedPath(csaposClosingFile()),
+    const QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}},
+                            {Step::Remove, {}, expenses, journal::digestOf("the expenses")},
+                            {Step::Create, journal::stagedPath(csaposClosingFile()),
                              csaposClosingFile(), {}}};
-    QByteArray text = closing::journal::serialize(steps);
-    QVERIFY(closing::journal::parse(text).has_value());
+    QByteArray text = journal::serialize(steps);
+    QVERIFY(journal::parse(text).has_value());
     QVERIFY(text.contains(from));
     text.replace(from, to);
-    TestEnv::writeBytes(closing::journal::path(), text);
+    TestEnv::writeBytes(journal::closingJournal().path(), text);
     TestEnv::writeBytes(steps[0].from, QByteArray("staged sheet"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
-    QVERIFY(!closing::recoverInterruptedClosing());
+    QVERIFY(!journal::recoverAll());
 
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
     QCOMPARE(TestEnv::bytes(steps[0].from), QByteArray("staged sheet"));
-    QCOMPARE(TestEnv::bytes(closing::journal::path()), text);
+    QCOMPARE(TestEnv::bytes(journal::closingJournal().path()), text);
 }
 
 void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
 {
     TestEnv env;
     seedTypicalDay();
-    using closing::journal::Step;
-    const QString staged = closing::journal::stagedPath(csaposClosingFile());
+    using journal::Step;
+    const QString staged = journal::stagedPath(csaposClosingFile());
     QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
     TestEnv::writeBytes(staged, QByteArray("a staged closing"));
-    TestEnv::writeBytes(closing::journal::path(),
-                        closing::journal::serialize({{Step::Create, staged, csaposClosingFile(), {}}}));
+    TestEnv::writeBytes(journal::closingJournal().path(),
+                        journal::serialize({{Step::Create, staged, csaposClosingFile(), {}}}));
 
-    QVERIFY(closing::recoverInterruptedClosing());
+    QVERIFY(journal::recoverAll());
 
     QCOMPARE(TestEnv::bytes(csaposClosingFile()), QByteArray("the closing that was there"));
     QVERIFY(leftoverClosingFiles().isEmpty());
@@ -521,23 +530,23 @@ void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
     // removed; expenses were recorded afterwards.
     TestEnv env;
     seedTypicalDay();
-    using closing::journal::Step;
+    using journal::Step;
     const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
     QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing made"));
     const QList<Step> steps{
-        {Step::Replace, closing::journal::stagedPath(productfile::path()), productfile::path(), {}},
-        {Step::Remove, {}, expenses, closing::journal::digestOf(TestEnv::bytes(expenses))},
-        {Step::Create, closing::journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
-    TestEnv::writeBytes(closing::journal::path(), closing::journal::serialize(steps));
+        {Step::Replace, journal::stagedPath(productfile::path()), productfile::path(), {}},
+        {Step::Remove, {}, expenses, journal::digestOf(TestEnv::bytes(expenses))},
+        {Step::Create, journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
+    TestEnv::writeBytes(journal::closingJournal().path(), journal::serialize(steps));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     QVERIFY(before.kiadasok.has_value());
 
-    QVERIFY(closing::recoverInterruptedClosing());
+    QVERIFY(journal::recoverAll());
 
     const ClosingFiles after = captureClosingFiles(csaposClosingFile());
     QVERIFY2(after == before, qPrintable(after.describe() + QStringLiteral(" / expected ") + before.describe()));
-    QVERIFY(!closing::journal::exists());
+    QVERIFY(!journal::closingJournal().exists());
 }
 
 void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
@@ -549,20 +558,57 @@ void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
     QVERIFY(QDir().mkpath(year));
     QVERIFY(QDir().mkpath(other));
     TestEnv::writeBytes(year + QStringLiteral("/Esti03042200.zar"), QByteArray("kept"));
-    const QStringList strays{closing::journal::stagedPath(productfile::path()),
-                             closing::journal::stagedPath(intakelog::path()),
-                             closing::journal::path() + QStringLiteral(".new"),
-                             year + QStringLiteral("/Csapos03052207.zar.zaras")};
+    const QStringList strays{journal::stagedPath(productfile::path()),
+                             journal::stagedPath(intakelog::path()),
+                             journal::closingJournal().path() + QStringLiteral(".new"),
+                             journal::stagedPath(year + QStringLiteral("/Csapos03052207.zar"))};
     for (const QString& file : strays) TestEnv::writeBytes(file, QByteArray("half"));
-    TestEnv::writeBytes(other + QStringLiteral("/x.zar.zaras"), QByteArray("not ours"));
+    TestEnv::writeBytes(journal::stagedPath(other + QStringLiteral("/x.zar")), QByteArray("not ours"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
-    QVERIFY(closing::recoverInterruptedClosing());
+    QVERIFY(journal::recoverAll());
 
     for (const QString& file : strays) QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
     QCOMPARE(TestEnv::bytes(year + QStringLiteral("/Esti03042200.zar")), QByteArray("kept"));
-    QCOMPARE(TestEnv::bytes(other + QStringLiteral("/x.zar.zaras")), QByteArray("not ours"));
+    QCOMPARE(TestEnv::bytes(journal::stagedPath(other + QStringLiteral("/x.zar"))), QByteArray("not ours"));
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+}
+
+void TestClosingFaults::journalReadsBackAnyFolderName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a tab") << QStringLiteral("Pult\tvo");
+    QTest::newRow("a line break") << QStringLiteral("Pult\nvo");
+    QTest::newRow("a carriage return and a percent sign") << QStringLiteral("Pult\r%09vo");
+    QTest::newRow("accented letters and spaces") << QStringLiteral("Büfé  ős");
+}
+
+// A pending closing in a working folder of that name is finished by the
+// recovery just as anywhere else.
+void TestClosingFaults::journalReadsBackAnyFolderName()
+{
+    QFETCH(QString, folder);
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    QVERIFY(firstRename > 0);
+    TestEnv env;
+    const QString odd = env.workingDir() + u'/' + folder;
+    QVERIFY(QDir().mkpath(odd));
+    setWorkingDir(odd);
+    seedTypicalDay();
+    {
+        BrokenFromNth ops(firstRename + 1);
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+    }
+    const auto steps = journal::closingJournal().read();
+    QVERIFY(steps.has_value());
+    QCOMPARE(steps->first().to, productfile::path());
+
+    QVERIFY(journal::recoverAll());
+
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == clean_.after, qPrintable(now.describe()));
+    QVERIFY(leftoverClosingFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestClosingFaults)

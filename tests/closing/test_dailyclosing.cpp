@@ -32,7 +32,7 @@ closing::DailyClosingResult closeDay(const closing::DailyClosingInput& input,
 {
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(std::move(dateAnswer));
-    return closing::napiZaras(input);
+    return closing::dailyClosing(input);
 }
 
 void writeUsers(std::int32_t masterPassword, bool workerMayClose)
@@ -83,6 +83,7 @@ private slots:
     void noAtTheConfirmationChangesNothing();
     void closingRightIsChecked_data();
     void closingRightIsChecked();
+    void filesKeepTheirPermissions();
 };
 
 void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
@@ -166,9 +167,12 @@ void TestDailyClosing::intakeIsLoggedOnlyWhenAboveZero()
                                               toOleDate(QDate(2026, 2, 20))}
                                   .toBytes();
     TestEnv::writeBytes(intakelog::path(), oldLog);
+    const auto inode = inodeOf(intakelog::path());
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
+    // Appended in place: the same file, its old bytes untouched.
+    QCOMPARE(inodeOf(intakelog::path()), inode);
     const QByteArray log = TestEnv::bytes(intakelog::path());
     QCOMPARE(log.left(oldLog.size()), oldLog);
     QCOMPARE(log.size(), oldLog.size() + (logged ? VetelezesRekord::Size : 0));
@@ -234,7 +238,7 @@ void TestDailyClosing::confirmationAndDateBoxTexts()
 
     auto input = csaposInput();
     input.workerCaption = QStringLiteral("  Csapos Éva ");
-    QVERIFY(closing::napiZaras(input).zarasKesz);
+    QVERIFY(closing::dailyClosing(input).zarasKesz);
 
     QCOMPARE(dialogs.asked().size(), 2);
     const Asked& confirm = dialogs.asked()[0];
@@ -336,7 +340,7 @@ void TestDailyClosing::refusals()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
 
-    const auto result = closing::napiZaras({worker, days, pultavo::clock().today()});
+    const auto result = closing::dailyClosing({worker, days, pultavo::clock().today()});
 
     QVERIFY(!result.zarasKesz);
     QVERIFY(!result.sheetChanged);
@@ -393,7 +397,7 @@ void TestDailyClosing::unreadableDateIsAskedForAgain()
         .expectMessage(Answer::Ok)
         .expectInput(QStringLiteral("2026.02.28"));
 
-    QVERIFY(closing::napiZaras(csaposInput()).zarasKesz);
+    QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
 
     verifyHibaBox(dialogs.asked()[2],
                   QStringLiteral("Hibás dátum: ") + typed + QStringLiteral("\r\n\r\nÍrd be így: 2026.03.05\r\n"));
@@ -429,7 +433,7 @@ void TestDailyClosing::existingClosingFileIsNeverOverwritten()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
 
-    QVERIFY(!closing::napiZaras(csaposInput()).zarasKesz);
+    QVERIFY(!closing::dailyClosing(csaposInput()).zarasKesz);
 
     verifyHibaBox(dialogs.last(), QStringLiteral("Ez a zárás már létezik: Csapos03052207.zar\r\n\r\n"
                                                  "Próbáld újra egy perc múlva!\r\n"));
@@ -474,7 +478,7 @@ void TestDailyClosing::noAtTheConfirmationChangesNothing()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::No);
 
-    const auto result = closing::napiZaras(csaposInput());
+    const auto result = closing::dailyClosing(csaposInput());
 
     QVERIFY(!result.zarasKesz);
     QVERIFY(!result.focusNapok);
@@ -511,7 +515,7 @@ void TestDailyClosing::closingRightIsChecked()
     if (wrong) dialogs.expectMessage(Answer::Ok);
     if (closes) dialogs.expectMessage(Answer::Yes).expectInput(QString());
 
-    QCOMPARE(closing::napiZaras(csaposInput()).zarasKesz, closes);
+    QCOMPARE(closing::dailyClosing(csaposInput()).zarasKesz, closes);
 
     if (prompted) {
         QCOMPARE(dialogs.asked()[0].kind, Asked::Password);
@@ -520,6 +524,23 @@ void TestDailyClosing::closingRightIsChecked()
     if (wrong) QCOMPARE(dialogs.asked()[1].message.text, QStringLiteral("Érvénytelen jelszó, próbáld újra!"));
     if (!closes) QCOMPARE(captureClosingFiles(csaposClosingFile()), before);
     else QVERIFY(QFileInfo::exists(csaposClosingFile()));
+}
+
+// The sheet is replaced and the log appended to: both keep the permissions
+// the installation gave them.
+void TestDailyClosing::filesKeepTheirPermissions()
+{
+    TestEnv env;
+    seedTypicalDay();
+    QVERIFY(QFile::setPermissions(productfile::path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(QFile::setPermissions(intakelog::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadOther));
+
+    QVERIFY(closeDay(csaposInput()).zarasKesz);
+
+    QCOMPARE(modeOf(productfile::path()), 0640);
+    QCOMPARE(modeOf(intakelog::path()), 0604);
 }
 
 QTEST_GUILESS_MAIN(TestDailyClosing)

@@ -1,9 +1,10 @@
 // Setup.dat: read afresh, all zeros when missing or short, and updated
-// field by field in record 1 only.
+// field by field in record 1 only, byte for byte.
 
 #include "core/paths.h"
 #include "core/settings.h"
 #include "filefixture.h"
+#include "support/failingfileops.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -64,23 +65,108 @@ private slots:
         QCOMPARE(r.toBytes(), sample().toBytes());
     }
 
+    // The fields the first save does not touch are zero, as in the empty file.
     void firstUpdateWritesExactlyOneRecord()
     {
         QVERIFY(updateSettings([](BeallitasRekord& r) { r.Kave = 1; r.BoltNeve = QStringLiteral("Pult"); }));
         QCOMPARE(QFileInfo(setup()).size(), 116);
-        BeallitasRekord expected;
-        expected.Kave = 1;
-        expected.BoltNeve = QStringLiteral("Pult");
-        QCOMPARE(TestEnv::bytes(setup()), expected.toBytes());
+        QByteArray expected(116, '\0');
+        expected.replace(80, 2, QByteArray("\x01\x00", 2));
+        expected.replace(82, 30, QByteArray("Pult").leftJustified(30, ' '));
+        QCOMPARE(TestEnv::bytes(setup()), expected);
     }
 
-    void updateOverShortFileWritesWholeRecord()
+    // Nothing that could not be read whole is written over: a file holding
+    // part of a record stays as it is, and the store says so by its result.
+    void shortFileIsLeftAlone_data()
     {
-        TestEnv::writeBytes(setup(), QByteArray(40, '\x7f'));
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.MinFigyel = 1; }));
-        BeallitasRekord expected;
-        expected.MinFigyel = 1;
-        QCOMPARE(TestEnv::bytes(setup()), expected.toBytes());
+        QTest::addColumn<int>("length");
+        QTest::newRow("one byte") << 1;
+        QTest::newRow("forty bytes") << 40;
+        QTest::newRow("one byte short") << 115;
+    }
+    void shortFileIsLeftAlone()
+    {
+        QFETCH(int, length);
+        const QByteArray part = sample().toBytes().left(length);
+        TestEnv::writeBytes(setup(), part);
+        QVERIFY(!updateSettings([](BeallitasRekord& r) { r.AblakMagassag = 9999; }));
+        QCOMPARE(TestEnv::bytes(setup()), part);
+    }
+
+    // A field write changes that field's bytes and nothing else: padding with
+    // zero bytes, blanks in front of a text, a tail after record 1 stay.
+    void fieldWriteChangesOnlyItsBytes_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("window height") << 0 << 114 << QByteArray("\x10\x27", 2);
+        QTest::newRow("product list colour") << 1 << 4 << QByteArray("\x00\x00\xff\x00", 4);
+        QTest::newRow("venue name") << 2 << 82 << QByteArray("Kocsma").leftJustified(30, ' ');
+        QTest::newRow("number font") << 3 << 48 << QByteArray("Mono").leftJustified(30, ' ');
+    }
+    void fieldWriteChangesOnlyItsBytes()
+    {
+        QFETCH(int, field);
+        QFETCH(int, offset);
+        QFETCH(QByteArray, bytes);
+        // Text fields as another program may leave them: zero padding,
+        // leading blanks; a tail of a second record.
+        QByteArray image = sample().toBytes();
+        image.replace(18, 30, QByteArray("  Arial", 7) + QByteArray(23, '\0'));
+        image.replace(48, 30, QByteArray(30, '\0'));
+        image.replace(82, 30, QByteArray(" Sarok", 6) + QByteArray(24, '\0'));
+        image += QByteArray(60, '\x5a');
+        TestEnv::writeBytes(setup(), image);
+        QVERIFY(updateSettings([field](BeallitasRekord& r) {
+            switch (field) {
+            case 0: r.AblakMagassag = 10000; break;
+            case 1: r.ArulistaSzin = 0x00FF0000; break;
+            case 2: r.BoltNeve = QStringLiteral("Kocsma"); break;
+            case 3: r.BetuTipusSzam = QStringLiteral("Mono"); break;
+            }
+        }));
+        QCOMPARE(TestEnv::bytes(setup()), QByteArray(image).replace(offset, bytes.size(), bytes));
+    }
+
+    // A store that changes nothing writes the same bytes back.
+    void unchangedValueKeepsItsPadding()
+    {
+        QByteArray image = sample().toBytes();
+        image.replace(82, 30, QByteArray("Sarok B\xfc" "f\xe9") + QByteArray(20, '\0'));
+        TestEnv::writeBytes(setup(), image);
+        QVERIFY(updateSettings([](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Sarok Büfé"); }));
+        QCOMPARE(TestEnv::bytes(setup()), image);
+    }
+
+    // Every store goes through the file layer; whichever of its calls fails,
+    // the file is the old one or the new one, never a mixture.
+    void failedStoreLeavesTheFile()
+    {
+        TestEnv::writeBytes(setup(), sample().toBytes());
+        const auto store = [] { return updateSettings([](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Új"); }); };
+        int total = 0;
+        QByteArray after;
+        {
+            FailingFileOps counting;
+            QVERIFY(store());
+            total = counting.calls();
+            after = TestEnv::bytes(setup());
+        }
+        QVERIFY(total > 0);
+        for (int n = 1; n <= total; ++n) {
+            TestEnv::writeBytes(setup(), sample().toBytes());
+            bool stored = false;
+            {
+                FailingFileOps ops(n);
+                stored = store();
+            }
+            const QByteArray now = TestEnv::bytes(setup());
+            QVERIFY2(now == sample().toBytes() || now == after, qPrintable(QString::number(n)));
+            if (!stored) QCOMPARE(now, sample().toBytes());
+            QVERIFY(!QFileInfo::exists(setup() + QStringLiteral(".new")));
+        }
     }
 
     void updateChangesOnlyItsOwnFields()

@@ -2,14 +2,21 @@
 // beyond the end, compaction and the owner-only permissions.
 
 #include "access/users.h"
+#include "core/journal.h"
 #include "core/paths.h"
 #include "filefixture.h"
+#include "support/failingfileops.h"
 
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace pultavo;
 using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(FailingFileOps::Mode)
 
 class TestUsers : public QObject {
     Q_OBJECT
@@ -159,6 +166,105 @@ private slots:
         const auto changed = user("Admin", 556);
         QVERIFY(users::writeMaster(changed));
         QCOMPARE(TestEnv::bytes(users::biztPath()), changed.toBytes());
+    }
+
+    // The two copies of the master record change together: wherever the
+    // process dies, the recovery at the next start leaves both old or both new.
+    void writeMasterIsAllOrNothing_data()
+    {
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::newRow("killed") << FailingFileOps::Mode::Die;
+        QTest::newRow("torn write") << FailingFileOps::Mode::DieTorn;
+    }
+
+    void writeMasterIsAllOrNothing()
+    {
+        QFETCH(FailingFileOps::Mode, mode);
+        const auto admin = user("Admin", 979), anna = user("Anna", 1), master = user("Admin", 4321);
+        const auto seed = [&] {
+            TestEnv::writeBytes(usersDat(), image({admin, anna}));
+            TestEnv::writeBytes(users::biztPath(), admin.toBytes());
+        };
+        seed();
+        int total = 0;
+        {
+            FailingFileOps counter;
+            QVERIFY(users::writeMaster(master));
+            total = counter.calls();
+        }
+        QVERIFY(total > 6);
+        bool sawOld = false, sawNew = false;
+        for (int n = 1; n <= total; ++n) {
+            env_.reset(); // the old world goes before the new one is set up
+            env_ = std::make_unique<TestEnv>();
+            seed();
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                FailingFileOps ops(n, mode);
+                ::_exit(users::writeMaster(master) ? 0 : 3);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == FailingFileOps::DiedExitCode);
+
+            QVERIFY(journal::recoverAll());
+            const QByteArray nowUsers = TestEnv::bytes(usersDat());
+            const QByteArray nowBizt = TestEnv::bytes(users::biztPath());
+            const bool old = nowUsers == image({admin, anna}) && nowBizt == admin.toBytes();
+            const bool changed = nowUsers == image({master, anna}) && nowBizt == master.toBytes();
+            QVERIFY2(old || changed, qPrintable(QStringLiteral("call %1").arg(n)));
+            (old ? sawOld : sawNew) = true;
+            if (changed) {
+                QCOMPARE(modeOf(usersDat()), 0600);
+                QCOMPARE(modeOf(users::biztPath()), 0600);
+            }
+            QVERIFY(!journal::masterJournal().exists());
+        }
+        QVERIFY(sawOld);
+        QVERIFY(sawNew);
+    }
+
+    // A failure that leaves nothing to finish changes neither copy.
+    void writeMasterFailureChangesNeither()
+    {
+        const auto admin = user("Admin", 979);
+        TestEnv::writeBytes(usersDat(), admin.toBytes());
+        TestEnv::writeBytes(users::biztPath(), admin.toBytes());
+        FailingFileOps ops(1);
+        for (int n = 1; n < 40; ++n) {
+            ops.failAt(n);
+            if (users::writeMaster(user("Admin", 1)) || journal::masterJournal().exists()) continue;
+            QCOMPARE(TestEnv::bytes(usersDat()), admin.toBytes());
+            QCOMPARE(TestEnv::bytes(users::biztPath()), admin.toBytes());
+        }
+    }
+
+    // Every write leaves the password files owner-only, whatever they had.
+    void passwordFilesAreOwnerOnlyAfterEveryWrite_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("write") << QStringLiteral("write");
+        QTest::newRow("append") << QStringLiteral("append");
+        QTest::newRow("compact") << QStringLiteral("compact");
+        QTest::newRow("master") << QStringLiteral("master");
+    }
+
+    void passwordFilesAreOwnerOnlyAfterEveryWrite()
+    {
+        QFETCH(QString, command);
+        TestEnv::writeBytes(usersDat(), image({user("Admin", 979), user("Anna", 1)}));
+        TestEnv::writeBytes(users::biztPath(), user("Admin", 979).toBytes());
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(usersDat(), open));
+        QVERIFY(QFile::setPermissions(users::biztPath(), open));
+        if (command == QStringLiteral("write")) QVERIFY(users::write(2, user("Bela", 2)));
+        if (command == QStringLiteral("append")) QVERIFY(users::append(user("Bela", 2)));
+        if (command == QStringLiteral("compact")) QVERIFY(users::compact(2));
+        if (command == QStringLiteral("master")) QVERIFY(users::writeMaster(user("Admin", 5)));
+        QCOMPARE(modeOf(usersDat()), 0600);
+        if (command == QStringLiteral("master")) QCOMPARE(modeOf(users::biztPath()), 0600);
     }
 };
 

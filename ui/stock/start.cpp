@@ -212,7 +212,7 @@ void Start::deleteRow()
 bool Start::dailyClosing()
 {
     const closing::DailyClosingResult result =
-        closing::napiZaras({lbBelepett->text(), txNapok->text(), DTP1->date()});
+        closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
     if (result.focusNapok) txNapok->setFocus();
     if (result.zarasKesz || result.sheetChanged) releaseProduct();

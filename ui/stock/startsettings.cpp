@@ -1,15 +1,27 @@
-// Start: opening the settings window and the About box.
+// Start: opening the settings window (guarded by right 6) and the About box.
 
 #include "start.h"
 
+#include "access/access.h"
+#include "ui/settings/frmabout.h"
+#include "ui/settings/frmsetup.h"
+
 namespace pultavo::ui {
 
+// The settings window recolours this window the moment a colour is picked
+// and sets its caption when it closes.
 void Start::openSettings()
 {
+    if (!jogEllenorzes(BelepSetupba, QStringLiteral("Jelszó kérés Beállításokhoz"))) return;
+    frmSetup window({[this] { applySettingsLook(); }, [this](const QString& caption) { setWindowTitle(caption); }},
+                    this);
+    runModal(window);
 }
 
 void Start::openAbout()
 {
+    frmAbout window(this);
+    runModal(window);
 }
 
 } // namespace pultavo::ui

@@ -1,0 +1,244 @@
+#include "setupcommands.h"
+
+#include "access/access.h"
+#include "access/login.h"
+#include "access/users.h"
+#include "core/dialogs.h"
+#include "core/fixedtext.h"
+#include "core/installation.h"
+#include "core/journal.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workername.h"
+
+namespace pultavo::setup {
+
+namespace {
+
+const QString HibaTitle = QStringLiteral("! HIBA !");
+const QString RendbenTitle = QStringLiteral("! Rendben !");
+const QString HibasJelszo = QStringLiteral("Hibás jelszó!        ");
+const QString UserPrompt = QStringLiteral("Jelszó kérés Felhasználó Törléshez");
+const QString DeletePrompt = QStringLiteral("Jelszó kérés Törléshez");
+constexpr int NevWidth = 20;
+
+// The one box of the store buttons' checks: the check's line, an empty
+// line and the reminder to check.
+StoreResult refuse(const QString& line, Box focus)
+{
+    dialogs().message(line + Crlf + Crlf + QStringLiteral("Ellenőrízd...") + Crlf, HibaTitle, Buttons::Ok,
+                      Icon::Exclamation);
+    return StoreResult{false, focus};
+}
+
+// A file that could not be written: what failed and that nothing changed.
+bool failed(const QString& what, const QString& unchanged)
+{
+    dialogs().message(what + Crlf + unchanged, HibaTitle, Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+bool usersFailed(const QString& what)
+{
+    return failed(what, QStringLiteral("A felhasználók és a jelszavak változatlanok maradtak."));
+}
+
+// The master password goes into two files at once, through a journal: a
+// failure either left both as they were or left the journal, which the next
+// start (or the next store) carries out.
+bool masterFailed(const QString& what)
+{
+    if (journal::masterJournal().exists())
+        return failed(what, QStringLiteral("A változást a program a következő indításkor befejezi."));
+    return usersFailed(what);
+}
+
+bool settingsFailed()
+{
+    return failed(QStringLiteral("A beállítások mentése nem sikerült!"),
+                  QStringLiteral("A Setup.dat változatlan maradt."));
+}
+
+// Whether a user other than record `except` already has this name, compared
+// as the login compares names: the stored name without blanks, exactly.
+bool nameInUse(const QString& nev, int except)
+{
+    const QList<FelhasznaloRekord> all = users::readAll();
+    for (int i = 0; i < all.size(); ++i)
+        if (i + 1 != except && all[i].Nev.trimmed() == nev) return true;
+    return false;
+}
+
+// Whether the record keeps the name exactly: code page 1250 holds every letter of it.
+bool storableName(const QString& nev)
+{
+    return decodeFixed(encodeFixed(nev, NevWidth).constData(), NevWidth) == nev;
+}
+
+// The checks of both store buttons, in the order the user meets them: the
+// name, then the password and its repeat. `emptyPassword` differs between
+// the two buttons. Nothing when the boxes pass, the refusal otherwise.
+std::optional<StoreResult> checkBoxes(const PasswordBoxes& boxes, bool emptyPassword, int ownRecord)
+{
+    if (boxes.nev.isEmpty()) return refuse(QStringLiteral("Nincs felhasználó név megadva!"), Box::Name);
+    const QString nev = boxes.nev.trimmed();
+    // The worker's closing files are named after him: a name that cannot
+    // name a file would keep him from ever closing the day.
+    if (!isFileableWorker(nev))
+        return refuse(QStringLiteral("A név nem kezdődhet ponttal, és nem lehet benne a következő jelek egyike: "
+                                     "/ \\ : * ? \" < > |"),
+                      Box::Name);
+    if (nev.size() > NevWidth) return refuse(QStringLiteral("A név legfeljebb 20 betű lehet!"), Box::Name);
+    if (!storableName(nev))
+        return refuse(QStringLiteral("A név olyan betűt tartalmaz, amelyet a program nem tud tárolni!"), Box::Name);
+    if (nameInUse(nev, ownRecord))
+        return refuse(QStringLiteral("Ez a felhasználó név már foglalt!"), Box::Name);
+    if (emptyPassword) return refuse(HibasJelszo, Box::Password);
+    // A password is a signed 32-bit number; ten digits can hold more.
+    if (!wholeNumber32(boxes.jelszo)) return refuse(HibasJelszo, Box::Password);
+    if (boxes.jelszo != boxes.jelszo2) return refuse(QStringLiteral("A két jelszó nem egyezik!"), Box::Password);
+    return std::nullopt;
+}
+
+FelhasznaloRekord recordOf(const PasswordBoxes& boxes, const Jogok& jogok)
+{
+    FelhasznaloRekord rec;
+    rec.Nev = boxes.nev.trimmed();
+    rec.Jelszo = *wholeNumber32(boxes.jelszo);
+    rec.Jogok = jogok;
+    return rec;
+}
+
+bool isUserRecord(int rec) { return rec >= 2 && rec <= users::count(); }
+
+} // namespace
+
+std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial)
+{
+    const std::optional<std::int32_t> picked = dialogs().colour(initial);
+    if (!picked) return std::nullopt;
+    const std::int32_t value = *picked;
+    const bool stored = updateSettings([which, value](BeallitasRekord& r) {
+        switch (which) {
+        case Colour::FoAblakHatter: r.FoAblakHatter = value; break;
+        case Colour::ArulistaSzin: r.ArulistaSzin = value; break;
+        case Colour::ZarasokAblakSzin: r.ZarasokAblakSzin = value; break;
+        }
+    });
+    if (!stored) {
+        settingsFailed();
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool saveOptions(const Options& options)
+{
+    // The logged-in user's password as it was at the login, against the
+    // master password as it is now.
+    const std::optional<std::int32_t> master = users::masterPassword();
+    if (!master || loginState().AktualisJelszo != *master) {
+        if (!elfogadottJelszo(mesterJelszoKeres(DeletePrompt))) return false;
+    }
+    const bool stored = updateSettings([&options](BeallitasRekord& r) {
+        r.MinFigyel = options.minFigyel ? 1 : 0;
+        r.ArJel = options.arJel ? 1 : 0;
+        r.Kave = options.kave ? 1 : 0;
+        r.KiadasDel = options.kiadasDel ? 1 : 0;
+        r.BoltNeve = options.boltNeve; // cut to its 30 characters by the record
+    });
+    return stored || settingsFailed();
+}
+
+bool savePrinter(const PrinterChoice& choice)
+{
+    const std::optional<std::int32_t> number = wholeNumber32(choice.printNum);
+    const std::int16_t printNum = number && *number >= 0 && *number <= INT16_MAX ? std::int16_t(*number) : 0;
+    const bool stored = updateSettings([&](BeallitasRekord& r) {
+        r.PrintNum = printNum;
+        r.AlapNyomtato = choice.alapNyomtato ? -1 : 0;
+        r.BetuTipusSzoveg = choice.betuTipusSzoveg;
+        r.BetuTipusSzam = choice.betuTipusSzam;
+    });
+    return stored || settingsFailed();
+}
+
+QList<UserLine> userList()
+{
+    const QList<FelhasznaloRekord> all = users::readAll();
+    QList<UserLine> lines;
+    for (int i = 1; i < all.size(); ++i) lines.append(UserLine{all[i].Nev.trimmed(), i + 1});
+    return lines;
+}
+
+Jogok userRights(int rec) { return users::read(rec).Jogok; }
+
+bool masterIsSet() { return users::read(1).Jelszo != 0; }
+
+StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
+{
+    const bool empty = boxes.jelszo.trimmed().isEmpty();
+    if (const std::optional<StoreResult> refused = checkBoxes(boxes, empty, 0)) return *refused;
+    if (!users::append(recordOf(boxes, jogok))) {
+        usersFailed(QStringLiteral("A felhasználó rögzítése nem sikerült!"));
+        return {};
+    }
+    return StoreResult{true, Box::None};
+}
+
+bool changeRights(int rec, const Jogok& jogok)
+{
+    if (!elfogadottJelszo(mesterJelszoKeres(UserPrompt))) return false;
+    if (!isUserRecord(rec)) return false;
+    FelhasznaloRekord user = users::read(rec);
+    user.Jogok = jogok;
+    return users::write(rec, user) || usersFailed(QStringLiteral("A jogok módosítása nem sikerült!"));
+}
+
+bool deleteUser(int rec)
+{
+    if (!elfogadottJelszo(mesterJelszoKeres(UserPrompt))) return false;
+    if (!isUserRecord(rec)) return false;
+    return users::compact(rec) || usersFailed(QStringLiteral("A felhasználó törlése nem sikerült!"));
+}
+
+StoreResult storeMaster(const PasswordBoxes& boxes)
+{
+    if (const std::optional<StoreResult> refused = checkBoxes(boxes, boxes.jelszo.isEmpty(), 1)) return *refused;
+    if (!users::writeMaster(recordOf(boxes, {}))) {
+        masterFailed(QStringLiteral("A Mester jelszó rögzítése nem sikerült!"));
+        return {};
+    }
+    dialogs().message(QStringLiteral("A Mester jelszó rögzítésre került."), RendbenTitle, Buttons::Ok,
+                      Icon::Information);
+    return StoreResult{true, Box::None};
+}
+
+bool resetMaster()
+{
+    if (!elfogadottJelszo(mesterJelszoKeres(DeletePrompt))) return false;
+    const std::optional<std::int32_t> alap = alapJelszo();
+    if (!alap)
+        return failed(QStringLiteral("A Pultavo.ini nem tartalmaz érvényes AlapJelszo beállítást,"
+                                     " ezért a Mester jelszó nem törölhető!"),
+                      QStringLiteral("A felhasználók és a jelszavak változatlanok maradtak."));
+    FelhasznaloRekord admin;
+    admin.Nev = QString::fromLatin1(AdminName);
+    admin.Jelszo = *alap;
+    if (!users::writeMaster(admin)) return masterFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
+    dialogs().message(QStringLiteral("A Mester jelszó törlve."), RendbenTitle, Buttons::Ok, Icon::Information);
+    return true;
+}
+
+bool mayClose(bool nameEdited, bool nameSaved)
+{
+    if (!nameEdited || nameSaved) return true;
+    const QString question = QStringLiteral("Nem mentette el a vendéglátóegység nevét! ") + Crlf
+                           + QStringLiteral("Biztoasn bezárja a beállítások ablakot?") + Crlf;
+    return dialogs().message(question, QStringLiteral(" Figyelem "), Buttons::YesNo, Icon::Question)
+        == Answer::Yes;
+}
+
+QString mainCaption(const QString& boltNeve) { return QStringLiteral("Pultavo program - ") + boltNeve.trimmed(); }
+
+} // namespace pultavo::setup

@@ -1,0 +1,88 @@
+#pragma once
+// The commands of the settings window frmSetup: colours stored at once, the
+// options and the printer tab saved, the users and the master password kept
+// in users.dat (and biztfile.dat). The window hands over its box texts; each
+// command asks its questions through the dialogs, reports its refusals and
+// failures there, and returns what the window has to show.
+
+#include "core/records.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace pultavo::setup {
+
+using Jogok = std::array<std::int16_t, FelhasznaloRekord::JogokSzama>;
+
+// The three colours of the settings, each stored the moment it is picked.
+enum class Colour { FoAblakHatter, ArulistaSzin, ZarasokAblakSzin };
+// Opens the colour picker at `initial`; a picked colour is stored at once.
+// The colour when it was picked and stored, nothing when the picker was
+// cancelled or the store failed (which is reported).
+std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial);
+
+// "&Módosít" of the options tab.
+struct Options {
+    bool minFigyel = false;
+    bool arJel = false;
+    bool kave = false;
+    bool kiadasDel = false;
+    QString boltNeve;   // the venue name box as typed
+};
+// Asks for the master password unless the logged-in user's password is the
+// master password; true when the options were stored.
+bool saveOptions(const Options& options);
+
+// "Mód&osít" of the printer tab.
+struct PrinterChoice {
+    QString printNum;   // the text of lbPrintNum
+    bool alapNyomtato = true; // "Windows alapértelmezett nyomtató használata"
+    QString betuTipusSzoveg;
+    QString betuTipusSzam;
+};
+bool savePrinter(const PrinterChoice& choice);
+
+// One line of the user list: records 2 … last.
+struct UserLine {
+    QString nev;
+    int rec = 0;
+};
+QList<UserLine> userList();
+// The seven rights of a user, all off for a record that is not there.
+Jogok userRights(int rec);
+// Whether a master password is stored (record 1's Jelszo is not 0).
+bool masterIsSet();
+
+// The boxes of a store button.
+enum class Box { None, Name, Password };
+struct PasswordBoxes {
+    QString nev;
+    QString jelszo;
+    QString jelszo2;
+};
+struct StoreResult {
+    bool stored = false;
+    Box focus = Box::None;   // where the focus goes after a refusal
+};
+
+// "Új jelszó &Rögzítése" of the users tab: appends the user.
+StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok);
+// "Kijelölt felhasználó jogainak &Módosítása", under the master password.
+bool changeRights(int rec, const Jogok& jogok);
+// "Kijelölt felhasználó &Törlése", under the master password: compacts users.dat.
+bool deleteUser(int rec);
+// "Új jelszó &Rögzítése" of the master tab: record 1 of users.dat and biztfile.dat.
+StoreResult storeMaster(const PasswordBoxes& boxes);
+// "Jelszó &Törlése": record 1 back to "Admin" with AlapJelszo, under the master password.
+bool resetMaster();
+
+// Closing the window: asks when the venue name was typed but not saved.
+// True when the window may close.
+bool mayClose(bool nameEdited, bool nameSaved);
+// The main window's caption for the venue name box's text.
+QString mainCaption(const QString& boltNeve);
+
+} // namespace pultavo::setup

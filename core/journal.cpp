@@ -1,0 +1,375 @@
+#include "journal.h"
+
+#include "fileops.h"
+#include "paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace pultavo::journal {
+
+namespace {
+
+const QByteArray Header = QByteArrayLiteral("PULTAVO-NAPLO 2");
+const QByteArray Footer = QByteArrayLiteral("VEGE");
+const QByteArray ReplaceWord = QByteArrayLiteral("csere");
+const QByteArray CreateWord = QByteArrayLiteral("uj");
+const QByteArray AppendWord = QByteArrayLiteral("hozzafuz");
+const QByteArray RemoveWord = QByteArrayLiteral("torles");
+
+// A change that cannot be carried out at once is tried again a few times
+// (a transient failure of a rename or sync) before it is left or taken back.
+constexpr int ApplyAttempts = 3;
+
+QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+
+bool isRename(const Step& step) { return step.kind == Step::Replace || step.kind == Step::Create; }
+bool hasStaged(const Step& step) { return step.kind != Step::Remove; }
+
+// The native bytes of a path, with every byte that could end a field or a
+// line (and "%" itself) percent-encoded; "/" stays readable.
+QByteArray encodePath(const QString& path)
+{
+    return QFile::encodeName(path).toPercentEncoding(QByteArrayLiteral("/"));
+}
+
+QString decodePath(const QByteArray& field) { return QFile::decodeName(QByteArray::fromPercentEncoding(field)); }
+
+bool isDigest(const QByteArray& text)
+{
+    if (text.size() != 64) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::optional<qint64> lengthField(const QByteArray& text)
+{
+    bool ok = false;
+    const qint64 length = text.toLongLong(&ok);
+    if (!ok || length < 0 || text != QByteArray::number(length)) return std::nullopt;
+    return length;
+}
+
+std::optional<Step> parseStep(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    Step step;
+    const QByteArray word = fields.value(0);
+    if (fields.size() == 3 && (word == ReplaceWord || word == CreateWord)) {
+        step.kind = word == ReplaceWord ? Step::Replace : Step::Create;
+        step.from = decodePath(fields[1]);
+        step.to = decodePath(fields[2]);
+    } else if (fields.size() == 4 && word == AppendWord) {
+        const auto length = lengthField(fields[3]);
+        if (!length) return std::nullopt;
+        step.kind = Step::Append;
+        step.from = decodePath(fields[1]);
+        step.to = decodePath(fields[2]);
+        step.length = *length;
+    } else if (fields.size() == 3 && word == RemoveWord && isDigest(fields[2])) {
+        step.kind = Step::Remove;
+        step.to = decodePath(fields[1]);
+        step.digest = fields[2];
+    } else {
+        return std::nullopt;
+    }
+    // A staged file only ever moves onto the name it was staged for.
+    if (hasStaged(step) && step.from != stagedPath(step.to)) return std::nullopt;
+    if (!QDir::isAbsolutePath(step.to)) return std::nullopt;
+    return step;
+}
+
+qint64 sizeOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.exists() ? info.size() : 0;
+}
+
+// The staged bytes go on at the old length. A repeat first cuts off what an
+// interrupted attempt appended; a file shortened or removed since keeps
+// what it has and gets the bytes at its end.
+bool appendStaged(const Step& step)
+{
+    FileOps& ops = fileOps();
+    const auto bytes = ops.read(step.from);
+    if (!bytes) return false;
+    const qint64 size = sizeOf(step.to);
+    const qint64 at = qMin(size, step.length);
+    return (size == at || ops.truncate(step.to, at)) && ops.writeAt(step.to, at, *bytes)
+           && ops.syncFile(step.to) && ops.remove(step.from);
+}
+
+// Each step is done once its effect is there, so a repeat does nothing.
+bool runStep(const Step& step)
+{
+    switch (step.kind) {
+    case Step::Replace:
+        return !QFile::exists(step.from) || fileOps().rename(step.from, step.to);
+    case Step::Create:
+        if (!QFile::exists(step.from)) return true;
+        // An existing file of that name is never overwritten: it was there first.
+        if (QFile::exists(step.to)) return fileOps().remove(step.from);
+        return fileOps().rename(step.from, step.to);
+    case Step::Append:
+        return !QFile::exists(step.from) || appendStaged(step);
+    case Step::Remove:
+        // Contents written after the change (say, expenses recorded while
+        // its journal waited) are not its to remove; nor is a file that
+        // cannot be read whole to tell.
+        if (!QFile::exists(step.to) || fileDigest(step.to) != step.digest) return true;
+        return fileOps().remove(step.to);
+    }
+    return false;
+}
+
+bool syncFolder(const QString& folder, QString* failedFile)
+{
+    if (fileOps().syncDir(folder)) return true;
+    if (failedFile) *failedFile = folder;
+    return false;
+}
+
+bool syncFolders(const QStringList& files, QString* failedFile)
+{
+    QSet<QString> done;
+    for (const QString& file : files) {
+        const QString folder = folderOf(file);
+        if (done.contains(folder)) continue;
+        if (!syncFolder(folder, failedFile)) return false;
+        done.insert(folder);
+    }
+    return true;
+}
+
+QStringList targetsOf(const QList<Step>& steps)
+{
+    QStringList targets;
+    for (const Step& step : steps) targets.append(step.to);
+    return targets;
+}
+
+bool runSteps(const QList<Step>& steps, QString* failedFile)
+{
+    for (const Step& step : steps) {
+        if (!runStep(step)) {
+            if (failedFile) *failedFile = step.to;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every staged file written and synced, then their folders synced, so that
+// the journal never names a staged file a power cut could take away.
+bool stageAll(const QList<Staged>& staged, QString* failedFile)
+{
+    QStringList files;
+    for (const Staged& file : staged) {
+        const QString path = stagedPath(file.target);
+        if (!writeSideFile(path, file.target, file.contents, file.permissions)) {
+            *failedFile = path;
+            return false;
+        }
+        files.append(path);
+    }
+    return syncFolders(files, failedFile);
+}
+
+void removeIfThere(const QString& file)
+{
+    if (QFile::exists(file)) fileOps().remove(file);
+}
+
+bool isYearFolder(const QString& name)
+{
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    return year.match(name).hasMatch();
+}
+
+// Staged files without a journal belong to a change that never reached its
+// commit point; they are dropped. A file that will not go is harmless: the
+// next change writes its staged files afresh.
+void removeStrayStaged()
+{
+    QStringList folders{workingDir(), programDir(), systemDir()};
+    const QDir program(programDir());
+    for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (isYearFolder(name)) folders.append(program.filePath(name));
+    const QString pattern = u'*' + QFileInfo(stagedPath(QStringLiteral("x"))).fileName().mid(1);
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
+            removeIfThere(dir.filePath(file));
+    }
+}
+
+} // namespace
+
+QString stagedPath(const QString& target) { return sideFilePath(target, SideFile::Staged); }
+
+QByteArray digestOf(const QByteArray& contents)
+{
+    return QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toHex();
+}
+
+std::optional<QByteArray> fileDigest(const QString& file)
+{
+    const auto contents = fileOps().read(file);
+    if (!contents || contents->size() != QFileInfo(file).size()) return std::nullopt;
+    return digestOf(*contents);
+}
+
+QByteArray serialize(const QList<Step>& steps)
+{
+    QByteArray text = Header + '\n';
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Replace:
+        case Step::Create:
+            text += (step.kind == Step::Replace ? ReplaceWord : CreateWord) + '\t'
+                    + encodePath(step.from) + '\t' + encodePath(step.to) + '\n';
+            break;
+        case Step::Append:
+            text += AppendWord + '\t' + encodePath(step.from) + '\t' + encodePath(step.to) + '\t'
+                    + QByteArray::number(step.length) + '\n';
+            break;
+        case Step::Remove:
+            text += RemoveWord + '\t' + encodePath(step.to) + '\t' + step.digest + '\n';
+            break;
+        }
+    }
+    return text + Footer + '\n';
+}
+
+std::optional<QList<Step>> parse(const QByteArray& text)
+{
+    if (!text.endsWith('\n')) return std::nullopt;
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    if (lines.size() < 3 || lines.first() != Header || lines.last() != Footer) return std::nullopt;
+    QList<Step> steps;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const auto step = parseStep(lines[i]);
+        if (!step) return std::nullopt;
+        steps.append(*step);
+    }
+    if (!isRename(steps.last())) return std::nullopt;
+    return steps;
+}
+
+bool stepsDone(const QList<Step>& steps)
+{
+    return !steps.isEmpty() && isRename(steps.last()) && !QFile::exists(steps.last().from);
+}
+
+void removeStaged(const QList<Step>& steps)
+{
+    for (const Step& step : steps)
+        if (hasStaged(step)) removeIfThere(step.from);
+}
+
+bool Journal::exists() const { return QFile::exists(path_); }
+
+bool Journal::write(const QList<Step>& steps) const { return replaceFile(path_, serialize(steps)); }
+
+std::optional<QList<Step>> Journal::read() const
+{
+    const auto text = fileOps().read(path_);
+    if (!text) return std::nullopt;
+    return parse(*text);
+}
+
+bool Journal::apply(const QList<Step>& steps, QString* failedFile) const
+{
+    if (steps.isEmpty() || !isRename(steps.last())) return false;
+    if (!syncFolder(folderOf(path_), failedFile)) return false;
+    if (!stepsDone(steps)) {
+        const QList<Step> before = steps.first(steps.size() - 1);
+        // The earlier steps are made durable before the last one, so that
+        // "last step done" always means "all steps done".
+        if (!runSteps(before, failedFile) || !syncFolders(targetsOf(before), failedFile)) return false;
+        if (!runSteps({steps.last()}, failedFile)) return false;
+    }
+    // The earlier steps' folders were synced before the last step ran.
+    if (!syncFolders({steps.last().to}, failedFile)) return false;
+    if (exists() && !removeFile(path_)) {
+        if (failedFile) *failedFile = path_;
+        return false;
+    }
+    return true;
+}
+
+bool Journal::withdraw(const QList<Step>& steps) const
+{
+    const bool nothingDone = !steps.isEmpty() && isRename(steps.first())
+                             && QFile::exists(steps.first().from);
+    if (!nothingDone) return false;
+    // A removal that took effect but reported failure still counts as done.
+    if (exists() && !fileOps().remove(path_) && exists()) return false;
+    // Until the removal is durable a power cut could bring the journal back,
+    // and it must then find every staged file it names.
+    if (syncFolder(folderOf(path_), nullptr)) removeStaged(steps);
+    return true;
+}
+
+bool Journal::recover() const
+{
+    if (!exists()) {
+        removeIfThere(sideFilePath(path_, SideFile::Work));
+        return true;
+    }
+    const auto steps = read();
+    return steps && apply(*steps);
+}
+
+Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps)
+{
+    Outcome outcome;
+    if (!stageAll(staged, &outcome.failedFile)) {
+        removeStaged(steps);
+        return outcome;
+    }
+    // The journal is replaced whole: once it has its name it is complete,
+    // and the change counts as made even when a call after that failed.
+    if (!journal.write(steps) && !journal.exists()) {
+        outcome.failedFile = journal.path();
+        removeStaged(steps);
+        return outcome;
+    }
+    for (int attempt = 0; attempt < ApplyAttempts; ++attempt) {
+        if (journal.apply(steps, &outcome.failedFile)) {
+            outcome.status = Outcome::Completed;
+            return outcome;
+        }
+    }
+    // Every file in place and only the journal left over is a completed
+    // change: repeating its steps at the next start changes nothing.
+    if (stepsDone(steps))
+        outcome.status = Outcome::Completed;
+    // Nothing was carried out: rather than leave the user on files that the
+    // journal would replace later (taking any change made meanwhile with
+    // it), the change is taken back.
+    else if (journal.withdraw(steps))
+        outcome.status = Outcome::NotCommitted;
+    else
+        outcome.status = Outcome::NotFinished;
+    return outcome;
+}
+
+Journal closingJournal() { return Journal(inWorkingDir(QStringLiteral("zaras.naplo"))); }
+
+Journal masterJournal() { return Journal(inProgramDir(QStringLiteral("jelszo.naplo"))); }
+
+bool recoverAll()
+{
+    for (const Journal& journal : {closingJournal(), masterJournal()})
+        if (!journal.recover()) return false;
+    removeStrayStaged();
+    return true;
+}
+
+} // namespace pultavo::journal

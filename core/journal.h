@@ -1,0 +1,124 @@
+#pragma once
+// All-or-nothing changes of several files. A change stages its new files
+// beside their targets (each synced, their folders synced), then writes its
+// journal (replaced whole, so it is either there complete or not at all:
+// the commit point), then carries out the journal's steps and removes it. A
+// journal found at start-up is carried out again; its steps are safe to
+// repeat. The daily closing and the master-password write use it.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace pultavo::journal {
+
+struct Step {
+    enum Kind {
+        Replace, // rename `from` over `to`
+        Create,  // rename `from` to `to`, which must not exist: never overwrites
+        Append,  // append the bytes of `from` to `to` at `length`, then remove `from`
+        Remove,  // remove `to` when it exists
+    } kind = Replace;
+    QString from; // the staged file (stagedPath(to)); empty for Remove
+    QString to;
+    // Remove: digestOf() the contents the change saw. A file with other
+    // contents was written after it and is not removed.
+    QByteArray digest;
+    // Append: the length of `to` before the change. A repeat cuts the file
+    // back to it first, so an interrupted append never leaves bytes twice.
+    qint64 length = 0;
+};
+
+// The hex SHA-256 of a file's contents, as a Remove step keeps it.
+QByteArray digestOf(const QByteArray& contents);
+// The digest of a file's contents; nothing when it cannot be read whole.
+std::optional<QByteArray> fileDigest(const QString& file);
+
+// The staged file of a target (named by sideFilePath in the file layer).
+QString stagedPath(const QString& target);
+
+// Paths are kept in the native bytes of the file system, percent-encoded, so
+// that any character of a folder name (a tab, a line break) reads back.
+QByteArray serialize(const QList<Step>& steps);
+// Nothing for a text that is not a complete journal of well-formed steps.
+std::optional<QList<Step>> parse(const QByteArray& text);
+
+// Whether the steps have all been carried out (the journal itself may remain).
+bool stepsDone(const QList<Step>& steps);
+// Removes the staged files of a change that never reached its journal.
+void removeStaged(const QList<Step>& steps);
+
+class Journal {
+public:
+    explicit Journal(QString path) : path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+    bool exists() const;
+
+    // Writes the journal whole (beside, synced, renamed into place). When
+    // this fails the journal is either absent or complete: exists() tells.
+    bool write(const QList<Step>& steps) const;
+    // The journal on disk; nothing when it is missing or garbled.
+    std::optional<QList<Step>> read() const;
+
+    // Carries the steps out and removes the journal. The journal's own entry
+    // is made durable first: steps carried out on a journal that a power cut
+    // could still take away could not be completed afterwards. The last
+    // step must be a rename; when its staged file is gone the earlier steps
+    // were all done before it, so nothing is repeated (in particular not a
+    // removal, whose file may have been created anew since). False with the
+    // failing file named when a step fails; the journal then stays.
+    bool apply(const QList<Step>& steps, QString* failedFile = nullptr) const;
+
+    // Takes back a journal none of whose steps was carried out (the first
+    // step, a rename, still has its staged file): the journal goes, then,
+    // once that is durable, the staged files. False when the journal stays
+    // (a step was carried out, or the journal could not be removed).
+    bool withdraw(const QList<Step>& steps) const;
+
+    // Carries out a journal left by a dying run. True when there is none or
+    // it was carried out; a journal that cannot be read is left alone, with
+    // the files it names.
+    bool recover() const;
+
+private:
+    QString path_;
+};
+
+// A file staged for a change: the target and the bytes staged for it (its
+// new contents, or for an Append step the bytes to append). Without
+// permissions it gets those of the target.
+struct Staged {
+    QString target;
+    QByteArray contents;
+    QFileDevice::Permissions permissions = {};
+};
+
+struct Outcome {
+    enum Status {
+        Completed,
+        NotCommitted, // nothing changed: every file is as it was
+        NotFinished,  // the journal is written and could not be carried out
+                      // nor taken back: its recovery finishes it
+    } status = NotCommitted;
+    QString failedFile;
+};
+
+// The whole change: stages the files, writes the journal, carries it out
+// (with a few attempts against a transient failure) and, when none of its
+// steps could be done, takes it back rather than leave it for later.
+Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps);
+
+// The journals of the system.
+Journal closingJournal(); // zaras.naplo in the working directory
+Journal masterJournal();  // jelszo.naplo in the program directory
+
+// The start-up recovery: every journal of the system carried out, then the
+// staged files of changes that never reached their journal removed (in the
+// working, program and system folders and the year folders of the
+// closings). False when a journal could not be read or carried out: its
+// files are left for the next start.
+bool recoverAll();
+
+} // namespace pultavo::journal
