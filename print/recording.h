@@ -60,9 +60,9 @@ public:
 protected:
     const FontState& font() const { return font_; }
     bool fails();
+    void add(DrawCall call);
 
 private:
-    void add(DrawCall call);
 
     QList<DrawCall> calls_;
     FontState font_;
