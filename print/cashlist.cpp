@@ -12,9 +12,9 @@ const QString Rule = QString(82, u'_');
 QString firstTitle(CashList kind, const QString& venue)
 {
     switch (kind) {
-    case CashList::Kiadasok: return venue + QStringLiteral("  KIADÁSOK");
-    case CashList::Bevetelek: return venue + QStringLiteral("  BEVÉTELEK");
-    case CashList::Szamlak: return QStringLiteral("BÜFÉ  SZÁMLÁK");
+    case CashList::Expenses: return venue + QStringLiteral("  KIADÁSOK");
+    case CashList::Revenues: return venue + QStringLiteral("  BEVÉTELEK");
+    case CashList::Invoices: return QStringLiteral("BÜFÉ  SZÁMLÁK");
     }
     return {};
 }
@@ -22,9 +22,9 @@ QString firstTitle(CashList kind, const QString& venue)
 QString nextTitle(CashList kind)
 {
     switch (kind) {
-    case CashList::Kiadasok: return QStringLiteral("  KIADÁSOK");
-    case CashList::Bevetelek: return QStringLiteral("  BEVÉTELEK");
-    case CashList::Szamlak: return QStringLiteral("  ELVITEL");
+    case CashList::Expenses: return QStringLiteral("  KIADÁSOK");
+    case CashList::Revenues: return QStringLiteral("  BEVÉTELEK");
+    case CashList::Invoices: return QStringLiteral("  ELVITEL");
     }
     return {};
 }
@@ -32,10 +32,10 @@ QString nextTitle(CashList kind)
 QString footer(const CashListInput& in)
 {
     switch (in.kind) {
-    case CashList::Kiadasok:
-        return QStringLiteral("Összes kiadás: ") + in.osszes + QStringLiteral("      Egyenleg: ") + in.egyenleg;
-    case CashList::Bevetelek: return QStringLiteral("Összes bevétel: ") + in.osszes;
-    case CashList::Szamlak: return QStringLiteral("Összes kiadás: ") + in.osszes + QStringLiteral("     ");
+    case CashList::Expenses:
+        return QStringLiteral("Összes kiadás: ") + in.lb_osszes + QStringLiteral("      Egyenleg: ") + in.lb_egyenleg;
+    case CashList::Revenues: return QStringLiteral("Összes bevétel: ") + in.lb_osszes;
+    case CashList::Invoices: return QStringLiteral("Összes kiadás: ") + in.lb_osszes + QStringLiteral("     ");
     }
     return {};
 }
@@ -71,7 +71,7 @@ void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
     pen.setSize(12);
     header(pen, firstTitle(in.kind, venue));
     int onPage = 0;
-    for (const QString& line : in.lines) {
+    for (const QString& line : in.List1) {
         pen.tab(2);
         pen.printLine(line);
         if (++onPage < LinesPerPage) continue;
@@ -87,7 +87,7 @@ void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
 
 PrintResult printCashList(const CashListInput& input, ReportDevice& device)
 {
-    const QString venue = input.kind == CashList::Szamlak ? QString()
+    const QString venue = input.kind == CashList::Invoices ? QString()
                                                           : readSettings().BoltNeve.trimmed();
     return runLineReport(device, false, [&](Pen& pen, const ReportFonts&) {
         drawCashList(input, venue, pen);

@@ -5,7 +5,7 @@
 // print on the program's current printer in its current font and set only
 // bold and the size. The window hands over what it shows:
 //
-//     print::CashListInput in{print::CashList::Kiadasok, lines, lb_osszes->text(),
+//     print::CashListInput in{print::CashList::Expenses, lines, lb_osszes->text(),
 //                             lb_egyenleg->text()};
 //     const auto result = print::printCashList(in, device);
 //     if (result.failure) ... HibaUzenet with result.failure->code / description
@@ -18,13 +18,13 @@
 
 namespace pultavo::print {
 
-enum class CashList { Kiadasok, Bevetelek, Szamlak };
+enum class CashList { Expenses, Revenues, Invoices };
 
 struct CashListInput {
-    CashList kind = CashList::Kiadasok;
-    QStringList lines;   // List1, in list order, as shown
-    QString osszes;      // lb_osszes
-    QString egyenleg;    // lb_egyenleg (expenses only)
+    CashList kind = CashList::Expenses;
+    QStringList List1;   // in list order, as shown
+    QString lb_osszes;
+    QString lb_egyenleg; // expenses only
 };
 
 // A failure cancels the job (nothing is printed) and is returned for the

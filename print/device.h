@@ -32,7 +32,8 @@ public:
     virtual double averageCharWidth() const = 0;
     virtual double lineHeight() const = 0;
     virtual double textWidth(const QString& text) const = 0;
-    // Height of the printable area.
+    // Size of the printable area.
+    virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
 
     // Each drawing call is false when the device failed; the job is then

@@ -10,13 +10,13 @@ namespace pultavo::print {
 namespace errorcode {
 // Device not available: no printer installed, the chosen one is gone, or it
 // cannot be reached.
-inline constexpr int Eszkoz = 68;
+inline constexpr int DeviceUnavailable = 68;
 // A file of the report could not be read.
-inline constexpr int Olvasas = 57;
+inline constexpr int FileRead = 57;
 // The printer failed while the report was drawing.
-inline constexpr int Nyomtato = 482;
+inline constexpr int PrinterFault = 482;
 // A total outgrew the number range.
-inline constexpr int Tulcsordulas = 6;
+inline constexpr int Overflow = 6;
 } // namespace errorcode
 
 struct PrintFailure {

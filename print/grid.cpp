@@ -143,7 +143,7 @@ PrintResult run(ReportDevice& device, bool choosePrinter,
         return {false, aborted.failure};
     } catch (const CurrencyOverflow&) {
         if (begun) pen.cancel();
-        return {false, PrintFailure{errorcode::Tulcsordulas, QStringLiteral("Túlcsordulás.")}};
+        return {false, PrintFailure{errorcode::Overflow, QStringLiteral("Túlcsordulás.")}};
     }
 }
 

@@ -45,15 +45,15 @@ void row(Pen& pen, const ReportFonts& fonts, const IntakeRow& item)
     pen.keepLineOnPage();
     const double y = pen.y();
     pen.moveTo(5, y);
-    pen.print(item.megnevezes);
+    pen.print(item.name);
     pen.moveTo(50, y);
-    pen.print(item.egyseg);
+    pen.print(item.unit);
     pen.setFontName(fonts.number);
     pen.moveTo(70, y);
-    pen.print(item.vetelezve);
+    pen.print(item.quantity);
     pen.setFontName(fonts.text);
     pen.moveTo(95, y);
-    pen.print(item.datum);
+    pen.print(item.date);
     pen.printLine();
 }
 

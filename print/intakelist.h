@@ -16,10 +16,10 @@
 namespace pultavo::print {
 
 struct IntakeRow {
-    QString megnevezes;  // column 0
-    QString egyseg;      // column 1
-    QString vetelezve;   // column 2, the padded quantity text
-    QString datum;       // column 3
+    QString name;        // column 0
+    QString unit;        // column 1
+    QString quantity;    // column 2, the padded quantity text
+    QString date;        // column 3
 };
 
 struct IntakeListInput {

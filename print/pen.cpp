@@ -11,7 +11,7 @@ void Pen::begin()
 {
     if (!device_.begin(session().printer)) {
         const QString why = device_.errorText();
-        throw Aborted{{errorcode::Eszkoz,
+        throw Aborted{{errorcode::DeviceUnavailable,
                        why.isEmpty() ? QStringLiteral("A nyomtató nem érhető el.") : why}};
     }
     font_ = session().font;
@@ -55,8 +55,10 @@ void Pen::print(const QString& text)
 {
     keepLineOnPage();
     if (text.isEmpty()) return;
+    const double width = device_.textWidth(text);
+    if (x_ + width > device_.pageWidth() && width <= device_.pageWidth()) x_ = device_.pageWidth() - width;
     if (!device_.text(x_, y_, text)) fail();
-    x_ += device_.textWidth(text);
+    x_ += width;
 }
 
 void Pen::keepLineOnPage()
@@ -91,7 +93,7 @@ void Pen::sync()
 void Pen::fail() const
 {
     const QString why = device_.errorText();
-    throw Aborted{{errorcode::Nyomtato,
+    throw Aborted{{errorcode::PrinterFault,
                    why.isEmpty() ? QStringLiteral("A nyomtató nem fogadta az oldalt.") : why}};
 }
 

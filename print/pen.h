@@ -40,7 +40,10 @@ public:
     void tab(int column);
     double lineHeight();
 
-    // Prints at the print position and stays on the line.
+    // Prints at the print position and stays on the line. A text that would
+    // run past the right edge of the page (and fits on it) is moved left to
+    // end at the edge: the columns are counted in the current font's
+    // characters, and a wide face must not push the page line off the paper.
     void print(const QString& text);
     // Prints (or prints nothing) and ends the line.
     void printLine(const QString& text = {});

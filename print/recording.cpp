@@ -96,9 +96,10 @@ void RecordingDevice::setFont(const FontState& font)
     add(call);
 }
 
-double RecordingDevice::averageCharWidth() const { return font_.size * 0.2; }
+double RecordingDevice::averageCharWidth() const { return font_.size * 0.16; }
 double RecordingDevice::lineHeight() const { return font_.size * 0.4; }
 double RecordingDevice::textWidth(const QString& text) const { return text.size() * averageCharWidth(); }
+double RecordingDevice::pageWidth() const { return 200; }
 double RecordingDevice::pageHeight() const { return 287; }
 
 bool RecordingDevice::fails()

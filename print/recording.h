@@ -28,8 +28,8 @@ bool replay(const QList<DrawCall>& calls, ReportDevice& device);
 
 class RecordingDevice : public ReportDevice {
 public:
-    // Plain metrics: a character is a fifth, a line four tenths of the size
-    // in points, in millimetres; the page is 287 mm high.
+    // Plain metrics: a character is 0.16, a line 0.4 of the size in points,
+    // in millimetres; the printable area is 200 × 287 mm.
     RecordingDevice();
 
     QStringList installed;       // the printers of the "system"
@@ -49,6 +49,7 @@ public:
     double averageCharWidth() const override;
     double lineHeight() const override;
     double textWidth(const QString& text) const override;
+    double pageWidth() const override;
     double pageHeight() const override;
     bool text(double x, double y, const QString& text) override;
     bool line(double x1, double y1, double x2, double y2) override;

@@ -115,7 +115,7 @@ void drawClosing(const StockListData& data, Pen& pen, const ReportFonts& fonts)
         grid.endRow();
         sales += p.Ertek;
     }
-    const Currency expenses = *Currency::fromUnits(data.kiadas);
+    const Currency expenses = *Currency::fromUnits(data.expenses);
     // With no rows there is no rule above the totals: they start 5 mm from the top.
     pen.moveTo(0, grid.lastRuleY() + 5);
     pen.setBold(false);
@@ -146,7 +146,7 @@ void drawEmpty(const StockListData& data, Pen& pen, const ReportFonts& fonts)
     for (const KeszletRekord& p : data.products) {
         grid.beginRow();
         nameAndUnit(grid, p, fonts);
-        if (data.arJel) grid.cell(150, padLeft(boxForm(p.Egysegar), 8), fonts.number, 9);
+        if (data.ArJel) grid.cell(150, padLeft(boxForm(p.Egysegar), 8), fonts.number, 9);
         grid.endRow();
     }
     tetelSzam(pen, fonts, int(data.products.size()));
@@ -156,7 +156,7 @@ void drawShopping(const StockListData& data, Pen& pen, const ReportFonts& fonts)
 {
     QList<KeszletRekord> listed;
     for (const KeszletRekord& p : data.products)
-        if (beszerzendo(p)) listed.append(p);
+        if (belowMinimum(p)) listed.append(p);
     GridPrinter grid(pen, fonts, shoppingLayout(data.worker), int(listed.size()));
     grid.start();
     for (const KeszletRekord& p : listed) {
@@ -173,29 +173,29 @@ StockListData readData(StockList kind, const QList<int>& recNumbers, const QStri
     StockListData data;
     data.worker = worker;
     auto all = productfile::readAllExact();
-    if (!all) throw Aborted{{errorcode::Olvasas, QStringLiteral("A keszlet.dat nem olvasható.")}};
+    if (!all) throw Aborted{{errorcode::FileRead, QStringLiteral("A keszlet.dat nem olvasható.")}};
     for (int rec : recNumbers) {
         if (rec < 1 || rec > all->size())
-            throw Aborted{{errorcode::Olvasas,
+            throw Aborted{{errorcode::FileRead,
                            QStringLiteral("A keszlet.dat %1. tétele nem olvasható.").arg(rec)}};
         data.products.append(all->at(rec - 1));
     }
-    if (kind == StockList::Ures) data.arJel = readSettings().ArJel == 1;
-    if (kind == StockList::Zaro) data.kiadas = cashfile::plainTotal(CashBook::Kiadasok);
+    if (kind == StockList::Empty) data.ArJel = readSettings().ArJel == 1;
+    if (kind == StockList::Closing) data.expenses = cashfile::plainTotal(CashBook::Kiadasok);
     return data;
 }
 
 } // namespace
 
-bool beszerzendo(const KeszletRekord& product) { return product.Maradvany < product.Minimum; }
+bool belowMinimum(const KeszletRekord& product) { return product.Maradvany < product.Minimum; }
 
 void drawStockList(StockList kind, const StockListData& data, Pen& pen, const ReportFonts& fonts)
 {
     switch (kind) {
-    case StockList::Nyito: return drawOpening(data, pen, fonts);
-    case StockList::Zaro: return drawClosing(data, pen, fonts);
-    case StockList::Ures: return drawEmpty(data, pen, fonts);
-    case StockList::Beszerzendo: return drawShopping(data, pen, fonts);
+    case StockList::Opening: return drawOpening(data, pen, fonts);
+    case StockList::Closing: return drawClosing(data, pen, fonts);
+    case StockList::Empty: return drawEmpty(data, pen, fonts);
+    case StockList::Shopping: return drawShopping(data, pen, fonts);
     }
 }
 

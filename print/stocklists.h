@@ -14,14 +14,14 @@
 
 namespace pultavo::print {
 
-enum class StockList { Nyito, Zaro, Ures, Beszerzendo };
+enum class StockList { Opening, Closing, Empty, Shopping };
 
 // What a list prints, once read.
 struct StockListData {
     QList<KeszletRekord> products;  // in list order; the shopping list filters them
     QString worker;                 // BelepettDolgozo
-    bool arJel = false;             // the empty list shows the unit prices
-    std::int64_t kiadas = 0;        // the expenses in forints (closing stock)
+    bool ArJel = false;             // the empty list shows the unit prices
+    std::int64_t expenses = 0;        // the expenses in forints (closing stock)
 };
 
 // Draws a list on a begun document.
@@ -35,6 +35,6 @@ PrintResult printStockList(StockList kind, const QList<int>& recNumbers, const Q
                            ReportDevice& device);
 
 // Whether the shopping list takes a product: remainder strictly below the minimum.
-bool beszerzendo(const KeszletRekord& product);
+bool belowMinimum(const KeszletRekord& product);
 
 } // namespace pultavo::print

@@ -8,7 +8,7 @@ const QString Forgalom = QStringLiteral("    FORGALOM   ");
 
 QString secondLine(const TurnoverInput& in)
 {
-    return QStringLiteral("    Dolgozó: ") + in.worker + QStringLiteral("   Napok száma: ") + in.napok;
+    return QStringLiteral("    Dolgozó: ") + in.worker + QStringLiteral("   Napok száma: ") + in.txNapok;
 }
 
 // A list cell read back as a number and put in the column's pattern; a
@@ -72,12 +72,12 @@ void totalLineStart(Pen& pen, const ReportFonts& fonts, double y)
 
 QString singleClosingFirstTitle(const TurnoverInput& in)
 {
-    return Forgalom + in.label2.left(in.napok == u"1" ? 17 : 5);
+    return Forgalom + in.Label2.left(in.txNapok == u"1" ? 17 : 5);
 }
 
 QString turnoverTitle(const TurnoverInput& in)
 {
-    if (!in.label2.trimmed().isEmpty()) return Forgalom + in.label2;
+    if (!in.Label2.trimmed().isEmpty()) return Forgalom + in.Label2;
     return Forgalom + QString::number(in.year) + u'.';
 }
 
@@ -87,14 +87,14 @@ void drawSingleClosing(const TurnoverInput& in, Pen& pen, const ReportFonts& fon
     grid.start();
     for (const TurnoverRow& row : in.rows) {
         grid.beginRow();
-        grid.cell(12, row.megnevezes.trimmed(), fonts.text, 10);
-        grid.cell(66, listCell(row.nyito, Pattern::Plain2), fonts.number, 9);
-        grid.cell(83, listCell(row.vetelezes, Pattern::Plain2), fonts.number, 9);
-        grid.cell(100, listCell(row.osszesen, Pattern::Plain2), fonts.number, 9);
-        grid.cell(117, listCell(row.marad, Pattern::Plain2), fonts.number, 9);
-        grid.cell(133, listCell(row.fogyas, Pattern::Plain2), fonts.number, 9);
-        grid.cell(150, listCell(row.egysar, Pattern::WholeBlank), fonts.number, 9);
-        grid.cell(168, listCell(row.ertek, Pattern::WholeBlank), fonts.number, 9, true);
+        grid.cell(12, row.name.trimmed(), fonts.text, 10);
+        grid.cell(66, listCell(row.opening, Pattern::Plain2), fonts.number, 9);
+        grid.cell(83, listCell(row.intake, Pattern::Plain2), fonts.number, 9);
+        grid.cell(100, listCell(row.total, Pattern::Plain2), fonts.number, 9);
+        grid.cell(117, listCell(row.remaining, Pattern::Plain2), fonts.number, 9);
+        grid.cell(133, listCell(row.consumption, Pattern::Plain2), fonts.number, 9);
+        grid.cell(150, listCell(row.unitPrice, Pattern::WholeBlank), fonts.number, 9);
+        grid.cell(168, listCell(row.value, Pattern::WholeBlank), fonts.number, 9, true);
         grid.endRow();
     }
     tetelSzam(pen, fonts, int(in.rows.size()));
@@ -102,7 +102,7 @@ void drawSingleClosing(const TurnoverInput& in, Pen& pen, const ReportFonts& fon
     pen.tab(20);
     pen.print(QStringLiteral("Eladási érték összesen: "));
     pen.tab(52);
-    pen.printLine(in.ertek);
+    pen.printLine(in.lbErtek);
 }
 
 void drawTurnover(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
@@ -111,10 +111,10 @@ void drawTurnover(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
     grid.start();
     for (const TurnoverRow& row : in.rows) {
         grid.beginRow();
-        grid.cell(12, row.megnevezes.trimmed(), fonts.text, 10);
-        grid.cell(106, listCell(row.fogyas, Pattern::Grouped2Print), fonts.number, 9);
-        grid.cell(134, listCell(row.egysar, Pattern::WholeSpacedBlank), fonts.number, 9);
-        grid.cell(168, listCell(row.ertek, Pattern::WholeSpacedBlank), fonts.number, 9, true);
+        grid.cell(12, row.name.trimmed(), fonts.text, 10);
+        grid.cell(106, listCell(row.consumption, Pattern::Grouped2Print), fonts.number, 9);
+        grid.cell(134, listCell(row.unitPrice, Pattern::WholeSpacedBlank), fonts.number, 9);
+        grid.cell(168, listCell(row.value, Pattern::WholeSpacedBlank), fonts.number, 9, true);
         grid.endRow();
     }
     tetelSzam(pen, fonts, int(in.rows.size()));
@@ -122,7 +122,7 @@ void drawTurnover(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
     totalLineStart(pen, fonts, y);
     pen.print(QStringLiteral("Eladási érték összesen: "));
     pen.moveTo(152, y);
-    pen.printLine(in.ertek);
+    pen.printLine(in.lbErtek);
 }
 
 PrintResult printSingleClosing(const TurnoverInput& input, ReportDevice& device)

@@ -8,9 +8,9 @@
 //     print::TurnoverInput in;
 //     in.rows = ...;            // per row of ListView1: the row text and the
 //                               // texts of sub-items 1, 2, 4, 5, 6, 7, 8
-//     in.label2 = Label2->text();
-//     in.napok = txNapok->text();
-//     in.ertek = lbErtek->text();
+//     in.Label2 = Label2->text();
+//     in.txNapok = txNapok->text();
+//     in.lbErtek = lbErtek->text();
 //     in.year = the shown year;
 //     in.worker = loginState().BelepettDolgozo;
 //     print::printSingleClosing(in, device);   // or print::tobbNapPrint(in, device)
@@ -25,23 +25,23 @@ namespace pultavo::print {
 // blank). A cell that reads back as a number prints in the column's pattern;
 // a blank cell prints blank.
 struct TurnoverRow {
-    QString megnevezes; // the row text
-    QString nyito;      // sub-item 1 "Nyitó"
-    QString vetelezes;  // 2 "Vételezés"
-    QString osszesen;   // 4 "Összesen"
-    QString marad;      // 5 "Marad"
-    QString fogyas;     // 6 "Fogyás"
-    QString egysar;     // 7 "Egys.ár"
-    QString ertek;      // 8 "Érték"
+    QString name;         // the row text
+    QString opening;      // sub-item 1 "Nyitó"
+    QString intake;       // 2 "Vételezés"
+    QString total;        // 4 "Összesen"
+    QString remaining;    // 5 "Marad"
+    QString consumption;  // 6 "Fogyás"
+    QString unitPrice;    // 7 "Egys.ár"
+    QString value;        // 8 "Érték"
 };
 
 struct TurnoverInput {
     QList<TurnoverRow> rows;
-    QString label2;  // Label2: the closing's date or the date range
-    QString napok;   // txNapok: the number of closed days
-    QString ertek;   // lbErtek: the sales value total, as shown
-    int year = 0;    // the shown year
-    QString worker;  // BelepettDolgozo
+    QString Label2;   // the closing's date or the date range
+    QString txNapok;  // the number of closed days
+    QString lbErtek;  // the sales value total, as shown
+    int year = 0;     // the shown year
+    QString worker;   // BelepettDolgozo
 };
 
 // The single-closing report (print mode single closing).

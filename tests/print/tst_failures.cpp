@@ -31,17 +31,17 @@ QList<std::pair<QString, Report>> reports(const QList<int>& recs)
     TurnoverInput turnover;
     for (int i = 0; i < 60; ++i) turnover.rows << TurnoverRow{QStringLiteral("Sör"), QStringLiteral("1"),
                                                                {}, {}, {}, QStringLiteral("2"), {}, {}};
-    turnover.napok = QStringLiteral("1");
+    turnover.txNapok = QStringLiteral("1");
     IntakeListInput intake;
     for (int i = 0; i < 60; ++i) intake.rows << IntakeRow{QStringLiteral("Kóla"), QStringLiteral("db"),
                                                           QStringLiteral("     1,00"), QStringLiteral("2026.03.05")};
-    CashListInput cash{CashList::Kiadasok, QStringList(60, QStringLiteral("2026.03.05   100 tej")), {}, {}};
+    CashListInput cash{CashList::Expenses, QStringList(60, QStringLiteral("2026.03.05   100 tej")), {}, {}};
     const QString worker = QStringLiteral("Csapos");
     return {
-        {"nyito", [=](RecordingDevice& d) { return printStockList(StockList::Nyito, recs, worker, d); }},
-        {"zaro", [=](RecordingDevice& d) { return printStockList(StockList::Zaro, recs, worker, d); }},
-        {"ures", [=](RecordingDevice& d) { return printStockList(StockList::Ures, recs, worker, d); }},
-        {"beszerzendo", [=](RecordingDevice& d) { return printStockList(StockList::Beszerzendo, recs, worker, d); }},
+        {"nyito", [=](RecordingDevice& d) { return printStockList(StockList::Opening, recs, worker, d); }},
+        {"zaro", [=](RecordingDevice& d) { return printStockList(StockList::Closing, recs, worker, d); }},
+        {"ures", [=](RecordingDevice& d) { return printStockList(StockList::Empty, recs, worker, d); }},
+        {"beszerzendo", [=](RecordingDevice& d) { return printStockList(StockList::Shopping, recs, worker, d); }},
         {"egy zaras", [=](RecordingDevice& d) { return printSingleClosing(turnover, d); }},
         {"forgalom", [=](RecordingDevice& d) { return tobbNapPrint(turnover, d); }},
         {"vetelezesek", [=](RecordingDevice& d) { return printIntakeList(intake, d); }},
@@ -185,7 +185,7 @@ void TestFailures::unreadableRecord()
     RecordingDevice device;
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    const PrintResult result = printStockList(StockList::Zaro, {1, 61}, QStringLiteral("Csapos"), device);
+    const PrintResult result = printStockList(StockList::Closing, {1, 61}, QStringLiteral("Csapos"), device);
     QVERIFY(!result.printed);
     QCOMPARE(dialogs.last().message.text, hibaText(QStringLiteral("A keszlet.dat 61. tétele nem olvasható."), 57));
     QVERIFY(device.cancelled() && !device.ended());
@@ -196,28 +196,28 @@ void TestFailures::printerChoiceLastsTheRun()
 {
     ScriptedDialogs dialogs;
     RecordingDevice first;
-    QVERIFY(printStockList(StockList::Ures, recs_, QStringLiteral("Csapos"), first).printed);
+    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), first).printed);
     QCOMPARE(first.calls().first().text, QStringLiteral("Irodai lézer"));
 
     writeSettings(0, 1);
     RecordingDevice second;
-    QVERIFY(printStockList(StockList::Ures, recs_, QStringLiteral("Csapos"), second).printed);
+    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), second).printed);
     QCOMPARE(second.calls().first().text, QStringLiteral("Pult nyomtató"));
 
     // Back to the default printer: the choice stays until a restart, for
     // the grid reports and the line reports alike.
     writeSettings(-1, 0);
     RecordingDevice third;
-    QVERIFY(printStockList(StockList::Ures, recs_, QStringLiteral("Csapos"), third).printed);
+    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), third).printed);
     QCOMPARE(third.calls().first().text, QStringLiteral("Pult nyomtató"));
     RecordingDevice cash;
-    QVERIFY(printCashList({CashList::Szamlak, {}, {}, {}}, cash).printed);
+    QVERIFY(printCashList({CashList::Invoices, {}, {}, {}}, cash).printed);
     QCOMPARE(cash.calls().first().text, QStringLiteral("Pult nyomtató"));
 
     // A fresh start is back on the system's default.
     resetSession();
     RecordingDevice restarted;
-    QVERIFY(printStockList(StockList::Ures, recs_, QStringLiteral("Csapos"), restarted).printed);
+    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), restarted).printed);
     QCOMPARE(restarted.calls().first().text, QStringLiteral("Irodai lézer"));
 }
 
@@ -227,16 +227,16 @@ void TestFailures::fontStateCarriesOver()
     // The cash book printout sets only bold and size: the face is what the
     // closing stock left, its number font.
     RecordingDevice grid;
-    QVERIFY(printStockList(StockList::Zaro, recs_, QStringLiteral("Csapos"), grid).printed);
+    QVERIFY(printStockList(StockList::Closing, recs_, QStringLiteral("Csapos"), grid).printed);
     RecordingDevice cash;
-    QVERIFY(printCashList({CashList::Szamlak, {}, {}, {}}, cash).printed);
+    QVERIFY(printCashList({CashList::Invoices, {}, {}, {}}, cash).printed);
     const DrawCall font = cash.calls().at(1);
     QCOMPARE(font.kind, DrawCall::Font);
     QCOMPARE(font.font, (FontState{QStringLiteral("Courier New"), 12, true}));
     // At a fresh start the device's default face, 10 points.
     resetSession();
     RecordingDevice fresh;
-    QVERIFY(printCashList({CashList::Szamlak, {}, {}, {}}, fresh).printed);
+    QVERIFY(printCashList({CashList::Invoices, {}, {}, {}}, fresh).printed);
     QCOMPARE(fresh.calls().at(1).font, (FontState{QString(), 12, true}));
 }
 

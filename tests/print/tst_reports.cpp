@@ -32,9 +32,9 @@ TurnoverInput turnoverInput(int rows, const QString& label2, const QString& napo
 {
     TurnoverInput in;
     for (int i = 1; i <= rows; ++i) in.rows << turnoverRow(i);
-    in.label2 = label2;
-    in.napok = napok;
-    in.ertek = QStringLiteral("1 234 567,-Ft");
+    in.Label2 = label2;
+    in.txNapok = napok;
+    in.lbErtek = QStringLiteral("1 234 567,-Ft");
     in.year = 2012;
     in.worker = QStringLiteral("Csapos");
     return in;
@@ -105,6 +105,8 @@ private slots:
     void intakeGolden_data();
     void intakeGolden();
     void intakePages();
+    void textKeptOnThePage();
+    void linesKeptAbovePageBottom();
 
 private:
     std::unique_ptr<TestEnv> env_;
@@ -117,15 +119,15 @@ void TestReports::stockGolden_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("arJel");
     QTest::addColumn<QString>("golden");
-    QTest::newRow("closing stock, 10 rows") << int(StockList::Zaro) << 10 << 0 << "zaro_10";
-    QTest::newRow("closing stock, 57 rows") << int(StockList::Zaro) << 57 << 0 << "zaro_57";
-    QTest::newRow("closing stock, 60 rows") << int(StockList::Zaro) << 60 << 0 << "zaro_60";
-    QTest::newRow("closing stock, empty") << int(StockList::Zaro) << 0 << 0 << "zaro_0";
-    QTest::newRow("opening stock, 10 rows") << int(StockList::Nyito) << 10 << 0 << "nyito_10";
-    QTest::newRow("opening stock, 60 rows") << int(StockList::Nyito) << 60 << 0 << "nyito_60";
-    QTest::newRow("empty list with prices, 10 rows") << int(StockList::Ures) << 10 << 1 << "ures_10";
-    QTest::newRow("empty list, 60 rows") << int(StockList::Ures) << 60 << 0 << "ures_60";
-    QTest::newRow("shopping list, 10 rows") << int(StockList::Beszerzendo) << 10 << 0 << "beszerzendo_10";
+    QTest::newRow("closing stock, 10 rows") << int(StockList::Closing) << 10 << 0 << "zaro_10";
+    QTest::newRow("closing stock, 57 rows") << int(StockList::Closing) << 57 << 0 << "zaro_57";
+    QTest::newRow("closing stock, 60 rows") << int(StockList::Closing) << 60 << 0 << "zaro_60";
+    QTest::newRow("closing stock, empty") << int(StockList::Closing) << 0 << 0 << "zaro_0";
+    QTest::newRow("opening stock, 10 rows") << int(StockList::Opening) << 10 << 0 << "nyito_10";
+    QTest::newRow("opening stock, 60 rows") << int(StockList::Opening) << 60 << 0 << "nyito_60";
+    QTest::newRow("empty list with prices, 10 rows") << int(StockList::Empty) << 10 << 1 << "ures_10";
+    QTest::newRow("empty list, 60 rows") << int(StockList::Empty) << 60 << 0 << "ures_60";
+    QTest::newRow("shopping list, 10 rows") << int(StockList::Shopping) << 10 << 0 << "beszerzendo_10";
 }
 
 void TestReports::stockGolden()
@@ -167,7 +169,7 @@ void TestReports::gridGeometry()
     QFETCH(int, rowsOnLastPage);
     const QList<int> recs = writeProducts(rows);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Nyito, recs, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Opening, recs, QStringLiteral("Csapos"), device).printed);
     QCOMPARE(device.pages(), pages);
     QCOMPARE(gridBottom(device, 1, 5), firstBottom);
     QCOMPARE(gridBottom(device, pages, 185), lastBottom);
@@ -195,7 +197,7 @@ void TestReports::closingStockCells()
     p.Fogyas = cur(-2);
     writeProducts({p});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Zaro, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
     const QList<DrawCall> texts = callsOn(device, DrawCall::Text, 1);
     auto at = [&](double x) {
         for (const DrawCall& c : texts)
@@ -215,7 +217,7 @@ void TestReports::closingStockTotals()
     addExpense(50);
     addExpense(70);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Zaro, {1, 2}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
     // Row 2 at 43 ends the line in the 9-point number font: its rule at 43 + 3.6.
     const double first = 43 + 3.6 + 5;
     const DrawCall sales = textCall(device, QStringLiteral("      460 Ft."));
@@ -237,7 +239,7 @@ void TestReports::closingStockEmptyTotalsAtTop()
 {
     writeProducts(QList<KeszletRekord>{});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Zaro, {}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Closing, {}, QStringLiteral("Csapos"), device).printed);
     QCOMPARE(textCall(device, QStringLiteral("Eladási érték összesen : ")).y1, 5.0);
     QCOMPARE(textCall(device, QStringLiteral("Tételek száma : 0")).page, 1);
 }
@@ -246,7 +248,7 @@ void TestReports::closingStockTotalsAfterFullPage()
 {
     const QList<int> recs = writeProducts(57);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Zaro, recs, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Closing, recs, QStringLiteral("Csapos"), device).printed);
     const DrawCall label = textCall(device, QStringLiteral("Eladási érték összesen : "));
     QCOMPARE(label.page, 2);
     QCOMPARE(label.y1, 263 + 3.6 + 5);
@@ -272,7 +274,7 @@ void TestReports::openingQuantities()
     QFETCH(QString, price);
     writeProducts({product(QStringLiteral("Kávé"), nyito, 0, nyito, egysegar)});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Nyito, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Opening, {1}, QStringLiteral("Csapos"), device).printed);
     QCOMPARE(textCall(device, quantity).x1, 67.0);
     QCOMPARE(textCall(device, price).x1, 149.0);
     // Nothing at the intake's place when there is none.
@@ -295,7 +297,7 @@ void TestReports::emptyListPrices()
     writeSettings(0, 0, std::int16_t(arJel));
     writeProducts({product(QStringLiteral("Kávé"), 1, 0, 1, 250.5)});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Ures, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Empty, {1}, QStringLiteral("Csapos"), device).printed);
     const DrawCall price = textCall(device, QStringLiteral("   250,5"));
     QCOMPARE(price.kind == DrawCall::Text && price.x1 == 150, prices);
     // Every cell stays on the line: the row rule runs along the row's top.
@@ -309,7 +311,7 @@ void TestReports::emptyListHeadingRule()
 {
     const QList<int> recs = writeProducts(60);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Ures, recs, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Empty, recs, QStringLiteral("Csapos"), device).printed);
     auto headingRule = [&](int page) {
         for (const DrawCall& c : callsOn(device, DrawCall::Line, page))
             if (c.y1 == 38 && c.y2 == 38) return true;
@@ -327,7 +329,7 @@ void TestReports::shoppingListRows()
                    product(QStringLiteral("Cukor"), 0, 0, 9, 100, 5)});
     RecordingDevice device;
     // The main list sorted by name: Alma, Bor, Cukor, Zsemle.
-    QVERIFY(printStockList(StockList::Beszerzendo, {1, 3, 4, 2}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Shopping, {1, 3, 4, 2}, QStringLiteral("Csapos"), device).printed);
     QStringList names;
     for (const DrawCall& c : device.calls())
         if (c.kind == DrawCall::Text && c.x1 == 6) names << c.text;
@@ -360,7 +362,7 @@ void TestReports::shoppingListGeometry()
     }
     writeProducts(recs);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Beszerzendo, numbers, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(StockList::Shopping, numbers, QStringLiteral("Csapos"), device).printed);
     QVERIFY(matchesGolden(device.listing(), golden));
     if (qualifying == 0) {
         QCOMPARE(device.pages(), 1);
@@ -436,7 +438,7 @@ void TestReports::turnoverTitles()
 void TestReports::turnoverCells()
 {
     TurnoverInput in = turnoverInput(1, QStringLiteral("2012.03.05."), QStringLiteral("1"));
-    in.rows[0].vetelezes.clear();
+    in.rows[0].intake.clear();
     RecordingDevice single;
     QVERIFY(printSingleClosing(in, single).printed);
     QCOMPARE(textCall(single, QStringLiteral("   12,50")).x1, 133.0);
@@ -475,7 +477,7 @@ void TestReports::turnoverEmptyTotalLine()
     const DrawCall label = textCall(device, QStringLiteral("Eladási érték összesen: "));
     QCOMPARE(label.x1, 40.0);
     QCOMPARE(label.y1, 45.0);
-    QCOMPARE(textCall(device, in.ertek).x1, 152.0);
+    QCOMPARE(textCall(device, in.lbErtek).x1, 152.0);
 }
 
 void TestReports::cashGolden_data()
@@ -483,10 +485,10 @@ void TestReports::cashGolden_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("golden");
-    QTest::newRow("expenses, empty") << int(CashList::Kiadasok) << 0 << "kiadasok_0";
-    QTest::newRow("expenses, 52 lines") << int(CashList::Kiadasok) << 52 << "kiadasok_52";
-    QTest::newRow("revenues, 10 lines") << int(CashList::Bevetelek) << 10 << "bevetelek_10";
-    QTest::newRow("invoices, 60 lines") << int(CashList::Szamlak) << 60 << "szamlak_60";
+    QTest::newRow("expenses, empty") << int(CashList::Expenses) << 0 << "kiadasok_0";
+    QTest::newRow("expenses, 52 lines") << int(CashList::Expenses) << 52 << "kiadasok_52";
+    QTest::newRow("revenues, 10 lines") << int(CashList::Revenues) << 10 << "bevetelek_10";
+    QTest::newRow("invoices, 60 lines") << int(CashList::Invoices) << 60 << "szamlak_60";
 }
 
 void TestReports::cashGolden()
@@ -504,7 +506,7 @@ void TestReports::cashGolden()
 
 void TestReports::cashPages()
 {
-    const CashListInput in{CashList::Kiadasok, cashLines(52), QString(), QStringLiteral("0 Ft.")};
+    const CashListInput in{CashList::Expenses, cashLines(52), QString(), QStringLiteral("0 Ft.")};
     RecordingDevice device;
     QVERIFY(printCashList(in, device).printed);
     QCOMPARE(device.pages(), 2);
@@ -513,18 +515,18 @@ void TestReports::cashPages()
     QCOMPARE(second.at(1).text, QStringLiteral("  KIADÁSOK"));
     // After a delete-all the total is empty and printed as it stands.
     QCOMPARE(second.last().text, QStringLiteral("Összes kiadás:       Egyenleg: 0 Ft."));
-    // Column 10 at 14 points: nine average characters of 2.8 mm.
-    QCOMPARE(second.last().x1, 9 * 2.8);
+    // Column 10 at 14 points: nine average characters of 2.24 mm.
+    QCOMPARE(second.last().x1, 9 * 14 * 0.16);
 }
 
 void TestReports::cashEmptyVenue()
 {
     writeSettings(0, 0, 0, QStringLiteral("   "));
     RecordingDevice device;
-    QVERIFY(printCashList({CashList::Bevetelek, {}, QStringLiteral("0 Ft."), {}}, device).printed);
+    QVERIFY(printCashList({CashList::Revenues, {}, QStringLiteral("0 Ft."), {}}, device).printed);
     const DrawCall title = callsOn(device, DrawCall::Text, 1).at(1);
     QCOMPARE(title.text, QStringLiteral("  BEVÉTELEK"));
-    QCOMPARE(title.x1, 4 * 2.4);
+    QCOMPARE(title.x1, 4 * 12 * 0.16);
 }
 
 void TestReports::intakeGolden_data()
@@ -552,7 +554,7 @@ void TestReports::intakePages()
     QCOMPARE(device.pages(), 2);
     const QList<DrawCall> first = callsOn(device, DrawCall::Text, 1);
     QCOMPARE(first.first().text, QStringLiteral("1. Oldal    2026.03.05"));
-    QCOMPARE(first.first().x1, 69 * 2.0);
+    QCOMPARE(first.first().x1, 69 * 10 * 0.16);
     QCOMPARE(first.first().y1, 4.0); // below the empty first line
     QCOMPARE(textCall(device, QString(98, u'_')).page, 1);
     QCOMPARE(textCall(device, QString(82, u'_')).page, 2);
@@ -563,7 +565,47 @@ void TestReports::intakePages()
     const DrawCall last = textCall(device, QStringLiteral("Kóla 56"));
     QCOMPARE(last.page, 2);
     QCOMPARE(last.y1, 24.0);
-    QCOMPARE(callsOn(device, DrawCall::Text, 2).first().x1, 49 * 2.0);
+    QCOMPARE(callsOn(device, DrawCall::Text, 2).first().x1, 49 * 10 * 0.16);
+}
+
+// A wide face puts column 90 near the edge: the page line is moved left to
+// end at the edge of the printable area instead of running off the paper.
+void TestReports::textKeptOnThePage()
+{
+    struct NarrowPaper : RecordingDevice {
+        double pageWidth() const override { return 160; }
+    };
+    writeProducts(QList<KeszletRekord>{});
+    NarrowPaper device;
+    QVERIFY(printStockList(StockList::Closing, {}, QStringLiteral("Csapos"), device).printed);
+    const QString line = QStringLiteral("1. Oldal    2026.03.05");
+    const DrawCall pageLine = textCall(device, line);
+    QCOMPARE(pageLine.x1, 160 - line.size() * 1.6);
+    // Texts that fit stay where their column puts them.
+    QCOMPARE(textCall(device, QStringLiteral("Megnevezés")).x1, 20.0);
+}
+
+// A line report counts its lines per page; a tall face on a short page would
+// push the last ones below the paper. They go on a new page instead.
+void TestReports::linesKeptAbovePageBottom()
+{
+    struct ShortPaper : RecordingDevice {
+        double pageHeight() const override { return 100; }
+    };
+    ShortPaper device;
+    QVERIFY(printCashList({CashList::Expenses, cashLines(52), QStringLiteral("1 Ft."), QStringLiteral("2 Ft.")},
+                          device).printed);
+    int lines = 0;
+    for (const DrawCall& c : device.calls()) {
+        if (c.kind != DrawCall::Text) continue;
+        QVERIFY2(c.y1 + 12 * 0.4 <= 100 + 1e-9, qPrintable(c.text));
+        lines += c.text.startsWith(QStringLiteral("2026.03.05"));
+    }
+    QCOMPARE(lines, 52);
+    // 52 lines of 4.8 mm after a header of 28.8 mm: three pages, then the
+    // page of the counted break with the continuation header and the footer.
+    QCOMPARE(device.pages(), 4);
+    QCOMPARE(callsOn(device, DrawCall::Text, 4).at(1).text, QStringLiteral("  KIADÁSOK"));
 }
 
 QTEST_GUILESS_MAIN(TestReports)

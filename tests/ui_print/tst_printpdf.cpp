@@ -125,9 +125,9 @@ TurnoverInput turnover(int rows)
         in.rows << TurnoverRow{QStringLiteral("Sör %1").arg(i), QStringLiteral("%1,50").arg(i), QString(),
                                QStringLiteral("%1,50").arg(i), QStringLiteral("1,00"), QStringLiteral("12,5"),
                                QStringLiteral("450"), QStringLiteral("5 625")};
-    in.label2 = QStringLiteral("2012.03.05.");
-    in.napok = QStringLiteral("1");
-    in.ertek = QStringLiteral("1 234 567,-Ft");
+    in.Label2 = QStringLiteral("2012.03.05.");
+    in.txNapok = QStringLiteral("1");
+    in.lbErtek = QStringLiteral("1 234 567,-Ft");
     in.year = 2012;
     in.worker = QStringLiteral("Csapos");
     return in;
@@ -142,6 +142,9 @@ private slots:
     {
         env_ = std::make_unique<TestEnv>();
         resetSession();
+        // The line reports print in the face the run left; fix it, so that
+        // the page count does not hang on the system's stand-in for Arial.
+        session().font.name = QStringLiteral("DejaVu Sans");
         QVERIFY(updateSettings([](BeallitasRekord& r) {
             r.AlapNyomtato = -1;
             r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
@@ -186,17 +189,17 @@ void TestPrintPdf::textsStandInPlace_data()
     auto stock = [=](StockList kind) {
         return Report([=](ReportDevice& d) { return printStockList(kind, recs, w, d); });
     };
-    QTest::newRow("opening stock") << stock(StockList::Nyito) << 2;
-    QTest::newRow("closing stock") << stock(StockList::Zaro) << 2;
-    QTest::newRow("empty list") << stock(StockList::Ures) << 2;
-    QTest::newRow("shopping list") << stock(StockList::Beszerzendo) << 1;
+    QTest::newRow("opening stock") << stock(StockList::Opening) << 2;
+    QTest::newRow("closing stock") << stock(StockList::Closing) << 2;
+    QTest::newRow("empty list") << stock(StockList::Empty) << 2;
+    QTest::newRow("shopping list") << stock(StockList::Shopping) << 1;
     QTest::newRow("single closing") << Report([](ReportDevice& d) { return printSingleClosing(turnover(60), d); }) << 2;
     QTest::newRow("turnover") << Report([](ReportDevice& d) { return tobbNapPrint(turnover(60), d); }) << 2;
     QTest::newRow("expenses") << Report([=](ReportDevice& d) {
-        return printCashList({CashList::Kiadasok, lines, QStringLiteral("6 000 Ft."), QStringLiteral("0 Ft.")}, d);
+        return printCashList({CashList::Expenses, lines, QStringLiteral("6 000 Ft."), QStringLiteral("0 Ft.")}, d);
     }) << 2;
     QTest::newRow("invoices") << Report([=](ReportDevice& d) {
-        return printCashList({CashList::Szamlak, lines.mid(0, 5), QStringLiteral("150 Ft."), {}}, d);
+        return printCashList({CashList::Invoices, lines.mid(0, 5), QStringLiteral("150 Ft."), {}}, d);
     }) << 1;
     QTest::newRow("intake log") << Report([=](ReportDevice& d) { return printIntakeList(intake, d); }) << 2;
 }
@@ -234,7 +237,7 @@ void TestPrintPdf::unwritableFileSendsNothing()
     ui::PainterDevice device(*printer);
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    QVERIFY(!printStockList(StockList::Zaro, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(!printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
     QVERIFY(dialogs.last().message.text.contains(QStringLiteral("Hibakód száma : 68")));
     QVERIFY(!QFile::exists(path));
 }

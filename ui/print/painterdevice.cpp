@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -17,7 +16,7 @@ constexpr double RuleWidthMm = 0.2;
 
 QFont reportFont(const print::FontState& state)
 {
-    QFont font = state.name.isEmpty() ? QGuiApplication::font() : QFont(state.name);
+    QFont font(state.name.isEmpty() ? QStringLiteral("Arial") : state.name);
     font.setPointSizeF(state.size);
     font.setBold(state.bold);
     return font;
@@ -41,6 +40,11 @@ double PrinterMetrics::textWidth(const QString& text) const
 }
 
 double PrinterMetrics::ascent() const { return QFontMetricsF(font_, &printer_).ascent(); }
+
+double PrinterMetrics::pageWidth() const
+{
+    return printer_.pageLayout().paintRect(QPageLayout::Millimeter).width();
+}
 
 double PrinterMetrics::pageHeight() const
 {

@@ -22,6 +22,7 @@ public:
     double lineHeight() const;
     double textWidth(const QString& text) const;
     double ascent() const;
+    double pageWidth() const;
     double pageHeight() const;
     double toDots(double mm) const;
     double toMm(double dots) const;
@@ -31,7 +32,8 @@ private:
     QFont font_;
 };
 
-// The font a report's font state names; an empty name is the desktop's face.
+// The font a report's font state names; an empty name is Arial (or the face
+// the system puts in its place), the usual face of a printer.
 QFont reportFont(const print::FontState& font);
 
 class PainterDevice : public print::ReportDevice {
@@ -46,6 +48,7 @@ public:
     double averageCharWidth() const override { return metrics_.averageCharWidth(); }
     double lineHeight() const override { return metrics_.lineHeight(); }
     double textWidth(const QString& text) const override { return metrics_.textWidth(text); }
+    double pageWidth() const override { return metrics_.pageWidth(); }
     double pageHeight() const override { return metrics_.pageHeight(); }
     bool text(double x, double y, const QString& text) override;
     bool line(double x1, double y1, double x2, double y2) override;

@@ -29,6 +29,7 @@ public:
     double averageCharWidth() const override;
     double lineHeight() const override;
     double textWidth(const QString& text) const override;
+    double pageWidth() const override;
     double pageHeight() const override;
     bool end() override;
     QString errorText() const override;

@@ -36,10 +36,10 @@ void Start::buildPrintMenu(QMenu* menu)
         const char* name;
         print::StockList kind;
     } lists[] = {
-        {"&Nyitó készlet", "mnuNyitoKeszlet", print::StockList::Nyito},
-        {"&Záró készlet", "mnuZaroKeszlet", print::StockList::Zaro},
-        {"Ür&es lista", "mnuUresLista", print::StockList::Ures},
-        {"&Beszerzendő áruk", "mnuBeszerzendo", print::StockList::Beszerzendo},
+        {"&Nyitó készlet", "mnuNyitoKeszlet", print::StockList::Opening},
+        {"&Záró készlet", "mnuZaroKeszlet", print::StockList::Closing},
+        {"Ür&es lista", "mnuUresLista", print::StockList::Empty},
+        {"&Beszerzendő áruk", "mnuBeszerzendo", print::StockList::Shopping},
     };
     for (const auto& list : lists) {
         QAction* item = menu->addAction(QString::fromUtf8(list.caption));
