@@ -1,0 +1,166 @@
+#include "grid.h"
+
+#include "core/dialogs.h"
+
+#include <QtGlobal>
+#include <utility>
+
+namespace pultavo::print {
+
+double firstBottom(int rows, int extra) { return qMin(4.0 * rows + extra, LastBottom); }
+
+double nextBottom(int remaining)
+{
+    if (remaining >= RowsPerPage) return LastBottom;
+    return LastBottom - 4.0 * (RowsPerPage - remaining);
+}
+
+double rowY(int k) { return 35 + 4.0 * k; }
+
+QString szamCella(Currency value, Pattern pattern, int width)
+{
+    return padLeft(formatNumber(value, pattern), width);
+}
+
+void oldalFejlec(Pen& pen, const ReportFonts& fonts, const QString& title, const QString& second)
+{
+    pen.setBold(true);
+    pen.setFontName(fonts.text);
+    pen.setSize(10);
+    pen.tab(90);
+    pen.printLine(pageLine(pen.page()));
+    pen.setSize(14);
+    pen.printLine(title);
+    pen.printLine(second);
+}
+
+void racs(Pen& pen, const ReportFonts& fonts, const GridLayout& layout, const GridPage& page,
+          double bottom)
+{
+    pen.line(layout.left, GridTop, GridRight, GridTop);
+    for (double x : layout.rules) pen.line(x, GridTop, x, bottom);
+    pen.setSize(8);
+    pen.setFontName(fonts.text);
+    for (qsizetype i = 0; i < page.headings.size(); ++i) {
+        pen.moveTo(page.headings[i].x, HeadingY);
+        if (i + 1 == page.headings.size()) pen.printLine(page.headings[i].text);
+        else pen.print(page.headings[i].text);
+    }
+    if (page.headingRule) pen.line(layout.left, HeadingRuleY, GridRight, HeadingRuleY);
+}
+
+GridPrinter::GridPrinter(Pen& pen, const ReportFonts& fonts, GridLayout layout, int rows)
+    : pen_(pen), fonts_(fonts), layout_(std::move(layout)), rows_(rows)
+{
+}
+
+void GridPrinter::header(const GridPage& page, double bottom)
+{
+    oldalFejlec(pen_, fonts_, page.title, layout_.second);
+    racs(pen_, fonts_, layout_, page, bottom);
+}
+
+void GridPrinter::start() { header(layout_.first, firstBottom(rows_, layout_.firstBottomExtra)); }
+
+double GridPrinter::beginRow()
+{
+    pen_.setBold(false);
+    rowY_ = rowY(onPage_ + 1);
+    return rowY_;
+}
+
+void GridPrinter::cell(double x, const QString& text, const QString& font, double size, bool endsLine)
+{
+    pen_.setFontName(font);
+    pen_.setSize(size);
+    pen_.moveTo(x, rowY_);
+    if (endsLine) pen_.printLine(text);
+    else pen_.print(text);
+}
+
+void GridPrinter::endRow()
+{
+    lastRuleY_ = pen_.y();
+    pen_.line(layout_.left, lastRuleY_, GridRight, lastRuleY_);
+    ++printed_;
+    if (++onPage_ < RowsPerPage) return;
+    // Directly after the 57th row, even the report's last: the next page
+    // gets its header and an empty grid sized for what is left.
+    pen_.newPage();
+    onPage_ = 0;
+    header(layout_.next, nextBottom(rows_ - printed_));
+}
+
+namespace {
+// "###,###,##0"
+QString itemCount(int rows) { return formatNumber(double(rows), Pattern::WholeThousands); }
+} // namespace
+
+void tetelSzam(Pen& pen, const ReportFonts& fonts, int rows)
+{
+    pen.printLine();
+    pen.setBold(true);
+    pen.setFontName(fonts.number);
+    pen.moveTo(150, 20);
+    pen.printLine(QStringLiteral("Tételek száma: ") + itemCount(rows) + QStringLiteral("  "));
+}
+
+void tetelSzamZaro(Pen& pen, const ReportFonts& fonts, int rows)
+{
+    pen.setBold(true);
+    pen.setFontName(fonts.number);
+    pen.moveTo(150, 20);
+    pen.printLine(QStringLiteral("Tételek száma : ") + itemCount(rows));
+}
+
+void nyomtatoHiba(const PrintFailure& failure)
+{
+    dialogs().message(failure.description + Crlf + QStringLiteral("Hibakód száma : ")
+                          + QString::number(failure.code) + Crlf
+                          + QStringLiteral(" Ellenőrízze a nyomtatót."),
+                      QStringLiteral("!  H I B A  ! "), Buttons::Ok);
+}
+
+namespace {
+
+PrintResult run(ReportDevice& device, bool choosePrinter,
+                const std::function<void(Pen&, const ReportFonts&)>& body)
+{
+    ReportFonts fonts;
+    if (choosePrinter) {
+        if (auto failure = nyomtatoValasztas(device, fonts)) return {false, failure};
+    }
+    Pen pen(device);
+    bool begun = false;
+    try {
+        pen.begin();
+        begun = true;
+        body(pen, fonts);
+        pen.end();
+        return {true, std::nullopt};
+    } catch (const Aborted& aborted) {
+        if (begun) pen.cancel();
+        return {false, aborted.failure};
+    } catch (const CurrencyOverflow&) {
+        if (begun) pen.cancel();
+        return {false, PrintFailure{errorcode::Overflow, QStringLiteral("Túlcsordulás.")}};
+    }
+}
+
+} // namespace
+
+PrintResult runGridReport(ReportDevice& device,
+                          const std::function<void(Pen&, const ReportFonts&)>& body)
+{
+    PrintResult result = run(device, true, body);
+    if (result.failure) nyomtatoHiba(*result.failure);
+    return result;
+}
+
+PrintResult runLineReport(ReportDevice& device, bool choosePrinter,
+                          const std::function<void(Pen&, const ReportFonts&)>& body)
+{
+    return run(device, choosePrinter, body);
+}
+
+} // namespace pultavo::print

@@ -1,0 +1,132 @@
+#pragma once
+// Fixtures of the printout tests: settings with named fonts, products and
+// expenses in the temporary folders, and the comparison of a recorded
+// report with its golden listing in tests/print/golden (PULTAVO_UPDATE_GOLDEN=1
+// writes the listing instead, for review before it is committed).
+
+#include "print/recording.h"
+#include "print/session.h"
+
+#include "core/cashfile.h"
+#include "core/productfile.h"
+#include "core/settings.h"
+
+#include <QFile>
+#include <QTest>
+#include <QtGlobal>
+
+namespace pultavo::test {
+
+inline Currency cur(double value) { return Currency::fromRaw(qRound64(value * Currency::Scale)); }
+
+inline void writeSettings(std::int16_t alapNyomtato, std::int16_t printNum, std::int16_t arJel = 0,
+                          const QString& bolt = QStringLiteral("Kispipa"))
+{
+    QVERIFY(updateSettings([&](BeallitasRekord& r) {
+        r.AlapNyomtato = alapNyomtato;
+        r.PrintNum = printNum;
+        r.ArJel = arJel;
+        r.BetuTipusSzoveg = QStringLiteral("  Arial ");
+        r.BetuTipusSzam = QStringLiteral("Courier New");
+        r.BoltNeve = bolt;
+    }));
+}
+
+inline KeszletRekord product(const QString& name, double nyito, double vetelezes, double maradvany,
+                             double egysegar, double minimum = 0)
+{
+    KeszletRekord rec;
+    rec.Megnevezes = name;
+    rec.Egyseg = QStringLiteral("üveg");
+    rec.Minimum = cur(minimum);
+    rec.NyitoKeszlet = cur(nyito);
+    rec.Vetelezes = cur(vetelezes);
+    rec.Osszesen = cur(nyito + vetelezes);
+    rec.Maradvany = cur(maradvany);
+    rec.Fogyas = cur(nyito + vetelezes - maradvany);
+    rec.Egysegar = cur(egysegar);
+    rec.Ertek = rec.Fogyas * rec.Egysegar;
+    return rec;
+}
+
+// n products with varied figures, written to keszlet.dat; their record numbers.
+inline QList<int> writeProducts(int n)
+{
+    QList<KeszletRekord> recs;
+    QList<int> numbers;
+    for (int i = 1; i <= n; ++i) {
+        recs << product(QStringLiteral("Termék %1").arg(i), i % 7 * 2.5, i % 3 == 0 ? 12 : 0,
+                        i % 5, 150 + 10 * i, i % 4 + 1);
+        numbers << i;
+    }
+    [&] { QVERIFY(productfile::replaceAll(recs)); }();
+    return numbers;
+}
+
+inline void writeProducts(const QList<KeszletRekord>& recs)
+{
+    QVERIFY(productfile::replaceAll(recs));
+}
+
+inline void addExpense(std::int32_t amount)
+{
+    QVERIFY(cashfile::append(CashBook::Kiadasok, {QStringLiteral("2026.03.05"), amount, QStringLiteral("áru")}));
+}
+
+inline QString goldenPath(const QString& name) { return QStringLiteral(GOLDEN_DIR "/") + name + ".txt"; }
+
+// Compares a listing with its golden file; names the first line that differs.
+inline bool matchesGolden(const QString& listing, const QString& name)
+{
+    const QString path = goldenPath(name);
+    if (qEnvironmentVariableIsSet("PULTAVO_UPDATE_GOLDEN")) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) return false;
+        out.write(listing.toUtf8());
+        return true;
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("missing golden listing %s", qPrintable(path));
+        return false;
+    }
+    const QStringList want = QString::fromUtf8(in.readAll()).split(u'\n');
+    const QStringList got = listing.split(u'\n');
+    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
+        const QString w = i < want.size() ? want[i] : QStringLiteral("<none>");
+        const QString g = i < got.size() ? got[i] : QStringLiteral("<none>");
+        if (w != g) {
+            qWarning("%s line %d\n  expected: %s\n  recorded: %s", qPrintable(name), int(i + 1),
+                     qPrintable(w), qPrintable(g));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The calls of one kind on one page.
+inline QList<print::DrawCall> callsOn(const print::RecordingDevice& d, print::DrawCall::Kind kind, int page)
+{
+    QList<print::DrawCall> out;
+    for (const print::DrawCall& c : d.calls())
+        if (c.kind == kind && c.page == page) out << c;
+    return out;
+}
+
+// The first text call with this text (any page); a default call when none.
+inline print::DrawCall textCall(const print::RecordingDevice& d, const QString& text)
+{
+    for (const print::DrawCall& c : d.calls())
+        if (c.kind == print::DrawCall::Text && c.text == text) return c;
+    return {};
+}
+
+// The bottom of the grid on a page: where the vertical rule at x ends.
+inline double gridBottom(const print::RecordingDevice& d, int page, double x)
+{
+    for (const print::DrawCall& c : callsOn(d, print::DrawCall::Line, page))
+        if (c.x1 == x && c.x2 == x && c.y1 == 25) return c.y2;
+    return -1;
+}
+
+} // namespace pultavo::test

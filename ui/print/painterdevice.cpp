@@ -1,0 +1,115 @@
+#include "painterdevice.h"
+
+#include "printers.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPrinter>
+
+namespace pultavo::ui {
+
+namespace {
+constexpr double MmPerInch = 25.4;
+constexpr double RuleWidthMm = 0.2;
+} // namespace
+
+QFont reportFont(const print::FontState& state)
+{
+    QFont font(state.name.isEmpty() ? QStringLiteral("Arial") : state.name);
+    font.setPointSizeF(state.size);
+    font.setBold(state.bold);
+    return font;
+}
+
+void PrinterMetrics::setFont(const print::FontState& font) { font_ = reportFont(font); }
+
+double PrinterMetrics::toDots(double mm) const { return mm * printer_.resolution() / MmPerInch; }
+double PrinterMetrics::toMm(double dots) const { return dots * MmPerInch / printer_.resolution(); }
+
+double PrinterMetrics::averageCharWidth() const
+{
+    return toMm(QFontMetricsF(font_, &printer_).averageCharWidth());
+}
+
+double PrinterMetrics::lineHeight() const { return toMm(QFontMetricsF(font_, &printer_).height()); }
+
+double PrinterMetrics::textWidth(const QString& text) const
+{
+    return toMm(QFontMetricsF(font_, &printer_).horizontalAdvance(text));
+}
+
+double PrinterMetrics::ascent() const { return QFontMetricsF(font_, &printer_).ascent(); }
+
+double PrinterMetrics::pageWidth() const
+{
+    return printer_.pageLayout().paintRect(QPageLayout::Millimeter).width();
+}
+
+double PrinterMetrics::pageHeight() const
+{
+    return printer_.pageLayout().paintRect(QPageLayout::Millimeter).height();
+}
+
+PainterDevice::PainterDevice(QPrinter& printer) : printer_(printer), metrics_(printer) {}
+
+PainterDevice::~PainterDevice()
+{
+    if (painter_.isActive()) cancel();
+}
+
+QStringList PainterDevice::printers() const { return installedPrinters(); }
+
+bool PainterDevice::begin(const QString&)
+{
+    if (!painter_.begin(&printer_)) {
+        error_ = QStringLiteral("A nyomtatás nem indítható: %1").arg(
+            printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName());
+        return false;
+    }
+    return true;
+}
+
+void PainterDevice::setFont(const print::FontState& font)
+{
+    metrics_.setFont(font);
+    painter_.setFont(metrics_.font());
+}
+
+bool PainterDevice::text(double x, double y, const QString& text)
+{
+    painter_.drawText(QPointF(metrics_.toDots(x), metrics_.toDots(y) + metrics_.ascent()), text);
+    return painter_.isActive();
+}
+
+bool PainterDevice::line(double x1, double y1, double x2, double y2)
+{
+    painter_.setPen(QPen(Qt::black, metrics_.toDots(RuleWidthMm)));
+    painter_.drawLine(QPointF(metrics_.toDots(x1), metrics_.toDots(y1)),
+                      QPointF(metrics_.toDots(x2), metrics_.toDots(y2)));
+    return painter_.isActive();
+}
+
+bool PainterDevice::newPage()
+{
+    if (printer_.newPage()) return true;
+    error_ = QStringLiteral("A nyomtató nem kezdett új oldalt.");
+    return false;
+}
+
+bool PainterDevice::end()
+{
+    if (painter_.end()) return true;
+    error_ = QStringLiteral("A nyomtatás nem fejeződött be.");
+    return false;
+}
+
+void PainterDevice::cancel()
+{
+    printer_.abort();
+    if (painter_.isActive()) painter_.end();
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+        QFile::remove(printer_.outputFileName());
+}
+
+} // namespace pultavo::ui

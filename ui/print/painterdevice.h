@@ -1,0 +1,68 @@
+#pragma once
+// The report device that draws on a Qt printer: millimetres of the
+// printable area turned into the printer's own dots by its resolution. The
+// printer is given (a system printer, the preview's page, or a PDF file).
+
+#include "print/device.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPrinter;
+
+namespace pultavo::ui {
+
+// The metrics of the report fonts on a printer, in millimetres.
+class PrinterMetrics {
+public:
+    explicit PrinterMetrics(QPrinter& printer) : printer_(printer) {}
+    void setFont(const print::FontState& font);
+    const QFont& font() const { return font_; }
+    double averageCharWidth() const;
+    double lineHeight() const;
+    double textWidth(const QString& text) const;
+    double ascent() const;
+    double pageWidth() const;
+    double pageHeight() const;
+    double toDots(double mm) const;
+    double toMm(double dots) const;
+
+private:
+    QPrinter& printer_;
+    QFont font_;
+};
+
+// The font a report's font state names; an empty name is Arial (or the face
+// the system puts in its place), the usual face of a printer.
+QFont reportFont(const print::FontState& font);
+
+class PainterDevice : public print::ReportDevice {
+public:
+    // Draws on `printer`, whatever printer name begin() is given.
+    explicit PainterDevice(QPrinter& printer);
+    ~PainterDevice() override;
+
+    QStringList printers() const override;
+    bool begin(const QString& printer) override;
+    void setFont(const print::FontState& font) override;
+    double averageCharWidth() const override { return metrics_.averageCharWidth(); }
+    double lineHeight() const override { return metrics_.lineHeight(); }
+    double textWidth(const QString& text) const override { return metrics_.textWidth(text); }
+    double pageWidth() const override { return metrics_.pageWidth(); }
+    double pageHeight() const override { return metrics_.pageHeight(); }
+    bool text(double x, double y, const QString& text) override;
+    bool line(double x1, double y1, double x2, double y2) override;
+    bool newPage() override;
+    bool end() override;
+    // Aborts the job; a PDF file begun for it is removed.
+    void cancel() override;
+    QString errorText() const override { return error_; }
+
+private:
+    QPrinter& printer_;
+    PrinterMetrics metrics_;
+    QPainter painter_;
+    QString error_;
+};
+
+} // namespace pultavo::ui

@@ -1,0 +1,161 @@
+#include "printjob.h"
+
+#include "printers.h"
+
+#include "core/paths.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <QToolBar>
+#include <optional>
+
+namespace pultavo::ui {
+
+namespace {
+
+PrintJob::PrinterFactory& factory()
+{
+    static PrintJob::PrinterFactory current;
+    return current;
+}
+
+std::unique_ptr<QPrinter> systemPrinter(const QString& name)
+{
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    if (info.isNull()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Pultavo"));
+    return printer;
+}
+
+std::optional<bool>& previewSwitch()
+{
+    static std::optional<bool> on;
+    return on;
+}
+
+} // namespace
+
+bool previewBeforePrint()
+{
+    if (!previewSwitch()) {
+        const QString path = inProgramDir(QString::fromLatin1(files::Installation));
+        previewSwitch() = !QFileInfo::exists(path)
+                          || QSettings(path, QSettings::IniFormat).value(QStringLiteral("Nyomtatas/Elonezet"), true).toBool();
+    }
+    return *previewSwitch();
+}
+
+void setPreviewBeforePrint(bool on) { previewSwitch() = on; }
+
+void PrintJob::setPrinterFactory(PrinterFactory f) { factory() = std::move(f); }
+
+PrintJob::PrintJob(QWidget* parent) : parent_(parent) {}
+
+PrintJob::~PrintJob() = default;
+
+QStringList PrintJob::printers() const { return installedPrinters(); }
+
+bool PrintJob::begin(const QString& name)
+{
+    printer_ = factory() ? factory()(name) : systemPrinter(name);
+    if (!printer_) {
+        error_ = name.isEmpty() ? QStringLiteral("Nincs alapértelmezett nyomtató.")
+                                : QStringLiteral("A(z) %1 nyomtató nincs telepítve.").arg(name);
+        return false;
+    }
+    metrics_ = std::make_unique<PrinterMetrics>(*printer_);
+    print::DrawCall call;
+    call.kind = print::DrawCall::Begin;
+    call.text = name;
+    add(call);
+    return true;
+}
+
+void PrintJob::setFont(const print::FontState& font)
+{
+    RecordingDevice::setFont(font);
+    metrics_->setFont(font);
+}
+
+double PrintJob::averageCharWidth() const { return metrics_->averageCharWidth(); }
+double PrintJob::lineHeight() const { return metrics_->lineHeight(); }
+double PrintJob::textWidth(const QString& text) const { return metrics_->textWidth(text); }
+double PrintJob::pageWidth() const { return metrics_->pageWidth(); }
+double PrintJob::pageHeight() const { return metrics_->pageHeight(); }
+
+QString PrintJob::errorText() const { return error_.isEmpty() ? RecordingDevice::errorText() : error_; }
+
+bool PrintJob::end()
+{
+    if (!RecordingDevice::end()) return false;
+    if (previewBeforePrint()) return showPreview();
+    return sendTo(*printer_);
+}
+
+bool PrintJob::sendTo(QPrinter& printer)
+{
+    PainterDevice device(printer);
+    if (!device.begin({})) {
+        error_ = device.errorText();
+        return false;
+    }
+    if (!print::replay(calls(), device)) {
+        error_ = device.errorText();
+        device.cancel();
+        return false;
+    }
+    if (device.end()) return true;
+    error_ = device.errorText();
+    return false;
+}
+
+bool PrintJob::showPreview()
+{
+    QPrintPreviewDialog dialog(printer_.get(), parent_);
+    dialog.setObjectName(QStringLiteral("frmNyomtatasiKep"));
+    dialog.setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter* printer) { sendTo(*printer); });
+    if (auto* bar = dialog.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* pdf = bar->addAction(QStringLiteral("PDF mentése"));
+        pdf->setObjectName(QStringLiteral("mnuPdfMentes"));
+        QObject::connect(pdf, &QAction::triggered, &dialog, [this, &dialog] { savePdf(&dialog); });
+    }
+    dialog.exec();
+    return true;
+}
+
+void PrintJob::savePdf(QWidget* parent)
+{
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Mentés PDF fájlba"), QString(),
+                                                QStringLiteral("PDF fájl (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    writePdf(calls(), path, *printer_);
+}
+
+bool writePdf(const QList<print::DrawCall>& calls, const QString& path, const QPrinter& like)
+{
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    pdf.setResolution(like.resolution());
+    pdf.setPageLayout(like.pageLayout());
+    pdf.setDocName(QStringLiteral("Pultavo"));
+    PainterDevice device(pdf);
+    if (!device.begin({})) return false;
+    if (!print::replay(calls, device)) {
+        device.cancel();
+        return false;
+    }
+    return device.end();
+}
+
+} // namespace pultavo::ui
