@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "core/journal.h"
 #include "core/paths.h"
 
 #include "support/scripteddialogs.h"
@@ -14,7 +15,7 @@ namespace {
 
 // What a closing that died before its commit point leaves behind: the
 // start-up recovery removes it.
-QString strayStagedFile() { return inWorkingDir(QStringLiteral("keszlet.dat.zaras")); }
+QString strayStagedFile() { return journal::stagedPath(inWorkingDir(QStringLiteral("keszlet.dat"))); }
 
 } // namespace
 

@@ -93,7 +93,7 @@ private slots:
         QVERIFY(setup::addUser({"  Kati ", "7", "7"}, {}).stored);
         QCOMPARE(users::read(2).Nev, QStringLiteral("Kati"));
         LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
-        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(2));
     }
 
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(setup::addUser({name, password, password}, {}).stored);
         QCOMPARE(users::count(), 3);
         LoginBoxes boxes{name.trimmed(), password};
-        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(3));
     }
 
@@ -260,11 +260,11 @@ private slots:
         QVERIFY(setup::masterIsSet());
 
         LoginBoxes admin{QString(), QString()};
-        QCOMPARE(attemptLogin(admin), LoginOutcome::Failure);
+        QCOMPARE(attemptLogin(admin).outcome, LoginOutcome::Failure);
         LoginBoxes adminTyped{QStringLiteral("Admin"), QStringLiteral("979")};
-        QCOMPARE(attemptLogin(adminTyped), LoginOutcome::Failure);
+        QCOMPARE(attemptLogin(adminTyped).outcome, LoginOutcome::Failure);
         LoginBoxes boss{QStringLiteral("Fonok"), QStringLiteral("2468")};
-        QCOMPARE(attemptLogin(boss), LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boss).outcome, LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
         QVERIFY(isMasterPassword(QStringLiteral("2468")));
     }
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(setup::masterIsSet()); // the default counts as a master password at the next opening
 
         LoginBoxes empty{QString(), QString()};
-        QCOMPARE(attemptLogin(empty), LoginOutcome::SuccessWithReminder);
+        QCOMPARE(attemptLogin(empty).outcome, LoginOutcome::SuccessWithReminder);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
     }
 

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "ui/access/numericbox.h"
 #include "ui/common/windowlook.h"
+#include "ui/print/printers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -106,8 +106,6 @@ QLineEdit* passwordBox(const char* name, QWidget* parent, bool numericOnly = tru
 }
 
 } // namespace
-
-QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
 
 QStringList printingFonts() { return QFontDatabase::families(); }
 

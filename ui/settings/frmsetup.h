@@ -28,8 +28,6 @@ struct MainWindowHooks {
     std::function<void(const QString&)> setCaption;    // the window closes
 };
 
-// The names of the installed printers, in the system's order.
-QStringList installedPrinters();
 // The font families offered for the printouts.
 QStringList printingFonts();
 
