@@ -97,7 +97,8 @@ bool appendStaged(const Step& step)
 {
     FileOps& ops = fileOps();
     const auto bytes = ops.read(step.from);
-    if (!bytes) return false;
+    // A short read would append part of the entries and count them done.
+    if (!bytes || bytes->size() != QFileInfo(step.from).size()) return false;
     const qint64 size = sizeOf(step.to);
     const qint64 at = qMin(size, step.length);
     return (size == at || ops.truncate(step.to, at)) && ops.writeAt(step.to, at, *bytes)
