@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <sys/wait.h>
@@ -171,6 +173,7 @@ private slots:
     void failingReadAtEveryStep();
     void callTakingEffectButFailingAtEveryStep();
     void cleanClosingSyncsBeforeItCommits();
+    void stuckClosingLetsTheWorkerLeave();
 
 private:
     CleanRun clean_;
@@ -731,6 +734,59 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     const int lastDurable = int(ops.indexOf(QStringLiteral("syncDir ") + yearFolder, last));
     const int journalRemoved = positionOf(ops, QStringLiteral("remove ") + journalPath);
     QVERIFY(lastDurable > last && journalRemoved > lastDurable);
+}
+
+// A log that cannot be written (an immutable Vetelez.dat, say): the closing
+// is recorded but cannot be finished. The worker is told which file and
+// why, may leave the program, and a count entered meanwhile survives the
+// recovery that finishes the closing once the file can be written.
+void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakelog::path())
+                                  + QStringLiteral("\r\nA rendszer válasza: ") + reason + QStringLiteral("\r\n");
+    KeszletRekord counted = exampleProduct();
+    {
+        FailingFileOps failing(faultNamed(QStringLiteral("log")));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY(!run.result.zarasKesz);
+        QVERIFY(run.result.mayLeave);
+        QCOMPARE(failureText(run), NotFinished + QStringLiteral("\r\n\r\n") + expectedLines
+                                       + QStringLiteral("\r\nA program következő indításakor vagy a következő "
+                                                        "zárás kérésekor befejeződik; a program addig is "
+                                                        "bezárható.\r\n"));
+
+        // The worker counts on the rolled sheet, then asks to close again
+        // (as leaving with sales on the sheet does): still stuck, may leave.
+        counted = *productfile::read(1);
+        counted.Maradvany = money(1);
+        counted.Fogyas = money(3);
+        QVERIFY(productfile::write(1, counted));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        const auto again = closing::dailyClosing(csaposInput());
+        QVERIFY(!again.zarasKesz);
+        QVERIFY(again.mayLeave);
+        QCOMPARE(dialogs.last().message.text,
+                 QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.\r\n\r\n") + expectedLines
+                     + QStringLiteral("\r\nA zárás rögzítve van: a program bezárható, a következő "
+                                      "indításkor befejeződik.\r\n"));
+        QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
+        // And the start-up says the same.
+        journal::Failure failure;
+        QVERIFY(!journal::recoverAll(&failure));
+        QCOMPARE(failure.file, intakelog::path());
+        QCOMPARE(failure.reason, reason);
+    }
+    QVERIFY(journal::recoverAll());
+    ClosingFiles expected = clean_.after;
+    QByteArray sheet = *expected.keszlet;
+    sheet.replace(0, KeszletRekord::Size, counted.toBytes());
+    expected.keszlet = sheet;
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestClosingFaults)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace pultavo::test {
@@ -59,13 +60,18 @@ std::optional<FailingFileOps::Mode> FailingFileOps::change(const QString& operat
     log_.append(line);
     const auto mode = rule_ ? rule_(Call{operation, path, ++changes_}) : std::nullopt;
     if (mode == Mode::Die) die();
+    // A failure gives its reason as the system would.
+    if (mode == Mode::Fail) errno = EIO;
     return mode;
 }
 
 std::optional<QByteArray> FailingFileOps::read(const QString& path, qint64 offset, qint64 length)
 {
     const auto mode = rule_ ? rule_(Call{QStringLiteral("read"), path, ++reads_}) : std::nullopt;
-    if (mode == Mode::ReadError) return std::nullopt;
+    if (mode == Mode::ReadError) {
+        errno = EIO;
+        return std::nullopt;
+    }
     auto bytes = real_.read(path, offset, length);
     if (bytes && mode == Mode::ShortRead) bytes->truncate(bytes->size() / 2);
     return bytes;
