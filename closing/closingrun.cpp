@@ -113,7 +113,8 @@ ClosingOutcome runClosing(const ClosingJob& job)
                                         {job.closingFilePath, images->closingFile, {}}};
     const journal::Outcome done = journal::change(journal::closingJournal(), staged, *steps);
     outcome.status = statusOf(done.status);
-    outcome.failedFile = done.failedFile;
+    outcome.failedFile = done.failure.file;
+    outcome.reason = done.failure.reason;
     return outcome;
 }
 

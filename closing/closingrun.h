@@ -30,6 +30,7 @@ struct ClosingOutcome {
                         // closing request) finishes it
     } status = NotCommitted;
     QString failedFile;
+    QString reason; // the system's reason, when it gave one
 };
 
 ClosingOutcome runClosing(const ClosingJob& job);

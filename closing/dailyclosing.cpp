@@ -58,15 +58,31 @@ QDate askClosingDate()
     }
 }
 
+QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
+
+// Which file failed, and the system's reason when it gave one.
+QString failureLines(const QString& file, const QString& reason)
+{
+    QString text = QStringLiteral("Hibás fájl: ") + shown(file) + Crlf;
+    if (!reason.isEmpty()) text += QStringLiteral("A rendszer válasza: ") + reason + Crlf;
+    return text;
+}
+
 // A closing left half done by an earlier run is finished instead of making
-// a new one: the sheet the worker saw is not the one on disk any more.
+// a new one: the sheet the worker saw is not the one on disk any more. When
+// it still cannot be finished the worker may leave: the next start tries again.
 DailyClosingResult finishPendingClosing()
 {
     DailyClosingResult result;
     result.sheetChanged = true;
-    if (!journal::closingJournal().recover()) {
-        refuse(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült."),
-               QStringLiteral("Indítsd újra a programot."));
+    journal::Failure failure;
+    if (!journal::closingJournal().recover(&failure)) {
+        result.mayLeave = true;
+        showError(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.") + Crlf + Crlf
+                  + failureLines(failure.file, failure.reason) + Crlf
+                  + QStringLiteral("A zárás rögzítve van: a program bezárható, a következő "
+                                   "indításkor befejeződik.")
+                  + Crlf);
         return result;
     }
     dialogs().message(QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.") + Crlf
@@ -75,8 +91,6 @@ DailyClosingResult finishPendingClosing()
                       ClosingTitle, Buttons::Ok, Icon::Information);
     return result;
 }
-
-QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
 
 void reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
 {
@@ -90,14 +104,14 @@ void reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
     case ClosingOutcome::PendingClosing:
     case ClosingOutcome::NotCommitted:
         showError(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
-             + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf);
+                  + failureLines(outcome.failedFile, outcome.reason));
         return;
     case ClosingOutcome::NotFinished:
         showError(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
-             + QStringLiteral("Hibás fájl: ") + shown(outcome.failedFile) + Crlf + Crlf
-             + QStringLiteral("A program következő indításakor vagy a következő zárás "
-                              "kérésekor befejeződik.")
-             + Crlf);
+                  + failureLines(outcome.failedFile, outcome.reason) + Crlf
+                  + QStringLiteral("A program következő indításakor vagy a következő zárás "
+                                   "kérésekor befejeződik; a program addig is bezárható.")
+                  + Crlf);
         return;
     }
 }
@@ -167,7 +181,20 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
     result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
+    result.mayLeave = outcome.status == ClosingOutcome::NotFinished;
     return result;
+}
+
+bool recoverAtStart()
+{
+    journal::Failure failure;
+    if (journal::recoverAll(&failure)) return true;
+    dialogs().message(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
+                                     "befejezése nem sikerült.")
+                          + Crlf + Crlf + failureLines(failure.file, failure.reason) + Crlf
+                          + QStringLiteral("Hárítsd el a hibát, majd indítsd újra a programot!") + Crlf,
+                      QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
+    return false;
 }
 
 } // namespace pultavo::closing

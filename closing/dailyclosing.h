@@ -20,8 +20,17 @@ struct DailyClosingResult {
     // The product file was (or, at the next start, will be) rolled forward by
     // this run, completed or not: figures held from before must not be saved.
     bool sheetChanged = false;
+    // The closing is recorded (its journal written) but could not be
+    // finished: the start-up recovery finishes it, so the worker may leave
+    // the program although zarasKesz is false.
+    bool mayLeave = false;
 };
 
 DailyClosingResult dailyClosing(const DailyClosingInput& input);
+
+// The recovery at start-up of every change a dying run left half done (see
+// core/journal.h). When it fails the worker is told which file and why, and
+// the program must not go on: false.
+bool recoverAtStart();
 
 } // namespace pultavo::closing

@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+
 namespace pultavo::journal {
 
 namespace {
@@ -26,6 +29,16 @@ const QByteArray RemoveWord = QByteArrayLiteral("torles");
 constexpr int ApplyAttempts = 3;
 
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+
+// Names the file that failed and the system's reason, taken from errno
+// right after the failing call.
+void note(Failure* failure, const QString& file)
+{
+    const int error = errno;
+    if (!failure) return;
+    failure->file = file;
+    failure->reason = error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
 
 bool isRename(const Step& step) { return step.kind == Step::Replace || step.kind == Step::Create; }
 bool hasStaged(const Step& step) { return step.kind != Step::Remove; }
@@ -97,7 +110,8 @@ bool appendStaged(const Step& step)
 {
     FileOps& ops = fileOps();
     const auto bytes = ops.read(step.from);
-    if (!bytes) return false;
+    // A short read would append part of the entries and count them done.
+    if (!bytes || bytes->size() != QFileInfo(step.from).size()) return false;
     const qint64 size = sizeOf(step.to);
     const qint64 at = qMin(size, step.length);
     return (size == at || ops.truncate(step.to, at)) && ops.writeAt(step.to, at, *bytes)
@@ -107,6 +121,7 @@ bool appendStaged(const Step& step)
 // Each step is done once its effect is there, so a repeat does nothing.
 bool runStep(const Step& step)
 {
+    errno = 0; // a reason left over from an earlier call is not this step's
     switch (step.kind) {
     case Step::Replace:
         return !QFile::exists(step.from) || fileOps().rename(step.from, step.to);
@@ -127,20 +142,20 @@ bool runStep(const Step& step)
     return false;
 }
 
-bool syncFolder(const QString& folder, QString* failedFile)
+bool syncFolder(const QString& folder, Failure* failure)
 {
     if (fileOps().syncDir(folder)) return true;
-    if (failedFile) *failedFile = folder;
+    note(failure, folder);
     return false;
 }
 
-bool syncFolders(const QStringList& files, QString* failedFile)
+bool syncFolders(const QStringList& files, Failure* failure)
 {
     QSet<QString> done;
     for (const QString& file : files) {
         const QString folder = folderOf(file);
         if (done.contains(folder)) continue;
-        if (!syncFolder(folder, failedFile)) return false;
+        if (!syncFolder(folder, failure)) return false;
         done.insert(folder);
     }
     return true;
@@ -153,11 +168,11 @@ QStringList targetsOf(const QList<Step>& steps)
     return targets;
 }
 
-bool runSteps(const QList<Step>& steps, QString* failedFile)
+bool runSteps(const QList<Step>& steps, Failure* failure)
 {
     for (const Step& step : steps) {
         if (!runStep(step)) {
-            if (failedFile) *failedFile = step.to;
+            note(failure, step.to);
             return false;
         }
     }
@@ -166,18 +181,18 @@ bool runSteps(const QList<Step>& steps, QString* failedFile)
 
 // Every staged file written and synced, then their folders synced, so that
 // the journal never names a staged file a power cut could take away.
-bool stageAll(const QList<Staged>& staged, QString* failedFile)
+bool stageAll(const QList<Staged>& staged, Failure* failure)
 {
     QStringList files;
     for (const Staged& file : staged) {
         const QString path = stagedPath(file.target);
         if (!writeSideFile(path, file.target, file.contents, file.permissions)) {
-            *failedFile = path;
+            note(failure, path);
             return false;
         }
         files.append(path);
     }
-    return syncFolders(files, failedFile);
+    return syncFolders(files, failure);
 }
 
 void removeIfThere(const QString& file)
@@ -283,21 +298,21 @@ std::optional<QList<Step>> Journal::read() const
     return parse(*text);
 }
 
-bool Journal::apply(const QList<Step>& steps, QString* failedFile) const
+bool Journal::apply(const QList<Step>& steps, Failure* failure) const
 {
     if (steps.isEmpty() || !isRename(steps.last())) return false;
-    if (!syncFolder(folderOf(path_), failedFile)) return false;
+    if (!syncFolder(folderOf(path_), failure)) return false;
     if (!stepsDone(steps)) {
         const QList<Step> before = steps.first(steps.size() - 1);
         // The earlier steps are made durable before the last one, so that
         // "last step done" always means "all steps done".
-        if (!runSteps(before, failedFile) || !syncFolders(targetsOf(before), failedFile)) return false;
-        if (!runSteps({steps.last()}, failedFile)) return false;
+        if (!runSteps(before, failure) || !syncFolders(targetsOf(before), failure)) return false;
+        if (!runSteps({steps.last()}, failure)) return false;
     }
     // The earlier steps' folders were synced before the last step ran.
-    if (!syncFolders({steps.last().to}, failedFile)) return false;
+    if (!syncFolders({steps.last().to}, failure)) return false;
     if (exists() && !removeFile(path_)) {
-        if (failedFile) *failedFile = path_;
+        note(failure, path_);
         return false;
     }
     return true;
@@ -316,32 +331,37 @@ bool Journal::withdraw(const QList<Step>& steps) const
     return true;
 }
 
-bool Journal::recover() const
+bool Journal::recover(Failure* failure) const
 {
     if (!exists()) {
         removeIfThere(sideFilePath(path_, SideFile::Work));
         return true;
     }
+    errno = 0;
     const auto steps = read();
-    return steps && apply(*steps);
+    if (!steps) {
+        note(failure, path_);
+        return false;
+    }
+    return apply(*steps, failure);
 }
 
 Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps)
 {
     Outcome outcome;
-    if (!stageAll(staged, &outcome.failedFile)) {
+    if (!stageAll(staged, &outcome.failure)) {
         removeStaged(steps);
         return outcome;
     }
     // The journal is replaced whole: once it has its name it is complete,
     // and the change counts as made even when a call after that failed.
     if (!journal.write(steps) && !journal.exists()) {
-        outcome.failedFile = journal.path();
+        note(&outcome.failure, journal.path());
         removeStaged(steps);
         return outcome;
     }
     for (int attempt = 0; attempt < ApplyAttempts; ++attempt) {
-        if (journal.apply(steps, &outcome.failedFile)) {
+        if (journal.apply(steps, &outcome.failure)) {
             outcome.status = Outcome::Completed;
             return outcome;
         }
@@ -364,10 +384,10 @@ Journal closingJournal() { return Journal(inWorkingDir(QStringLiteral("zaras.nap
 
 Journal masterJournal() { return Journal(inProgramDir(QStringLiteral("jelszo.naplo"))); }
 
-bool recoverAll()
+bool recoverAll(Failure* failure)
 {
     for (const Journal& journal : {closingJournal(), masterJournal()})
-        if (!journal.recover()) return false;
+        if (!journal.recover(failure)) return false;
     removeStrayStaged();
     return true;
 }

@@ -50,6 +50,12 @@ bool stepsDone(const QList<Step>& steps);
 // Removes the staged files of a change that never reached its journal.
 void removeStaged(const QList<Step>& steps);
 
+// What stopped a change: the file, and the system's reason when it gave one.
+struct Failure {
+    QString file;
+    QString reason;
+};
+
 class Journal {
 public:
     explicit Journal(QString path) : path_(std::move(path)) {}
@@ -69,7 +75,7 @@ public:
     // were all done before it, so nothing is repeated (in particular not a
     // removal, whose file may have been created anew since). False with the
     // failing file named when a step fails; the journal then stays.
-    bool apply(const QList<Step>& steps, QString* failedFile = nullptr) const;
+    bool apply(const QList<Step>& steps, Failure* failure = nullptr) const;
 
     // Takes back a journal none of whose steps was carried out (the first
     // step, a rename, still has its staged file): the journal goes, then,
@@ -80,7 +86,7 @@ public:
     // Carries out a journal left by a dying run. True when there is none or
     // it was carried out; a journal that cannot be read is left alone, with
     // the files it names.
-    bool recover() const;
+    bool recover(Failure* failure = nullptr) const;
 
 private:
     QString path_;
@@ -102,7 +108,7 @@ struct Outcome {
         NotFinished,  // the journal is written and could not be carried out
                       // nor taken back: its recovery finishes it
     } status = NotCommitted;
-    QString failedFile;
+    Failure failure;
 };
 
 // The whole change: stages the files, writes the journal, carries it out
@@ -119,6 +125,6 @@ Journal masterJournal();  // jelszo.naplo in the program directory
 // working, program and system folders and the year folders of the
 // closings). False when a journal could not be read or carried out: its
 // files are left for the next start.
-bool recoverAll();
+bool recoverAll(Failure* failure = nullptr);
 
 } // namespace pultavo::journal

@@ -7,6 +7,7 @@
 #include "support/testenv.h"
 #include "closing/closingfiles.h"
 #include "closing/closingrun.h"
+#include "core/fileops.h"
 #include "core/oledate.h"
 #include "core/paths.h"
 #include "core/productfile.h"
@@ -55,6 +56,9 @@ void BM_DailyClosing(benchmark::State& state)
         state.PauseTiming();
         test::TestEnv::writeBytes(productfile::path(), sheet);
         test::TestEnv::writeBytes(intakelog::path(), oldLog);
+        // The old log lies on the disk already, as a year's log would: its
+        // bytes are not the closing's to flush.
+        fileOps().syncFile(intakelog::path());
         QFile::remove(job.closingFilePath);
         state.ResumeTiming();
         const auto outcome = closing::runClosing(job);

@@ -56,8 +56,10 @@ private slots:
         test::ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         QVERIFY(!app::openDataFolders());
-        QCOMPARE(dialogs.last().message.text,
-                 QStringLiteral("Egy félbeszakadt napi zárás befejezése nem sikerült.\r\nA program most kilép, indítsd újra!"));
+        const QString text = dialogs.last().message.text;
+        QVERIFY2(text.startsWith(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
+                                                "befejezése nem sikerült.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("zaras.naplo")), qPrintable(text));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("HIBA!"));
         QCOMPARE(test::TestEnv::bytes(inWorkingDir(QStringLiteral("zaras.naplo"))), QByteArray("garbled"));
     }

@@ -9,13 +9,17 @@
 #include "support/testenv.h"
 #include "core/journal.h"
 #include "closing/dailyclosing.h"
+#include "core/fileops.h"
 #include "core/paths.h"
 #include "core/productfile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <sys/wait.h>
@@ -29,67 +33,44 @@ namespace {
 const QString NotChanged = QStringLiteral("A zárás nem sikerült, az adatok nem változtak.");
 const QString NotFinished = QStringLiteral("A zárás rögzítve, de nem fejeződött be.");
 
-// A disk that stops working: every file operation from the Nth on fails.
-class BrokenFromNth : public FileOps {
-public:
-    explicit BrokenFromNth(int n) : n_(n) { setFileOps(this); }
-    ~BrokenFromNth() override { setFileOps(nullptr); }
-    bool writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
-    { return works() && FileOps::writeAt(p, o, d, m); }
-    bool truncate(const QString& p, qint64 l, QFileDevice::Permissions m) override
-    { return works() && FileOps::truncate(p, l, m); }
-    bool syncFile(const QString& p) override { return works() && FileOps::syncFile(p); }
-    bool syncDir(const QString& d) override { return works() && FileOps::syncDir(d); }
-    bool rename(const QString& f, const QString& t) override { return works() && FileOps::rename(f, t); }
-    bool remove(const QString& p) override { return works() && FileOps::remove(p); }
-    bool makeDir(const QString& p) override { return works() && FileOps::makeDir(p); }
-
-private:
-    bool works() { return ++calls_ < n_; }
-    int n_;
-    int calls_ = 0;
-};
-
-// A file layer on which a folder sync, rename or removal fails whenever a
-// rule says so, however often it is tried.
-class FailingWhen : public FileOps {
-public:
-    using Rule = std::function<bool(const QString& operation, const QString& path)>;
-    explicit FailingWhen(Rule rule) : rule_(std::move(rule)) { setFileOps(this); }
-    ~FailingWhen() override { setFileOps(nullptr); }
-    bool writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
-    { return !rule_(QStringLiteral("writeAt"), p) && FileOps::writeAt(p, o, d, m); }
-    bool syncDir(const QString& d) override
-    { return !rule_(QStringLiteral("syncDir"), d) && FileOps::syncDir(d); }
-    bool rename(const QString& f, const QString& t) override
-    { return !rule_(QStringLiteral("rename"), t) && FileOps::rename(f, t); }
-    bool remove(const QString& p) override
-    { return !rule_(QStringLiteral("remove"), p) && FileOps::remove(p); }
-
-private:
-    Rule rule_;
-};
-
-// The lasting faults the tests below name.
-FailingWhen::Rule faultNamed(const QString& name)
+// A disk that stops working: every change from the Nth on fails.
+FailingFileOps::Rule brokenFrom(int n)
 {
+    return [n](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() || call.number < n) return std::nullopt;
+        return FailingFileOps::Mode::Fail;
+    };
+}
+
+// The lasting faults the tests below name: the call fails however often it is tried.
+FailingFileOps::Rule faultNamed(const QString& name)
+{
+    using Call = FailingFileOps::Call;
+    std::function<bool(const Call&)> matches;
     if (name == QStringLiteral("journal folder")) // the journal's entry cannot be made durable
-        return [](const QString& op, const QString& path) {
-            return op == QStringLiteral("syncDir") && path == workingDir() && journal::closingJournal().exists();
+        matches = [](const Call& c) {
+            return c.operation == QStringLiteral("syncDir") && c.path == workingDir()
+                   && journal::closingJournal().exists();
         };
-    if (name == QStringLiteral("log")) // the day's intakes cannot be appended
-        return [](const QString& op, const QString& path) {
-            return op == QStringLiteral("writeAt") && path == intakelog::path();
+    else if (name == QStringLiteral("log")) // the day's intakes cannot be appended
+        matches = [](const Call& c) {
+            return c.operation == QStringLiteral("writeAt") && c.path == intakelog::path();
         };
-    const QString target = name == QStringLiteral("sheet") ? productfile::path() : csaposClosingFile();
-    return [target](const QString& op, const QString& path) {
-        return op == QStringLiteral("rename") && path == target;
+    else {
+        const QString target = name == QStringLiteral("sheet") ? productfile::path() : csaposClosingFile();
+        matches = [target](const Call& c) { return c.operation == QStringLiteral("rename") && c.path == target; };
+    }
+    return [matches](const Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (!matches(call)) return std::nullopt;
+        return FailingFileOps::Mode::Fail;
     };
 }
 
 struct CleanRun {
     ClosingFiles after;
-    QStringList operations; // the file operations of the run, in order
+    QStringList operations; // the changes of the run, in order
+    int reads = 0;
+    QString workingDir, closingFile; // where that run's files lay
 };
 
 // The closing of the typical day without any fault, in a world of its own.
@@ -101,8 +82,13 @@ CleanRun cleanRun()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
     if (!closing::dailyClosing(csaposInput()).zarasKesz) return {};
-    return {captureClosingFiles(csaposClosingFile()), counter.log()};
+    return {captureClosingFiles(csaposClosingFile()), counter.log(), counter.reads(), workingDir(),
+            csaposClosingFile()};
 }
+
+// The position of the first line of the log equal to `line`, -1 when none.
+int positionOf(const QStringList& operations, const QString& line) { return int(operations.indexOf(line)); }
+
 
 // The position of the first rename of a file, by its name.
 int renameOf(const QStringList& operations, const QString& name)
@@ -137,6 +123,26 @@ QString failureText(const FaultyRun& run)
 
 QString at(int n, const QString& what) { return QStringLiteral("call %1: %2").arg(n).arg(what); }
 
+// Where the next start leaves the files of a closing that reported `run`:
+// done means after; refused with nothing changed means before; recorded but
+// not finished means after, once the recovery has run. Empty when so.
+QString judgeAfterRecovery(const QString& label, const FaultyRun& run, const ClosingFiles& before,
+                           const ClosingFiles& after)
+{
+    const QString report = failureText(run);
+    if (!journal::recoverAll()) return label + QStringLiteral(": the recovery failed");
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    const bool notChanged = !run.result.zarasKesz && report.startsWith(NotChanged);
+    if (!notChanged && !run.result.zarasKesz && !report.startsWith(NotFinished))
+        return label + QStringLiteral(": unexpected report ") + report;
+    if (now != (notChanged ? before : after))
+        return label + QStringLiteral(": ") + now.describe() + (notChanged ? QStringLiteral(" (reported unchanged)")
+                                                                           : QStringLiteral(" (reported made)"));
+    if (run.result.sheetChanged == notChanged) return label + QStringLiteral(": sheetChanged is wrong");
+    if (!leftoverClosingFiles().isEmpty()) return label + QStringLiteral(": ") + leftoverClosingFiles().join(u' ');
+    return QString();
+}
+
 } // namespace
 
 class TestClosingFaults : public QObject {
@@ -163,6 +169,11 @@ private slots:
     void strayStagedFilesAreRemovedWithoutJournal();
     void journalReadsBackAnyFolderName_data();
     void journalReadsBackAnyFolderName();
+    void failingReadAtEveryStep_data();
+    void failingReadAtEveryStep();
+    void callTakingEffectButFailingAtEveryStep();
+    void cleanClosingSyncsBeforeItCommits();
+    void stuckClosingLetsTheWorkerLeave();
 
 private:
     CleanRun clean_;
@@ -219,7 +230,7 @@ void TestClosingFaults::diskStopsWorkingAtEveryStep()
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
         FaultyRun run;
         {
-            BrokenFromNth ops(n);
+            FailingFileOps ops(brokenFrom(n));
             run = closeDayAcknowledgingFailure();
         }
         const QString report = failureText(run);
@@ -252,13 +263,17 @@ void TestClosingFaults::diskStopsWorkingAtEveryStep()
 void TestClosingFaults::processDiesAtEveryStep_data()
 {
     QTest::addColumn<FailingFileOps::Mode>("mode");
-    QTest::newRow("killed") << FailingFileOps::Mode::Die;
-    QTest::newRow("killed in the middle of a write") << FailingFileOps::Mode::DieTorn;
+    QTest::addColumn<bool>("powerCut");
+    QTest::newRow("killed") << FailingFileOps::Mode::Die << false;
+    QTest::newRow("killed in the middle of a write") << FailingFileOps::Mode::DieTorn << false;
+    QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
+    QTest::newRow("power cut in the middle of a write") << FailingFileOps::Mode::DieTorn << true;
 }
 
 void TestClosingFaults::processDiesAtEveryStep()
 {
     QFETCH(FailingFileOps::Mode, mode);
+    QFETCH(bool, powerCut);
     bool sawBefore = false, sawAfter = false;
     const int total = int(clean_.operations.size());
     for (int n = 1; n <= total + 1; ++n) {
@@ -270,9 +285,12 @@ void TestClosingFaults::processDiesAtEveryStep()
         QVERIFY(child >= 0);
         if (child == 0) {
             FailingFileOps ops(n, mode);
+            ops.setPowerLoss(powerCut);
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Yes).expectInput(QString());
             const bool done = closing::dailyClosing(csaposInput()).zarasKesz;
+            // The power goes right after a run that ended.
+            if (powerCut) ops.cutPower();
             ::_exit(done ? 0 : 3);
         }
         int status = 0;
@@ -302,7 +320,7 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     TestEnv env;
     seedTypicalDay();
     {
-        BrokenFromNth ops(firstRename + 1);
+        FailingFileOps ops(brokenFrom(firstRename + 1));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY(!run.result.zarasKesz);
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
@@ -340,7 +358,7 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     FaultyRun run;
     {
-        FailingWhen failing(faultNamed(fault));
+        FailingFileOps failing(faultNamed(fault));
         run = closeDayAcknowledgingFailure();
     }
     QVERIFY(!run.result.zarasKesz);
@@ -379,7 +397,7 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
     if (!hadExpenses) QVERIFY(QFile::remove(expenses));
     {
-        FailingWhen failing(faultNamed(fault));
+        FailingFileOps failing(faultNamed(fault));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
         QVERIFY(run.result.sheetChanged);
@@ -413,7 +431,7 @@ void TestClosingFaults::processDiesDuringRecovery()
     QVERIFY(firstRename > 0);
     const auto leavePending = [firstRename] {
         seedTypicalDay();
-        BrokenFromNth ops(firstRename + 1);
+        FailingFileOps ops(brokenFrom(firstRename + 1));
         const FaultyRun run = closeDayAcknowledgingFailure();
         return failureText(run).startsWith(NotFinished);
     };
@@ -596,7 +614,7 @@ void TestClosingFaults::journalReadsBackAnyFolderName()
     setWorkingDir(odd);
     seedTypicalDay();
     {
-        BrokenFromNth ops(firstRename + 1);
+        FailingFileOps ops(brokenFrom(firstRename + 1));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
     }
@@ -609,6 +627,166 @@ void TestClosingFaults::journalReadsBackAnyFolderName()
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == clean_.after, qPrintable(now.describe()));
     QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::failingReadAtEveryStep_data()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("read error") << FailingFileOps::Mode::ReadError;
+    QTest::newRow("short read") << FailingFileOps::Mode::ShortRead;
+}
+
+// The closing reads the sheet, the expenses and its staged intakes before
+// it writes from them: a read that fails or falls short never ends up as a
+// shorter file on disk.
+void TestClosingFaults::failingReadAtEveryStep()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QVERIFY(clean_.reads >= 3);
+    for (int n = 1; n <= clean_.reads; ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        QString failed;
+        {
+            // The settings are read for KiadasDel alone, and unread they
+            // keep the expenses: a closing all the same, not the one compared.
+            int reads = 0;
+            FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup)) || ++reads != n)
+                    return std::nullopt;
+                failed = call.path;
+                return mode;
+            });
+            run = closeDayAcknowledgingFailure();
+        }
+        // Expenses that cannot be read at their removal cannot be told from
+        // ones recorded after the closing, so they are kept: the closing is
+        // made all the same.
+        ClosingFiles after = clean_.after;
+        if (failed.endsWith(QLatin1String(files::Kiadasok)) && run.result.zarasKesz) after.kiadasok = before.kiadasok;
+        const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, after);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+// A change that is made but reported as failed (a rename done, then an
+// error) must not lead the closing or its recovery astray: whatever the
+// closing reported holds after the next start.
+void TestClosingFaults::callTakingEffectButFailingAtEveryStep()
+{
+    bool sawFailure = false;
+    for (int n = 1; n <= clean_.operations.size(); ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        {
+            FailingFileOps ops(n, FailingFileOps::Mode::FailAfterEffect);
+            run = closeDayAcknowledgingFailure();
+        }
+        sawFailure = sawFailure || !run.result.zarasKesz;
+        const QString fault = judgeAfterRecovery(at(n, clean_.operations[n - 1]), run, before, clean_.after);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QVERIFY(sawFailure);
+}
+
+// The order of the syncs of a clean closing: each staged file and its
+// folder are durable before the journal takes its name, the journal's entry
+// before its first step, and the earlier steps before the last one.
+void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
+{
+    const QStringList& ops = clean_.operations;
+    const QString journalPath = clean_.workingDir + QStringLiteral("/zaras.naplo");
+    const QString journalWork = sideFilePath(journalPath, SideFile::Work);
+    const int commit = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journalWork, journalPath));
+    QVERIFY2(commit > 0, qPrintable(ops.join(u'\n')));
+    QVERIFY(positionOf(ops, QStringLiteral("syncFile ") + journalWork) < commit);
+
+    const QString sheet = clean_.workingDir + u'/' + QString::fromLatin1(files::Keszlet);
+    const QString log = clean_.workingDir + u'/' + QString::fromLatin1(files::Vetelez);
+    const QString yearFolder = QFileInfo(clean_.closingFile).absolutePath();
+    for (const QString& target : {sheet, log, clean_.closingFile}) {
+        const QString staged = journal::stagedPath(target);
+        const int written = int(ops.lastIndexOf(QRegularExpression(QStringLiteral("^(writeAt|truncate) ")
+                                                                   + QRegularExpression::escape(staged) + u'$')));
+        const int synced = int(ops.indexOf(QStringLiteral("syncFile ") + staged, written));
+        QVERIFY2(written >= 0 && synced > written && synced < commit, qPrintable(staged));
+        const int folderSynced = int(ops.indexOf(QStringLiteral("syncDir ") + QFileInfo(staged).absolutePath(), synced));
+        QVERIFY2(folderSynced > synced && folderSynced < commit, qPrintable(staged));
+    }
+
+    const int sheetReplaced = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(sheet), sheet));
+    QVERIFY(sheetReplaced > commit);
+    const int journalDurable = int(ops.indexOf(QStringLiteral("syncDir ") + clean_.workingDir, commit));
+    QVERIFY(journalDurable > commit && journalDurable < sheetReplaced);
+
+    const int last = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(clean_.closingFile),
+                                                                            clean_.closingFile));
+    QVERIFY(last > sheetReplaced);
+    const int logAppended = int(ops.lastIndexOf(QStringLiteral("writeAt ") + log, last));
+    const int logSynced = int(ops.indexOf(QStringLiteral("syncFile ") + log, logAppended));
+    QVERIFY(logAppended > commit && logSynced > logAppended && logSynced < last);
+    const int earlierDurable = int(ops.lastIndexOf(QStringLiteral("syncDir ") + clean_.workingDir, last));
+    QVERIFY(earlierDurable > sheetReplaced && earlierDurable > logSynced && earlierDurable < last);
+    const int lastDurable = int(ops.indexOf(QStringLiteral("syncDir ") + yearFolder, last));
+    const int journalRemoved = positionOf(ops, QStringLiteral("remove ") + journalPath);
+    QVERIFY(lastDurable > last && journalRemoved > lastDurable);
+}
+
+// A log that cannot be written (an immutable Vetelez.dat, say): the closing
+// is recorded but cannot be finished. The worker is told which file and
+// why, may leave the program, and a count entered meanwhile survives the
+// recovery that finishes the closing once the file can be written.
+void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakelog::path())
+                                  + QStringLiteral("\r\nA rendszer válasza: ") + reason + QStringLiteral("\r\n");
+    KeszletRekord counted = exampleProduct();
+    {
+        FailingFileOps failing(faultNamed(QStringLiteral("log")));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY(!run.result.zarasKesz);
+        QVERIFY(run.result.mayLeave);
+        QCOMPARE(failureText(run), NotFinished + QStringLiteral("\r\n\r\n") + expectedLines
+                                       + QStringLiteral("\r\nA program következő indításakor vagy a következő "
+                                                        "zárás kérésekor befejeződik; a program addig is "
+                                                        "bezárható.\r\n"));
+
+        // The worker counts on the rolled sheet, then asks to close again
+        // (as leaving with sales on the sheet does): still stuck, may leave.
+        counted = *productfile::read(1);
+        counted.Maradvany = money(1);
+        counted.Fogyas = money(3);
+        QVERIFY(productfile::write(1, counted));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        const auto again = closing::dailyClosing(csaposInput());
+        QVERIFY(!again.zarasKesz);
+        QVERIFY(again.mayLeave);
+        QCOMPARE(dialogs.last().message.text,
+                 QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.\r\n\r\n") + expectedLines
+                     + QStringLiteral("\r\nA zárás rögzítve van: a program bezárható, a következő "
+                                      "indításkor befejeződik.\r\n"));
+        QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
+        // And the start-up says the same.
+        journal::Failure failure;
+        QVERIFY(!journal::recoverAll(&failure));
+        QCOMPARE(failure.file, intakelog::path());
+        QCOMPARE(failure.reason, reason);
+    }
+    QVERIFY(journal::recoverAll());
+    ClosingFiles expected = clean_.after;
+    QByteArray sheet = *expected.keszlet;
+    sheet.replace(0, KeszletRekord::Size, counted.toBytes());
+    expected.keszlet = sheet;
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestClosingFaults)

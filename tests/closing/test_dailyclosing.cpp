@@ -8,6 +8,7 @@
 #include "access/access.h"
 #include "closing/closingfiles.h"
 #include "closing/dailyclosing.h"
+#include "core/fileops.h"
 #include "core/oledate.h"
 #include "core/paths.h"
 #include "core/productfile.h"
@@ -84,6 +85,7 @@ private slots:
     void closingRightIsChecked_data();
     void closingRightIsChecked();
     void filesKeepTheirPermissions();
+    void stagedFileIsNeverOpenedThroughALink();
 };
 
 void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
@@ -541,6 +543,26 @@ void TestDailyClosing::filesKeepTheirPermissions()
 
     QCOMPARE(modeOf(productfile::path()), 0640);
     QCOMPARE(modeOf(intakelog::path()), 0604);
+}
+
+// A symbolic link planted under a staged file's name is not followed: the
+// closing fails with every file as it was, and the linked file is untouched.
+void TestDailyClosing::stagedFileIsNeverOpenedThroughALink()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString victim = env.workingDir() + QStringLiteral("/elsewhere.dat");
+    TestEnv::writeBytes(victim, QByteArray("not to be touched"));
+    QVERIFY(QFile::link(victim, sideFilePath(productfile::path(), SideFile::Staged)));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
+    QVERIFY(!closing::dailyClosing(csaposInput()).zarasKesz);
+
+    QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.")));
+    QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
 }
 
 QTEST_GUILESS_MAIN(TestDailyClosing)

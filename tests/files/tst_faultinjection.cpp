@@ -1,7 +1,8 @@
 // An insert, a delete and a user compaction under a failing or dying file
-// layer: whichever change fails, and wherever the process ends, the file is
-// as it was before or as it is after, never in between; and an operation that
-// left the file as before never reports success.
+// layer: whichever change or read fails, and wherever the process ends (the
+// power cut losing what was not synced), the file is as it was before or as
+// it is after, never in between; and an operation that left the file as
+// before never reports success.
 
 #include "access/users.h"
 #include "core/fileops.h"
@@ -118,21 +119,67 @@ private slots:
         QVERIFY(n < MaxCalls);
     }
 
+    // Reads come before the writes: a read that fails or falls short must
+    // never be written back as a shorter file.
+    void failingNthRead_data()
+    {
+        QTest::addColumn<Operation>("op");
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::newRow("insert, read error") << Operation::Insert << FailingFileOps::Mode::ReadError;
+        QTest::newRow("insert, short read") << Operation::Insert << FailingFileOps::Mode::ShortRead;
+        QTest::newRow("delete, read error") << Operation::Delete << FailingFileOps::Mode::ReadError;
+        QTest::newRow("delete, short read") << Operation::Delete << FailingFileOps::Mode::ShortRead;
+        QTest::newRow("compact, read error") << Operation::Compact << FailingFileOps::Mode::ReadError;
+        QTest::newRow("compact, short read") << Operation::Compact << FailingFileOps::Mode::ShortRead;
+    }
+    void failingNthRead()
+    {
+        QFETCH(Operation, op);
+        QFETCH(FailingFileOps::Mode, mode);
+        int n = 1;
+        for (; n < MaxCalls; ++n) {
+            TestEnv env;
+            const Scenario s = prepare(op);
+            bool ok;
+            int reads;
+            {
+                FailingFileOps ops(n, mode);
+                ok = s.run();
+                reads = ops.reads();
+            }
+            const QByteArray now = TestEnv::bytes(s.file);
+            if (reads < n) { // the Nth read never came
+                QVERIFY(ok);
+                QCOMPARE(now, s.after);
+                break;
+            }
+            const QByteArray label = "failing read " + QByteArray::number(n);
+            QVERIFY2(ok ? now == s.after : now == s.before, label);
+        }
+        QVERIFY2(n > 1, "no read was ever made to fail");
+        QVERIFY(n < MaxCalls);
+    }
+
     void processDyingAtNthChange_data()
     {
         QTest::addColumn<Operation>("op");
         QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::newRow("insert, killed") << Operation::Insert << FailingFileOps::Mode::Die;
-        QTest::newRow("insert, torn write") << Operation::Insert << FailingFileOps::Mode::DieTorn;
-        QTest::newRow("delete, killed") << Operation::Delete << FailingFileOps::Mode::Die;
-        QTest::newRow("delete, torn write") << Operation::Delete << FailingFileOps::Mode::DieTorn;
-        QTest::newRow("compact, killed") << Operation::Compact << FailingFileOps::Mode::Die;
-        QTest::newRow("compact, torn write") << Operation::Compact << FailingFileOps::Mode::DieTorn;
+        QTest::addColumn<bool>("powerCut");
+        const QList<std::pair<const char*, Operation>> ops{
+            {"insert", Operation::Insert}, {"delete", Operation::Delete}, {"compact", Operation::Compact}};
+        for (const auto& [name, op] : ops) {
+            const QByteArray n(name);
+            QTest::newRow(n + ", killed") << op << FailingFileOps::Mode::Die << false;
+            QTest::newRow(n + ", torn write") << op << FailingFileOps::Mode::DieTorn << false;
+            QTest::newRow(n + ", power cut") << op << FailingFileOps::Mode::Die << true;
+            QTest::newRow(n + ", power cut in a write") << op << FailingFileOps::Mode::DieTorn << true;
+        }
     }
     void processDyingAtNthChange()
     {
         QFETCH(Operation, op);
         QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, powerCut);
         int n = 1;
         for (; n < MaxCalls; ++n) {
             TestEnv env;
@@ -141,7 +188,11 @@ private slots:
             QVERIFY(child >= 0);
             if (child == 0) {
                 FailingFileOps ops(n, mode);
-                ::_exit(s.run() ? 0 : 1);
+                ops.setPowerLoss(powerCut);
+                const bool ok = s.run();
+                // The power goes right after a run that ended.
+                if (powerCut) ops.cutPower();
+                ::_exit(ok ? 0 : 1);
             }
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);

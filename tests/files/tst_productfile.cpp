@@ -199,6 +199,45 @@ private slots:
         QCOMPARE(QFileInfo(inWorkingDir(QStringLiteral("Egysegek.dat"))).size(), 24);
         QCOMPARE(units::readAll(), QStringList({"db", "liter", "kilogram"}));
     }
+
+    // A product file replaced through its work file keeps the permissions
+    // the installation gave it.
+    void replacementKeepsPermissions_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("insert") << true;
+        QTest::newRow("delete") << false;
+    }
+    void replacementKeepsPermissions()
+    {
+        QFETCH(bool, insert);
+        givenProducts({"A", "B", "C"});
+        QVERIFY(QFile::setPermissions(productfile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ReadGroup));
+        QVERIFY(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(2));
+        QCOMPARE(modeOf(productfile::path()), 0640);
+    }
+
+    // A symbolic link planted under the work file's name is not followed:
+    // the file it points to is left alone and the product file as it was.
+    void workFileIsNeverOpenedThroughALink_data() { replacementKeepsPermissions_data(); }
+    void workFileIsNeverOpenedThroughALink()
+    {
+        QFETCH(bool, insert);
+        givenProducts({"A", "B", "C"});
+        const QString victim = env_->workingDir() + QStringLiteral("/elsewhere.dat");
+        TestEnv::writeBytes(victim, QByteArray("not to be touched"));
+        const QString work = env_->workingDir() + QStringLiteral("/keszletx.dat");
+        QVERIFY(QFile::link(victim, work));
+
+        QVERIFY(!(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(2)));
+
+        QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
+        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"A", "B", "C"}));
+        QVERIFY(!QFileInfo(work).isSymLink()); // the link is gone, a retry works
+        QVERIFY(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(2));
+        QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProductFile)

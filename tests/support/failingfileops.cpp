@@ -1,90 +1,226 @@
 #include "failingfileops.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <unistd.h>
 
 namespace pultavo::test {
 
-FailingFileOps::FailingFileOps(int failAt, Mode mode) : failAt_(failAt), mode_(mode)
+namespace {
+
+QString clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString folderOf(const QString& path) { return QFileInfo(clean(path)).absolutePath(); }
+
+QByteArray diskBytes(const QString& path)
 {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+FailingFileOps::FailingFileOps(int failAt, Mode mode)
+{
+    this->failAt(failAt, mode);
     setFileOps(this);
 }
 
+FailingFileOps::FailingFileOps(Rule rule) : rule_(std::move(rule)) { setFileOps(this); }
+
 FailingFileOps::~FailingFileOps() { setFileOps(nullptr); }
 
-bool FailingFileOps::hit(const QString& what)
+void FailingFileOps::setRule(Rule rule)
 {
-    ++calls_;
-    log_.append(what);
-    if (failAt_ == 0 || calls_ != failAt_) return false;
-    if (mode_ == Mode::Die) ::_exit(DiedExitCode);
-    return true;
+    rule_ = std::move(rule);
+    changes_ = reads_ = 0;
+    log_.clear();
+}
+
+void FailingFileOps::failAt(int n, Mode mode)
+{
+    const bool readMode = mode == Mode::ReadError || mode == Mode::ShortRead;
+    setRule([n, mode, readMode](const Call& call) -> std::optional<Mode> {
+        if (n == 0 || call.isRead() != readMode || call.number != n) return std::nullopt;
+        return mode;
+    });
+}
+
+void FailingFileOps::die()
+{
+    if (powerLoss_) cutPower();
+    ::_exit(DiedExitCode);
+}
+
+std::optional<FailingFileOps::Mode> FailingFileOps::change(const QString& operation, const QString& path,
+                                                           const QString& line)
+{
+    log_.append(line);
+    const auto mode = rule_ ? rule_(Call{operation, path, ++changes_}) : std::nullopt;
+    if (mode == Mode::Die) die();
+    // A failure gives its reason as the system would.
+    if (mode == Mode::Fail) errno = EIO;
+    return mode;
+}
+
+std::optional<QByteArray> FailingFileOps::read(const QString& path, qint64 offset, qint64 length)
+{
+    const auto mode = rule_ ? rule_(Call{QStringLiteral("read"), path, ++reads_}) : std::nullopt;
+    if (mode == Mode::ReadError) {
+        errno = EIO;
+        return std::nullopt;
+    }
+    auto bytes = real_.read(path, offset, length);
+    if (bytes && mode == Mode::ShortRead) bytes->truncate(bytes->size() / 2);
+    return bytes;
 }
 
 bool FailingFileOps::writeAt(const QString& path, qint64 offset, const QByteArray& data,
                              QFileDevice::Permissions permissions)
 {
-    if (hit(QStringLiteral("writeAt ") + path)) {
-        if (mode_ == Mode::DieTorn) {
-            real_.writeAt(path, offset, data.left(data.size() / 2), permissions);
-            ::_exit(DiedExitCode);
-        }
-        return false;
+    track(path);
+    const auto mode = change(QStringLiteral("writeAt"), path, QStringLiteral("writeAt ") + path);
+    if (mode == Mode::DieTorn) {
+        real_.writeAt(path, offset, data.left(data.size() / 2), permissions);
+        afterWrite(path);
+        die();
     }
-    return real_.writeAt(path, offset, data, permissions);
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.writeAt(path, offset, data, permissions);
+    if (ok) afterWrite(path);
+    return ok && mode != Mode::FailAfterEffect;
 }
 
 bool FailingFileOps::truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions)
 {
-    if (hit(QStringLiteral("truncate ") + path)) {
-        if (mode_ == Mode::DieTorn) ::_exit(DiedExitCode);
-        return false;
-    }
-    return real_.truncate(path, length, permissions);
+    track(path);
+    const auto mode = change(QStringLiteral("truncate"), path, QStringLiteral("truncate ") + path);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.truncate(path, length, permissions);
+    if (ok) afterWrite(path);
+    return ok && mode != Mode::FailAfterEffect;
 }
 
 bool FailingFileOps::syncFile(const QString& path)
 {
-    if (hit(QStringLiteral("syncFile ") + path)) {
-        if (mode_ == Mode::DieTorn) ::_exit(DiedExitCode);
-        return false;
-    }
-    return real_.syncFile(path);
+    track(path);
+    const auto mode = change(QStringLiteral("syncFile"), path, QStringLiteral("syncFile ") + path);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.syncFile(path);
+    if (ok) afterSyncFile(path);
+    return ok && mode != Mode::FailAfterEffect;
 }
 
 bool FailingFileOps::syncDir(const QString& dir)
 {
-    if (hit(QStringLiteral("syncDir ") + dir)) {
-        if (mode_ == Mode::DieTorn) ::_exit(DiedExitCode);
-        return false;
-    }
-    return real_.syncDir(dir);
+    const auto mode = change(QStringLiteral("syncDir"), dir, QStringLiteral("syncDir ") + dir);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.syncDir(dir);
+    if (ok) afterSyncDir(dir);
+    return ok && mode != Mode::FailAfterEffect;
 }
 
 bool FailingFileOps::rename(const QString& from, const QString& to)
 {
-    if (hit(QStringLiteral("rename ") + from + QStringLiteral(" -> ") + to)) {
-        if (mode_ == Mode::DieTorn) ::_exit(DiedExitCode);
-        return false;
-    }
-    return real_.rename(from, to);
+    track(from);
+    track(to);
+    const auto mode = change(QStringLiteral("rename"), to, QStringLiteral("rename ") + from + QStringLiteral(" -> ") + to);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.rename(from, to);
+    if (ok) afterRename(from, to);
+    return ok && mode != Mode::FailAfterEffect;
 }
 
 bool FailingFileOps::remove(const QString& path)
 {
-    if (hit(QStringLiteral("remove ") + path)) {
-        if (mode_ == Mode::DieTorn) ::_exit(DiedExitCode);
-        return false;
-    }
-    return real_.remove(path);
+    track(path);
+    const auto mode = change(QStringLiteral("remove"), path, QStringLiteral("remove ") + path);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.remove(path);
+    if (ok) afterRemove(path);
+    return ok && mode != Mode::FailAfterEffect;
 }
 
+// Folders are taken as durable once made: the closing syncs the parent of a
+// new year folder, and nothing here models losing one.
 bool FailingFileOps::makeDir(const QString& path)
 {
-    if (hit(QStringLiteral("makeDir ") + path)) {
-        if (mode_ == Mode::DieTorn) ::_exit(DiedExitCode);
-        return false;
+    const auto mode = change(QStringLiteral("makeDir"), path, QStringLiteral("makeDir ") + path);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.makeDir(path);
+    return ok && mode != Mode::FailAfterEffect;
+}
+
+// A file seen for the first time is durable as it stands: it was there
+// before anything of the test's run touched it.
+void FailingFileOps::track(const QString& path)
+{
+    const QString name = clean(path);
+    if (tracked_.contains(name)) return;
+    tracked_.append(name);
+    if (!QFileInfo(name).isFile()) return;
+    const int file = nextFile_++;
+    live_.insert(name, file);
+    durable_.insert(name, file);
+    durableData_.insert(file, diskBytes(name));
+}
+
+// A write to a name that led to no file created one, whose entry and
+// contents are not durable yet.
+void FailingFileOps::afterWrite(const QString& path)
+{
+    const QString name = clean(path);
+    if (!live_.contains(name)) live_.insert(name, nextFile_++);
+}
+
+void FailingFileOps::afterSyncFile(const QString& path)
+{
+    const QString name = clean(path);
+    if (live_.contains(name)) durableData_.insert(live_.value(name), diskBytes(name));
+}
+
+void FailingFileOps::afterSyncDir(const QString& dir)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    for (const QString& name : std::as_const(tracked_)) {
+        if (folderOf(name) != folder) continue;
+        if (live_.contains(name)) durable_.insert(name, live_.value(name));
+        else durable_.remove(name);
     }
-    return real_.makeDir(path);
+}
+
+void FailingFileOps::afterRename(const QString& from, const QString& to)
+{
+    const QString source = clean(from), target = clean(to);
+    if (live_.contains(source)) live_.insert(target, live_.take(source));
+}
+
+void FailingFileOps::afterRemove(const QString& path) { live_.remove(clean(path)); }
+
+// Every touched name gets back what the last syncs made durable: the
+// contents its durable file had at its last file sync, or no file at all.
+void FailingFileOps::cutPower()
+{
+    for (const QString& name : std::as_const(tracked_)) {
+        if (durable_.contains(name)) {
+            const int file = durable_.value(name);
+            // The same file keeps its identity; another one the name was
+            // given since goes, and the durable one comes back.
+            if (live_.value(name) != file) QFile::remove(name);
+            QFile f(name);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(durableData_.value(file));
+        } else if (QFileInfo::exists(name)) {
+            QFile::remove(name);
+        }
+    }
 }
 
 } // namespace pultavo::test

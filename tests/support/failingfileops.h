@@ -1,29 +1,66 @@
 #pragma once
-// A file layer for tests: counts every change to a file and makes the Nth one
-// fail, or ends the process there as if it had been killed (optionally after
-// writing only half of the data, a torn write). Installs itself while alive.
+// The one file layer double of the tests. It logs every change to a file and
+// asks a rule, at every call, what goes wrong there: nothing, a failure, a
+// change that takes effect but reports failure, a read error or a short
+// read, or the end of the process (optionally after half a write, a torn
+// write). In power-loss mode the end of the process is a power cut: what no
+// sync had made durable yet is thrown away first (writes not covered by a
+// file sync; creations, renames and removals not covered by a folder sync),
+// as LevelDB's fault-injection environment does. Installs itself while alive.
 
 #include "core/fileops.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace pultavo::test {
 
 class FailingFileOps : public FileOps {
 public:
-    enum class Mode { Fail, Die, DieTorn };
-    // failAt = 0: never fails, only counts.
+    enum class Mode {
+        Fail,            // the call fails, nothing done
+        FailAfterEffect, // the call takes effect, then reports failure
+        Die,             // the process ends before the call
+        DieTorn,         // the process ends half way through a write
+        ReadError,       // a read fails
+        ShortRead,       // a read returns only half of the bytes asked for
+    };
+    // One call as the rule sees it. Changes and reads are numbered apart
+    // (from 1), so that the Nth change is the same whatever reads a command makes.
+    struct Call {
+        QString operation; // "read", "writeAt", "truncate", "syncFile", "syncDir", "rename", "remove", "makeDir"
+        QString path;      // for a rename, its target
+        int number = 0;
+        bool isRead() const { return operation == QLatin1String("read"); }
+    };
+    using Rule = std::function<std::optional<Mode>(const Call&)>;
+
+    // The Nth change (or, for the read modes, the Nth read) goes wrong;
+    // failAt = 0: nothing does, the layer only counts.
     explicit FailingFileOps(int failAt = 0, Mode mode = Mode::Fail);
+    explicit FailingFileOps(Rule rule);
     ~FailingFileOps() override;
 
-    int calls() const { return calls_; }
-    // One line per call: "writeAt <path>", "rename <from> -> <to>", ...
-    const QStringList& log() const { return log_; }
-    void failAt(int n, Mode mode = Mode::Fail) { failAt_ = n; mode_ = mode; calls_ = 0; log_.clear(); }
+    void setRule(Rule rule);
+    void failAt(int n, Mode mode = Mode::Fail);
+    // The Die modes cut the power instead of only ending the process.
+    void setPowerLoss(bool on) { powerLoss_ = on; }
+    // Throws away what is not durable now, as a power cut at this instant
+    // would; a command that reported success must have left nothing to lose.
+    void cutPower();
 
-    // The exit code of a process ended by Mode::Die.
+    int calls() const { return changes_; }
+    int reads() const { return reads_; }
+    // One line per change: "writeAt <path>", "rename <from> -> <to>", ...
+    const QStringList& log() const { return log_; }
+
+    // The exit code of a process ended by a Die mode.
     static constexpr int DiedExitCode = 86;
 
+    std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 length) override;
     bool writeAt(const QString& path, qint64 offset, const QByteArray& data,
                  QFileDevice::Permissions permissions) override;
     bool truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions) override;
@@ -34,13 +71,31 @@ public:
     bool makeDir(const QString& path) override;
 
 private:
-    // True when this call is to fail; ends the process in the Die modes.
-    bool hit(const QString& what);
+    // What goes wrong with this change; the process ends here in the Die modes.
+    std::optional<Mode> change(const QString& operation, const QString& path, const QString& line);
+    [[noreturn]] void die();
+
+    // The durable state of every file the layer has touched: which file each
+    // name leads to after a power cut, and what that file then holds.
+    void track(const QString& path);
+    void afterWrite(const QString& path);
+    void afterSyncFile(const QString& path);
+    void afterSyncDir(const QString& dir);
+    void afterRename(const QString& from, const QString& to);
+    void afterRemove(const QString& path);
+
     FileOps real_;
-    int failAt_;
-    Mode mode_;
-    int calls_ = 0;
+    Rule rule_;
+    bool powerLoss_ = false;
+    int changes_ = 0;
+    int reads_ = 0;
     QStringList log_;
+
+    QHash<QString, int> live_;            // name -> file, as the disk is now
+    QHash<QString, int> durable_;         // name -> file, as it survives a power cut
+    QHash<int, QByteArray> durableData_;  // file -> contents at its last sync
+    QList<QString> tracked_;
+    int nextFile_ = 1;
 };
 
 } // namespace pultavo::test

@@ -208,7 +208,8 @@ void Start::deleteRow()
 // The daily closing. A closing that rolled the sheet (completed, or recorded
 // and to be finished later) leaves every product rolled forward on disk, so a
 // product still held in the boxes would write its old figures back over the
-// rolled record: the boxes are emptied.
+// rolled record: the boxes are emptied. True when the program may end: the
+// closing completed, or it is recorded and the next start finishes it.
 bool Start::dailyClosing()
 {
     const closing::DailyClosingResult result =
@@ -217,7 +218,7 @@ bool Start::dailyClosing()
     if (result.focusNapok) txNapok->setFocus();
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();
-    return zarasKesz_;
+    return zarasKesz_ || result.mayLeave;
 }
 
 void Start::exitCommand()
