@@ -4,7 +4,7 @@
 #include "closing/dailyclosing.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
-#include "ui/access/qtdialogs.h"
+#include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
 #include "ui/stock/start.h"
 

@@ -3,7 +3,7 @@
 #include "access/access.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "ui/access/frmjelszokeres.h"
+#include "ui/common/frmjelszokeres.h"
 #include "ui/access/frmlogin.h"
 #include "userfixture.h"
 
