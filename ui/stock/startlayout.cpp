@@ -3,21 +3,22 @@
 
 #include "start.h"
 
+#include "entryrow.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "core/settings.h"
 #include "stock/sheet.h"
+#include "stock/startwindow.h"
+#include "ui/common/dialoglook.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
-#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -54,41 +55,12 @@ QLineEdit* box(QWidget* area, const char* name)
     return edit;
 }
 
-QFont boxFont(const QFont& base)
-{
-    QFont f = base;
-    f.setBold(true);
-    f.setPointSizeF(9.75);
-    return f;
-}
-
 QFont amountFont(const QFont& base)
 {
     QFont f = base;
     f.setBold(true);
     f.setPointSizeF(12);
     return f;
-}
-
-// Text stays readable on whatever background the settings choose.
-QColor textOn(const QColor& background)
-{
-    return background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-}
-
-// Check boxes fill their background with the button colour and draw their
-// caption in the window-text colour, so both roles follow the setting.
-void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(background, colour);
-    p.setColor(text, textOn(colour));
-    if (qobject_cast<QAbstractButton*>(widget)) {
-        p.setColor(QPalette::Button, colour);
-        p.setColor(QPalette::ButtonText, textOn(colour));
-    }
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -108,6 +80,7 @@ void Start::buildControls()
     buildList(area);
     buildBottomBand(area);
     buildMenus();
+    buildKeys();
     connectControls();
 }
 
@@ -126,51 +99,18 @@ void Start::buildTopBand(QWidget* area)
     place(ChkRendezes, 9300, 60, 1400, 330);
 }
 
+// The entry row lays out its own boxes; the hidden date and button that the
+// entry uses lie beside it.
 void Start::buildEntryRow(QWidget* area)
 {
-    constexpr int LabelY = 480;
-    constexpr int BoxY = 750;
-    constexpr int BoxH = 360;
-    txMegnevezes = box(area, "txMegnevezes");
-    place(txMegnevezes, SideMargin, BoxY, 3000, BoxH);
-    txEgyseg = box(area, "txEgyseg");
-    place(txEgyseg, 3180, BoxY, 900, BoxH);
-    txNyitoKeszlet = box(area, "txNyitoKeszlet");
-    place(txNyitoKeszlet, 4140, BoxY, 1200, BoxH);
-    txVetelezes = box(area, "txVetelezes");
-    place(txVetelezes, 4140, BoxY, 1200, BoxH);
-    chkVetelezes = new QCheckBox(QStringLiteral("Vételezés"), area);
-    chkVetelezes->setObjectName(QStringLiteral("chkVetelezes"));
-    chkVetelezes->setToolTip(QStringLiteral("Vételezéshez kipipálni."));
-    chkVetelezes->setEnabled(false);
-    place(chkVetelezes, 5400, BoxY, 1300, BoxH);
-    place(caption(area, QStringLiteral("Maradvány")), 6750, LabelY, 1300, 270);
-    txMaradvany = box(area, "txMaradvany");
-    place(txMaradvany, 6750, BoxY, 1300, BoxH);
-    place(caption(area, QStringLiteral("Fogyás")), 8110, LabelY, 1300, 270);
-    txFogyott = box(area, "txFogyott");
-    txFogyott->setToolTip(QStringLiteral("ENTER: maradványból levon,   F1: csak egységárral szoroz!"));
-    place(txFogyott, 8110, BoxY, 1300, BoxH);
-    txEgysar = box(area, "txEgysar");
-    txEgysar->setAlignment(Qt::AlignRight);
-    place(txEgysar, 9470, BoxY, 1300, BoxH);
-    txMinimum = box(area, "txMinimum");
-    txMinimum->setToolTip(QStringLiteral("Minimum készlet"));
-    place(txMinimum, 10830, BoxY, 1300, BoxH);
-
-    for (QLineEdit* b : {txNyitoKeszlet, txVetelezes, txMaradvany, txFogyott, txEgysar, txMinimum})
-        b->setFont(boxFont(b->font()));
-
-    // Holders the user never sees.
-    txKeszlet = box(area, "txKeszlet");
-    txEladottErtek = box(area, "txEladottErtek");
+    entryRow_ = new EntryRow(area);
+    place(entryRow_, 0, 480, 12300, 630);
     DTP1 = new QDateEdit(area);
     DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->hide();
     cmdVetelezes = new QPushButton(QStringLiteral("&Vételezés"), area);
     cmdVetelezes->setObjectName(QStringLiteral("cmdVetelezes"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{txNyitoKeszlet, txVetelezes, txEgysar, txMinimum,
-                                                           txKeszlet, txEladottErtek, DTP1, cmdVetelezes})
-        hidden->hide();
+    cmdVetelezes->hide();
 }
 
 void Start::buildList(QWidget* area)
@@ -219,6 +159,10 @@ void Start::buildBottomBand(QWidget* area)
     place(caption(area, QStringLiteral("Jelenlegi készletérték:")), 7100, Row2, 2500, H, bottom);
     lbKeszletertek = namedLabel(area, "lbKészletérték");
     place(lbKeszletertek, 9600, Row2, 2900, H, bottom);
+
+    // A main window has no default button: a button reached with Tab takes
+    // Enter as it takes Space.
+    for (QPushButton* button : {cmdFelvitel, Command1, cmdDel}) pressWithEnter(button);
 
     for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
         amount->setFont(amountFont(amount->font()));
@@ -278,18 +222,36 @@ void Start::buildMenus()
     connect(about, &QAction::triggered, this, &Start::openAbout);
 }
 
+// F1, F2 and F3 reach the window wherever the focus is in it.
+void Start::buildKeys()
+{
+    QAction* help = new QAction(QStringLiteral("Segítség F1"), this);
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setShortcut(Qt::Key_F1);
+    connect(help, &QAction::triggered, this, &Start::helpKey);
+    QAction* toRemainder = new QAction(this);
+    toRemainder->setShortcut(Qt::Key_F2);
+    connect(toRemainder, &QAction::triggered, this, [this] { entryRow_->focusBox(entry::Box::Maradvany); });
+    QAction* clearBoxes = new QAction(this);
+    clearBoxes->setShortcut(Qt::Key_F3);
+    connect(clearBoxes, &QAction::triggered, this, &Start::mezoDel1);
+    // Not in the menu bar: added to the window, whose keys they are.
+    addActions({help, toRemainder, clearBoxes});
+}
+
 void Start::applySettingsLook()
 {
-    const BeallitasRekord settings = readSettings();
-    const QColor window = colourFromBgr(settings.FoAblakHatter);
-    paint(this, QPalette::Window, QPalette::WindowText, window);
-    paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
-    paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
-    paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
-    // The menu bar keeps the desktop's colours: the window colour is the
-    // venue's choice and may leave the menu captions unreadable.
-    menuBar()->setPalette(QApplication::palette(menuBar()));
-    setWindowTitle(QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed());
+    const startwindow::Look look = startwindow::look();
+    const QColor window = colourFromBgr(look.foAblakHatter);
+    paintColour(this, window);
+    paintColour(entryRow_->intakeCheck(), window);
+    paintColour(ChkRendezes, window);
+    // The menu bar draws its captions with the button roles; painted like
+    // the window, they read on any colour the venue chooses.
+    paintColour(menuBar(), window);
+    paintColour(ListView1, colourFromBgr(look.arulistaSzin), QPalette::Base);
+    setWindowTitle(look.caption);
+    if (look.heightTwips) resize(width(), twipsToPixels(*look.heightTwips));
 }
 
 void Start::layoutForHeight()
