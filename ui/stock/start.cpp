@@ -10,7 +10,6 @@
 #include "access/access.h"
 #include "closing/dailyclosing.h"
 #include "core/clock.h"
-#include "core/numtext.h"
 #include "core/paths.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
@@ -151,7 +150,7 @@ bool Start::dailyClosing()
 
 void Start::exitCommand()
 {
-    if (lazaSzam(lbErtek->text()) != 0 && !dailyClosing()) return;
+    if (sheet::showsSales(lbErtek->text()) && !dailyClosing()) return;
     exitApproved_ = true;
     close();
 }
@@ -159,7 +158,7 @@ void Start::exitCommand()
 void Start::closeEvent(QCloseEvent* event)
 {
     storeHeight();
-    if (!exitApproved_ && lazaSzam(lbErtek->text()) != 0 && !dailyClosing()) {
+    if (!exitApproved_ && sheet::showsSales(lbErtek->text()) && !dailyClosing()) {
         event->ignore();
         return;
     }

@@ -34,11 +34,21 @@ constexpr int SideMargin = 120;
 // Below this height the layout stays as it is.
 constexpr int SmallestLaidOutHeight = 5000;
 constexpr int WidestWidth = 17910;
+constexpr int DesignedWidth = 12750;
+constexpr int Gap = 60;
 
 QLabel* caption(QWidget* area, const QString& text)
 {
     auto* label = new QLabel(text, area);
     return label;
+}
+
+// The width in twips that a label needs to show a text whole (its own caption
+// when none is given) in its font.
+int textTwips(const QLabel* label, const QString& text = QString())
+{
+    const QString shown = text.isEmpty() ? label->text() : text;
+    return pixelsToTwips(label->fontMetrics().horizontalAdvance(shown) + 2 * label->margin() + 2);
 }
 
 QLabel* namedLabel(QWidget* area, const char* name)
@@ -119,9 +129,6 @@ void Start::buildList(QWidget* area)
     ListView1 = new SheetView(area);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setModel(model_);
-    static constexpr int ColumnTwips[sheet::ColumnCount] = {2200, 600, 850, 950, 1250, 950,
-                                                            850, 850, 1000, 1150, 900, 500};
-    for (int c = 0; c < sheet::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
 }
 
 void Start::buildBottomBand(QWidget* area)
@@ -140,12 +147,31 @@ void Start::buildBottomBand(QWidget* area)
     cmdDel->setObjectName(QStringLiteral("cmdDel"));
     place(cmdDel, 2880, Row1, 1300, H, bottom);
 
-    place(caption(area, QStringLiteral("Kiadás:")), 4300, Row1, 800, H, bottom);
+    // The amounts are right-aligned against the window's right edge, each
+    // column of labels as wide as the largest total it shows; the captions
+    // stand just before them.
     lbKiadas = namedLabel(area, "lbKiadas");
-    place(lbKiadas, 5100, Row1, 1900, H, bottom);
-    place(caption(area, QStringLiteral("Eladási érték összesen:")), 7100, Row1, 2500, H, bottom);
+    lbLeadott = namedLabel(area, "lbLeadott");
     lbErtek = namedLabel(area, "lbErtek");
-    place(lbErtek, 9600, Row1, 2900, H, bottom);
+    lbKeszletertek = namedLabel(area, "lbKészletérték");
+    for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
+        amount->setFont(amountFont(amount->font()));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const int valueWidth = textTwips(lbErtek, sheet::widestTotal(sheet::Total::Ertek));
+    const int cashWidth = textTwips(lbKiadas, sheet::widestTotal(sheet::Total::Kiadas));
+    const int valueX = DesignedWidth - SideMargin - valueWidth;
+    QLabel* ertekCaption = caption(area, QStringLiteral("Eladási érték összesen:"));
+    QLabel* keszletCaption = caption(area, QStringLiteral("Jelenlegi készletérték:"));
+    const int valueCaptionWidth = qMax(textTwips(ertekCaption), textTwips(keszletCaption));
+    const int cashX = valueX - Gap - valueCaptionWidth - Gap - cashWidth;
+    QLabel* kiadasCaption = caption(area, QStringLiteral("Kiadás:"));
+    QLabel* leadottCaption = caption(area, QStringLiteral("Leadott összeg:"));
+
+    place(kiadasCaption, cashX - Gap - textTwips(kiadasCaption), Row1, textTwips(kiadasCaption), H, bottom);
+    place(lbKiadas, cashX, Row1, cashWidth, H, bottom);
+    place(ertekCaption, valueX - Gap - valueCaptionWidth, Row1, valueCaptionWidth, H, bottom);
+    place(lbErtek, valueX, Row1, valueWidth, H, bottom);
 
     place(caption(area, QStringLiteral("Tétel:")), SideMargin, Row2, 580, H, bottom);
     lbTetelNo = namedLabel(area, "lbTetelNo");
@@ -153,21 +179,14 @@ void Start::buildBottomBand(QWidget* area)
     place(caption(area, QStringLiteral("Vételezés:")), 1600, Row2, 1000, H, bottom);
     lbVetelezesDb = namedLabel(area, "lbVetelezesDb");
     place(lbVetelezesDb, 2600, Row2, 700, H, bottom);
-    place(caption(area, QStringLiteral("Leadott összeg:")), 3500, Row2, 1600, H, bottom);
-    lbLeadott = namedLabel(area, "lbLeadott");
-    place(lbLeadott, 5100, Row2, 1900, H, bottom);
-    place(caption(area, QStringLiteral("Jelenlegi készletérték:")), 7100, Row2, 2500, H, bottom);
-    lbKeszletertek = namedLabel(area, "lbKészletérték");
-    place(lbKeszletertek, 9600, Row2, 2900, H, bottom);
+    place(leadottCaption, cashX - Gap - textTwips(leadottCaption), Row2, textTwips(leadottCaption), H, bottom);
+    place(lbLeadott, cashX, Row2, cashWidth, H, bottom);
+    place(keszletCaption, valueX - Gap - valueCaptionWidth, Row2, valueCaptionWidth, H, bottom);
+    place(lbKeszletertek, valueX, Row2, valueWidth, H, bottom);
 
     // A main window has no default button: a button reached with Tab takes
     // Enter as it takes Space.
     for (QPushButton* button : {cmdFelvitel, Command1, cmdDel}) pressWithEnter(button);
-
-    for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
-        amount->setFont(amountFont(amount->font()));
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
 
     // The bands keep their places when the window narrows, so it may not
     // narrow past the widest of them: the totals stay in sight.
