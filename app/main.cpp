@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
-#include "ui/access/qtdialogs.h"
+#include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
 #include "ui/stock/start.h"
 

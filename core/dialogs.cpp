@@ -20,4 +20,11 @@ Dialogs& dialogs()
 
 void setDialogs(Dialogs* d) { current = d; }
 
+MessageRequest errorMessage(const QString& text)
+{
+    return MessageRequest{text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation, std::nullopt};
+}
+
+void showError(const QString& text) { dialogs().message(errorMessage(text)); }
+
 } // namespace pultavo

@@ -49,4 +49,9 @@ void setDialogs(Dialogs* d);
 // The line break of the messages.
 inline const QString Crlf = QStringLiteral("\r\n");
 
+// The error box of the program: OK button, exclamation icon, title "! HIBA !".
+// errorMessage gives the request for a caller that hands it on; showError shows it.
+MessageRequest errorMessage(const QString& text);
+void showError(const QString& text);
+
 } // namespace pultavo

@@ -244,6 +244,21 @@ std::optional<double> strictDouble(const QString& text)
     return value->toDouble();
 }
 
+TypedNumber readTypedNumber(const QString& text)
+{
+    TypedNumber n;
+    if (text.trimmed().isEmpty()) return n;
+    QString withComma = text;
+    withComma.replace(u'.', hu::DecimalSeparator);
+    if (const std::optional<Currency> value = strictCurrency(withComma)) {
+        n.kind = TypedNumber::Kind::Number;
+        n.value = *value;
+    } else {
+        n.kind = isStrictNumberForm(withComma) ? TypedNumber::Kind::TooLarge : TypedNumber::Kind::NotANumber;
+    }
+    return n;
+}
+
 double lazaSzam(const QString& text)
 {
     const LenientNumber n = leadingNumber(text);

@@ -33,6 +33,23 @@ std::optional<double> strictDouble(const QString& text);
 // number too large to store from a text that is no number at all.
 bool isStrictNumberForm(const QString& text);
 
+// A quantity or price typed by a user. Blanks at the ends and digits grouped
+// by a space are allowed as in the strict conversion; a point typed where the
+// decimal comma belongs reads as the comma ("4.5" is 4,5: the point never
+// groups digits here, so this cannot be misread). An empty box is told apart
+// from a text that is no number, and a number beyond the Currency range from
+// both, so that a caller can count the first as 0 and refuse the others.
+struct TypedNumber {
+    enum class Kind { Empty, Number, NotANumber, TooLarge };
+    Kind kind = Kind::Empty;
+    Currency value; // the number read; 0 unless kind is Number
+    bool isNumber() const { return kind == Kind::Number; }
+    bool isEmpty() const { return kind == Kind::Empty; }
+    // Neither empty nor a storable number: the input is to be refused.
+    bool refused() const { return kind == Kind::NotANumber || kind == Kind::TooLarge; }
+};
+TypedNumber readTypedNumber(const QString& text);
+
 // LazaSzam, the lenient reading: blanks, tabs and line feeds are skipped
 // anywhere, an optional sign, digits, a "." point and an exponent are taken,
 // the first other character ends the number; no leading number gives 0.

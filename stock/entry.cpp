@@ -12,12 +12,42 @@ namespace pultavo::entry {
 
 namespace {
 
-// The first of these boxes whose text is a number too large to store.
-Box firstTooLarge(std::initializer_list<std::pair<Box, const Number*>> boxes)
+// The first of these boxes whose text is refused.
+Refusal firstRefused(std::initializer_list<std::pair<Box, const Number*>> boxes)
 {
     for (const auto& [box, number] : boxes)
-        if (number->tooLarge) return box;
-    return Box::None;
+        if (number->fault != Fault::None) return {box, number->fault};
+    return {};
+}
+
+// A result that left the Currency range, reported against the box typed.
+Refusal overflow(Box box) { return {box, Fault::TooLarge}; }
+
+// The caption a box is known by on the window.
+QString boxName(Box box)
+{
+    switch (box) {
+    case Box::None: break;
+    case Box::Megnevezes: return QStringLiteral("Megnevezés");
+    case Box::Egyseg: return QStringLiteral("Egység");
+    case Box::NyitoKeszlet: return QStringLiteral("Nyitó készlet");
+    case Box::Vetelezes: return QStringLiteral("Vételezés");
+    case Box::Keszlet: return QStringLiteral("Készlet");
+    case Box::Maradvany: return QStringLiteral("Maradvány");
+    case Box::Fogyott: return QStringLiteral("Fogyás");
+    case Box::Egysar: return QStringLiteral("Egységár");
+    case Box::EladottErtek: return QStringLiteral("Eladott érték");
+    case Box::Minimum: return QStringLiteral("Minimum");
+    }
+    return QString();
+}
+
+// "A" or, before a vowel, "Az".
+QString withArticle(const QString& name)
+{
+    static const QString vowels = QStringLiteral("AÁEÉIÍOÓÖŐUÚÜŰ");
+    const bool vowel = !name.isEmpty() && vowels.contains(name.at(0).toUpper());
+    return (vowel ? QStringLiteral("Az ") : QStringLiteral("A ")) + name;
 }
 
 void takeIfNumber(Currency& field, const Number& number)
@@ -26,24 +56,33 @@ void takeIfNumber(Currency& field, const Number& number)
 }
 
 // A price or consumption in the value box's computation while pricing: 0
-// when its lenient reading is 0, otherwise its strict conversion (0 when
-// that fails).
+// when its lenient reading is 0, otherwise its typed value (0 while it is
+// no number yet).
 Currency pricingOperand(const QString& text)
 {
     if (lazaSzam(text) == 0) return Currency();
-    return strictCurrency(text).value_or(Currency());
+    return readNumber(text).orZero();
 }
 
 } // namespace
 
-QString tooLargeText() { return QStringLiteral("A beírt szám túl nagy, így nem rögzíthető!"); }
-QString tooLargeTitle() { return QStringLiteral("! HIBA !"); }
+QString refusalText(const Refusal& refusal)
+{
+    if (refusal.fault == Fault::TooLarge) return QStringLiteral("A beírt szám túl nagy, így nem rögzíthető!");
+    return withArticle(boxName(refusal.box)) + QStringLiteral(" mezőben nem szám áll!") + Crlf
+         + QStringLiteral("Így nem rögzíthető!");
+}
 
 Number readNumber(const QString& text)
 {
+    const TypedNumber typed = readTypedNumber(text);
     Number n;
-    n.value = strictCurrency(text);
-    n.tooLarge = !n.value && isStrictNumberForm(text);
+    switch (typed.kind) {
+    case TypedNumber::Kind::Empty: break;
+    case TypedNumber::Kind::Number: n.value = typed.value; break;
+    case TypedNumber::Kind::NotANumber: n.fault = Fault::NotANumber; break;
+    case TypedNumber::Kind::TooLarge: n.fault = Fault::TooLarge; break;
+    }
     return n;
 }
 
@@ -79,11 +118,12 @@ CountCheck checkCount(const Boxes& boxes, bool coffee)
 {
     const Number total = readNumber(boxes.keszlet);
     const Number remainder = readNumber(boxes.maradvany);
+    const Number price = readNumber(boxes.egysar);
     CountCheck c;
     c.total = total.orZero();
     c.remainder = remainder.orZero();
-    c.tooLarge = firstTooLarge({{Box::Keszlet, &total}, {Box::Maradvany, &remainder}});
-    c.askRemainder = c.tooLarge == Box::None && !coffee && c.total < c.remainder;
+    c.refused = firstRefused({{Box::Maradvany, &remainder}, {Box::Keszlet, &total}, {Box::Egysar, &price}});
+    c.askRemainder = !c.refused && !coffee && c.total < c.remainder;
     return c;
 }
 
@@ -101,26 +141,26 @@ QString remainderQuestionTitle() { return QStringLiteral(" FIGYELEM !"); }
 
 CountResult applyCount(Boxes& boxes, const CountCheck& check, bool coffee)
 {
-    if (check.tooLarge != Box::None) return {CountOutcome::TooLarge, check.tooLarge};
+    if (check.refused) return {CountOutcome::Refused, check.refused};
     const std::optional<Currency> consumption =
         coffee ? Currency::checkedSub(check.remainder, check.total)
                : Currency::checkedSub(check.total, check.remainder);
-    if (!consumption) return {CountOutcome::TooLarge, Box::Maradvany};
+    if (!consumption) return {CountOutcome::Refused, overflow(Box::Maradvany)};
     boxes.fogyott = boxForm(*consumption);
 
     const double price = lazaSzam(boxes.egysar);
-    if (price == 0) return {CountOutcome::NoPrice, Box::None};
+    if (price == 0) return {CountOutcome::NoPrice, {}};
     if (price > 0) {
         // The value of a count is computed in floating point and rounded to
         // four decimals on its way into the box.
         const Number exactPrice = readNumber(boxes.egysar);
-        if (exactPrice.tooLarge) return {CountOutcome::TooLarge, Box::Egysar};
-        const double value = strictDouble(boxes.fogyott).value_or(0) * exactPrice.orZero().toDouble();
+        if (exactPrice.fault != Fault::None) return {CountOutcome::Refused, {Box::Egysar, exactPrice.fault}};
+        const double value = consumption->toDouble() * exactPrice.orZero().toDouble();
         const std::optional<QString> text = boxForm(value);
-        if (!text) return {CountOutcome::TooLarge, Box::Maradvany};
+        if (!text) return {CountOutcome::Refused, overflow(Box::Maradvany)};
         boxes.eladottErtek = *text;
     }
-    return {CountOutcome::Save, Box::None};
+    return {CountOutcome::Save, {}};
 }
 
 // ---- Consumption entry ------------------------------------------------------
@@ -132,9 +172,8 @@ ConsumptionCheck checkConsumption(const Boxes& boxes, bool coffee)
     ConsumptionCheck c;
     c.consumption = consumption.orZero();
     c.remainder = remainder.value;
-    c.tooLarge = firstTooLarge({{Box::Fogyott, &consumption}, {Box::Maradvany, &remainder}});
-    c.askConsumption =
-        c.tooLarge == Box::None && !coffee && (!c.remainder || *c.remainder < c.consumption);
+    c.refused = firstRefused({{Box::Fogyott, &consumption}, {Box::Maradvany, &remainder}});
+    c.askConsumption = !c.refused && !coffee && (!c.remainder || *c.remainder < c.consumption);
     return c;
 }
 
@@ -145,53 +184,51 @@ QString consumptionQuestion()
 
 QString consumptionQuestionTitle() { return QStringLiteral(" FIGYELEM "); }
 
-Box applyConsumption(Boxes& boxes, const ConsumptionCheck& check, bool coffee)
+Refusal applyConsumption(Boxes& boxes, const ConsumptionCheck& check, bool coffee)
 {
-    if (check.tooLarge != Box::None) return check.tooLarge;
-    if (!check.remainder) return Box::None; // a remainder box without a number stays as it is
+    if (check.refused) return check.refused;
+    if (!check.remainder) return {}; // an empty remainder box stays as it is
     const std::optional<Currency> remainder =
         coffee ? Currency::checkedAdd(*check.remainder, check.consumption)
                : Currency::checkedSub(*check.remainder, check.consumption);
-    if (!remainder) return Box::Fogyott;
+    if (!remainder) return overflow(Box::Fogyott);
     boxes.maradvany = boxForm(*remainder);
-    return Box::None;
+    return {};
 }
 
 // ---- Direct consumption -----------------------------------------------------
 
-Box applyDirectConsumption(Boxes& boxes)
+Refusal applyDirectConsumption(Boxes& boxes)
 {
     const Number consumption = readNumber(boxes.fogyott);
     const Number price = readNumber(boxes.egysar);
-    if (const Box big = firstTooLarge({{Box::Fogyott, &consumption}, {Box::Egysar, &price}}); big != Box::None)
-        return big;
+    if (const Refusal refused = firstRefused({{Box::Fogyott, &consumption}, {Box::Egysar, &price}})) return refused;
     const std::optional<Currency> value = Currency::checkedMul(consumption.orZero(), price.orZero());
-    if (!value) return Box::Fogyott;
+    if (!value) return overflow(Box::Fogyott);
     boxes.eladottErtek = boxForm(*value);
-    return Box::None;
+    return {};
 }
 
 // ---- Intake entry -----------------------------------------------------------
 
-Box applyIntake(Boxes& boxes)
+Refusal applyIntake(Boxes& boxes)
 {
     const Number intake = readNumber(boxes.vetelezes);
     const Number opening = readNumber(boxes.nyitoKeszlet);
     const Number remainder = readNumber(boxes.maradvany);
-    if (const Box big = firstTooLarge({{Box::Vetelezes, &intake}, {Box::NyitoKeszlet, &opening},
-                                       {Box::Maradvany, &remainder}});
-        big != Box::None)
-        return big;
+    if (const Refusal refused = firstRefused({{Box::Vetelezes, &intake}, {Box::NyitoKeszlet, &opening},
+                                              {Box::Maradvany, &remainder}}))
+        return refused;
     const std::optional<Currency> total = Currency::checkedAdd(opening.orZero(), intake.orZero());
-    if (!total) return Box::Vetelezes;
+    if (!total) return overflow(Box::Vetelezes);
     std::optional<Currency> newRemainder;
     if (remainder.value) {
         newRemainder = Currency::checkedAdd(*remainder.value, intake.orZero());
-        if (!newRemainder) return Box::Vetelezes;
+        if (!newRemainder) return overflow(Box::Vetelezes);
     }
     boxes.keszlet = boxForm(*total);
     if (newRemainder) boxes.maradvany = boxForm(*newRemainder);
-    return Box::None;
+    return {};
 }
 
 std::optional<QString> valueWhilePricing(const QString& egysar, const QString& fogyott)
@@ -223,11 +260,11 @@ SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKin
     const Number minimum = intake ? Number{} : readNumber(boxes.minimum);
     const Number nyito = readNumber(boxes.nyitoKeszlet);
     const Number vetelezes = readNumber(boxes.vetelezes);
-    result.tooLarge = firstTooLarge({{Box::Egysar, &egysar}, {Box::EladottErtek, &ertek},
-                                     {Box::Fogyott, &fogyott}, {Box::Keszlet, &keszlet},
-                                     {Box::Maradvany, &maradvany}, {Box::Minimum, &minimum},
-                                     {Box::NyitoKeszlet, &nyito}, {Box::Vetelezes, &vetelezes}});
-    if (result.tooLarge != Box::None) return result;
+    result.refused = firstRefused({{Box::Maradvany, &maradvany}, {Box::Fogyott, &fogyott},
+                                   {Box::Vetelezes, &vetelezes}, {Box::Egysar, &egysar},
+                                   {Box::Minimum, &minimum}, {Box::Keszlet, &keszlet},
+                                   {Box::EladottErtek, &ertek}, {Box::NyitoKeszlet, &nyito}});
+    if (result.refused) return result;
 
     KeszletRekord rec = stored;
     takeIfNumber(rec.Egysegar, egysar);

@@ -4,9 +4,10 @@
 // into the boxes, and which record a save writes. The window holds the boxes
 // and asks the questions; everything it computes comes from here.
 //
-// A number typed that does not fit a Currency, or a result that leaves its
-// range, is never rounded or wrapped: the step reports the box that holds
-// it, and the window refuses the input.
+// A box that holds text but no number, a number typed that does not fit a
+// Currency, or a result that leaves its range, is never counted as 0,
+// rounded or wrapped: the step reports the box that holds it, and the input
+// is refused. An empty box counts as 0 in the counting steps.
 
 #include "core/currency.h"
 #include "core/records.h"
@@ -36,14 +37,24 @@ enum class Box {
     Maradvany, Fogyott, Egysar, EladottErtek, Minimum
 };
 
-// The refusal of a number too large to be stored.
-QString tooLargeText();  // "A beírt szám túl nagy, így nem rögzíthető!"
-QString tooLargeTitle(); // "! HIBA !"
+// Why a box's text is refused: it is no number, or a number too large to
+// store. A refused box is named to the user and gets the focus back;
+// nothing is computed or saved.
+enum class Fault { None, NotANumber, TooLarge };
+struct Refusal {
+    Box box = Box::None;
+    Fault fault = Fault::None;
+    explicit operator bool() const { return box != Box::None; }
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+// The text of the "! HIBA !" message of a refusal.
+QString refusalText(const Refusal& refusal);
 
-// A box's text read by the strict conversion.
+// A box's text as a typed number (readTypedNumber): an empty box holds no
+// value and is not refused.
 struct Number {
-    std::optional<Currency> value; // nothing when not a number or too large
-    bool tooLarge = false;         // a number, but beyond the Currency range
+    std::optional<Currency> value; // nothing when empty or refused
+    Fault fault = Fault::None;
     Currency orZero() const { return value.value_or(Currency()); }
 };
 Number readNumber(const QString& text);
@@ -59,9 +70,9 @@ bool coffeeRuleNow(const QString& megnevezes);
 // ---- Count entry: Enter in the remainder box --------------------------------
 
 struct CountCheck {
-    Currency total;            // txKeszlet, 0 when not a number
-    Currency remainder;        // txMaradvany, 0 when not a number
-    Box tooLarge = Box::None;
+    Currency total;            // txKeszlet, 0 when empty
+    Currency remainder;        // txMaradvany, 0 when empty
+    Refusal refused;           // a box of the count (remainder, total, price) refused
     bool askRemainder = false; // the remainder exceeds the total (not under the coffee rule)
 };
 CountCheck checkCount(const Boxes& boxes, bool coffee);
@@ -69,10 +80,10 @@ CountCheck checkCount(const Boxes& boxes, bool coffee);
 QString remainderQuestion(Currency total, Currency remainder);
 QString remainderQuestionTitle(); // " FIGYELEM !"
 
-enum class CountOutcome { Save, NoPrice, TooLarge };
+enum class CountOutcome { Save, NoPrice, Refused };
 struct CountResult {
     CountOutcome outcome = CountOutcome::Save;
-    Box tooLarge = Box::None;
+    Refusal refused;
 };
 // Consumption into txFogyott, and with a price above 0 the value into
 // txEladottErtek. NoPrice: the price reads as 0, nothing is to be saved.
@@ -81,28 +92,28 @@ CountResult applyCount(Boxes& boxes, const CountCheck& check, bool coffee);
 // ---- Consumption entry: Enter in the consumption box ------------------------
 
 struct ConsumptionCheck {
-    Currency consumption;                // txFogyott, 0 when not a number
-    std::optional<Currency> remainder;   // txMaradvany, nothing when not a number
-    Box tooLarge = Box::None;
+    Currency consumption;                // txFogyott, 0 when empty
+    std::optional<Currency> remainder;   // txMaradvany, nothing when empty
+    Refusal refused;
     bool askConsumption = false;         // more consumption than remainder
 };
 ConsumptionCheck checkConsumption(const Boxes& boxes, bool coffee);
 QString consumptionQuestion();
 QString consumptionQuestionTitle(); // " FIGYELEM "
 // The remainder box less the consumption (plus under the coffee rule).
-// Returns the box that overflowed, Box::None on success.
-Box applyConsumption(Boxes& boxes, const ConsumptionCheck& check, bool coffee);
+// Returns the refusal of a box, none on success.
+Refusal applyConsumption(Boxes& boxes, const ConsumptionCheck& check, bool coffee);
 
 // ---- Direct consumption: F1 in the consumption box --------------------------
 
-// txEladottErtek = consumption × price. Returns the box that overflowed.
-Box applyDirectConsumption(Boxes& boxes);
+// txEladottErtek = consumption × price.
+Refusal applyDirectConsumption(Boxes& boxes);
 
 // ---- Intake entry: Enter in the intake box ----------------------------------
 
 // txKeszlet = opening + intake; txMaradvany grows by the intake when it holds
-// a number. Returns the box that overflowed.
-Box applyIntake(Boxes& boxes);
+// a number.
+Refusal applyIntake(Boxes& boxes);
 
 // ---- The value box while the price is typed ---------------------------------
 
@@ -113,18 +124,19 @@ std::optional<QString> valueWhilePricing(const QString& egysar, const QString& f
 // ---- Saves ------------------------------------------------------------------
 
 enum class SaveKind { Row, Intake };
-// The row save becomes the intake save when the intake box does not hold a
-// number or differs from the stored intake.
+// The row save becomes the intake save when the intake box is empty or
+// differs from the stored intake.
 SaveKind saveKind(const KeszletRekord& stored, const Boxes& boxes);
 
 struct SaveResult {
     std::optional<KeszletRekord> record; // nothing when refused
-    Box tooLarge = Box::None;
+    Refusal refused;
 };
 // The record a save of this kind writes over `stored`. Both take every
-// number box that holds a number and keep the stored field otherwise; the
-// intake save stores the intake box (0 when not a number), stamps the intake
-// date and never writes the minimum.
+// number box that holds a number and keep the stored field of an empty box;
+// a box of text that is no number refuses the save. The intake save stores
+// the intake box (0 when empty), stamps the intake date and never writes
+// (nor checks) the minimum.
 SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKind kind,
                         const QDate& intakeDate);
 

@@ -9,13 +9,9 @@ namespace pultavo::newproduct {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("! HIBA !");
-
 Notice refusal(const QString& firstLine, Box focus)
 {
-    return Notice{MessageRequest{firstLine + Crlf + QStringLiteral("Így nem rögzíthető!") + Crlf,
-                                 ErrorTitle, Buttons::Ok, Icon::Exclamation, std::nullopt},
-                  focus};
+    return Notice{errorMessage(firstLine + Crlf + QStringLiteral("Így nem rögzíthető!") + Crlf), focus};
 }
 
 Notice tooLarge(Box focus)
@@ -25,8 +21,7 @@ Notice tooLarge(Box focus)
 
 Notice writeFailure(const QString& text)
 {
-    return Notice{MessageRequest{text, ErrorTitle, Buttons::Ok, Icon::Exclamation, std::nullopt},
-                  Box::None};
+    return Notice{errorMessage(text), Box::None};
 }
 
 Notice notStored(const QString& reason)
@@ -39,11 +34,11 @@ Notice notStored(const QString& reason)
 // stored as something else.
 std::variant<Currency, Notice> requiredNumber(const QString& text, const QString& missing, Box box)
 {
-    const std::optional<Currency> value = strictCurrency(text);
-    if (!value) return isStrictNumberForm(text) ? tooLarge(box) : refusal(missing, box);
+    const TypedNumber typed = readTypedNumber(text);
+    if (typed.kind == TypedNumber::Kind::TooLarge) return tooLarge(box);
     // A value below the fourth decimal would be stored as zero.
-    if (value->isZero()) return refusal(missing, box);
-    return *value;
+    if (!typed.isNumber() || typed.value.isZero()) return refusal(missing, box);
+    return typed.value;
 }
 
 } // namespace
@@ -62,10 +57,11 @@ std::variant<Numbers, Notice> check(const Entry& entry)
     if (auto* notice = std::get_if<Notice>(&price)) return *notice;
     numbers.price = std::get<Currency>(price);
 
-    if (const std::optional<Currency> minimum = strictCurrency(entry.minimum))
-        numbers.minimum = *minimum;
-    else if (isStrictNumberForm(entry.minimum))
-        return tooLarge(Box::Minimum);
+    const TypedNumber minimum = readTypedNumber(entry.minimum);
+    if (minimum.kind == TypedNumber::Kind::TooLarge) return tooLarge(Box::Minimum);
+    if (minimum.kind == TypedNumber::Kind::NotANumber)
+        return refusal(QStringLiteral("A minimum nem szám!"), Box::Minimum);
+    numbers.minimum = minimum.value;
     return numbers;
 }
 
@@ -104,9 +100,10 @@ bool rememberUnit(const QString& comboText)
     return units::append(unit);
 }
 
-Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel)
+Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
 {
     Outcome out;
+    out.kijeloltTetel = kijeloltTetel;
     out.egysarBox = entry.egysar;
     auto checked = check(entry);
     if (auto* notice = std::get_if<Notice>(&checked)) {
@@ -125,7 +122,7 @@ Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel)
     QList<KeszletRekord> products = std::move(*read);
     const int target = targetRecord(beforeSelected, kijeloltTetel, int(products.size()));
     out.egysarBox = priceBoxText(entry.egysar);
-    numbers.price = strictCurrency(out.egysarBox).value_or(Currency{});
+    numbers.price = readTypedNumber(out.egysarBox).value;
 
     // The whole file is replaced in one step, at the end too: an append that
     // fails half way could leave the product written yet reported as not stored.
@@ -134,7 +131,7 @@ Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel)
         out.notice = notStored(QStringLiteral("A készletfájl nem írható!"));
         return out;
     }
-    kijeloltTetel = target;
+    out.kijeloltTetel = target;
     out.stored = true;
     out.target = target;
 
@@ -143,6 +140,32 @@ Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel)
         out.notice = writeFailure(QStringLiteral("A termék rögzítve, de az egységlista nem írható!")
                                   + Crlf);
     return out;
+}
+
+Opening opening(int kijeloltTetel)
+{
+    Opening o;
+    o.units = units::readAll();
+    if (productfile::count() == 0) return o;
+    o.beforeEnabled = true;
+    // A selection beyond the end (the last product was deleted while
+    // selected) names no product: the new one can only go to the end.
+    const std::optional<KeszletRekord> selected =
+        kijeloltTetel != 0 ? productfile::read(kijeloltTetel) : std::nullopt;
+    if (!selected) return o;
+    o.beforeChosen = true;
+    o.beforeCaption = QStringLiteral("Rögzítés a kijelölt (") + selected->Megnevezes.trimmed()
+                    + QStringLiteral(") sor elé");
+    return o;
+}
+
+bool chooseBeforeSelected(int kijeloltTetel)
+{
+    if (kijeloltTetel >= 1 && kijeloltTetel <= productfile::count()) return true;
+    dialogs().message(QStringLiteral("Nem lett kijelölve tétel sor!") + Crlf
+                          + QStringLiteral("Így csak a végére rögzíthető..."),
+                      QStringLiteral("!  Figyelem  ! "), Buttons::Ok, Icon::None);
+    return false;
 }
 
 } // namespace pultavo::newproduct

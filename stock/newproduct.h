@@ -7,6 +7,7 @@
 #include "core/records.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <variant>
 
@@ -37,7 +38,9 @@ struct Numbers {
 };
 
 // The checks in the window's order: name, quantity, price, then a minimum
-// too large to store. The first failure's message, or the numbers.
+// that is no number or too large to store (an empty minimum is 0). Numbers
+// are read as typed numbers: "4.5" is 4,5. The first failure's message, or
+// the numbers.
 std::variant<Numbers, Notice> check(const Entry& entry);
 
 // The record number of the new product: before the selected record when
@@ -58,12 +61,28 @@ bool rememberUnit(const QString& comboText);
 struct Outcome {
     bool stored = false;
     int target = 0;            // the record number of the new product
+    int kijeloltTetel = 0;     // the selection afterwards: the new record once stored
     QString egysarBox;         // the price box after the price rule
     std::optional<Notice> notice;
 };
 
-// Checks and stores; on success kijeloltTetel becomes the new record. A
-// refused entry or a failed write leaves the files and kijeloltTetel unchanged.
-Outcome store(const Entry& entry, bool beforeSelected, int& kijeloltTetel);
+// Checks and stores. A refused entry or a failed write leaves the files and
+// the selection unchanged.
+Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel);
+
+// What the window shows when it opens: the units of Egysegek.dat, and the
+// option "before the selected row", enabled when the file has products and
+// chosen (with the product's name in its caption) when the selection names one.
+struct Opening {
+    QStringList units;
+    bool beforeEnabled = false;
+    bool beforeChosen = false;
+    QString beforeCaption; // empty: the designed caption stays
+};
+Opening opening(int kijeloltTetel);
+
+// "Before the selected row" chosen: true when the selection names a product;
+// otherwise the user is told that only the end is possible.
+bool chooseBeforeSelected(int kijeloltTetel);
 
 } // namespace pultavo::newproduct

@@ -54,14 +54,15 @@ QString stockValueLabel(Currency total)
     return formatNumber(total, Pattern::WholeGrouped) + QStringLiteral(",-Ft");
 }
 
-// Adds to a running total; an addition that would leave the Currency range
-// is skipped and remembered.
-void addTo(Currency& total, std::optional<Currency> amount, bool& overflowed)
-{
-    const std::optional<Currency> sum = amount ? Currency::checkedAdd(total, *amount) : std::nullopt;
-    if (sum) total = *sum;
-    else overflowed = true;
-}
+// A running total; once an addition leaves the Currency range the total is
+// unknown and stays so.
+struct RunningTotal {
+    std::optional<Currency> sum = Currency();
+    void add(std::optional<Currency> amount)
+    {
+        sum = sum && amount ? Currency::checkedAdd(*sum, *amount) : std::nullopt;
+    }
+};
 
 QString handedIn(Currency ertek, std::int64_t kiadasTotal)
 {
@@ -102,6 +103,19 @@ Align alignment(int column)
     return validColumn(column) ? Columns[column].align : Align::Left;
 }
 
+QString widestText(int column)
+{
+    switch (column) {
+    case ColMegnevezes: return QString();
+    case ColEgyseg: return QStringLiteral("üveg"); // a usual unit; a longer one is cut
+    case ColDatum: return shortDate(QDate(2028, 8, 28));
+    case ColErtek: return padLeft(QStringLiteral("1 234 567,89"), ValueWidth);
+    case ColRec: return padLeft(QStringLiteral("99999"), RecWidth);
+    default: break;
+    }
+    return validColumn(column) ? padLeft(QStringLiteral("123 456,78"), NumberWidth) : QString();
+}
+
 Row rowTexts(const KeszletRekord& rec, int recNo)
 {
     Row row;
@@ -131,24 +145,39 @@ Sheet build(const QList<KeszletRekord>& products, std::int64_t kiadasTotal)
 {
     Sheet sheet;
     sheet.rows.reserve(products.size());
-    Currency ertek;
-    Currency keszletertek;
+    RunningTotal ertek;
+    RunningTotal keszletertek;
     int withIntake = 0;
     for (qsizetype i = 0; i < products.size(); ++i) {
         const KeszletRekord& rec = products.at(i);
         sheet.rows.append(rowTexts(rec, int(i + 1)));
         if (intakeCounts(rec)) ++withIntake;
-        addTo(ertek, rec.Ertek, sheet.totalsOverflowed);
-        addTo(keszletertek, Currency::checkedMul(rec.Maradvany, rec.Egysegar), sheet.totalsOverflowed);
+        ertek.add(rec.Ertek);
+        keszletertek.add(Currency::checkedMul(rec.Maradvany, rec.Egysegar));
     }
     Labels& l = sheet.labels;
     l.tetelNo = QString::number(sheet.rows.size());
     l.vetelezesDb = withIntake > 0 ? QString::number(withIntake) : QString();
-    l.ertek = ftLabel(ertek);
-    l.keszletertek = stockValueLabel(keszletertek);
+    l.ertek = ertek.sum ? ftLabel(*ertek.sum) : tooLargeLabel();
+    l.keszletertek = keszletertek.sum ? stockValueLabel(*keszletertek.sum) : tooLargeLabel();
     l.kiadas = ftTotal(kiadasTotal);
-    l.leadott = handedIn(ertek, kiadasTotal);
+    l.leadott = ertek.sum ? handedIn(*ertek.sum, kiadasTotal) : tooLargeLabel();
+    sheet.totalsOverflowed = !ertek.sum || !keszletertek.sum;
     return sheet;
+}
+
+QString tooLargeLabel() { return QStringLiteral("túl nagy"); }
+
+QString widestTotal(Total total)
+{
+    const Currency largest = -*Currency::fromUnits(999'999'999);
+    const QString text = total == Total::Ertek ? stockValueLabel(largest) : ftTotal(largest);
+    return text.size() >= tooLargeLabel().size() ? text : tooLargeLabel();
+}
+
+bool showsSales(const QString& ertekLabel)
+{
+    return ertekLabel == tooLargeLabel() || lazaSzam(ertekLabel) != 0;
 }
 
 Sheet load()

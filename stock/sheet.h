@@ -38,6 +38,12 @@ Align alignment(int column);
 
 using Row = std::array<QString, ColumnCount>;
 
+// The widest text a column is sized for: the largest figure of a number
+// column ("123 456,78" for the width-9 columns), a full date, a five-digit
+// record number, a unit. Empty for the name column, which takes the room
+// that the others leave.
+QString widestText(int column);
+
 // The twelve texts of the product stored as record recNo.
 Row rowTexts(const KeszletRekord& rec, int recNo);
 
@@ -57,10 +63,24 @@ struct Labels {
 struct Sheet {
     QList<Row> rows;
     Labels labels;
-    // A total that left the Currency range: the additions that would have
-    // overflowed were skipped, so the labels show the sum of the rest.
+    // A total that left the Currency range (a row's value, or the sum): its
+    // label, and the amount to be handed in that follows from the sales
+    // total, show tooLargeLabel() instead of a figure.
     bool totalsOverflowed = false;
 };
+
+// The widest caption a total's label shows: the sales and stock values
+// ("### ### ###" + ",-Ft", signed) or the cash amounts (nine digits with
+// their sign + " Ft."), or tooLargeLabel() if that is wider.
+enum class Total { Ertek, Kiadas };
+QString widestTotal(Total total);
+
+// The caption of a total that cannot be computed: "túl nagy".
+QString tooLargeLabel();
+
+// Whether lbErtek shows sales (the closing is due before the program ends):
+// a non-zero amount, or a total too large to show.
+bool showsSales(const QString& ertekLabel);
 
 // The sheet of these products (records 1, 2, … in order) with an expense
 // total of kiadasTotal forints.

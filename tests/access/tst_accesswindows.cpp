@@ -3,7 +3,7 @@
 #include "access/access.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "ui/access/frmjelszokeres.h"
+#include "ui/common/frmjelszokeres.h"
 #include "ui/access/frmlogin.h"
 #include "userfixture.h"
 
@@ -48,10 +48,16 @@ void verifyFixedFrame(const QWidget& window)
     QVERIFY(flags & Qt::WindowCloseButtonHint);
 }
 
-void verifyPasswordBox(const QLineEdit* box)
+// A password box shows one "*" for each character typed.
+void verifyPasswordBox(QLineEdit* box)
 {
     QVERIFY(box);
     QCOMPARE(box->echoMode(), QLineEdit::Password);
+    const QString before = box->text();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("4321"));
+    QCOMPARE(box->displayText(), QStringLiteral("****"));
+    box->setText(before);
     QCOMPARE(box->font().pointSize(), 12);
     QVERIFY(box->font().bold());
 }

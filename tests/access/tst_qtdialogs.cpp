@@ -2,8 +2,8 @@
 // modally, the colour conversion, and Qt's texts in Hungarian.
 
 #include "support/modalhelper.h"
-#include "ui/access/frmjelszokeres.h"
-#include "ui/access/qtdialogs.h"
+#include "ui/common/frmjelszokeres.h"
+#include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
 #include "ui/common/windowlook.h"
 

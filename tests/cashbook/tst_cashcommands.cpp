@@ -23,6 +23,8 @@ namespace {
 
 const QString D = QStringLiteral("2026.03.05");
 const QString Hiba75 = QStringLiteral("Ismeretlen hiba.\r\nA hiba fajtálya:  Hiba a fájl elérésekorPR. Hibakód :     75\r\n");
+// What an input/output error of the disk shows (the failing file layer's error).
+const QString Hiba68 = QStringLiteral("A kívánt eszköz nem elérhető.\r\nPR. Hibakód :     68\r\n");
 
 const BookSetup Expenses{CashBook::Kiadasok, true, CashBook::Bevetele, QStringLiteral("Bevétel:  ")};
 const BookSetup Revenues{CashBook::Bevetele, false, CashBook::Kiadasok, QStringLiteral("Kiadások:  ")};
@@ -521,7 +523,7 @@ private slots:
             ++failures;
             QCOMPARE(dialogs.asked().size(), 2);
             QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
-            QCOMPARE(dialogs.last().message.text, Hiba75);
+            QCOMPARE(dialogs.last().message.text, Hiba68);
             QVERIFY2(bookBytes(CashBook::Kiadasok) == before, qPrintable(QStringLiteral("call %1").arg(n)));
         }
         QVERIFY(failures >= 1);

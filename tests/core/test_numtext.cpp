@@ -190,6 +190,42 @@ private slots:
         }
     }
 
+    void typedNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("value");
+        const int empty = int(TypedNumber::Kind::Empty);
+        const int number = int(TypedNumber::Kind::Number);
+        const int notANumber = int(TypedNumber::Kind::NotANumber);
+        const int tooLarge = int(TypedNumber::Kind::TooLarge);
+        QTest::newRow("empty counts as zero") << "" << empty << r(0);
+        QTest::newRow("blanks only are empty") << "  " << empty << r(0);
+        QTest::newRow("decimal comma") << "4,5" << number << r(4, 5000);
+        QTest::newRow("point for the comma") << "4.5" << number << r(4, 5000);
+        QTest::newRow("point with groups") << "1 234.5" << number << r(1234, 5000);
+        QTest::newRow("point, no integer digit") << ".25" << number << r(0, 2500);
+        QTest::newRow("negative with a point") << "-0.5" << number << -r(0, 5000);
+        QTest::newRow("two points") << "1.2.3" << notANumber << r(0);
+        QTest::newRow("point and comma") << "1.234,5" << notANumber << r(0);
+        QTest::newRow("letters") << "abc" << notANumber << r(0);
+        QTest::newRow("digits then letters") << "4db" << notANumber << r(0);
+        QTest::newRow("lone point") << "." << notANumber << r(0);
+        QTest::newRow("beyond the range") << "99999999999999999" << tooLarge << r(0);
+        QTest::newRow("beyond the range with a point") << "99999999999999999.5" << tooLarge << r(0);
+    }
+    void typedNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(qint64, value);
+        const TypedNumber n = readTypedNumber(text);
+        QCOMPARE(int(n.kind), kind);
+        QCOMPARE(n.value.raw(), value);
+        QCOMPARE(n.isNumber(), kind == int(TypedNumber::Kind::Number));
+        QCOMPARE(n.refused(), kind == int(TypedNumber::Kind::NotANumber) || kind == int(TypedNumber::Kind::TooLarge));
+    }
+
     void lazaSzam_data()
     {
         QTest::addColumn<QString>("text");

@@ -173,7 +173,8 @@ private slots:
         FailingFileOps ops(1);
         QVERIFY(!torles());
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
-        QVERIFY(dialogs.last().message.text.endsWith(QStringLiteral("PR. Hibakód :     75\r\n")));
+        // The failing file layer fails as a disk input/output error does.
+        QVERIFY(dialogs.last().message.text.endsWith(QStringLiteral("PR. Hibakód :     68\r\n")));
         QCOMPARE(TestEnv::bytes(logPath()), before);
     }
 };

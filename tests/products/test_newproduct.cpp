@@ -85,6 +85,10 @@ void TestNewProduct::refusals_data()
         << entry("Sör", "5", "-9999999999999999") << tooLarge << Box::Egysar;
     QTest::newRow("minimum too large")
         << entry("Sör", "5", "100", "922337203685478") << tooLarge << Box::Minimum;
+    QTest::newRow("minimum of letters")
+        << entry("Sör", "5", "100", "sok") << "A minimum nem szám!" + Refused << Box::Minimum;
+    QTest::newRow("quantity with two points") << entry("Sör", "1.2.3") << noQuantity << Box::Vetelezes;
+    QTest::newRow("price with a point and a comma") << entry("Sör", "5", "1.250,5") << noPrice << Box::Egysar;
 }
 
 // A refused entry shows its message and stores nothing: the product file,
@@ -110,7 +114,7 @@ void TestNewProduct::refusals()
     QCOMPARE(out.notice->focus, focus);
     QCOMPARE(TestEnv::bytes(productfile::path()), before);
     QVERIFY(units::readAll().isEmpty());
-    QCOMPARE(kijelolt, 2);
+    QCOMPARE(out.kijeloltTetel, 2);
 }
 
 void TestNewProduct::minimumBox_data()
@@ -118,8 +122,8 @@ void TestNewProduct::minimumBox_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("raw");
     QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("not a number") << "sok" << qint64(0);
     QTest::newRow("decimal comma") << "2,5" << qint64(25000);
+    QTest::newRow("point for the comma") << "2.5" << qint64(25000);
     QTest::newRow("blanks around") << " 3 " << qint64(30000);
     QTest::newRow("negative") << "-1" << qint64(-10000);
 }
@@ -146,7 +150,7 @@ void TestNewProduct::firstProductIntoEmptyFile()
     QVERIFY(out.stored);
     QVERIFY(!out.notice);
     QCOMPARE(out.target, 1);
-    QCOMPARE(kijelolt, 1);
+    QCOMPARE(out.kijeloltTetel, 1);
     QCOMPARE(productfile::count(), 1);
     const KeszletRekord rec = productfile::read(1).value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Csapolt sör"));
@@ -192,7 +196,7 @@ void TestNewProduct::placement()
     QVERIFY(out.stored);
     QCOMPARE(productNames(), order);
     QCOMPARE(out.target, target);
-    QCOMPARE(kijelolt, target);
+    QCOMPARE(out.kijeloltTetel, target);
     // The records moved up keep every field.
     const KeszletRekord moved = productfile::readAll().at(order.indexOf("Második"));
     QCOMPARE(moved.toBytes(), product("Második", 2, 0).toBytes());
@@ -202,11 +206,12 @@ void TestNewProduct::secondProductGoesBeforeTheFirstNewOne()
 {
     TestEnv env;
     writeProducts(threeProducts());
-    int kijelolt = 2;
-    QVERIFY(newproduct::store(entry("Új 1"), true, kijelolt).stored);
-    QVERIFY(newproduct::store(entry("Új 2"), true, kijelolt).stored);
+    const newproduct::Outcome first = newproduct::store(entry("Új 1"), true, 2);
+    QVERIFY(first.stored);
+    const newproduct::Outcome second = newproduct::store(entry("Új 2"), true, first.kijeloltTetel);
+    QVERIFY(second.stored);
     QCOMPARE(productNames(), (QStringList{"Első", "Új 2", "Új 1", "Második", "Harmadik"}));
-    QCOMPARE(kijelolt, 2);
+    QCOMPARE(second.kijeloltTetel, 2);
 }
 
 void TestNewProduct::priceRule_data()
@@ -294,10 +299,10 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
                      QStringLiteral("A készletfájl nem írható!\r\nA termék nem lett rögzítve.\r\n"));
             QCOMPARE(out.notice->message.title, QStringLiteral("! HIBA !"));
             QVERIFY2(TestEnv::bytes(productfile::path()) == before, qPrintable(where));
-            QCOMPARE(kijelolt, 2);
+            QCOMPARE(out.kijeloltTetel, 2);
         } else {
             QVERIFY2(productNames() == stored, qPrintable(where));
-            QCOMPARE(kijelolt, 2);
+            QCOMPARE(out.kijeloltTetel, 2);
             if (out.notice)
                 QCOMPARE(out.notice->message.text,
                          QStringLiteral("A termék rögzítve, de az egységlista nem írható!\r\n"));
@@ -324,7 +329,7 @@ void TestNewProduct::unreadableProductFileIsNotReplaced()
     QCOMPARE(out.notice->message.text,
              QStringLiteral("A készletfájl nem olvasható!\r\nA termék nem lett rögzítve.\r\n"));
     QVERIFY(QFileInfo(productfile::path()).isDir());
-    QCOMPARE(kijelolt, 0);
+    QCOMPARE(out.kijeloltTetel, 0);
 }
 
 QTEST_GUILESS_MAIN(TestNewProduct)

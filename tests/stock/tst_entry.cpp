@@ -13,6 +13,7 @@ using namespace pultavo;
 using entry::Box;
 
 Q_DECLARE_METATYPE(pultavo::entry::Box)
+Q_DECLARE_METATYPE(pultavo::entry::Fault)
 Q_DECLARE_METATYPE(pultavo::entry::CountOutcome)
 
 namespace {
@@ -59,16 +60,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isNumber");
         QTest::addColumn<double>("value");
-        QTest::addColumn<bool>("tooLarge");
-        QTest::newRow("decimal comma") << "12,5" << true << 12.5 << false;
-        QTest::newRow("grouped") << " 1 234,5 " << true << 1234.5 << false;
-        QTest::newRow("negative") << "-0,25" << true << -0.25 << false;
-        QTest::newRow("empty") << "" << false << 0.0 << false;
-        QTest::newRow("letters") << "abc" << false << 0.0 << false;
-        QTest::newRow("decimal point is not ours") << "12.5" << false << 0.0 << false;
-        QTest::newRow("beyond the range") << "99999999999999999" << false << 0.0 << true;
-        QTest::newRow("beyond the range, negative, grouped") << "-999 999 999 999 999 999" << false << 0.0 << true;
-        QTest::newRow("largest whole that fits") << "922337203685477" << true << 922337203685477.0 << false;
+        QTest::addColumn<entry::Fault>("fault");
+        using F = entry::Fault;
+        QTest::newRow("decimal comma") << "12,5" << true << 12.5 << F::None;
+        QTest::newRow("grouped") << " 1 234,5 " << true << 1234.5 << F::None;
+        QTest::newRow("negative") << "-0,25" << true << -0.25 << F::None;
+        QTest::newRow("empty is no number, not refused") << "" << false << 0.0 << F::None;
+        QTest::newRow("letters") << "abc" << false << 0.0 << F::NotANumber;
+        QTest::newRow("a point reads as the decimal comma") << "12.5" << true << 12.5 << F::None;
+        QTest::newRow("point and comma") << "1.234,5" << false << 0.0 << F::NotANumber;
+        QTest::newRow("beyond the range") << "99999999999999999" << false << 0.0 << F::TooLarge;
+        QTest::newRow("beyond the range, negative, grouped") << "-999 999 999 999 999 999" << false << 0.0 << F::TooLarge;
+        QTest::newRow("largest whole that fits") << "922337203685477" << true << 922337203685477.0 << F::None;
     }
     void readNumber()
     {
@@ -78,7 +81,28 @@ private slots:
         const entry::Number n = entry::readNumber(text);
         QCOMPARE(n.value.has_value(), isNumber);
         if (isNumber) QCOMPARE(*n.value, cur(value));
-        QTEST(n.tooLarge, "tooLarge");
+        QTEST(n.fault, "fault");
+    }
+
+    void refusalTexts_data()
+    {
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<entry::Fault>("fault");
+        QTest::addColumn<QString>("text");
+        using F = entry::Fault;
+        QTest::newRow("remainder") << Box::Maradvany << F::NotANumber
+                                   << "A Maradvány mezőben nem szám áll!\r\nÍgy nem rögzíthető!";
+        QTest::newRow("price, with Az") << Box::Egysar << F::NotANumber
+                                        << "Az Egységár mezőben nem szám áll!\r\nÍgy nem rögzíthető!";
+        QTest::newRow("intake") << Box::Vetelezes << F::NotANumber
+                                << "A Vételezés mezőben nem szám áll!\r\nÍgy nem rögzíthető!";
+        QTest::newRow("too large") << Box::Fogyott << F::TooLarge << "A beírt szám túl nagy, így nem rögzíthető!";
+    }
+    void refusalTexts()
+    {
+        QFETCH(Box, box);
+        QFETCH(entry::Fault, fault);
+        QTEST(entry::refusalText({box, fault}), "text");
     }
 
     void boxesFromRecord()
@@ -136,19 +160,25 @@ private slots:
         QTest::addColumn<entry::CountOutcome>("outcome");
         QTest::addColumn<QString>("fogyott");
         QTest::addColumn<QString>("ertek");
+        QTest::addColumn<Box>("refused");
         using O = entry::CountOutcome;
-        QTest::newRow("total 10, remainder 7, price 350") << "10" << "7" << "350" << false << false << O::Save << "3" << "1050";
-        QTest::newRow("remainder above total") << "10" << "12" << "350" << false << true << O::Save << "-2" << "-700";
-        QTest::newRow("coffee counter 1000 to 1050") << "1000" << "1050" << "100" << true << false << O::Save << "50" << "5000";
-        QTest::newRow("coffee counter going back") << "1000" << "990" << "100" << true << false << O::Save << "-10" << "-1000";
-        QTest::newRow("boxes without numbers count 0") << "" << "x" << "350" << false << false << O::Save << "0" << "0";
-        QTest::newRow("no price: nothing to save") << "10" << "7" << "" << false << false << O::NoPrice << "3" << "777";
-        QTest::newRow("price below one forint reads 0") << "10" << "7" << "0,5" << false << false << O::NoPrice << "3" << "777";
-        QTest::newRow("negative price keeps the value box") << "10" << "7" << "-5" << false << false << O::Save << "3" << "777";
-        QTest::newRow("decimal figures") << "10,5" << "7,25" << "300" << false << false << O::Save << "3,25" << "975";
-        QTest::newRow("total too large") << TooBig << "7" << "350" << false << false << O::TooLarge << "" << "777";
-        QTest::newRow("remainder too large") << "10" << TooBig << "350" << false << false << O::TooLarge << "" << "777";
-        QTest::newRow("value beyond the range") << "900000000000000" << "0" << "900000000000000" << false << false << O::TooLarge << "900000000000000" << "777";
+        const Box none = Box::None;
+        QTest::newRow("total 10, remainder 7, price 350") << "10" << "7" << "350" << false << false << O::Save << "3" << "1050" << none;
+        QTest::newRow("remainder above total") << "10" << "12" << "350" << false << true << O::Save << "-2" << "-700" << none;
+        QTest::newRow("coffee counter 1000 to 1050") << "1000" << "1050" << "100" << true << false << O::Save << "50" << "5000" << none;
+        QTest::newRow("coffee counter going back") << "1000" << "990" << "100" << true << false << O::Save << "-10" << "-1000" << none;
+        QTest::newRow("empty boxes count 0") << "" << "" << "350" << false << false << O::Save << "0" << "0" << none;
+        QTest::newRow("remainder typed with a point") << "10" << "4.5" << "100" << false << false << O::Save << "5,5" << "550" << none;
+        QTest::newRow("remainder of letters refused") << "10" << "x" << "350" << false << false << O::Refused << "" << "777" << Box::Maradvany;
+        QTest::newRow("remainder with point and comma refused") << "10" << "4.5,0" << "350" << false << false << O::Refused << "" << "777" << Box::Maradvany;
+        QTest::newRow("price of letters refused") << "10" << "7" << "ár" << false << false << O::Refused << "" << "777" << Box::Egysar;
+        QTest::newRow("no price: nothing to save") << "10" << "7" << "" << false << false << O::NoPrice << "3" << "777" << none;
+        QTest::newRow("price below one forint reads 0") << "10" << "7" << "0,5" << false << false << O::NoPrice << "3" << "777" << none;
+        QTest::newRow("negative price keeps the value box") << "10" << "7" << "-5" << false << false << O::Save << "3" << "777" << none;
+        QTest::newRow("decimal figures") << "10,5" << "7,25" << "300" << false << false << O::Save << "3,25" << "975" << none;
+        QTest::newRow("total too large") << TooBig << "7" << "350" << false << false << O::Refused << "" << "777" << Box::Keszlet;
+        QTest::newRow("remainder too large") << "10" << TooBig << "350" << false << false << O::Refused << "" << "777" << Box::Maradvany;
+        QTest::newRow("value beyond the range") << "900000000000000" << "0" << "900000000000000" << false << false << O::Refused << "900000000000000" << "777" << Box::Maradvany;
     }
     void count()
     {
@@ -161,7 +191,8 @@ private slots:
         QTEST(check.askRemainder, "ask");
         const entry::CountResult result = entry::applyCount(b, check, coffee);
         QTEST(result.outcome, "outcome");
-        QCOMPARE(result.tooLarge != Box::None, result.outcome == entry::CountOutcome::TooLarge);
+        QTEST(result.refused.box, "refused");
+        QCOMPARE(bool(result.refused), result.outcome == entry::CountOutcome::Refused);
         QTEST(b.fogyott, "fogyott");
         QTEST(b.eladottErtek, "ertek");
     }
@@ -186,7 +217,8 @@ private slots:
         QTest::addColumn<QString>("newMaradvany");
         QTest::newRow("remainder 7, consumption 2") << "7" << "2" << false << false << "5";
         QTest::newRow("consumption above remainder") << "3" << "5" << false << true << "-2";
-        QTest::newRow("remainder without a number") << "x" << "2" << false << true << "x";
+        QTest::newRow("empty remainder stays") << "" << "2" << false << true << "";
+        QTest::newRow("consumption typed with a point") << "7" << "2.5" << false << false << "4,5";
         QTest::newRow("empty consumption counts 0") << "7" << "" << false << false << "7";
         QTest::newRow("coffee counter grows") << "1000" << "50" << true << false << "1050";
         QTest::newRow("coffee never asks") << "3" << "5" << true << false << "8";
@@ -201,20 +233,34 @@ private slots:
         b.fogyott = fogyott;
         const entry::ConsumptionCheck check = entry::checkConsumption(b, coffee);
         QTEST(check.askConsumption, "ask");
-        QCOMPARE(entry::applyConsumption(b, check, coffee), Box::None);
+        QVERIFY(!entry::applyConsumption(b, check, coffee));
         QTEST(b.maradvany, "newMaradvany");
     }
 
-    void consumptionTooLarge()
+    void consumptionRefused_data()
     {
+        QTest::addColumn<QString>("maradvany");
+        QTest::addColumn<QString>("fogyott");
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<entry::Fault>("fault");
+        QTest::newRow("consumption too large") << "7" << TooBig << Box::Fogyott << entry::Fault::TooLarge;
+        QTest::newRow("consumption of letters") << "7" << "2db" << Box::Fogyott << entry::Fault::NotANumber;
+        QTest::newRow("remainder of letters") << "hét" << "2" << Box::Maradvany << entry::Fault::NotANumber;
+    }
+    void consumptionRefused()
+    {
+        QFETCH(QString, maradvany);
+        QFETCH(QString, fogyott);
+        QFETCH(Box, box);
+        QFETCH(entry::Fault, fault);
         entry::Boxes b;
-        b.maradvany = QStringLiteral("7");
-        b.fogyott = TooBig;
+        b.maradvany = maradvany;
+        b.fogyott = fogyott;
         const entry::ConsumptionCheck check = entry::checkConsumption(b, false);
-        QCOMPARE(check.tooLarge, Box::Fogyott);
+        QCOMPARE(check.refused, (entry::Refusal{box, fault}));
         QVERIFY(!check.askConsumption); // refused before any question
-        QCOMPARE(entry::applyConsumption(b, check, false), Box::Fogyott);
-        QCOMPARE(b.maradvany, QStringLiteral("7"));
+        QCOMPARE(entry::applyConsumption(b, check, false), (entry::Refusal{box, fault}));
+        QCOMPARE(b.maradvany, maradvany);
     }
 
     void directConsumption_data()
@@ -228,6 +274,8 @@ private slots:
         QTest::newRow("empty boxes") << "" << "" << Box::None << "0";
         QTest::newRow("price too large") << "4" << TooBig << Box::Egysar << "old";
         QTest::newRow("product too large") << "900000000000000" << "900000000000000" << Box::Fogyott << "old";
+        QTest::newRow("consumption of letters") << "négy" << "250" << Box::Fogyott << "old";
+        QTest::newRow("points for the commas") << "4.5" << "100.5" << Box::None << "452,25";
     }
     void directConsumption()
     {
@@ -237,7 +285,7 @@ private slots:
         b.fogyott = fogyott;
         b.egysar = egysar;
         b.eladottErtek = QStringLiteral("old");
-        QTEST(entry::applyDirectConsumption(b), "refused");
+        QTEST(entry::applyDirectConsumption(b).box, "refused");
         QTEST(b.eladottErtek, "ertek");
     }
 
@@ -251,7 +299,9 @@ private slots:
         QTest::addColumn<QString>("newMaradvany");
         QTest::newRow("opening 10, remainder 4, intake 6") << "10" << "4" << "6" << Box::None << "16" << "10";
         QTest::newRow("remainder without a number stays") << "10" << "" << "6" << Box::None << "16" << "";
-        QTest::newRow("intake without a number counts 0") << "10" << "4" << "x" << Box::None << "10" << "4";
+        QTest::newRow("empty intake counts 0") << "10" << "4" << "" << Box::None << "10" << "4";
+        QTest::newRow("intake with a point") << "10" << "4" << "2.5" << Box::None << "12,5" << "6,5";
+        QTest::newRow("intake of letters refused") << "10" << "4" << "x" << Box::Vetelezes << "old" << "4";
         QTest::newRow("intake too large") << "10" << "4" << TooBig << Box::Vetelezes << "old" << "4";
         QTest::newRow("sum too large") << "922337203685477" << "4" << "1" << Box::Vetelezes << "old" << "4";
     }
@@ -265,7 +315,7 @@ private slots:
         b.maradvany = maradvany;
         b.vetelezes = vetelezes;
         b.keszlet = QStringLiteral("old");
-        QTEST(entry::applyIntake(b), "refused");
+        QTEST(entry::applyIntake(b).box, "refused");
         QTEST(b.keszlet, "keszlet");
         QTEST(b.maradvany, "newMaradvany");
     }
@@ -278,6 +328,7 @@ private slots:
         QTest::newRow("350 x 3") << "350" << "3" << "1050";
         QTest::newRow("Currency product") << "0,333" << "3" << "0";  // lenient reading of 0,333 is 0
         QTest::newRow("price with decimals above one") << "1,5" << "3" << "4,5";
+        QTest::newRow("price with a point") << "1.5" << "3" << "4,5";
         QTest::newRow("empty consumption") << "350" << "" << "0";
         QTest::newRow("price half typed") << "35x" << "3" << "0";
         QTest::newRow("beyond the range") << "900000000000000" << "900000000000000" << "-";
@@ -318,10 +369,10 @@ private slots:
         b.fogyott = QStringLiteral("8");
         b.eladottErtek = QStringLiteral("2400");
         b.minimum = QStringLiteral("3");
-        b.egysar = QStringLiteral("nincs"); // not a number: the stored price stays
+        b.egysar = QString(); // empty: the stored price stays
         const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Row, QDate(2026, 3, 5));
         QVERIFY(r.record);
-        QCOMPARE(r.tooLarge, Box::None);
+        QVERIFY(!r.refused);
         QCOMPARE(r.record->Megnevezes, QStringLiteral("Barna sör "));
         QCOMPARE(r.record->Egyseg, QStringLiteral("üveg"));
         QCOMPARE(r.record->Maradvany, cur(7));
@@ -356,27 +407,48 @@ private slots:
         QCOMPARE(r.record->Vetelezes, Currency());
     }
 
-    void saveRefusesANumberTooLarge_data()
+    void saveRefusesABox_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<Box>("box");
-        QTest::newRow("row: remainder") << 0 << "maradvany" << Box::Maradvany;
-        QTest::newRow("row: minimum") << 0 << "minimum" << Box::Minimum;
-        QTest::newRow("intake: intake") << 1 << "vetelezes" << Box::Vetelezes;
-        QTest::newRow("intake: price") << 1 << "egysar" << Box::Egysar;
+        QTest::addColumn<entry::Fault>("fault");
+        using F = entry::Fault;
+        QTest::newRow("row: remainder too large") << 0 << "maradvany" << TooBig << Box::Maradvany << F::TooLarge;
+        QTest::newRow("row: minimum too large") << 0 << "minimum" << TooBig << Box::Minimum << F::TooLarge;
+        QTest::newRow("intake: intake too large") << 1 << "vetelezes" << TooBig << Box::Vetelezes << F::TooLarge;
+        QTest::newRow("intake: price too large") << 1 << "egysar" << TooBig << Box::Egysar << F::TooLarge;
+        QTest::newRow("row: remainder of letters") << 0 << "maradvany" << "sok" << Box::Maradvany << F::NotANumber;
+        QTest::newRow("row: minimum of letters") << 0 << "minimum" << "2db" << Box::Minimum << F::NotANumber;
+        QTest::newRow("intake: price of letters") << 1 << "egysar" << "ár" << Box::Egysar << F::NotANumber;
+        QTest::newRow("intake: intake of letters") << 1 << "vetelezes" << "öt" << Box::Vetelezes << F::NotANumber;
     }
-    void saveRefusesANumberTooLarge()
+    void saveRefusesABox()
     {
         QFETCH(int, kind);
         QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(Box, box);
+        QFETCH(entry::Fault, fault);
         entry::Boxes b = entry::boxesFrom(stored());
         QString* boxes[] = {&b.maradvany, &b.minimum, &b.vetelezes, &b.egysar};
         const QStringList names = {"maradvany", "minimum", "vetelezes", "egysar"};
-        *boxes[names.indexOf(field)] = TooBig;
+        *boxes[names.indexOf(field)] = text;
         const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind(kind), QDate(2026, 3, 5));
         QVERIFY(!r.record);
-        QTEST(r.tooLarge, "box");
+        QCOMPARE(r.refused, (entry::Refusal{box, fault}));
+    }
+
+    void saveReadsAPointAsTheComma()
+    {
+        entry::Boxes b = entry::boxesFrom(stored());
+        b.maradvany = QStringLiteral("4.5");
+        b.minimum = QStringLiteral("1.25");
+        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Row, QDate(2026, 3, 5));
+        QVERIFY(r.record);
+        QCOMPARE(r.record->Maradvany, cur(4.5));
+        QCOMPARE(r.record->Minimum, cur(1.25));
     }
 
     void intakeSaveIgnoresAMinimumTooLarge()

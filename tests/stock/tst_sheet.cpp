@@ -164,21 +164,49 @@ private slots:
         QVERIFY(!s.totalsOverflowed);
     }
 
-    // A sum beyond the Currency range skips the addition that would overflow
-    // and goes on with the rest.
-    void overflowingTotalsKeepGoing()
+    // A total beyond the Currency range is shown as such, never as the sum
+    // of the rows that happened to fit; the rows themselves are all listed.
+    void overflowingTotals_data()
     {
+        QTest::addColumn<qint64>("ertekRaw");     // the huge row's Ertek
+        QTest::addColumn<qint64>("maradvanyRaw"); // its Maradvany (price 3)
+        QTest::addColumn<QStringList>("labels");  // lbErtek, lbKészletérték, lbKiadas, lbLeadott
+        const qint64 max = std::numeric_limits<std::int64_t>::max();
+        QTest::newRow("sum of values") << max - 10 << qint64(0)
+                                       << QStringList{"túl nagy", "300,-Ft", "500 Ft.", "túl nagy"};
+        QTest::newRow("a row's stock value") << qint64(0) << max / 2
+                                             << QStringList{"120,-Ft", "túl nagy", "500 Ft.", "-380 Ft."};
+        QTest::newRow("both") << max - 10 << max / 2
+                              << QStringList{"túl nagy", "túl nagy", "500 Ft.", "túl nagy"};
+    }
+    void overflowingTotals()
+    {
+        QFETCH(qint64, ertekRaw);
+        QFETCH(qint64, maradvanyRaw);
         KeszletRekord huge = product(QStringLiteral("Nagy"));
-        huge.Ertek = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() - 10);
-        huge.Maradvany = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() / 2);
+        huge.Ertek = Currency::fromRaw(ertekRaw);
+        huge.Maradvany = Currency::fromRaw(maradvanyRaw);
         huge.Egysegar = cur(3);
-        const sheet::Sheet s = sheet::build({product("A", 1, 100, 50), huge, product("B", 2, 100, 70)}, 0);
+        const sheet::Sheet s = sheet::build({product("A", 1, 100, 50), huge, product("B", 2, 100, 70)}, 500);
         QVERIFY(s.totalsOverflowed);
         QCOMPARE(s.rows.size(), 3);
         QCOMPARE(s.labels.tetelNo, QStringLiteral("3"));
-        // The huge value and the huge stock value are the additions skipped.
-        QCOMPARE(s.labels.ertek, QStringLiteral("120,-Ft"));
-        QCOMPARE(s.labels.keszletertek, QStringLiteral("300,-Ft"));
+        const sheet::Labels& l = s.labels;
+        QTEST(QStringList({l.ertek, l.keszletertek, l.kiadas, l.leadott}), "labels");
+    }
+
+    void salesShown_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("zero") << "0,-Ft" << false;
+        QTest::newRow("an amount") << "1 050,-Ft" << true;
+        QTest::newRow("too large to show") << "túl nagy" << true;
+    }
+    void salesShown()
+    {
+        QFETCH(QString, label);
+        QTEST(sheet::showsSales(label), "sales");
     }
 
     void loadReadsTheFiles()

@@ -25,15 +25,19 @@ QList<KeszletRekord> threeProducts()
     return {product("Első", 1, 0), product("Második", 2, 0), product("Harmadik", 3, 0)};
 }
 
-// A window with its controls, shown and active, counting the stores it reports.
+// A window with its controls, shown and active, counting the stores it
+// reports; kijelolt follows the record each store reports as selected.
 struct Window {
     int& kijelolt;
     int storesReported = 0;
     ui::frmUjAru dialog;
 
-    explicit Window(int& selected)
-        : kijelolt(selected), dialog(selected, [this] { ++storesReported; })
+    explicit Window(int& selected) : kijelolt(selected), dialog(selected)
     {
+        QObject::connect(&dialog, &ui::frmUjAru::productStored, [this](int stored) {
+            ++storesReported;
+            kijelolt = stored;
+        });
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -337,6 +341,7 @@ void TestUjAruWindow::unitTypedKeepsItsCase_data()
     QTest::newRow("capital first letter") << "Db" << false;
     QTest::newRow("capital first letter, Enter") << "Db" << true;
     QTest::newRow("prefix of a stored unit, Enter") << "d" << true;
+    QTest::newRow("prefix of the unit shown at opening, Enter") << "l" << true;
 }
 
 // A unit typed differs from a stored one by its case or length: it is stored

@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "ui/access/frmjelszokeres.h"
+#include "ui/common/frmjelszokeres.h"
 #include "ui/access/frmlogin.h"
 #include "ui/products/frmminkeszlet.h"
 #include "ui/products/frmujaru.h"
@@ -126,8 +126,7 @@ int main(int argc, char* argv[])
         shoot(minimum, "minimumkeszlet");
     }
     {
-        int kijelolt = 0;
-        ui::frmUjAru newProduct(kijelolt, [] {});
+        ui::frmUjAru newProduct(0);
         shoot(newProduct, "ujaru");
     }
     {

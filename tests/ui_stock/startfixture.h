@@ -5,7 +5,7 @@
 // off-screen.
 
 #include "support/modalhelper.h"
-#include "ui/stock/shell.h"
+#include "ui/common/shell.h"
 #include "ui/stock/start.h"
 
 #include "core/currency.h"

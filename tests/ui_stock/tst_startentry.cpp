@@ -340,6 +340,65 @@ private slots:
         QVERIFY(w.holdsProduct());
     }
 
+    // Text that is no number in a box of the entry is refused by name: the
+    // focus goes back into the box and nothing is computed or saved.
+    void textThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key"); // the box Enter is pressed in, or "F1"
+        QTest::addColumn<QString>("named");
+        QTest::newRow("remainder, Enter") << "txMaradvany" << "4,5x" << "txMaradvany" << "A Maradvány";
+        QTest::newRow("remainder, point and comma") << "txMaradvany" << "1.234,5" << "txMaradvany" << "A Maradvány";
+        QTest::newRow("consumption, Enter") << "txFogyott" << "két" << "txFogyott" << "A Fogyás";
+        QTest::newRow("consumption, F1") << "txFogyott" << "2db" << "F1" << "A Fogyás";
+        QTest::newRow("intake, Enter") << "txVetelezes" << "hat" << "txVetelezes" << "A Vételezés";
+        QTest::newRow("price, then remainder Enter") << "txEgysar" << "350 Ft" << "txMaradvany" << "Az Egységár";
+        QTest::newRow("minimum, then remainder Enter") << "txMinimum" << "kevés" << "txMaradvany" << "A Minimum";
+    }
+    void textThatIsNoNumberIsRefused()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, named);
+        StartFixture f;
+        f.writeProducts({Sor});
+        f.dialogs.expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.clickRow(0);
+        w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"))->setChecked(true);
+        const QByteArray before = f.productBytes();
+        const QString fogyott = f.box("txFogyott")->text();
+        f.type(qPrintable(boxName), typed);
+        if (key == u"F1") f.key(qPrintable(boxName), Qt::Key_F1);
+        else f.enter(qPrintable(key));
+        const MessageRequest& asked = f.dialogs.last().message;
+        QCOMPARE(asked.text, named + QStringLiteral(" mezőben nem szám áll!\r\nÍgy nem rögzíthető!"));
+        QCOMPARE(asked.title, QStringLiteral("! HIBA !"));
+        QCOMPARE(asked.buttons, Buttons::Ok);
+        QCOMPARE(asked.icon, Icon::Exclamation);
+        QCOMPARE(f.productBytes(), before);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box(qPrintable(boxName))));
+        QCOMPARE(f.box(qPrintable(boxName))->text(), typed);
+        if (boxName != u"txFogyott") QCOMPARE(f.box("txFogyott")->text(), fogyott); // nothing computed
+        QVERIFY(w.holdsProduct());
+    }
+
+    // A point typed where the decimal comma belongs is the decimal comma.
+    void aPointReadsAsTheComma()
+    {
+        StartFixture f;
+        f.writeProducts({Sor});
+        f.open();
+        f.clickRow(0);
+        f.type("txMaradvany", QStringLiteral("4.5"));
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(1).Maradvany, cur(4.5));
+        QCOMPARE(f.stored(1).Fogyas, cur(5.5));
+        QCOMPARE(f.stored(1).Ertek, cur(1925));
+    }
+
     // Price times consumption beyond the range cannot go into the value box;
     // the save is refused instead of writing the value left in the box.
     void valueTooLargeWhilePricingBlocksTheSave()

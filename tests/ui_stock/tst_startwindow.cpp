@@ -21,8 +21,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+
+#include <cmath>
 
 using namespace pultavo;
 using namespace pultavo::test;
@@ -50,6 +55,25 @@ QAction* action(QWidget& w, const char* name)
 }
 
 int heightInSettings() { return readSettings().AblakMagassag; }
+
+// The contrast ratio of two colours (1 to 21), as accessibility guides define it.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](const QColor& c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The width an item view needs to show a text whole: its advance plus the
+// margin the style keeps on each side of an item's text.
+int cellWidthFor(const QTableView* view, const QString& text)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return view->fontMetrics().horizontalAdvance(text) + 2 * margin;
+}
 
 } // namespace
 
@@ -124,6 +148,133 @@ private slots:
         QCOMPARE(f.shell.calculators, 1);
         QTest::keyClick(&w, Qt::Key_F1);
         QCOMPARE(f.shell.opened, QStringList{programDir() + QStringLiteral("/Help/Pultavo.htm")});
+    }
+
+    // The widest text of each column, as the sheet formats it: the columns
+    // are wide enough for them at the designed width of the window, and the
+    // name column has the rest.
+    void columnsFitTheirWidestTexts_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("Nyitó") << int(sheet::ColNyito) << "123 456,78";
+        QTest::newRow("Vételezés") << int(sheet::ColVetelezes) << "123 456,78";
+        QTest::newRow("Dátum") << int(sheet::ColDatum) << "2028.08.28";
+        QTest::newRow("Összesen") << int(sheet::ColOsszesen) << "123 456,78";
+        QTest::newRow("Marad") << int(sheet::ColMarad) << "123 456,78";
+        QTest::newRow("Fogyás") << int(sheet::ColFogyas) << "123 456,78";
+        QTest::newRow("Egys.ár") << int(sheet::ColEgysar) << "123 456,78";
+        QTest::newRow("Érték") << int(sheet::ColErtek) << "1 234 567,89";
+        QTest::newRow("Minimum") << int(sheet::ColMinimum) << "123 456,78";
+        QTest::newRow("rec") << int(sheet::ColRec) << "99999";
+    }
+    void columnsFitTheirWidestTexts()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, widest);
+        StartFixture f;
+        const double big = 123456.78;
+        f.writeProducts({Product{QStringLiteral("Világos sör 0,5 l"), big, big, big, big, big, big, 1234567.89, big}});
+        ui::Start& w = f.open();
+        QCOMPARE(w.width(), ui::twipsToPixels(12750));
+        QTableView* list = f.list();
+        // The figures shown are as long as the widest texts (the date is the fixture's own).
+        if (column != sheet::ColRec) QCOMPARE(f.cell(0, column).trimmed().size(), widest.trimmed().size());
+        auto verifyFits = [&] {
+            QVERIFY2(list->columnWidth(column) >= cellWidthFor(list, widest),
+                     qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(column)).arg(cellWidthFor(list, widest))));
+            QVERIFY(list->columnWidth(column) >= list->horizontalHeader()->sectionSizeHint(column));
+            QVERIFY(list->columnWidth(sheet::ColMegnevezes)
+                    >= list->horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes));
+            // Every column is in sight: no scrolling sideways.
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        };
+        verifyFits();
+        // A wider window gives the names more room and keeps the figures whole.
+        const int nameWidth = list->columnWidth(sheet::ColMegnevezes);
+        w.resize(w.width() + 200, w.height());
+        verifyFits();
+        QVERIFY(list->columnWidth(sheet::ColMegnevezes) > nameWidth);
+    }
+
+    void amountLabelsFitTheLargestTotals_data()
+    {
+        QTest::addColumn<double>("ertek");
+        QTest::addColumn<double>("maradvany");
+        QTest::addColumn<int>("kiadas");
+        QTest::addColumn<QStringList>("labels"); // lbErtek, lbKészletérték, lbKiadas, lbLeadott
+        QTest::newRow("largest sales, negative stock value")
+            << 999999999.0 << -999999999.0 << 0
+            << QStringList{"999 999 999,-Ft", "-999 999 999,-Ft", "0 Ft.", "999 999 999 Ft."};
+        QTest::newRow("largest expenses")
+            << 0.0 << 999999999.0 << 999999999
+            << QStringList{"0,-Ft", "999 999 999,-Ft", "999 999 999 Ft.", "-999 999 999 Ft."};
+    }
+    void amountLabelsFitTheLargestTotals()
+    {
+        QFETCH(double, ertek);
+        QFETCH(double, maradvany);
+        QFETCH(int, kiadas);
+        QFETCH(QStringList, labels);
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("A"), 0, 0, 0, maradvany, 0, 1, ertek}});
+        if (kiadas) QVERIFY(cashfile::append(CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), kiadas, QStringLiteral("x")}));
+        ui::Start& w = f.open();
+        const char* names[] = {"lbErtek", "lbKészletérték", "lbKiadas", "lbLeadott"};
+        for (int i = 0; i < 4; ++i) {
+            auto* label = w.findChild<QLabel*>(QString::fromUtf8(names[i]));
+            QCOMPARE(label->text(), labels.at(i));
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->contentsRect().width(), names[i]);
+            QVERIFY2(label->geometry().right() < w.centralWidget()->width(), names[i]);
+        }
+        QCOMPARE(w.width(), ui::twipsToPixels(12750));
+    }
+
+    void overflowingTotalSaysSo()
+    {
+        StartFixture f;
+        Product huge{QStringLiteral("Nagy")};
+        f.writeProducts({Product{QStringLiteral("A"), 0, 0, 0, 1, 0, 100, 50}, huge});
+        // A value near the end of the range: the sum of the two cannot be computed.
+        KeszletRekord rec = f.stored(2);
+        rec.Ertek = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() - 10);
+        QVERIFY(productfile::write(2, rec));
+        f.open();
+        QCOMPARE(f.label("lbErtek"), QStringLiteral("túl nagy"));
+        QCOMPARE(f.label("lbLeadott"), QStringLiteral("túl nagy"));
+        QCOMPARE(f.label("lbKészletérték"), QStringLiteral("100,-Ft"));
+    }
+
+    // A fresh installation reads its window colour as black: the menu
+    // captions must still stand out from the menu bar.
+    void menuBarReadableOnAnyColour_data()
+    {
+        QTest::addColumn<int>("bgr");
+        QTest::newRow("no Setup.dat: black") << -1;
+        QTest::newRow("dark blue") << 0x400000;
+        QTest::newRow("white") << 0xFFFFFF;
+        QTest::newRow("mid grey") << 0x808080;
+    }
+    void menuBarReadableOnAnyColour()
+    {
+        QFETCH(int, bgr);
+        StartFixture f;
+        if (bgr >= 0) QVERIFY(updateSettings([bgr](BeallitasRekord& r) { r.FoAblakHatter = bgr; }));
+        ui::Start& w = f.open();
+        QMenuBar* bar = w.menuBar();
+        const QPalette p = bar->palette();
+        QVERIFY(contrast(p.color(QPalette::Window), p.color(QPalette::ButtonText)) >= 4.5);
+        QVERIFY(contrast(p.color(QPalette::Window), p.color(QPalette::WindowText)) >= 4.5);
+        // What is drawn: the caption's strokes against the bar behind them.
+        const QImage image = bar->grab().toImage();
+        const QRect caption = bar->actionGeometry(action(w, "mnuKilepes"));
+        const QColor background = image.pixelColor(image.width() - 2, image.height() / 2);
+        double strongest = 1;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                strongest = qMax(strongest, contrast(image.pixelColor(x, y), background));
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
     }
 
     void settingsLook()

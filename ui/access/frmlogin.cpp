@@ -2,8 +2,9 @@
 
 #include "access/login.h"
 #include "core/dialogs.h"
-#include "dialoglook.h"
-#include "numericbox.h"
+#include "ui/common/dialoglook.h"
+#include "ui/common/numericbox.h"
+#include "ui/common/windowlook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Belépés"));
-    paintBackground(this, BrightGreen);
+    paintColour(this, BrightGreen);
 
     auto* grid = new QGridLayout;
     txtUserName_ = labelledBox(QStringLiteral("&Felhasználó név:"),

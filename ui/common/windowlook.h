@@ -1,8 +1,10 @@
 #pragma once
-// What the windows share of their look: the colours of the settings and the
+// What the windows share of their look: the colours of the settings, one
+// painter for a coloured background with text that reads on it, and the
 // placing of a window in the middle of its screen.
 
 #include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 #include <cstdint>
@@ -14,7 +16,17 @@ namespace pultavo::ui {
 QColor colourFromBgr(std::int32_t bgr);
 std::int32_t bgrFromColour(const QColor& colour);
 
+// Black or white, whichever reads better on the background.
+QColor readableOn(const QColor& background);
+
+// Paints a widget's background role (Window, or Base for a list) in the
+// colour and the text drawn on it in readableOn(colour). Check boxes and menu
+// bars draw with the button roles, so those follow the same colours.
+void paintColour(QWidget* widget, const QColor& colour, QPalette::ColorRole background = QPalette::Window);
+
 // Moves the window to the middle of the available area of its screen.
 void centreOnScreen(QWidget* window);
+// Gives the window its designed size in twips and centres it.
+void placeCentred(QWidget* window, int widthTwips, int heightTwips);
 
 } // namespace pultavo::ui

@@ -1,7 +1,7 @@
 #include "frmminkeszlet.h"
 
-#include "placement.h"
 #include "ui/common/twips.h"
+#include "ui/common/windowlook.h"
 #include "stock/minstock.h"
 
 #include <QHBoxLayout>

@@ -1,13 +1,12 @@
 #include "frmujaru.h"
 
-#include "placement.h"
 #include "core/dialogs.h"
-#include "core/productfile.h"
+#include "ui/common/windowlook.h"
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,23 +31,23 @@ QLineEdit* namedBox(const char* name, QWidget* parent)
     return box;
 }
 
-QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent)
+QPushButton* namedButton(QDialogButtonBox* row, const char* name, const QString& caption,
+                         QDialogButtonBox::ButtonRole role)
 {
-    auto* button = new QPushButton(caption, parent);
+    QPushButton* button = row->addButton(caption, role);
     button->setObjectName(QString::fromLatin1(name));
     // Enter in a box must not store a half-typed product.
     button->setAutoDefault(false);
+    button->setDefault(false);
     return button;
 }
 
 } // namespace
 
-frmUjAru::frmUjAru(int& kijeloltTetel, std::function<void()> afterStore, QWidget* parent)
-    : QDialog(parent), kijeloltTetel_(kijeloltTetel), afterStore_(std::move(afterStore))
+frmUjAru::frmUjAru(int kijeloltTetel, QWidget* parent) : QDialog(parent), kijeloltTetel_(kijeloltTetel)
 {
     setWindowTitle(QStringLiteral("Új termék beszerzés"));
     buildControls();
-    fillUnits();
     setUpPlacement();
     placeCentred(this, DesignedWidthTwips, DesignedHeightTwips);
     txMegnevezes_->setFocus();
@@ -66,6 +65,9 @@ void frmUjAru::buildControls()
     // Units differing in case are units of their own: Enter must not turn a
     // typed "Db" into the stored "db".
     cmbEgyseg_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The stored units are offered in a list under the box, never written
+    // into it: a typed "l" stays "l" beside a stored "liter".
+    cmbEgyseg_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     txVetelezes_ = namedBox("txVetelezes", this);
     txEgysar_ = namedBox("txEgysar", this);
     txMinimum_ = namedBox("txMinimum", this);
@@ -86,58 +88,40 @@ void frmUjAru::buildControls()
     options->addWidget(opHelyzet0_);
     options->addWidget(opHelyzet1_);
 
-    cmdFelvitel_ = namedButton("cmdFelvitel", QStringLiteral("&Rögzítés"), this);
-    Command1_ = namedButton("Command1", QStringLiteral("&Vissza"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdFelvitel_);
-    buttons->addWidget(Command1_);
+    // "Rögzítés" stores and the window stays open, so it is no accepting button.
+    auto* buttons = new QDialogButtonBox(this);
+    cmdFelvitel_ = namedButton(buttons, "cmdFelvitel", QStringLiteral("&Rögzítés"), QDialogButtonBox::ActionRole);
+    Command1_ = namedButton(buttons, "Command1", QStringLiteral("&Vissza"), QDialogButtonBox::RejectRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(options);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     connect(opHelyzet0_, &QRadioButton::clicked, this, &frmUjAru::onOption0Clicked);
     connect(cmdFelvitel_, &QPushButton::clicked, this, &frmUjAru::onStore);
     connect(Command1_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmUjAru::fillUnits()
-{
-    cmbEgyseg_->addItems(units::readAll());
-    cmbEgyseg_->setEditText(DefaultUnit);
-}
-
+// The units to pick from, and where the new product may go.
 void frmUjAru::setUpPlacement()
 {
-    if (productfile::count() == 0) {
-        opHelyzet0_->setEnabled(false);
-        opHelyzet1_->setChecked(true);
-        return;
-    }
-    opHelyzet0_->setEnabled(true);
-    // A selection beyond the end (the last product was deleted while
-    // selected) names no product: the new one can only go to the end.
-    const std::optional<KeszletRekord> selected =
-        kijeloltTetel_ != 0 ? productfile::read(kijeloltTetel_) : std::nullopt;
-    if (!selected) {
+    const newproduct::Opening opening = newproduct::opening(kijeloltTetel_);
+    cmbEgyseg_->addItems(opening.units);
+    cmbEgyseg_->setEditText(DefaultUnit);
+    opHelyzet0_->setEnabled(opening.beforeEnabled);
+    if (!opening.beforeChosen) {
         opHelyzet1_->setChecked(true);
         return;
     }
     opHelyzet0_->setChecked(true);
-    opHelyzet0_->setText(QStringLiteral("Rögzítés a kijelölt (") + selected->Megnevezes.trimmed()
-                         + QStringLiteral(") sor elé"));
+    opHelyzet0_->setText(opening.beforeCaption);
 }
 
 void frmUjAru::onOption0Clicked()
 {
-    if (kijeloltTetel_ >= 1 && kijeloltTetel_ <= productfile::count()) return;
-    dialogs().message(QStringLiteral("Nem lett kijelölve tétel sor!") + Crlf
-                          + QStringLiteral("Így csak a végére rögzíthető..."),
-                      QStringLiteral("!  Figyelem  ! "), Buttons::Ok, Icon::None);
-    opHelyzet1_->setChecked(true);
+    if (!newproduct::chooseBeforeSelected(kijeloltTetel_)) opHelyzet1_->setChecked(true);
 }
 
 newproduct::Entry frmUjAru::entry() const
@@ -150,6 +134,7 @@ void frmUjAru::onStore()
 {
     const newproduct::Outcome outcome =
         newproduct::store(entry(), opHelyzet0_->isChecked(), kijeloltTetel_);
+    kijeloltTetel_ = outcome.kijeloltTetel;
     txEgysar_->setText(outcome.egysarBox);
     if (outcome.notice) dialogs().message(outcome.notice->message);
     if (!outcome.stored) {
@@ -161,7 +146,7 @@ void frmUjAru::onStore()
     txEgysar_->clear();
     txMinimum_->clear();
     txMegnevezes_->setFocus();
-    if (afterStore_) afterStore_();
+    emit productStored(kijeloltTetel_);
 }
 
 // Enter walks the boxes in their order and then to "Rögzítés"; on a button

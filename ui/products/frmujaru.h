@@ -5,7 +5,6 @@
 #include "stock/newproduct.h"
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QKeyEvent;
@@ -18,17 +17,20 @@ namespace pultavo::ui {
 class frmUjAru : public QDialog {
     Q_OBJECT
 public:
-    // kijeloltTetel: the main window's selected record (0 for none); a stored
-    // product becomes the selected record. afterStore runs after every product
-    // stored, so that the main window can clear its boxes and reload.
-    frmUjAru(int& kijeloltTetel, std::function<void()> afterStore, QWidget* parent = nullptr);
+    // kijeloltTetel: the main window's selected record (0 for none).
+    explicit frmUjAru(int kijeloltTetel, QWidget* parent = nullptr);
+
+signals:
+    // A product was stored as record kijeloltTetel, which is the selected
+    // record from now on (a further product before the selected row goes
+    // before this one). The window stays open for the next product.
+    void productStored(int kijeloltTetel);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
-    void fillUnits();
     void setUpPlacement();
     void onOption0Clicked();
     void onStore();
@@ -36,8 +38,7 @@ private:
     QWidget* nextOnEnter(QWidget* from) const;
     newproduct::Entry entry() const;
 
-    int& kijeloltTetel_;
-    std::function<void()> afterStore_;
+    int kijeloltTetel_;
 
     QLineEdit* txMegnevezes_ = nullptr;
     QComboBox* cmbEgyseg_ = nullptr;

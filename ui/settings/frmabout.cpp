@@ -1,7 +1,8 @@
 #include "frmabout.h"
 
 #include "core/dialogs.h"
-#include "ui/access/dialoglook.h"
+#include "ui/common/dialoglook.h"
+#include "ui/common/windowlook.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "frmsetup.h"
 
 #include "core/settings.h"
-#include "ui/access/numericbox.h"
+#include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
 #include "ui/print/printers.h"
 

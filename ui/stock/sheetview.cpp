@@ -1,12 +1,16 @@
 #include "sheetview.h"
 
+#include "stock/sheet.h"
+
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace pultavo::ui {
 
-SheetView::SheetView(QWidget* parent) : QTableView(parent)
+SheetView::SheetView(QWidget* parent) : QTableView(parent), baseFont_(font())
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -29,6 +33,61 @@ void SheetView::selectRowQuietly(int row)
     const QModelIndex index = model()->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
+}
+
+int SheetView::widthFor(const QString& text) const
+{
+    // An item's text keeps a margin on each side (the focus frame's and one more pixel).
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin;
+}
+
+// The widths of the columns but the name column at the view's font.
+QList<int> SheetView::fixedWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < sheet::ColumnCount; ++c)
+        widths << (c == sheet::ColMegnevezes
+                       ? 0
+                       : qMax(widthFor(sheet::widestText(c)), horizontalHeader()->sectionSizeHint(c)));
+    return widths;
+}
+
+void SheetView::fitColumns()
+{
+    // The room for the vertical scroll bar is kept, so that the columns do
+    // not move when the list grows long enough to need it.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int room = maximumViewportSize().width() - scrollBar;
+    // The list's own font, or a smaller one where the figures would not fit
+    // beside the names otherwise; never below a size still easy to read.
+    QFont f = baseFont_;
+    setFont(f);
+    QList<int> widths = fixedWidths();
+    auto used = [&] {
+        int sum = horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes);
+        for (int w : widths) sum += w;
+        return sum;
+    };
+    while (used() > room && f.pointSizeF() - 0.5 >= SmallestPointSize) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        setFont(f);
+        widths = fixedWidths();
+    }
+    int others = 0;
+    for (int c = 0; c < sheet::ColumnCount; ++c) {
+        if (c == sheet::ColMegnevezes) continue;
+        setColumnWidth(c, widths.at(c));
+        others += widths.at(c);
+    }
+    setColumnWidth(sheet::ColMegnevezes,
+                   qMax(horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes), room - others));
+}
+
+void SheetView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 void SheetView::mousePressEvent(QMouseEvent* event)

@@ -15,6 +15,15 @@ public:
     // Selects a row and makes it current without it counting as chosen.
     void selectRowQuietly(int row);
 
+    // Sizes every column for its widest text (sheet::widestText) and its
+    // header in the list's fonts; the name column takes the rest of the
+    // width, so the list needs no horizontal scrolling. Where the figures
+    // and the names do not fit side by side, the list's font is made
+    // smaller (down to 7 points). Done again whenever the list's size changes.
+    void fitColumns();
+    // The width a column needs to show this text whole.
+    int widthFor(const QString& text) const;
+
 signals:
     void rowChosen(int row);
     void enterPressed();
@@ -23,9 +32,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    QList<int> fixedWidths() const;
+    // The smallest font the list shrinks to so that its columns fit.
+    static constexpr double SmallestPointSize = 7.0;
+    QFont baseFont_;
     bool userMoving_ = false;  // a mouse press or key press is being handled
     bool chosenNow_ = false;   // that press has already chosen a row
 };

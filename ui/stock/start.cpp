@@ -3,36 +3,29 @@
 
 #include "start.h"
 
-#include "shell.h"
+#include "entryrow.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
 #include "access/access.h"
 #include "closing/dailyclosing.h"
 #include "core/clock.h"
-#include "core/dialogs.h"
-#include "core/numtext.h"
 #include "core/paths.h"
-#include "core/productfile.h"
-#include "core/settings.h"
-#include "stock/minstock.h"
 #include "stock/sheet.h"
+#include "stock/startwindow.h"
+#include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 #include "ui/products/frmminkeszlet.h"
 #include "ui/products/frmujaru.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <limits>
 
 namespace pultavo::ui {
 
@@ -40,15 +33,12 @@ namespace {
 
 constexpr int DesignedWidth = 12750;
 constexpr int DesignedHeight = 10095;
-// A stored height at or below this is not a height the window was left with.
-constexpr int SmallestStoredHeight = 2000;
 
 } // namespace
 
 Start::Start(QWidget* parent) : QMainWindow(parent), sortColumn_(sheet::ColRec)
 {
     buildControls();
-    qApp->installEventFilter(this);
     startUp();
 }
 
@@ -58,28 +48,13 @@ void Start::startUp()
 {
     resize(twipsToPixels(DesignedWidth), twipsToPixels(DesignedHeight));
     applySettingsLook();
-    const std::int16_t storedHeight = readSettings().AblakMagassag;
-    if (storedHeight > SmallestStoredHeight) resize(width(), twipsToPixels(storedHeight));
     layoutForHeight();
     centreOnScreen(this);
-    askAboutMinimumStock();
+    if (startwindow::askAboutMinimumStock()) openMinimumStock();
     DTP1->setDate(pultavo::clock().today());
     activated();
 }
 
-void Start::askAboutMinimumStock()
-{
-    if (readSettings().MinFigyel != 1) return;
-    const int shortProducts = minstock::shortCount();
-    if (shortProducts <= 0) return;
-    const QString text = QStringLiteral("Az árukészletből ") + QString::number(shortProducts)
-                       + QStringLiteral(" áru a minimum készlet alatt van!") + Crlf
-                       + QStringLiteral("Megtekinted a listát?");
-    if (dialogs().message(text, QStringLiteral("Figyelem!"), Buttons::YesNo, Icon::Information) == Answer::Yes)
-        openMinimumStock();
-}
-
-// The window is active again: it shows who is logged in and reloads the sheet.
 void Start::activated()
 {
     lbBelepett->setText(loginState().BelepettDolgozo);
@@ -125,42 +100,12 @@ void Start::headerClicked(int column)
     model_->setRows(std::move(rows));
 }
 
-// The window sees F1, F2 and F3 before the control that has the focus, and
-// the keys and focus changes of its entry boxes.
-bool Start::eventFilter(QObject* watched, QEvent* event)
+// F1 opens the help page wherever the focus is; in the consumption box its
+// own F1 follows, the direct consumption.
+void Start::helpKey()
 {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::FocusIn) || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != this) return false;
-    auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (type == QEvent::FocusIn) {
-        if (edit) selectAllOnFocus(edit);
-        return false;
-    }
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F1:
-        openHelp();
-        if (widget == txFogyott) directConsumption(); // the consumption box's own F1 follows
-        return true;
-    case Qt::Key_F2:
-        txMaradvany->setFocus();
-        return true;
-    case Qt::Key_F3:
-        mezoDel1();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A main window has no default button: a button reached with Tab
-        // takes Enter as it takes Space.
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            button->click();
-            return true;
-        }
-        [[fallthrough]];
-    default:
-        return edit && entryKey(edit, static_cast<QKeyEvent*>(event)->key());
-    }
+    openHelp();
+    if (focusWidget() == entryRow_->box(entry::Box::Fogyott)) run(&entry::directConsumption);
 }
 
 void Start::openHelp()
@@ -182,27 +127,10 @@ void Start::openMinimumStock()
 void Start::newProduct()
 {
     if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés új áruhoz"))) return;
+    frmUjAru window(kijeloltTetel_, this);
     // The sheet behind the window shows each product as soon as it is stored.
-    frmUjAru window(kijeloltTetel_, [this] { reloadAndRelease(); }, this);
+    connect(&window, &frmUjAru::productStored, this, &Start::productStored);
     runModal(window);
-}
-
-void Start::deleteRow()
-{
-    if (!held_) return;
-    if (!jogEllenorzes(TetelTorles, QStringLiteral("Jelszó kérés törléshez"))) return;
-    const QString question = QStringLiteral("Biztos hogy Törölhető ") + Crlf + txMegnevezes->text().trimmed()
-                           + QStringLiteral(" tétel?") + Crlf;
-    if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
-        return;
-    if (!productfile::remove(kijeloltTetel_)) {
-        dialogs().message(QStringLiteral("A tétel törlése nem sikerült!") + Crlf
-                              + QStringLiteral("A készlet változatlan maradt."),
-                          QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
-        return;
-    }
-    // KijeloltTetel keeps its number, which now names the product that followed.
-    reloadAndRelease();
 }
 
 // The daily closing. A closing that rolled the sheet (completed, or recorded
@@ -223,7 +151,7 @@ bool Start::dailyClosing()
 
 void Start::exitCommand()
 {
-    if (lazaSzam(lbErtek->text()) != 0 && !dailyClosing()) return;
+    if (sheet::showsSales(lbErtek->text()) && !dailyClosing()) return;
     exitApproved_ = true;
     close();
 }
@@ -231,18 +159,16 @@ void Start::exitCommand()
 void Start::closeEvent(QCloseEvent* event)
 {
     storeHeight();
-    if (!exitApproved_ && lazaSzam(lbErtek->text()) != 0 && !dailyClosing()) {
+    if (!exitApproved_ && sheet::showsSales(lbErtek->text()) && !dailyClosing()) {
         event->ignore();
         return;
     }
     event->accept();
 }
 
-// The field holds at most 32767 twips; a taller window is stored as that.
 void Start::storeHeight()
 {
-    const int twips = qMin(pixelsToTwips(height()), int(std::numeric_limits<std::int16_t>::max()));
-    updateSettings([twips](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(twips); });
+    startwindow::storeHeight(pixelsToTwips(height()));
 }
 
 void Start::resizeEvent(QResizeEvent* event)
@@ -254,19 +180,20 @@ void Start::resizeEvent(QResizeEvent* event)
 void Start::connectControls()
 {
     connect(ListView1, &SheetView::rowChosen, this, &Start::rowChosen);
-    connect(ListView1, &SheetView::enterPressed, this, [this] { txMaradvany->setFocus(); });
+    connect(ListView1, &SheetView::enterPressed, this, [this] { entryRow_->focusBox(entry::Box::Maradvany); });
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Start::headerClicked);
     connect(ChkRendezes, &QCheckBox::toggled, this, &Start::sortChanged);
-    connect(chkVetelezes, &QCheckBox::toggled, this, &Start::intakeModeChanged);
     connect(txNapok, &QLineEdit::returnPressed, this, [this] { dailyClosing(); });
-    connect(txMaradvany, &QLineEdit::returnPressed, this, &Start::countEntry);
-    connect(txFogyott, &QLineEdit::returnPressed, this, &Start::consumptionEntry);
-    connect(txVetelezes, &QLineEdit::returnPressed, this, &Start::intakeEntry);
-    connect(txEgysar, &QLineEdit::textChanged, this, &Start::priceChanged);
-    connect(txEgysar, &QLineEdit::returnPressed, this, [this] { txMaradvany->setFocus(); });
-    connect(txMegnevezes, &QLineEdit::returnPressed, this, [this] { txFogyott->setFocus(); });
-    connect(Command1, &QPushButton::clicked, this, &Start::rowSave);
-    connect(cmdVetelezes, &QPushButton::clicked, this, &Start::intakeSave);
+    connect(entryRow_, &EntryRow::countEntered, this, [this] { run(&entry::countEntry); });
+    connect(entryRow_, &EntryRow::consumptionEntered, this, [this] { run(&entry::consumptionEntry); });
+    connect(entryRow_, &EntryRow::intakeEntered, this, [this] { run(&entry::intakeEntry); });
+    connect(entryRow_, &EntryRow::downFromRemainder, this, [this] {
+        // The row whose position is KijeloltTetel, selected without loading it.
+        ListView1->selectRowQuietly(kijeloltTetel_ - 1);
+        ListView1->setFocus();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { run(&entry::rowSave); });
+    connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&entry::intakeSave); });
     connect(cmdFelvitel, &QPushButton::clicked, this, &Start::newProduct);
     connect(cmdDel, &QPushButton::clicked, this, &Start::deleteRow);
 }

@@ -1,10 +1,19 @@
 #pragma once
 // Start: the main window of the program (the stock sheet). Opened by the
 // login; the program ends when it closes. It shows the sheet with the entry
-// boxes above it and the totals under it, and opens every other window
-// modally, reloading the sheet when such a window closes.
+// row above it and the totals under it, and opens every other window
+// modally, reloading the sheet when such a window closes. Its commands are
+// run by the logic of stock/ and closing/; the window gathers the texts of
+// its controls, calls one function and shows what comes back.
+//
+// Files of this window:
+//   start.cpp        start-up, activation, the sheet load, the keys, the ways out
+//   startentry.cpp   the entry row's commands: row click, count, intake, save, delete
+//   startlayout.cpp  the controls, the menus, the settings' look, the layout by height
+//   startarchive.cpp, startcashbook.cpp, startprint.cpp, startsettings.cpp:
+//                    the windows of the other subsystems, opened through runModal().
 
-#include "stock/entry.h"
+#include "stock/rowentry.h"
 
 #include <QMainWindow>
 
@@ -18,6 +27,7 @@ class QPushButton;
 
 namespace pultavo::ui {
 
+class EntryRow;
 class SalesPanel;
 class SheetModel;
 class SheetView;
@@ -41,7 +51,6 @@ public:
     void mezoDel1();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -53,15 +62,18 @@ private:
     void buildList(QWidget* area);
     void buildBottomBand(QWidget* area);
     void buildMenus();
+    void buildKeys();
     void connectControls();
     void applySettingsLook();
     void layoutForHeight();
 
     // Start-up, activation and the window's own commands (start.cpp).
     void startUp();
-    void askAboutMinimumStock();
+    // The window is active again: shows who is logged in, reloads the sheet.
     void activated();
+    // Opens a window of another subsystem modally; activated() follows.
     void runModal(QDialog& window);
+    void helpKey();
     void openHelp();
     void startCalculator();
     void openMinimumStock();
@@ -82,27 +94,14 @@ private:
     void openSettings();                 // startsettings.cpp
     void openAbout();                    // startsettings.cpp
 
-    // Count and intake entry (startentry.cpp).
+    // The entry row's commands (startentry.cpp).
     void rowChosen(int row);
-    void countEntry();
-    void consumptionEntry();
-    void directConsumption();
-    void intakeEntry();
-    void rowSave();
-    void intakeSave();
-    void store(entry::SaveKind kind);
-    void intakeModeChanged(bool on);
-    void priceChanged();
-    void focusAfterSave();
+    void productStored(int recNo);
+    void run(entry::EntryResult (*command)(const entry::EntryRequest&));
+    entry::EntryRequest entryRequest() const;
+    void showResult(const entry::EntryResult& result);
     void releaseProduct();
     void reloadAndRelease();
-    bool refuseTooLarge(entry::Box box);
-    QLineEdit* boxFor(entry::Box box) const;
-    entry::Boxes boxes() const;
-    void setBoxes(const entry::Boxes& b);
-    bool intakeMode() const;
-    bool entryKey(QLineEdit* box, int key);
-    void selectAllOnFocus(QLineEdit* box);
 
     SheetModel* model_ = nullptr;
     SheetView* ListView1 = nullptr;
@@ -111,17 +110,7 @@ private:
     QLineEdit* txNapok = nullptr;
     QCheckBox* ChkRendezes = nullptr;
 
-    QLineEdit* txMegnevezes = nullptr;
-    QLineEdit* txEgyseg = nullptr;
-    QLineEdit* txNyitoKeszlet = nullptr;
-    QLineEdit* txVetelezes = nullptr;
-    QCheckBox* chkVetelezes = nullptr;
-    QLineEdit* txMaradvany = nullptr;
-    QLineEdit* txFogyott = nullptr;
-    QLineEdit* txEgysar = nullptr;
-    QLineEdit* txMinimum = nullptr;
-    QLineEdit* txKeszlet = nullptr;
-    QLineEdit* txEladottErtek = nullptr;
+    EntryRow* entryRow_ = nullptr;
     QDateEdit* DTP1 = nullptr;
     QPushButton* cmdVetelezes = nullptr;
 
@@ -138,6 +127,7 @@ private:
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.
+    // A control added to a band is placed with place() after it is built.
     struct Placement {
         QWidget* widget;
         QRect twips;
@@ -146,11 +136,10 @@ private:
     QList<Placement> placements_;
     void place(QWidget* widget, int x, int y, int width, int height, bool bottomBand = false);
 
-    int kijeloltTetel_ = 0;
+    int kijeloltTetel_ = 0;    // KijeloltTetel: the selected record, 0 for none
     int kijeloltSor_ = -1;     // the list position of the chosen row
     QString kijeloltNev_;      // its name, for the sales summary
-    bool held_ = false;
-    bool valueOverflow_ = false; // the value box could not hold price × consumption
+    bool held_ = false;        // the entry row holds record kijeloltTetel_
     int sortColumn_;           // the column the list is sorted by
     bool zarasKesz_ = false;
     bool exitApproved_ = false; // "Kilépés" decided the program may end

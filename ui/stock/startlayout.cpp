@@ -3,22 +3,23 @@
 
 #include "start.h"
 
+#include "entryrow.h"
 #include "salespanel.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "core/settings.h"
 #include "stock/sheet.h"
+#include "stock/startwindow.h"
+#include "ui/common/dialoglook.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
-#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -34,11 +35,21 @@ constexpr int SideMargin = 120;
 // Below this height the layout stays as it is.
 constexpr int SmallestLaidOutHeight = 5000;
 constexpr int WidestWidth = 17910;
+constexpr int DesignedWidth = 12750;
+constexpr int Gap = 60;
 
 QLabel* caption(QWidget* area, const QString& text)
 {
     auto* label = new QLabel(text, area);
     return label;
+}
+
+// The width in twips that a label needs to show a text whole (its own caption
+// when none is given) in its font.
+int textTwips(const QLabel* label, const QString& text = QString())
+{
+    const QString shown = text.isEmpty() ? label->text() : text;
+    return pixelsToTwips(label->fontMetrics().horizontalAdvance(shown) + 2 * label->margin() + 2);
 }
 
 QLabel* namedLabel(QWidget* area, const char* name)
@@ -55,41 +66,12 @@ QLineEdit* box(QWidget* area, const char* name)
     return edit;
 }
 
-QFont boxFont(const QFont& base)
-{
-    QFont f = base;
-    f.setBold(true);
-    f.setPointSizeF(9.75);
-    return f;
-}
-
 QFont amountFont(const QFont& base)
 {
     QFont f = base;
     f.setBold(true);
     f.setPointSizeF(12);
     return f;
-}
-
-// Text stays readable on whatever background the settings choose.
-QColor textOn(const QColor& background)
-{
-    return background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-}
-
-// Check boxes fill their background with the button colour and draw their
-// caption in the window-text colour, so both roles follow the setting.
-void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(background, colour);
-    p.setColor(text, textOn(colour));
-    if (qobject_cast<QAbstractButton*>(widget)) {
-        p.setColor(QPalette::Button, colour);
-        p.setColor(QPalette::ButtonText, textOn(colour));
-    }
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -109,6 +91,7 @@ void Start::buildControls()
     buildList(area);
     buildBottomBand(area);
     buildMenus();
+    buildKeys();
     connectControls();
 }
 
@@ -127,51 +110,18 @@ void Start::buildTopBand(QWidget* area)
     place(ChkRendezes, 9300, 60, 1400, 330);
 }
 
+// The entry row lays out its own boxes; the hidden date and button that the
+// entry uses lie beside it.
 void Start::buildEntryRow(QWidget* area)
 {
-    constexpr int LabelY = 480;
-    constexpr int BoxY = 750;
-    constexpr int BoxH = 360;
-    txMegnevezes = box(area, "txMegnevezes");
-    place(txMegnevezes, SideMargin, BoxY, 3000, BoxH);
-    txEgyseg = box(area, "txEgyseg");
-    place(txEgyseg, 3180, BoxY, 900, BoxH);
-    txNyitoKeszlet = box(area, "txNyitoKeszlet");
-    place(txNyitoKeszlet, 4140, BoxY, 1200, BoxH);
-    txVetelezes = box(area, "txVetelezes");
-    place(txVetelezes, 4140, BoxY, 1200, BoxH);
-    chkVetelezes = new QCheckBox(QStringLiteral("Vételezés"), area);
-    chkVetelezes->setObjectName(QStringLiteral("chkVetelezes"));
-    chkVetelezes->setToolTip(QStringLiteral("Vételezéshez kipipálni."));
-    chkVetelezes->setEnabled(false);
-    place(chkVetelezes, 5400, BoxY, 1300, BoxH);
-    place(caption(area, QStringLiteral("Maradvány")), 6750, LabelY, 1300, 270);
-    txMaradvany = box(area, "txMaradvany");
-    place(txMaradvany, 6750, BoxY, 1300, BoxH);
-    place(caption(area, QStringLiteral("Fogyás")), 8110, LabelY, 1300, 270);
-    txFogyott = box(area, "txFogyott");
-    txFogyott->setToolTip(QStringLiteral("ENTER: maradványból levon,   F1: csak egységárral szoroz!"));
-    place(txFogyott, 8110, BoxY, 1300, BoxH);
-    txEgysar = box(area, "txEgysar");
-    txEgysar->setAlignment(Qt::AlignRight);
-    place(txEgysar, 9470, BoxY, 1300, BoxH);
-    txMinimum = box(area, "txMinimum");
-    txMinimum->setToolTip(QStringLiteral("Minimum készlet"));
-    place(txMinimum, 10830, BoxY, 1300, BoxH);
-
-    for (QLineEdit* b : {txNyitoKeszlet, txVetelezes, txMaradvany, txFogyott, txEgysar, txMinimum})
-        b->setFont(boxFont(b->font()));
-
-    // Holders the user never sees.
-    txKeszlet = box(area, "txKeszlet");
-    txEladottErtek = box(area, "txEladottErtek");
+    entryRow_ = new EntryRow(area);
+    place(entryRow_, 0, 480, 12300, 630);
     DTP1 = new QDateEdit(area);
     DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->hide();
     cmdVetelezes = new QPushButton(QStringLiteral("&Vételezés"), area);
     cmdVetelezes->setObjectName(QStringLiteral("cmdVetelezes"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{txNyitoKeszlet, txVetelezes, txEgysar, txMinimum,
-                                                           txKeszlet, txEladottErtek, DTP1, cmdVetelezes})
-        hidden->hide();
+    cmdVetelezes->hide();
 }
 
 void Start::buildList(QWidget* area)
@@ -180,9 +130,6 @@ void Start::buildList(QWidget* area)
     ListView1 = new SheetView(area);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setModel(model_);
-    static constexpr int ColumnTwips[sheet::ColumnCount] = {2200, 600, 850, 950, 1250, 950,
-                                                            850, 850, 1000, 1150, 900, 500};
-    for (int c = 0; c < sheet::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
 }
 
 void Start::buildBottomBand(QWidget* area)
@@ -201,35 +148,52 @@ void Start::buildBottomBand(QWidget* area)
     cmdDel->setObjectName(QStringLiteral("cmdDel"));
     place(cmdDel, 2880, Row1, 1300, H, bottom);
 
-    place(caption(area, QStringLiteral("Kiadás:")), 4300, Row1, 800, H, bottom);
+    // The amounts are right-aligned against the window's right edge, each
+    // column of labels as wide as the largest total it shows; the captions
+    // stand just before them.
     lbKiadas = namedLabel(area, "lbKiadas");
-    place(lbKiadas, 5100, Row1, 1900, H, bottom);
-    place(caption(area, QStringLiteral("Eladási érték összesen:")), 7100, Row1, 2500, H, bottom);
+    lbLeadott = namedLabel(area, "lbLeadott");
     lbErtek = namedLabel(area, "lbErtek");
-    place(lbErtek, 9600, Row1, 2900, H, bottom);
+    lbKeszletertek = namedLabel(area, "lbKészletérték");
+    for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
+        amount->setFont(amountFont(amount->font()));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const int valueWidth = textTwips(lbErtek, sheet::widestTotal(sheet::Total::Ertek));
+    const int cashWidth = textTwips(lbKiadas, sheet::widestTotal(sheet::Total::Kiadas));
+    const int valueX = DesignedWidth - SideMargin - valueWidth;
+    QLabel* ertekCaption = caption(area, QStringLiteral("Eladási érték összesen:"));
+    QLabel* keszletCaption = caption(area, QStringLiteral("Jelenlegi készletérték:"));
+    const int valueCaptionWidth = qMax(textTwips(ertekCaption), textTwips(keszletCaption));
+    const int cashX = valueX - Gap - valueCaptionWidth - Gap - cashWidth;
+    QLabel* kiadasCaption = caption(area, QStringLiteral("Kiadás:"));
+    QLabel* leadottCaption = caption(area, QStringLiteral("Leadott összeg:"));
+
+    place(kiadasCaption, cashX - Gap - textTwips(kiadasCaption), Row1, textTwips(kiadasCaption), H, bottom);
+    place(lbKiadas, cashX, Row1, cashWidth, H, bottom);
+    place(ertekCaption, valueX - Gap - valueCaptionWidth, Row1, valueCaptionWidth, H, bottom);
+    place(lbErtek, valueX, Row1, valueWidth, H, bottom);
 
     place(caption(area, QStringLiteral("Tétel:")), SideMargin, Row2, 580, H, bottom);
     lbTetelNo = namedLabel(area, "lbTetelNo");
     place(lbTetelNo, 700, Row2, 500, H, bottom);
     place(caption(area, QStringLiteral("Vételezés:")), 1250, Row2, 1000, H, bottom);
     lbVetelezesDb = namedLabel(area, "lbVetelezesDb");
-    place(lbVetelezesDb, 2250, Row2, 450, H, bottom);
-    // chkEladasKeret takes 2750 to 3950 of this row.
-    place(caption(area, QStringLiteral("Leadott összeg:")), 3950, Row2, 1500, H, bottom);
-    lbLeadott = namedLabel(area, "lbLeadott");
-    place(lbLeadott, 5450, Row2, 1550, H, bottom);
-    place(caption(area, QStringLiteral("Jelenlegi készletérték:")), 7100, Row2, 2500, H, bottom);
-    lbKeszletertek = namedLabel(area, "lbKészletérték");
-    place(lbKeszletertek, 9600, Row2, 2900, H, bottom);
+    place(lbVetelezesDb, 2600, Row2, 700, H, bottom);
+    place(leadottCaption, cashX - Gap - textTwips(leadottCaption), Row2, textTwips(leadottCaption), H, bottom);
+    place(lbLeadott, cashX, Row2, cashWidth, H, bottom);
+    place(keszletCaption, valueX - Gap - valueCaptionWidth, Row2, valueCaptionWidth, H, bottom);
+    place(lbKeszletertek, valueX, Row2, valueWidth, H, bottom);
 
+    // The sales summary: its check box beside the buttons, its panel over
+    // the right part of the list.
     Keret1 = new SalesPanel(area, ListView1);
-    place(Keret1->checkBox(), 2750, Row2, 1200, H, bottom);
+    place(Keret1->checkBox(), 4300, Row1, 1200, H, bottom);
     place(Keret1, 6400, 4200, 6000, 4400, bottom);
 
-    for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
-        amount->setFont(amountFont(amount->font()));
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    // A main window has no default button: a button reached with Tab takes
+    // Enter as it takes Space.
+    for (QPushButton* button : {cmdFelvitel, Command1, cmdDel}) pressWithEnter(button);
 
     // The bands keep their places when the window narrows, so it may not
     // narrow past the widest of them: the totals stay in sight.
@@ -284,20 +248,38 @@ void Start::buildMenus()
     connect(about, &QAction::triggered, this, &Start::openAbout);
 }
 
+// F1, F2 and F3 reach the window wherever the focus is in it.
+void Start::buildKeys()
+{
+    QAction* help = new QAction(QStringLiteral("Segítség F1"), this);
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setShortcut(Qt::Key_F1);
+    connect(help, &QAction::triggered, this, &Start::helpKey);
+    QAction* toRemainder = new QAction(this);
+    toRemainder->setShortcut(Qt::Key_F2);
+    connect(toRemainder, &QAction::triggered, this, [this] { entryRow_->focusBox(entry::Box::Maradvany); });
+    QAction* clearBoxes = new QAction(this);
+    clearBoxes->setShortcut(Qt::Key_F3);
+    connect(clearBoxes, &QAction::triggered, this, &Start::mezoDel1);
+    // Not in the menu bar: added to the window, whose keys they are.
+    addActions({help, toRemainder, clearBoxes});
+}
+
 void Start::applySettingsLook()
 {
-    const BeallitasRekord settings = readSettings();
-    const QColor window = colourFromBgr(settings.FoAblakHatter);
-    paint(this, QPalette::Window, QPalette::WindowText, window);
-    paint(chkVetelezes, QPalette::Window, QPalette::WindowText, window);
-    paint(ChkRendezes, QPalette::Window, QPalette::WindowText, window);
-    paint(Keret1->checkBox(), QPalette::Window, QPalette::WindowText, window);
-    paint(Keret1, QPalette::Window, QPalette::WindowText, window);
-    paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
-    // The menu bar keeps the desktop's colours: the window colour is the
-    // venue's choice and may leave the menu captions unreadable.
-    menuBar()->setPalette(QApplication::palette(menuBar()));
-    setWindowTitle(QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed());
+    const startwindow::Look look = startwindow::look();
+    const QColor window = colourFromBgr(look.foAblakHatter);
+    paintColour(this, window);
+    paintColour(entryRow_->intakeCheck(), window);
+    paintColour(ChkRendezes, window);
+    paintColour(Keret1->checkBox(), window);
+    paintColour(Keret1, window);
+    // The menu bar draws its captions with the button roles; painted like
+    // the window, they read on any colour the venue chooses.
+    paintColour(menuBar(), window);
+    paintColour(ListView1, colourFromBgr(look.arulistaSzin), QPalette::Base);
+    setWindowTitle(look.caption);
+    if (look.heightTwips) resize(width(), twipsToPixels(*look.heightTwips));
 }
 
 void Start::layoutForHeight()

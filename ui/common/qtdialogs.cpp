@@ -1,8 +1,7 @@
 #include "qtdialogs.h"
 
-#include "ui/common/windowlook.h"
-
 #include "frmjelszokeres.h"
+#include "windowlook.h"
 
 #include <QApplication>
 #include <QColorDialog>

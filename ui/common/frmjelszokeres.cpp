@@ -2,11 +2,11 @@
 
 #include "dialoglook.h"
 #include "numericbox.h"
+#include "windowlook.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pultavo::ui {
@@ -16,30 +16,22 @@ frmJelszoKeres::frmJelszoKeres(const QString& caption, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmJelszoKeres"));
     setWindowTitle(caption);
-    paintBackground(this, Qt::red);
+    paintColour(this, Qt::red);
 
     auto* label = new QLabel(QStringLiteral("&Mester jelszó:"), this);
     label->setBuddy(txtPassword_);
     txtPassword_->setObjectName(QStringLiteral("txtPassword"));
     makePasswordBox(txtPassword_);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Mégsem"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &frmJelszoKeres::acceptText);
+    QDialogButtonBox* buttons = okCancelRow(this, "OKButton", "CancelButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmJelszoKeres::acceptText);
     // Esc and the close box reject as well: no text is given back.
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(txtPassword_);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     useFixedDialogFrame(this);
     txtPassword_->setFocus();
 }

@@ -31,6 +31,8 @@ void keepNumericOnly(QLineEdit* box)
 void makePasswordBox(QLineEdit* box)
 {
     box->setEchoMode(QLineEdit::Password);
+    // The style's own mask character (a dot in most) gives way to "*".
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     QFont font = box->font();
     font.setPointSize(12);
     font.setBold(true);

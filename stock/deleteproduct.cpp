@@ -1,0 +1,25 @@
+#include "deleteproduct.h"
+
+#include "access/access.h"
+#include "core/dialogs.h"
+#include "core/productfile.h"
+
+namespace pultavo::products {
+
+bool deleteProduct(const DeleteRequest& request)
+{
+    if (!request.held) return false;
+    if (!jogEllenorzes(TetelTorles, QStringLiteral("Jelszó kérés törléshez"))) return false;
+    const QString question = QStringLiteral("Biztos hogy Törölhető ") + Crlf + request.megnevezes.trimmed()
+                           + QStringLiteral(" tétel?") + Crlf;
+    if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return false;
+    if (!productfile::remove(request.kijeloltTetel)) {
+        showError(QStringLiteral("A tétel törlése nem sikerült!") + Crlf
+                  + QStringLiteral("A készlet változatlan maradt."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace pultavo::products

@@ -1,0 +1,208 @@
+#include "rowentry.h"
+
+#include "access/access.h"
+#include "core/dialogs.h"
+#include "core/numtext.h"
+#include "core/productfile.h"
+
+namespace pultavo::entry {
+
+namespace {
+
+EntryResult unchanged(const EntryRequest& request)
+{
+    EntryResult r;
+    r.boxes = request.boxes;
+    return r;
+}
+
+bool shown(Box box, bool intakeMode)
+{
+    switch (box) {
+    case Box::Megnevezes:
+    case Box::Egyseg:
+    case Box::Maradvany:
+    case Box::Fogyott: return true;
+    case Box::Vetelezes:
+    case Box::Egysar:
+    case Box::Minimum: return intakeMode;
+    case Box::None:
+    case Box::NyitoKeszlet:
+    case Box::Keszlet:
+    case Box::EladottErtek: break;
+    }
+    return false;
+}
+
+void focusOn(EntryResult& r, Box box)
+{
+    r.focus = Focus::Box;
+    r.focusBox = box;
+}
+
+// Names the refused box to the user and gives it the focus back; a box the
+// user cannot see leaves the focus in the remainder box.
+EntryResult refuse(const EntryRequest& request, const Refusal& refusal, const Boxes& boxes)
+{
+    showError(refusalText(refusal));
+    EntryResult r;
+    r.boxes = boxes;
+    focusOn(r, shown(refusal.box, request.intakeMode) ? refusal.box : Box::Maradvany);
+    return r;
+}
+
+EntryResult refuse(const EntryRequest& request, const Refusal& refusal)
+{
+    return refuse(request, refusal, request.boxes);
+}
+
+EntryResult failed(const EntryRequest& request, const QString& text)
+{
+    showError(text);
+    return unchanged(request);
+}
+
+// Writes the record a save of this kind builds from the boxes; the boxes are
+// cleared afterwards and the focus goes where the next entry is typed.
+EntryResult store(const EntryRequest& request, const KeszletRekord& stored, SaveKind kind)
+{
+    if (request.valueStale) return refuse(request, {Box::Egysar, Fault::TooLarge});
+    const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
+    if (built.refused) return refuse(request, built.refused);
+    if (!productfile::write(request.kijeloltTetel, *built.record))
+        return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
+                                   + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
+    EntryResult r;
+    r.boxes = cleared(request.boxes);
+    r.written = built.record;
+    r.released = true;
+    focusOn(r, request.intakeMode ? Box::Vetelezes : Box::Maradvany);
+    return r;
+}
+
+std::optional<KeszletRekord> readHeld(const EntryRequest& request)
+{
+    const std::optional<KeszletRekord> stored = productfile::read(request.kijeloltTetel);
+    if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
+    return stored;
+}
+
+} // namespace
+
+std::optional<Boxes> chooseRow(int recNo)
+{
+    if (recNo <= 0) return std::nullopt;
+    const std::optional<KeszletRekord> stored = productfile::read(recNo);
+    if (!stored) return std::nullopt;
+    return boxesFrom(*stored);
+}
+
+Boxes cleared(const Boxes& boxes)
+{
+    Boxes b;
+    b.egyseg = boxes.egyseg;
+    b.minimum = boxes.minimum;
+    return b;
+}
+
+EntryResult countEntry(const EntryRequest& request)
+{
+    if (request.kijeloltTetel <= 0) return unchanged(request);
+    Boxes b = request.boxes;
+    const bool coffee = coffeeRuleNow(b.megnevezes);
+    const CountCheck check = checkCount(b, coffee);
+    if (check.refused) return refuse(request, check.refused);
+    if (check.askRemainder
+        && dialogs().message(remainderQuestion(check.total, check.remainder), remainderQuestionTitle(),
+                             Buttons::YesNo, Icon::Exclamation)
+               != Answer::Yes) {
+        EntryResult r = unchanged(request);
+        r.boxes.maradvany = boxForm(check.total);
+        focusOn(r, Box::Maradvany);
+        return r;
+    }
+    const CountResult counted = applyCount(b, check, coffee);
+    if (counted.outcome == CountOutcome::Refused) return refuse(request, counted.refused);
+    const bool valueFresh = lazaSzam(b.egysar) > 0;
+    if (counted.outcome == CountOutcome::NoPrice) {
+        EntryResult r;
+        r.boxes = b;
+        if (request.intakeMode) focusOn(r, Box::Egysar);
+        return r;
+    }
+    EntryRequest save = request;
+    save.boxes = b;
+    if (valueFresh) save.valueStale = false;
+    EntryResult r = rowSave(save);
+    r.valueFresh = valueFresh;
+    if (r.focus == Focus::Box && !r.saved()) return r; // a refused box keeps the focus
+    // The row is selected again without loading it: the boxes stay empty
+    // until the worker moves in the list.
+    r.reselectRow = true;
+    if (request.intakeMode) focusOn(r, Box::Vetelezes);
+    else r.focus = Focus::List;
+    return r;
+}
+
+EntryResult consumptionEntry(const EntryRequest& request)
+{
+    if (request.kijeloltTetel <= 0) return unchanged(request);
+    Boxes b = request.boxes;
+    const bool coffee = coffeeRuleNow(b.megnevezes);
+    const ConsumptionCheck check = checkConsumption(b, coffee);
+    if (check.refused) return refuse(request, check.refused);
+    if (check.askConsumption
+        && dialogs().message(consumptionQuestion(), consumptionQuestionTitle(), Buttons::YesNo, Icon::Question,
+                             Answer::No)
+               != Answer::Yes)
+        return unchanged(request);
+    if (const Refusal refused = applyConsumption(b, check, coffee)) return refuse(request, refused);
+    EntryResult r;
+    r.boxes = b;
+    focusOn(r, Box::Maradvany);
+    return r;
+}
+
+EntryResult directConsumption(const EntryRequest& request)
+{
+    if (!request.held) return unchanged(request);
+    Boxes b = request.boxes;
+    if (const Refusal refused = applyDirectConsumption(b)) return refuse(request, refused);
+    EntryRequest save = request;
+    save.boxes = b;
+    save.valueStale = false;
+    EntryResult r = rowSave(save);
+    r.valueFresh = true;
+    return r;
+}
+
+EntryResult intakeEntry(const EntryRequest& request)
+{
+    Boxes b = request.boxes;
+    if (const Refusal refused = applyIntake(b)) return refuse(request, refused);
+    EntryResult r;
+    r.boxes = b;
+    focusOn(r, Box::Maradvany);
+    return r;
+}
+
+EntryResult rowSave(const EntryRequest& request)
+{
+    if (!request.held) return unchanged(request);
+    if (!jogEllenorzes(TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
+    const std::optional<KeszletRekord> stored = readHeld(request);
+    if (!stored) return unchanged(request);
+    // A refused intake box is named by the save itself.
+    if (readNumber(request.boxes.vetelezes).fault != Fault::None) return store(request, *stored, SaveKind::Row);
+    return store(request, *stored, saveKind(*stored, request.boxes));
+}
+
+EntryResult intakeSave(const EntryRequest& request)
+{
+    if (!request.held) return unchanged(request);
+    const std::optional<KeszletRekord> stored = readHeld(request);
+    if (!stored) return unchanged(request);
+    return store(request, *stored, SaveKind::Intake);
+}
+
+} // namespace pultavo::entry

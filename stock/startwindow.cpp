@@ -1,0 +1,44 @@
+#include "startwindow.h"
+
+#include "core/dialogs.h"
+#include "core/settings.h"
+#include "stock/minstock.h"
+
+#include <limits>
+
+namespace pultavo::startwindow {
+
+namespace {
+// A stored height at or below this is not a height the window was left with.
+constexpr int SmallestStoredHeight = 2000;
+} // namespace
+
+Look look()
+{
+    const BeallitasRekord settings = readSettings();
+    Look l;
+    l.foAblakHatter = settings.FoAblakHatter;
+    l.arulistaSzin = settings.ArulistaSzin;
+    l.caption = QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed();
+    if (settings.AblakMagassag > SmallestStoredHeight) l.heightTwips = settings.AblakMagassag;
+    return l;
+}
+
+bool askAboutMinimumStock()
+{
+    if (readSettings().MinFigyel != 1) return false;
+    const int shortProducts = minstock::shortCount();
+    if (shortProducts <= 0) return false;
+    const QString text = QStringLiteral("Az árukészletből ") + QString::number(shortProducts)
+                       + QStringLiteral(" áru a minimum készlet alatt van!") + Crlf
+                       + QStringLiteral("Megtekinted a listát?");
+    return dialogs().message(text, QStringLiteral("Figyelem!"), Buttons::YesNo, Icon::Information) == Answer::Yes;
+}
+
+void storeHeight(int heightTwips)
+{
+    const int twips = qBound(0, heightTwips, int(std::numeric_limits<std::int16_t>::max()));
+    updateSettings([twips](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(twips); });
+}
+
+} // namespace pultavo::startwindow
