@@ -136,6 +136,36 @@ private slots:
         QCOMPARE(w.width(), ui::twipsToPixels(12750));
     }
 
+    // No shown control of the bottom band covers another: a caption hidden
+    // under a check box reads as nonsense ("Eladások ás:").
+    void bottomBandControlsDoNotOverlap()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        const int listBottom = f.list()->geometry().bottom();
+        QList<QWidget*> band;
+        for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(&w) && c->geometry().top() > listBottom) band.append(c);
+        QVERIFY(band.size() >= 10);
+        for (int i = 0; i < band.size(); ++i)
+            for (int j = i + 1; j < band.size(); ++j) {
+                // A label's text may end before its box; compare what is drawn.
+                auto drawn = [](QWidget* c) {
+                    QRect r = c->geometry();
+                    if (auto* l = qobject_cast<QLabel*>(c); l && !(l->alignment() & Qt::AlignRight))
+                        r.setWidth(qMin(r.width(), l->fontMetrics().horizontalAdvance(l->text())));
+                    if (auto* l = qobject_cast<QLabel*>(c); l && (l->alignment() & Qt::AlignRight)) {
+                        const int textWidth = l->fontMetrics().horizontalAdvance(l->text());
+                        r.setLeft(qMax(r.left(), r.right() - textWidth));
+                    }
+                    return r;
+                };
+                QVERIFY2(!drawn(band[i]).intersects(drawn(band[j])),
+                         qPrintable(band[i]->objectName() + u'/' + band[i]->property("text").toString() + " <> "
+                                    + band[j]->objectName() + u'/' + band[j]->property("text").toString()));
+            }
+    }
+
     void menus()
     {
         StartFixture f;
