@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -106,8 +105,6 @@ QLineEdit* passwordBox(const char* name, QWidget* parent, bool numericOnly = tru
 }
 
 } // namespace
-
-QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
 
 QStringList printingFonts() { return QFontDatabase::families(); }
 
