@@ -232,12 +232,14 @@ QWidget* ZarasFrm::buildFoot()
     return foot;
 }
 
-// The printouts of the list join the menu bar from the printing side.
 void ZarasFrm::buildMenus(QMenuBar* bar)
 {
     QAction* vissza = bar->addAction(QStringLiteral("&Vissza"));
     vissza->setObjectName(QStringLiteral("mnuVissza"));
     connect(vissza, &QAction::triggered, this, &QDialog::accept);
+    QAction* nyomtatas = bar->addAction(QStringLiteral("&Nyomtatás"));
+    nyomtatas->setObjectName(QStringLiteral("mnuPrint"));
+    connect(nyomtatas, &QAction::triggered, this, &ZarasFrm::printList);
     QMenu* torlesek = bar->addMenu(QStringLiteral("&Törlések"));
     torlesek->setObjectName(QStringLiteral("mnuTorlesek"));
     QAction* kijelolt = torlesek->addAction(QStringLiteral("&Kijelölt zárás törlése"));

@@ -68,6 +68,7 @@ private:
     void fullTurnover();
     void selectedTurnover();
     void workerTurnover();
+    void printList();
     void deleteCurrent();
     void deleteYear();
     void afterDelete(bool refill);
