@@ -239,6 +239,13 @@ private slots:
         QTest::newRow("largest expenses")
             << 0.0 << 999999999.0 << 999999999
             << QStringList{"0,-Ft", "999 999 999,-Ft", "999 999 999 Ft.", "-999 999 999 Ft."};
+        // Beyond what the band was sized for: smaller figures, never cut ones.
+        QTest::newRow("stock value beyond a billion")
+            << 0.0 << 1234567890.0 << 0
+            << QStringList{"0,-Ft", "1 234 567 890,-Ft", "0 Ft.", "0 Ft."};
+        QTest::newRow("a thousand billion")
+            << 0.0 << 922337203685.0 << 0
+            << QStringList{"0,-Ft", "922 337 203 685,-Ft", "0 Ft.", "0 Ft."};
     }
     void amountLabelsFitTheLargestTotals()
     {

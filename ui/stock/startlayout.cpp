@@ -66,11 +66,10 @@ QLineEdit* box(QWidget* area, const char* name)
     return edit;
 }
 
-QFont amountFont(const QFont& base)
+QFont boldFont(const QFont& base)
 {
     QFont f = base;
     f.setBold(true);
-    f.setPointSizeF(12);
     return f;
 }
 
@@ -156,7 +155,8 @@ void Start::buildBottomBand(QWidget* area)
     lbErtek = namedLabel(area, "lbErtek");
     lbKeszletertek = namedLabel(area, "lbKészletérték");
     for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
-        amount->setFont(amountFont(amount->font()));
+        amount->setFont(boldFont(amount->font()));
+        showFitted(amount, QString(), AmountPointSize);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     const int valueWidth = textTwips(lbErtek, sheet::widestTotal(sheet::Total::Ertek));
