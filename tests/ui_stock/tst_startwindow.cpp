@@ -227,6 +227,23 @@ private slots:
         QVERIFY(list->columnWidth(sheet::ColMegnevezes) > nameWidth);
     }
 
+    // A figure longer than the designed widths (a value of hundreds of
+    // millions) widens its column instead of being cut.
+    void longerFiguresWidenTheirColumn()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 9999, 9999, 9000, 999, 123456.78, 123333323.22, 10}});
+        ui::Start& w = f.open();
+        QTableView* list = f.list();
+        QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("123 333 323,22"));
+        QVERIFY(list->columnWidth(sheet::ColErtek) >= cellWidthFor(list, f.cell(0, sheet::ColErtek)));
+        // Rows that come with a reload are measured too.
+        f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 0, 0, 0, 0, 1, 12345678901.5, 0}});
+        w.beolvas();
+        QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("12 345 678 901,50"));
+        QVERIFY(list->columnWidth(sheet::ColErtek) >= cellWidthFor(list, f.cell(0, sheet::ColErtek)));
+    }
+
     void amountLabelsFitTheLargestTotals_data()
     {
         QTest::addColumn<double>("ertek");

@@ -3,10 +3,12 @@
 #include "stock/sheet.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace pultavo::ui {
 
@@ -49,8 +51,23 @@ QList<int> SheetView::fixedWidths() const
     for (int c = 0; c < sheet::ColumnCount; ++c)
         widths << (c == sheet::ColMegnevezes
                        ? 0
-                       : qMax(widthFor(sheet::widestText(c)), horizontalHeader()->sectionSizeHint(c)));
+                       : std::max({widthFor(sheet::widestText(c)), widthFor(longestShown(c)),
+                               horizontalHeader()->sectionSizeHint(c)}));
     return widths;
+}
+
+// The longest text the column shows now. The figures are padded to one
+// length and the digits are equally wide, so the longest is the widest;
+// a value beyond the designed widths still shows whole.
+QString SheetView::longestShown(int column) const
+{
+    QString longest;
+    if (!model()) return longest;
+    for (int r = 0, n = model()->rowCount(); r < n; ++r) {
+        const QString text = model()->index(r, column).data().toString();
+        if (text.size() > longest.size()) longest = text;
+    }
+    return longest;
 }
 
 void SheetView::fitColumns()

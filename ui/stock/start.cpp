@@ -74,6 +74,7 @@ void Start::beolvas()
     sheet::Sheet loaded = sheet::load();
     if (sortColumn_ != sheet::ColRec) sheet::sortRows(loaded.rows, sortColumn_);
     model_->setRows(std::move(loaded.rows));
+    ListView1->fitColumns();
     const sheet::Labels& l = loaded.labels;
     lbTetelNo->setText(l.tetelNo);
     lbVetelezesDb->setText(l.vetelezesDb);
