@@ -48,6 +48,7 @@ protected:
 
 private:
     void buildControls();
+    void fitColumns();
     QWidget* buildClosingsColumn();
     QWidget* buildFilterColumn();
     QWidget* buildSelectionColumn();

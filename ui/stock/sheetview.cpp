@@ -1,6 +1,7 @@
 #include "sheetview.h"
 
 #include "stock/sheet.h"
+#include "ui/common/columnwidths.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,12 +38,7 @@ void SheetView::selectRowQuietly(int row)
     scrollTo(index);
 }
 
-int SheetView::widthFor(const QString& text) const
-{
-    // An item's text keeps a margin on each side (the focus frame's and one more pixel).
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(text) + 2 * margin;
-}
+int SheetView::widthFor(const QString& text) const { return cellWidthFor(this, text); }
 
 // The widths of the columns but the name column at the view's font.
 QList<int> SheetView::fixedWidths() const
@@ -51,24 +47,11 @@ QList<int> SheetView::fixedWidths() const
     for (int c = 0; c < sheet::ColumnCount; ++c)
         widths << (c == sheet::ColMegnevezes
                        ? 0
-                       : std::max({widthFor(sheet::widestText(c)), widthFor(longestShown(c)),
+                       : std::max({widthFor(sheet::widestText(c)), widthFor(longestShown(this, c)),
                                horizontalHeader()->sectionSizeHint(c)}));
     return widths;
 }
 
-// The longest text the column shows now. The figures are padded to one
-// length and the digits are equally wide, so the longest is the widest;
-// a value beyond the designed widths still shows whole.
-QString SheetView::longestShown(int column) const
-{
-    QString longest;
-    if (!model()) return longest;
-    for (int r = 0, n = model()->rowCount(); r < n; ++r) {
-        const QString text = model()->index(r, column).data().toString();
-        if (text.size() > longest.size()) longest = text;
-    }
-    return longest;
-}
 
 void SheetView::fitColumns()
 {

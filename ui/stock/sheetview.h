@@ -38,7 +38,6 @@ protected:
 
 private:
     QList<int> fixedWidths() const;
-    QString longestShown(int column) const;
     // The smallest font the list shrinks to so that its columns fit.
     static constexpr double SmallestPointSize = 7.0;
     QFont baseFont_;
