@@ -1,5 +1,7 @@
 #include "sheetview.h"
 
+#include "sheetmodel.h"
+
 #include "stock/sheet.h"
 #include "ui/common/columnwidths.h"
 
@@ -43,15 +45,29 @@ int SheetView::widthFor(const QString& text) const { return cellWidthFor(this, t
 // The widths of the columns but the name column at the view's font.
 QList<int> SheetView::fixedWidths() const
 {
+    const sheet::Row longest = longestTexts();
     QList<int> widths;
     for (int c = 0; c < sheet::ColumnCount; ++c)
         widths << (c == sheet::ColMegnevezes
                        ? 0
-                       : std::max({widthFor(sheet::widestText(c)), widthFor(longestShown(this, c)),
-                               horizontalHeader()->sectionSizeHint(c)}));
+                       : std::max({widthFor(sheet::widestText(c)), widthFor(longest[c]),
+                                   horizontalHeader()->sectionSizeHint(c)}));
     return widths;
 }
 
+// The longest text of each column, read in one pass over the sheet's rows
+// (the figures are padded to one length and the digits are equally wide,
+// so the longest is the widest).
+sheet::Row SheetView::longestTexts() const
+{
+    sheet::Row longest;
+    const auto* sheet = qobject_cast<const SheetModel*>(model());
+    if (!sheet) return longest;
+    for (const sheet::Row& row : sheet->rows())
+        for (int c = 0; c < sheet::ColumnCount; ++c)
+            if (row[c].size() > longest[c].size()) longest[c] = row[c];
+    return longest;
+}
 
 void SheetView::fitColumns()
 {

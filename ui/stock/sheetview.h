@@ -3,6 +3,8 @@
 // click, or the arrow keys while it has the focus) apart from a row that the
 // program selects, which must not load the row into the entry boxes.
 
+#include "stock/sheet.h"
+
 #include <QTableView>
 
 namespace pultavo::ui {
@@ -38,6 +40,7 @@ protected:
 
 private:
     QList<int> fixedWidths() const;
+    sheet::Row longestTexts() const;
     // The smallest font the list shrinks to so that its columns fit.
     static constexpr double SmallestPointSize = 7.0;
     QFont baseFont_;
