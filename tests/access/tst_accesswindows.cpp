@@ -1,6 +1,7 @@
 // The master-password prompt and the login window, driven by keys and clicks.
 
 #include "access/access.h"
+#include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/common/frmjelszokeres.h"
@@ -279,19 +280,15 @@ void TestAccessWindows::loginLook()
 {
     frmLogin login;
     login.show();
-    QCOMPARE(login.windowTitle(), QStringLiteral("Belépés"));
+    QVERIFY(matchesGolden(login, QStringLiteral(GOLDEN_DIR "/frmLogin.txt")));
     QCOMPARE(login.palette().color(QPalette::Window), QColor(0x00, 0xFF, 0x00));
     verifyFixedFrame(login);
     verifyPasswordBox(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")));
     QStringList labels;
     for (const QLabel* label : login.findChildren<QLabel*>()) labels << label->text();
-    QVERIFY(labels.contains(QStringLiteral("Név: Admin")));
-    QVERIFY(labels.contains(QStringLiteral("&Felhasználó név:")));
-    QVERIFY(labels.contains(QStringLiteral("&Jelszó:")));
     // The hint never gives the default password away.
     QVERIFY(!labels.join(u' ').contains(QStringLiteral("979")));
     QVERIFY(login.findChild<QPushButton*>("cmdOK")->isDefault());
-    QCOMPARE(login.findChild<QPushButton*>("cmdCancel")->text(), QStringLiteral("&Mégsem"));
 }
 
 QTEST_MAIN(TestAccessWindows)

@@ -1,6 +1,7 @@
 #pragma once
 // Products for the tests of the product logic and windows.
 
+#include "support/builders.h"
 #include "core/productfile.h"
 #include "core/records.h"
 
@@ -9,8 +10,6 @@
 #include <QtGlobal>
 
 namespace pultavo::test {
-
-inline Currency cur(double value) { return Currency::fromRaw(qRound64(value * Currency::Scale)); }
 
 // A product as a closing leaves it: total = opening + intake.
 inline KeszletRekord product(const QString& name, double maradvany, double minimum,

@@ -1,6 +1,7 @@
 // The minimum-stock window: its list, count, size and the close menu.
 
 #include "products/productfixture.h"
+#include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/common/twips.h"
@@ -43,7 +44,7 @@ void TestMinKeszletWindow::columns()
     TestEnv env;
     ScriptedDialogs dialogs;
     ui::frmMinKeszlet window;
-    QCOMPARE(window.windowTitle(), QStringLiteral("Minimum alatti készlet"));
+    QVERIFY(matchesGolden(window, QStringLiteral(GOLDEN_DIR "/frmMinKeszlet.txt")));
     auto* list = window.findChild<QTreeWidget*>("ListView1");
     QVERIFY(list);
     const QStringList headers{"Megnevezés", "Egys.", "Készlet", "Minimum", "rec"};

@@ -2,6 +2,7 @@
 // storing through the controls, refusals and closing.
 
 #include "products/productfixture.h"
+#include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/products/frmujaru.h"
@@ -119,7 +120,7 @@ void TestUjAruWindow::controls()
     QVERIFY(units::append("üveg"));
     int kijelolt = 0;
     Window w(kijelolt);
-    QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Új termék beszerzés"));
+    QVERIFY(matchesGolden(w.dialog, QStringLiteral(GOLDEN_DIR "/frmUjaru.txt")));
     QCOMPARE(w.box("txMegnevezes")->maxLength(), 30);
     auto* unit = w.get<QComboBox>("cmbEgyseg");
     QVERIFY(unit->isEditable());

@@ -3,6 +3,7 @@
 // The help pages show some of these pictures. Run it with
 // QT_QPA_PLATFORM=offscreen; it touches nothing outside temporary folders.
 
+#include "support/builders.h"
 #include "access/access.h"
 #include "access/users.h"
 #include "core/productfile.h"
@@ -29,7 +30,7 @@ using namespace pultavo;
 
 namespace {
 
-Currency c(double v) { return *Currency::fromDouble(v); }
+using test::cur;
 
 KeszletRekord product(const char* name, const char* unit, double nyito, double vetelezes, double maradvany,
                       double ar, double minimum)
@@ -37,14 +38,14 @@ KeszletRekord product(const char* name, const char* unit, double nyito, double v
     KeszletRekord r;
     r.Megnevezes = QString::fromUtf8(name);
     r.Egyseg = QString::fromUtf8(unit);
-    r.NyitoKeszlet = c(nyito);
-    r.Vetelezes = c(vetelezes);
-    r.Osszesen = c(nyito + vetelezes);
-    r.Maradvany = c(maradvany);
-    r.Fogyas = c(nyito + vetelezes - maradvany);
-    r.Egysegar = c(ar);
-    r.Ertek = c((nyito + vetelezes - maradvany) * ar);
-    r.Minimum = c(minimum);
+    r.NyitoKeszlet = cur(nyito);
+    r.Vetelezes = cur(vetelezes);
+    r.Osszesen = cur(nyito + vetelezes);
+    r.Maradvany = cur(maradvany);
+    r.Fogyas = cur(nyito + vetelezes - maradvany);
+    r.Egysegar = cur(ar);
+    r.Ertek = cur((nyito + vetelezes - maradvany) * ar);
+    r.Minimum = cur(minimum);
     // Delivered on the sample day.
     if (vetelezes > 0) r.VetelezesDatum = QDate(1899, 12, 30).daysTo(QDate(2026, 3, 5));
     return r;

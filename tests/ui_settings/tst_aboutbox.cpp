@@ -1,6 +1,7 @@
 // The About box: title, version from the build, icon, separator, the keys,
 // and the system information button with and without a tool installed.
 
+#include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "ui/settings/frmabout.h"
 
@@ -31,15 +32,13 @@ private:
 class TestAboutBox : public QObject {
     Q_OBJECT
 private slots:
+    // Captions, names and fonts as one listing kept beside the test; the
+    // version comes from the build.
     void texts()
     {
         ui::frmAbout box;
         box.show();
-        QCOMPARE(box.windowTitle(), QStringLiteral("Pultavo Névjegy"));
-        QCOMPARE(box.findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Pultavo "));
-        QVERIFY(box.findChild<QLabel*>("lblTitle")->font().bold());
-        QCOMPARE(box.findChild<QLabel*>("lblTitle")->font().pointSizeF(), 9.75);
-        QCOMPARE(box.findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Verzió: 2.1.69"));
+        QVERIFY(matchesGolden(box, QStringLiteral(GOLDEN_DIR "/frmAbout.txt")));
         QCOMPARE(ui::programVersion(), QStringLiteral("2.1.69"));
         const QLabel* icon = box.findChild<QLabel*>("picIcon");
         QVERIFY(!icon->pixmap().isNull());
@@ -47,8 +46,6 @@ private slots:
         const QFrame* line = box.findChild<QFrame*>("Line1");
         QCOMPARE(line->frameShape(), QFrame::HLine);
         QCOMPARE(line->frameShadow(), QFrame::Sunken);
-        QVERIFY(box.findChild<QLabel*>("lblDescription")->text().contains(QStringLiteral("leltároz")));
-        QCOMPARE(box.findChild<QPushButton*>("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
         QVERIFY(!(box.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(box.windowFlags() & Qt::WindowMaximizeButtonHint));
     }

@@ -4,6 +4,7 @@
 #include "access/access.h"
 #include "access/users.h"
 #include "core/settings.h"
+#include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/settings/frmsetup.h"
@@ -91,37 +92,17 @@ private slots:
     }
     void cleanup() { env_.reset(); }
 
-    void captionsAndNames()
+    // Captions, names, tooltips and fonts as one listing kept beside the test.
+    void controlTree()
     {
         ScriptedDialogs dialogs;
         Window w;
-        QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Beállítások"));
-        auto* tabs = w.get<QTabWidget>("SSTab1");
-        QCOMPARE(tabs->count(), 4);
-        const QStringList tabCaptions = {"Beállítások", "Jelszavak", "Mester jelszó", "Nyomtató"};
-        for (int i = 0; i < 4; ++i) QCOMPARE(tabs->tabText(i), tabCaptions[i]);
-        QCOMPARE(w.button("cmdVissza")->text(), QStringLiteral("&Vissza"));
-        QCOMPARE(w.button("cmdFoAblakHatter")->text(), QStringLiteral("Főablak háttér színe"));
-        QCOMPARE(w.button("cmdArulistaSzin")->text(), QStringLiteral("Árulista háttér színe"));
-        QCOMPARE(w.button("cmdZarasokAblakSzin")->text(), QStringLiteral("Zárások ablak háttér"));
-        QCOMPARE(w.get<QCheckBox>("chkArJel")->toolTip(), QStringLiteral("Üres lista nyomtatásnál egységár nyomtatása."));
-        QCOMPARE(w.get<QCheckBox>("chkKave")->text(),
-                 QStringLiteral("Kávé esetében a fogyás növeli a maradványt! (számlálós kávégép esetében) "
-                                "Ennek feltétele, hogy a megnevezés ''Kávé'' legyen !!!"));
-        QCOMPARE(w.get<QCheckBox>("chkJog6")->text(), QStringLiteral("Belépés a beállításokba"));
-        QCOMPARE(w.button("cmdFelhasznaloRogzit")->text(), QStringLiteral("Új jelszó &Rögzítése"));
-        QCOMPARE(w.button("cmdMesterTorles")->text(), QStringLiteral("Jelszó &Törlése"));
-        QCOMPARE(w.button("cmdNyomtatoModosit")->text(), QStringLiteral("Mód&osít"));
-        auto* list = w.get<QTreeWidget>("ListView1");
-        QCOMPARE(list->headerItem()->text(0), QStringLiteral("Felhasználó név"));
-        QCOMPARE(list->headerItem()->text(1), QStringLiteral("rec"));
+        QVERIFY(matchesGolden(w.dialog, QStringLiteral(GOLDEN_DIR "/frmSetup.txt")));
         QCOMPARE(w.box("txtUser2")->maxLength(), 20);
         for (const char* name : {"txJelszo", "txJelszo2", "txtJelszo", "txtJelszo2"}) {
             QCOMPARE(w.box(name)->maxLength(), 10);
             QCOMPARE(w.box(name)->echoMode(), QLineEdit::Password);
         }
-        QVERIFY(w.dialog.findChild<QLabel*>("lbMinta0"));
-        QCOMPARE(w.get<QLabel>("lbMinta1")->text(), QStringLiteral("Minta 0123"));
     }
 
     // Letters disappear from the numeric password boxes; the users tab's

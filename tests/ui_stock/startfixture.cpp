@@ -26,7 +26,6 @@ bool RecordingShell::openFile(const QString& path)
     return true;
 }
 
-Currency cur(double value) { return *Currency::fromDouble(value); }
 
 KeszletRekord record(const Product& p)
 {

@@ -4,6 +4,7 @@
 // the means to click rows and type into the boxes of a window shown
 // off-screen.
 
+#include "support/builders.h"
 #include "support/modalhelper.h"
 #include "ui/common/shell.h"
 #include "ui/stock/start.h"
@@ -37,7 +38,6 @@ struct Product {
            minimum = 0;
 };
 KeszletRekord record(const Product& p);
-Currency cur(double value);
 
 class StartFixture {
 public:
