@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -158,6 +159,24 @@ private slots:
         // An empty year: empty lists.
         QCOMPARE(closingsList(w)->topLevelItemCount(), 0);
         QCOMPARE(columnOf(w, 0), QStringList());
+    }
+
+    // A figure longer than the designed widths widens its column, as a
+    // value of hundreds of millions must show whole.
+    void longFiguresShowWhole()
+    {
+        StartFixture f;
+        writeClosing("2026", "Anna03012200.zar", {sold("Pezsgő", 999, 123456.78)});
+        Window w;
+        clickClosing(w, QStringLiteral("Anna03012200.zar"));
+        QTreeView* products = child<QTreeView>(w, "ListView1");
+        for (int c = 1; c < products->model()->columnCount(); ++c) {
+            const QString shown = products->model()->index(0, c).data().toString();
+            const int margin = products->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, products) + 1;
+            QVERIFY2(products->columnWidth(c) >= products->fontMetrics().horizontalAdvance(shown) + 2 * margin,
+                     qPrintable(shown));
+        }
+        QCOMPARE(columnOf(w, 8).value(0).trimmed(), QStringLiteral("123 333 323,22"));
     }
 
     // The whole way: the menu, the access check, a click, the sums, a deletion.

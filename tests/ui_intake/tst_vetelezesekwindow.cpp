@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(column(w, 4), QStringList({"1", "2", "3"}));
         QCOMPARE(action(w, "mnuVissza")->text(), QStringLiteral("&Vissza"));
         QCOMPARE(action(w, "mnuDel")->text(), QStringLiteral("&Törlés"));
-        QVERIFY(!action(w, "mnuPrint")); // the printout comes with the printing
+        QCOMPARE(action(w, "mnuPrint")->text(), QStringLiteral("&Nyomtat"));
     }
 
     void headerClickSortsByText()

@@ -136,6 +136,36 @@ private slots:
         QCOMPARE(w.width(), ui::twipsToPixels(12750));
     }
 
+    // No shown control of the bottom band covers another: a caption hidden
+    // under a check box reads as nonsense ("Eladások ás:").
+    void bottomBandControlsDoNotOverlap()
+    {
+        StartFixture f;
+        ui::Start& w = f.open();
+        const int listBottom = f.list()->geometry().bottom();
+        QList<QWidget*> band;
+        for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(&w) && c->geometry().top() > listBottom) band.append(c);
+        QVERIFY(band.size() >= 10);
+        for (int i = 0; i < band.size(); ++i)
+            for (int j = i + 1; j < band.size(); ++j) {
+                // A label's text may end before its box; compare what is drawn.
+                auto drawn = [](QWidget* c) {
+                    QRect r = c->geometry();
+                    if (auto* l = qobject_cast<QLabel*>(c); l && !(l->alignment() & Qt::AlignRight))
+                        r.setWidth(qMin(r.width(), l->fontMetrics().horizontalAdvance(l->text())));
+                    if (auto* l = qobject_cast<QLabel*>(c); l && (l->alignment() & Qt::AlignRight)) {
+                        const int textWidth = l->fontMetrics().horizontalAdvance(l->text());
+                        r.setLeft(qMax(r.left(), r.right() - textWidth));
+                    }
+                    return r;
+                };
+                QVERIFY2(!drawn(band[i]).intersects(drawn(band[j])),
+                         qPrintable(band[i]->objectName() + u'/' + band[i]->property("text").toString() + " <> "
+                                    + band[j]->objectName() + u'/' + band[j]->property("text").toString()));
+            }
+    }
+
     void menus()
     {
         StartFixture f;
@@ -197,6 +227,23 @@ private slots:
         QVERIFY(list->columnWidth(sheet::ColMegnevezes) > nameWidth);
     }
 
+    // A figure longer than the designed widths (a value of hundreds of
+    // millions) widens its column instead of being cut.
+    void longerFiguresWidenTheirColumn()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 9999, 9999, 9000, 999, 123456.78, 123333323.22, 10}});
+        ui::Start& w = f.open();
+        QTableView* list = f.list();
+        QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("123 333 323,22"));
+        QVERIFY(list->columnWidth(sheet::ColErtek) >= cellWidthFor(list, f.cell(0, sheet::ColErtek)));
+        // Rows that come with a reload are measured too.
+        f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 0, 0, 0, 0, 1, 12345678901.5, 0}});
+        w.beolvas();
+        QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("12 345 678 901,50"));
+        QVERIFY(list->columnWidth(sheet::ColErtek) >= cellWidthFor(list, f.cell(0, sheet::ColErtek)));
+    }
+
     void amountLabelsFitTheLargestTotals_data()
     {
         QTest::addColumn<double>("ertek");
@@ -209,6 +256,13 @@ private slots:
         QTest::newRow("largest expenses")
             << 0.0 << 999999999.0 << 999999999
             << QStringList{"0,-Ft", "999 999 999,-Ft", "999 999 999 Ft.", "-999 999 999 Ft."};
+        // Beyond what the band was sized for: smaller figures, never cut ones.
+        QTest::newRow("stock value beyond a billion")
+            << 0.0 << 1234567890.0 << 0
+            << QStringList{"0,-Ft", "1 234 567 890,-Ft", "0 Ft.", "0 Ft."};
+        QTest::newRow("a thousand billion")
+            << 0.0 << 922337203685.0 << 0
+            << QStringList{"0,-Ft", "922 337 203 685,-Ft", "0 Ft.", "0 Ft."};
     }
     void amountLabelsFitTheLargestTotals()
     {

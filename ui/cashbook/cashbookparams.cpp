@@ -47,6 +47,9 @@ CashBookParams expensesParams()
     p.listBackground = formColour(Cyan);
     p.closeMenuName = QStringLiteral("mnu_bezar");
     p.closeMenuText = QStringLiteral("B&ezár");
+    p.printMenuName = QStringLiteral("mnu_print");
+    p.printMenuText = QStringLiteral("&Nyomtatás");
+    p.printout = print::CashList::Expenses;
     p.revenuesMenu = true;
     p.correction = expenseCorrection();
     p.focus = RebuildFocus::AmountBox;
@@ -64,6 +67,7 @@ CashBookParams revenuesParams()
     p.torlesTooltip = QStringLiteral("Az összes bevétel törlése...");
     p.listBackground = formColour(Green);
     p.closeMenuText = QStringLiteral("&Bezár");
+    p.printout = print::CashList::Revenues;
     p.revenuesMenu = false;
     p.correction = revenueCorrection();
     p.focus = RebuildFocus::AmountBoxEmptied;
@@ -87,6 +91,9 @@ CashBookParams invoicesParams()
     p.listBackground = formColour(Cyan);
     p.closeMenuName = QStringLiteral("mnuBezar");
     p.closeMenuText = QStringLiteral("&Bezár");
+    p.printMenuName = QStringLiteral("mnuPrint");
+    p.printMenuText = QStringLiteral("&Nyomtat");
+    p.printout = print::CashList::Invoices;
     p.taskbarWindow = true;
     p.focus = RebuildFocus::List;
     return p;

@@ -4,6 +4,7 @@
 // BevModositas): one window component and one dialog component take these.
 
 #include "cashbook/cashcommands.h"
+#include "print/cashlist.h"
 
 #include <QColor>
 #include <QString>
@@ -39,6 +40,9 @@ struct CashBookParams {
     QColor listBackground;
     QString closeMenuName;  // mnu_bezar / mnuBezar
     QString closeMenuText;
+    QString printMenuName;  // mnu_print / mnuPrint
+    QString printMenuText;
+    print::CashList printout = print::CashList::Expenses;
     bool revenuesMenu = false; // mnu_bevetelek, opening the revenues window
     std::optional<CorrectionParams> correction; // Alt+M
     bool taskbarWindow = false; // minimise and maximise buttons, shown in the taskbar

@@ -95,6 +95,9 @@ void CashBookWindow::buildMenus(QVBoxLayout* layout)
     QAction* bezar = bar->addAction(params_.closeMenuText);
     bezar->setObjectName(params_.closeMenuName);
     connect(bezar, &QAction::triggered, this, &QDialog::reject);
+    QAction* nyomtat = bar->addAction(params_.printMenuText);
+    nyomtat->setObjectName(params_.printMenuName);
+    connect(nyomtat, &QAction::triggered, this, &CashBookWindow::printList);
     if (params_.revenuesMenu) {
         QAction* bevetelek = bar->addAction(QStringLiteral("&Bevételek"));
         bevetelek->setObjectName(QStringLiteral("mnu_bevetelek"));

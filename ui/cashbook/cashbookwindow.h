@@ -47,6 +47,7 @@ private:
     void deleteAll();
     void openCorrection();
     void openRevenues();
+    void printList();
     void showDayName(int row);
     void showHoverTotal();
     void emptyBoxes();

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
+#include "ui/common/columnwidths.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -26,6 +27,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pultavo::ui {
 
@@ -82,6 +85,16 @@ ZarasFrm::ZarasFrm(QWidget* parent) : QDialog(parent)
 
 ZarasFrm::~ZarasFrm() = default;
 
+// The designed widths, or wider where a figure shown would not fit them.
+void ZarasFrm::fitColumns()
+{
+    static constexpr int ColumnTwips[archive::ColumnCount] = {2400, 1000, 1000, 1200, 1000,
+                                                              1000, 1000, 1100, 1300, 500};
+    for (int c = 0; c < archive::ColumnCount; ++c)
+        ListView1->setColumnWidth(c, std::max(twipsToPixels(ColumnTwips[c]),
+                                              cellWidthFor(ListView1, longestShown(ListView1, c))));
+}
+
 void ZarasFrm::buildControls()
 {
     auto* bar = new QMenuBar(this);
@@ -99,9 +112,7 @@ void ZarasFrm::buildControls()
     ListView1->setUniformRowHeights(true);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    static constexpr int ColumnTwips[archive::ColumnCount] = {2400, 1000, 1000, 1200, 1000,
-                                                              1000, 1000, 1100, 1300, 500};
-    for (int c = 0; c < archive::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
+    fitColumns();
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
@@ -232,12 +243,14 @@ QWidget* ZarasFrm::buildFoot()
     return foot;
 }
 
-// The printouts of the list join the menu bar from the printing side.
 void ZarasFrm::buildMenus(QMenuBar* bar)
 {
     QAction* vissza = bar->addAction(QStringLiteral("&Vissza"));
     vissza->setObjectName(QStringLiteral("mnuVissza"));
     connect(vissza, &QAction::triggered, this, &QDialog::accept);
+    QAction* nyomtatas = bar->addAction(QStringLiteral("&Nyomtatás"));
+    nyomtatas->setObjectName(QStringLiteral("mnuPrint"));
+    connect(nyomtatas, &QAction::triggered, this, &ZarasFrm::printList);
     QMenu* torlesek = bar->addMenu(QStringLiteral("&Törlések"));
     torlesek->setObjectName(QStringLiteral("mnuTorlesek"));
     QAction* kijelolt = torlesek->addAction(QStringLiteral("&Kijelölt zárás törlése"));
@@ -376,6 +389,7 @@ void ZarasFrm::doubleClicked()
 void ZarasFrm::showView(const archive::View& view)
 {
     model_->setRows(view.rows);
+    fitColumns();
     txNapok->setText(view.napok);
     if (view.ertek) lbErtek->setText(*view.ertek);
     if (view.keszletertek) lbKeszletertek->setText(*view.keszletertek);

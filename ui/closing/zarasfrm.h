@@ -48,6 +48,7 @@ protected:
 
 private:
     void buildControls();
+    void fitColumns();
     QWidget* buildClosingsColumn();
     QWidget* buildFilterColumn();
     QWidget* buildSelectionColumn();
@@ -68,6 +69,7 @@ private:
     void fullTurnover();
     void selectedTurnover();
     void workerTurnover();
+    void printList();
     void deleteCurrent();
     void deleteYear();
     void afterDelete(bool refill);

@@ -3,6 +3,8 @@
 #include "twips.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -76,6 +78,17 @@ void placeCentred(QWidget* window, int widthTwips, int heightTwips)
 {
     window->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     centreOnScreen(window);
+}
+
+void showFitted(QLabel* label, const QString& text, qreal pointSize)
+{
+    QFont font = label->font();
+    font.setPointSizeF(pointSize);
+    const int room = label->contentsRect().width();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setText(text);
 }
 
 } // namespace pultavo::ui

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class QLabel;
+
 namespace pultavo::ui {
 
 // Colours are kept as 0x00BBGGRR (red in the lowest byte), as the colour
@@ -28,5 +30,9 @@ void paintColour(QWidget* widget, const QColor& colour, QPalette::ColorRole back
 void centreOnScreen(QWidget* window);
 // Gives the window its designed size in twips and centres it.
 void placeCentred(QWidget* window, int widthTwips, int heightTwips);
+// Shows a text in a label of fixed width in the label's font at `pointSize`,
+// or in the largest smaller size (not below 6 points) in which it fits: a
+// figure is never cut.
+void showFitted(QLabel* label, const QString& text, qreal pointSize);
 
 } // namespace pultavo::ui

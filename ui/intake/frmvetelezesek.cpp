@@ -56,6 +56,9 @@ void frmVetelezesek::buildControls()
     QAction* del = bar->addAction(QStringLiteral("&Törlés"));
     del->setObjectName(QStringLiteral("mnuDel"));
     connect(del, &QAction::triggered, this, &frmVetelezesek::deleteLog);
+    QAction* nyomtat = bar->addAction(QStringLiteral("&Nyomtat"));
+    nyomtat->setObjectName(QStringLiteral("mnuPrint"));
+    connect(nyomtat, &QAction::triggered, this, &frmVetelezesek::printLog);
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

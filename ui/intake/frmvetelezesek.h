@@ -23,6 +23,7 @@ private:
     void showRows();
     void sortBy(int column);
     void deleteLog();
+    void printLog();
 
     QList<intake::Row> rows_;
     QTreeWidget* ListView1 = nullptr;

@@ -33,6 +33,12 @@ std::unique_ptr<QPrinter> systemPrinter(const QString& name)
     return printer;
 }
 
+print::ReportDevice*& substituteDevice()
+{
+    static print::ReportDevice* device = nullptr;
+    return device;
+}
+
 std::optional<bool>& previewSwitch()
 {
     static std::optional<bool> on;
@@ -52,6 +58,17 @@ bool previewBeforePrint()
 }
 
 void setPreviewBeforePrint(bool on) { previewSwitch() = on; }
+
+ReportTarget::ReportTarget(QWidget* parent)
+{
+    if (!substituteDevice()) job_ = std::make_unique<PrintJob>(parent);
+}
+
+ReportTarget::~ReportTarget() = default;
+
+print::ReportDevice& ReportTarget::device() { return job_ ? *job_ : *substituteDevice(); }
+
+void ReportTarget::substitute(print::ReportDevice* device) { substituteDevice() = device; }
 
 void PrintJob::setPrinterFactory(PrinterFactory f) { factory() = std::move(f); }
 

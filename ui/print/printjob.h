@@ -50,6 +50,26 @@ private:
     QString error_;
 };
 
+// The device a window's report draws on: a new print job, or the device
+// that was put in its place for the run (tests read the report from it
+// instead of seeing a preview).
+class ReportTarget {
+public:
+    explicit ReportTarget(QWidget* parent);
+    ~ReportTarget();
+    ReportTarget(const ReportTarget&) = delete;
+    ReportTarget& operator=(const ReportTarget&) = delete;
+
+    print::ReportDevice& device();
+
+    // Every report draws on `device` (not owned) until this is called with
+    // nothing again.
+    static void substitute(print::ReportDevice* device);
+
+private:
+    std::unique_ptr<PrintJob> job_;
+};
+
 // Whether a report is shown in the preview before it is printed: on unless
 // the installation's Pultavo.ini says [Nyomtatas] Elonezet=0; the main
 // window's print menu switches it for the run.

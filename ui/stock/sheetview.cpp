@@ -1,12 +1,15 @@
 #include "sheetview.h"
 
 #include "stock/sheet.h"
+#include "ui/common/columnwidths.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace pultavo::ui {
 
@@ -35,12 +38,7 @@ void SheetView::selectRowQuietly(int row)
     scrollTo(index);
 }
 
-int SheetView::widthFor(const QString& text) const
-{
-    // An item's text keeps a margin on each side (the focus frame's and one more pixel).
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(text) + 2 * margin;
-}
+int SheetView::widthFor(const QString& text) const { return cellWidthFor(this, text); }
 
 // The widths of the columns but the name column at the view's font.
 QList<int> SheetView::fixedWidths() const
@@ -49,9 +47,11 @@ QList<int> SheetView::fixedWidths() const
     for (int c = 0; c < sheet::ColumnCount; ++c)
         widths << (c == sheet::ColMegnevezes
                        ? 0
-                       : qMax(widthFor(sheet::widestText(c)), horizontalHeader()->sectionSizeHint(c)));
+                       : std::max({widthFor(sheet::widestText(c)), widthFor(longestShown(this, c)),
+                               horizontalHeader()->sectionSizeHint(c)}));
     return widths;
 }
+
 
 void SheetView::fitColumns()
 {

@@ -15,11 +15,12 @@ public:
     // Selects a row and makes it current without it counting as chosen.
     void selectRowQuietly(int row);
 
-    // Sizes every column for its widest text (sheet::widestText) and its
-    // header in the list's fonts; the name column takes the rest of the
+    // Sizes every column for its widest text (sheet::widestText, or a
+    // longer one that it shows) and its header in the list's fonts; the name column takes the rest of the
     // width, so the list needs no horizontal scrolling. Where the figures
     // and the names do not fit side by side, the list's font is made
-    // smaller (down to 7 points). Done again whenever the list's size changes.
+    // smaller (down to 7 points). Done again whenever the list's size or its
+    // rows change.
     void fitColumns();
     // The width a column needs to show this text whole.
     int widthFor(const QString& text) const;

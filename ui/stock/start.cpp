@@ -74,13 +74,16 @@ void Start::beolvas()
     sheet::Sheet loaded = sheet::load();
     if (sortColumn_ != sheet::ColRec) sheet::sortRows(loaded.rows, sortColumn_);
     model_->setRows(std::move(loaded.rows));
+    ListView1->fitColumns();
     const sheet::Labels& l = loaded.labels;
     lbTetelNo->setText(l.tetelNo);
     lbVetelezesDb->setText(l.vetelezesDb);
-    lbErtek->setText(l.ertek);
-    lbKeszletertek->setText(l.keszletertek);
-    lbKiadas->setText(l.kiadas);
-    lbLeadott->setText(l.leadott);
+    // The amounts are 12-point bold; a total beyond what the band was sized
+    // for is shown smaller rather than cut.
+    showFitted(lbErtek, l.ertek, AmountPointSize);
+    showFitted(lbKeszletertek, l.keszletertek, AmountPointSize);
+    showFitted(lbKiadas, l.kiadas, AmountPointSize);
+    showFitted(lbLeadott, l.leadott, AmountPointSize);
 }
 
 void Start::sortChanged()

@@ -55,6 +55,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The size of the four amount labels' bold figures.
+    static constexpr qreal AmountPointSize = 12;
     // Construction (startlayout.cpp).
     void buildControls();
     void buildTopBand(QWidget* area);

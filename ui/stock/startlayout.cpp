@@ -66,11 +66,10 @@ QLineEdit* box(QWidget* area, const char* name)
     return edit;
 }
 
-QFont amountFont(const QFont& base)
+QFont boldFont(const QFont& base)
 {
     QFont f = base;
     f.setBold(true);
-    f.setPointSizeF(12);
     return f;
 }
 
@@ -156,7 +155,8 @@ void Start::buildBottomBand(QWidget* area)
     lbErtek = namedLabel(area, "lbErtek");
     lbKeszletertek = namedLabel(area, "lbKészletérték");
     for (QLabel* amount : {lbErtek, lbKeszletertek, lbKiadas, lbLeadott}) {
-        amount->setFont(amountFont(amount->font()));
+        amount->setFont(boldFont(amount->font()));
+        showFitted(amount, QString(), AmountPointSize);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     const int valueWidth = textTwips(lbErtek, sheet::widestTotal(sheet::Total::Ertek));
@@ -179,16 +179,16 @@ void Start::buildBottomBand(QWidget* area)
     place(lbTetelNo, 700, Row2, 500, H, bottom);
     place(caption(area, QStringLiteral("Vételezés:")), 1250, Row2, 1000, H, bottom);
     lbVetelezesDb = namedLabel(area, "lbVetelezesDb");
-    place(lbVetelezesDb, 2600, Row2, 700, H, bottom);
+    place(lbVetelezesDb, 2250, Row2, 450, H, bottom);
     place(leadottCaption, cashX - Gap - textTwips(leadottCaption), Row2, textTwips(leadottCaption), H, bottom);
     place(lbLeadott, cashX, Row2, cashWidth, H, bottom);
     place(keszletCaption, valueX - Gap - valueCaptionWidth, Row2, valueCaptionWidth, H, bottom);
     place(lbKeszletertek, valueX, Row2, valueWidth, H, bottom);
 
-    // The sales summary: its check box beside the buttons, its panel over
-    // the right part of the list.
+    // The sales summary: its check box after the intake count, its panel
+    // over the right part of the list.
     Keret1 = new SalesPanel(area, ListView1);
-    place(Keret1->checkBox(), 4300, Row1, 1200, H, bottom);
+    place(Keret1->checkBox(), 2750, Row2, 1200, H, bottom);
     place(Keret1, 6400, 4200, 6000, 4400, bottom);
 
     // A main window has no default button: a button reached with Tab takes

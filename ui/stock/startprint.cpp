@@ -45,8 +45,8 @@ void Start::buildPrintMenu(QMenu* menu)
         QAction* item = menu->addAction(QString::fromUtf8(list.caption));
         item->setObjectName(QString::fromLatin1(list.name));
         connect(item, &QAction::triggered, this, [this, kind = list.kind] {
-            PrintJob job(this);
-            print::printStockList(kind, listRecNumbers(model_->rows()), lbBelepett->text(), job);
+            ReportTarget target(this);
+            print::printStockList(kind, listRecNumbers(model_->rows()), lbBelepett->text(), target.device());
         });
     }
     // Off: every report goes straight to the printer, as it always did.

@@ -1,0 +1,191 @@
+// The closings window's "&Nyomtatás": what ListView1 shows goes to the
+// single-closing report after a click in the closings list and to the
+// turnover report after a turnover view; a printer that cannot be chosen
+// shows the printer error box and nothing is printed.
+
+#include "archivefixture.h"
+
+#include "access/access.h"
+#include "core/settings.h"
+#include "ui/closing/zarasfrm.h"
+
+#include "support/recordedreport.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+void writeSettings(std::int16_t printNum)
+{
+    QVERIFY(updateSettings([&](BeallitasRekord& r) {
+        r.AlapNyomtato = 0;
+        r.PrintNum = printNum;
+        r.BetuTipusSzoveg = QStringLiteral("Arial");
+        r.BetuTipusSzam = QStringLiteral("Courier New");
+    }));
+}
+
+void clickClosing(QWidget* w, const QString& fileName)
+{
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+    const QList<QTreeWidgetItem*> found = list->findItems(fileName, Qt::MatchExactly, 2);
+    QVERIFY(!found.isEmpty());
+    QTreeWidgetItem* item = found.first();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void printMenu(QWidget* w) { w->findChild<QAction*>(QStringLiteral("mnuPrint"))->trigger(); }
+
+QString lbErtek(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("lbErtek"))->text(); }
+
+struct Window {
+    Window()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("the closings window was not exposed");
+    }
+    ui::ZarasFrm window;
+};
+
+} // namespace
+
+class TestClosingPrint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env_;
+
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<TestEnv>();
+        loginState().BelepettDolgozo = QStringLiteral("Csapos");
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 3, 350), sold("Bor", 2.5, 500)});
+        writeClosing("2026", "Bela03022200.zar", {sold("Sör", 1, 350)});
+        writeClosing("2026", "Cili03042200.zar", {sold("Sör", 2, 350, 2)});
+    }
+    void cleanup() { env_.reset(); }
+
+    void menuItem()
+    {
+        Window w;
+        QAction* item = w.window.findChild<QAction*>(QStringLiteral("mnuPrint"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("&Nyomtatás"));
+    }
+
+    // The print mode picks the report; the rows, the labels and the worker
+    // are those the window shows.
+    void printsWhatTheListShows_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<bool>("fullTurnover");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("beerName");
+        QTest::addColumn<QString>("beerCell");
+        QTest::addColumn<QString>("totalAt");
+        QTest::addColumn<int>("items");
+        QTest::newRow("single closing of one day")
+            << "Anna03012200.zar" << false << "    FORGALOM   2026.03.01." << "1" << "118.00 28.00 \"Maradvány\""
+            << "12.00 39.00 \"Sör\"" << "133.00 39.00 \"    3,00\"" << "27.36" << 2;
+        QTest::newRow("single closing of two days")
+            << "Cili03042200.zar" << false << "    FORGALOM   2026." << "2" << "118.00 28.00 \"Maradvány\""
+            << "12.00 39.00 \"Sör\"" << "133.00 39.00 \"    2,00\"" << "27.36" << 1;
+        QTest::newRow("turnover after Teljes forgalom")
+            << "Anna03012200.zar" << true << "    FORGALOM   %1" << "4"
+            << "106.00 28.00 \"Fogyás\"" << "12.00 43.00 \"Sör\"" << "106.00 43.00 \"    6,00\"" << "40.00" << 2;
+    }
+    void printsWhatTheListShows()
+    {
+        QFETCH(QString, closing);
+        QFETCH(bool, fullTurnover);
+        QFETCH(QString, title);
+        ScriptedDialogs dialogs;
+        writeSettings(1);
+        RecordedReport report;
+        Window w;
+        clickClosing(&w.window, closing);
+        if (fullTurnover)
+            QTest::mouseClick(w.window.findChild<QPushButton*>(QStringLiteral("cmdTeljesForgalom")), Qt::LeftButton);
+        printMenu(&w.window);
+
+        QVERIFY(report.device.ended());
+        QCOMPARE(report.device.calls().first().text, QStringLiteral("PDF"));
+        const QStringList texts = report.texts();
+        // The full turnover's date range runs from the first to the last closing listed.
+        const QString label2 = w.window.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        if (fullTurnover) QVERIFY(label2.contains(QStringLiteral(" - 2026.03.0")));
+        QCOMPARE(texts.value(1), title.arg(label2));
+        QFETCH(QString, days);
+        QCOMPARE(texts.value(2), QStringLiteral("    Dolgozó: Csapos   Napok száma: ") + days);
+        const QStringList placed = report.placed(1);
+        QFETCH(QString, heading);
+        QVERIFY2(placed.contains(heading), qPrintable(placed.join('\n')));
+        QFETCH(QString, beerName);
+        QFETCH(QString, beerCell);
+        QVERIFY2(placed.contains(beerName) && placed.contains(beerCell), qPrintable(placed.join('\n')));
+        QFETCH(int, items);
+        QVERIFY(texts.contains(QStringLiteral("Tételek száma: %1  ").arg(items)));
+        QVERIFY(!lbErtek(&w.window).trimmed().isEmpty());
+        QFETCH(QString, totalAt);
+        QCOMPARE(placed.value(placed.size() - 2).section(' ', 0, 0), totalAt);
+        QCOMPARE(placed.value(placed.size() - 2).section(' ', 2), QStringLiteral("\"Eladási érték összesen: \""));
+        QCOMPARE(placed.last().section(' ', 2), '"' + lbErtek(&w.window) + '"');
+    }
+
+    // Opening the window and printing before any click: the turnover report
+    // of an empty list, whose title names the shown year.
+    void emptyListAtStart()
+    {
+        ScriptedDialogs dialogs;
+        writeSettings(0);
+        RecordedReport report;
+        Window w;
+        printMenu(&w.window);
+        QVERIFY(report.device.ended());
+        QCOMPARE(report.texts().value(1), QStringLiteral("    FORGALOM   2026."));
+        QVERIFY(report.texts().contains(QStringLiteral("Tételek száma: 0  ")));
+    }
+
+    void printerThatCannotBeChosen_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<int>("printNum");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("none installed") << QStringList() << 0 << "Nincs telepített nyomtató.";
+        QTest::newRow("PrintNum past the end") << QStringList({"PDF"}) << 1
+                                               << "A beállított 2. nyomtató nincs telepítve.";
+    }
+    void printerThatCannotBeChosen()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(int, printNum);
+        QFETCH(QString, description);
+        ScriptedDialogs dialogs;
+        writeSettings(std::int16_t(printNum));
+        RecordedReport report(printers);
+        Window w;
+        clickClosing(&w.window, QStringLiteral("Anna03012200.zar"));
+        dialogs.expectMessage(Answer::Ok);
+        printMenu(&w.window);
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(dialogs.last().message.title, QStringLiteral("!  H I B A  ! "));
+        QCOMPARE(dialogs.last().message.text, description + QStringLiteral("\r\nHibakód száma : 68\r\n Ellenőrízze a nyomtatót."));
+        QCOMPARE(dialogs.last().message.buttons, Buttons::Ok);
+        QVERIFY(!report.device.ended());
+        QVERIFY(report.texts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestClosingPrint)
+#include "tst_closingprint.moc"
