@@ -1,6 +1,6 @@
 // The minimum-stock window: its list, count, size and the close menu.
 
-#include "products/productfixture.h"
+#include "stock/productfixture.h"
 #include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"

@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "../access/userfixture.h"
+#include "userfixture.h"
 
 #include <QFileInfo>
 #include <QTest>

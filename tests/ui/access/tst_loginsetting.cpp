@@ -9,7 +9,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/access/frmlogin.h"
-#include "userfixture.h"
+#include "access/userfixture.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "../access/userfixture.h"
+#include "userfixture.h"
 
 #include <QDir>
 #include <QTest>
