@@ -370,7 +370,7 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
 
     // The worker counts again on the sheet kept; the next start keeps that.
     KeszletRekord counted = exampleProduct();
-    counted.Maradvany = money(1);
+    counted.Maradvany = cur(1);
     QVERIFY(productfile::write(1, counted));
     const QByteArray sheet = TestEnv::bytes(productfile::path());
     QVERIFY(journal::recoverAll());
@@ -761,8 +761,8 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
         // The worker counts on the rolled sheet, then asks to close again
         // (as leaving with sales on the sheet does): still stuck, may leave.
         counted = *productfile::read(1);
-        counted.Maradvany = money(1);
-        counted.Fogyas = money(3);
+        counted.Maradvany = cur(1);
+        counted.Fogyas = cur(3);
         QVERIFY(productfile::write(1, counted));
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);

@@ -102,36 +102,36 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
     const ZarasRekord& z = archived[0];
     QCOMPARE(z.Megnevezes, QStringLiteral("Sör 0,5"));
     QCOMPARE(z.Egyseg, QStringLiteral("üveg"));
-    QCOMPARE(z.NyitoKeszlet, money(10));
-    QCOMPARE(z.Vetelezes, money(5));
+    QCOMPARE(z.NyitoKeszlet, cur(10));
+    QCOMPARE(z.Vetelezes, cur(5));
     QCOMPARE(oleDateToDate(z.VetelezesDatum), QDate(2026, 3, 3));
-    QCOMPARE(z.Osszesen, money(15));
-    QCOMPARE(z.Maradvany, money(4));
-    QCOMPARE(z.Fogyas, money(11));
-    QCOMPARE(z.Egysegar, money(300));
-    QCOMPARE(z.Ertek, money(3300));
+    QCOMPARE(z.Osszesen, cur(15));
+    QCOMPARE(z.Maradvany, cur(4));
+    QCOMPARE(z.Fogyas, cur(11));
+    QCOMPARE(z.Egysegar, cur(300));
+    QCOMPARE(z.Ertek, cur(3300));
     QCOMPARE(z.ZarasDatum, toOleDate(QDate(2026, 3, 5)));
     QCOMPARE(z.Dolgozo, QStringLiteral("Csapos"));
     QCOMPARE(z.Napok, std::int16_t(1));
-    QCOMPARE(archived[1].Maradvany, money(18));
-    QCOMPARE(archived[1].Ertek, money(100));
+    QCOMPARE(archived[1].Maradvany, cur(18));
+    QCOMPARE(archived[1].Ertek, cur(100));
 
     const QList<KeszletRekord> sheet = productfile::readAll();
     QCOMPARE(sheet.size(), 3);
     const KeszletRekord& p = sheet[0];
-    QCOMPARE(p.NyitoKeszlet, money(4));
-    QCOMPARE(p.Vetelezes, money(0));
-    QCOMPARE(p.Osszesen, money(4));
-    QCOMPARE(p.Maradvany, money(4));
-    QCOMPARE(p.Fogyas, money(0));
-    QCOMPARE(p.Ertek, money(0));
+    QCOMPARE(p.NyitoKeszlet, cur(4));
+    QCOMPARE(p.Vetelezes, cur(0));
+    QCOMPARE(p.Osszesen, cur(4));
+    QCOMPARE(p.Maradvany, cur(4));
+    QCOMPARE(p.Fogyas, cur(0));
+    QCOMPARE(p.Ertek, cur(0));
     QCOMPARE(oleDateToDate(p.VetelezesDatum), QDate(2026, 3, 3));
-    QCOMPARE(p.Minimum, money(2));
-    QCOMPARE(p.Egysegar, money(300));
+    QCOMPARE(p.Minimum, cur(2));
+    QCOMPARE(p.Egysegar, cur(300));
     QCOMPARE(p.Megnevezes, QStringLiteral("Sör 0,5"));
     QCOMPARE(p.Egyseg, QStringLiteral("üveg"));
-    QCOMPARE(sheet[1].NyitoKeszlet, money(18));
-    QCOMPARE(sheet[2].NyitoKeszlet, money(3));
+    QCOMPARE(sheet[1].NyitoKeszlet, cur(18));
+    QCOMPARE(sheet[2].NyitoKeszlet, cur(3));
 
     // The old entry, then the intakes in sheet order; the product without
     // intake (Szóda) adds nothing.
@@ -140,10 +140,10 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
     QCOMPARE(log[0].Megnevezes, QStringLiteral("Bor"));
     QCOMPARE(log[1].Megnevezes, QStringLiteral("Sör 0,5"));
     QCOMPARE(log[1].Egyseg, QStringLiteral("üveg"));
-    QCOMPARE(log[1].Vetelezes, money(5));
+    QCOMPARE(log[1].Vetelezes, cur(5));
     QCOMPARE(oleDateToDate(log[1].VetelezesDatum), QDate(2026, 3, 3));
     QCOMPARE(log[2].Megnevezes, QStringLiteral("Kóla"));
-    QCOMPARE(log[2].Vetelezes, money(2));
+    QCOMPARE(log[2].Vetelezes, cur(2));
     QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(leftoverClosingFiles().join(u' ')));
 }
 
@@ -163,9 +163,9 @@ void TestDailyClosing::intakeIsLoggedOnlyWhenAboveZero()
     TestEnv env;
     loginAsAdmin();
     KeszletRekord product = plainProduct(QStringLiteral("Tej"), 4, 4, 200);
-    product.Vetelezes = money(intake);
+    product.Vetelezes = cur(intake);
     writeProducts({product});
-    const QByteArray oldLog = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), money(3),
+    const QByteArray oldLog = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                               toOleDate(QDate(2026, 2, 20))}
                                   .toBytes();
     TestEnv::writeBytes(intakelog::path(), oldLog);
@@ -178,7 +178,7 @@ void TestDailyClosing::intakeIsLoggedOnlyWhenAboveZero()
     const QByteArray log = TestEnv::bytes(intakelog::path());
     QCOMPARE(log.left(oldLog.size()), oldLog);
     QCOMPARE(log.size(), oldLog.size() + (logged ? VetelezesRekord::Size : 0));
-    if (logged) QCOMPARE(intakelog::readAll().last().Vetelezes, money(intake));
+    if (logged) QCOMPARE(intakelog::readAll().last().Vetelezes, cur(intake));
 }
 
 void TestDailyClosing::intakeLogKeepsItsWholeRecordsOnly()
@@ -186,7 +186,7 @@ void TestDailyClosing::intakeLogKeepsItsWholeRecordsOnly()
     TestEnv env;
     loginAsAdmin();
     writeProducts({exampleProduct()});
-    const QByteArray whole = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), money(3),
+    const QByteArray whole = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                              toOleDate(QDate(2026, 2, 20))}
                                  .toBytes();
     TestEnv::writeBytes(intakelog::path(), whole + QByteArray(10, 'x'));

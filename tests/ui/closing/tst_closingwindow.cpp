@@ -130,7 +130,7 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
     QCOMPARE(archived.size(), 3);
     QCOMPARE(archived[0].Dolgozo, QStringLiteral("Csapos"));
     QCOMPARE(int(archived[0].Napok), 2);
-    QCOMPARE(productfile::readAll()[0].NyitoKeszlet, money(4));
+    QCOMPARE(productfile::readAll()[0].NyitoKeszlet, cur(4));
 }
 
 void TestClosingWindow::leavingTheProgram_data()
