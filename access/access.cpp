@@ -40,9 +40,9 @@ int mesterJelszoKeres(const QString& caption)
     return prompt.JelszoEredmeny;
 }
 
-bool elfogadottJelszo(int eredmeny)
+bool acceptedPassword(int result)
 {
-    switch (eredmeny) {
+    switch (result) {
     case Elfogadva:
         // An accepted password opens one command only.
         promptState().JelszoEredmeny = Hibas;
@@ -63,7 +63,7 @@ bool jogEllenorzes(int jog, const QString& caption)
     // The record is read at every check, so changed rights count at once.
     // Nobody logged in (record 0) holds no right.
     if (felhasznalo > 1 && users::read(felhasznalo).hasRight(jog)) return true;
-    return elfogadottJelszo(mesterJelszoKeres(caption));
+    return acceptedPassword(mesterJelszoKeres(caption));
 }
 
 } // namespace pultavo

@@ -46,7 +46,7 @@ int mesterJelszoKeres(const QString& caption);
 // Treats a prompt result the way every caller does: 2 shows "Érvénytelen
 // jelszó, próbáld újra!" / "HIBA!", 3 is silent, 1 resets the state to 2.
 // True when the command may go on.
-bool elfogadottJelszo(int eredmeny);
+bool acceptedPassword(int result);
 
 // JogEllenorzes: the administrator passes, a user holding the right passes,
 // anybody else must give the master password. True when the command may go on.

@@ -138,7 +138,7 @@ bool saveOptions(const Options& options)
     // master password as it is now.
     const std::optional<std::int32_t> master = users::masterPassword();
     if (!master || loginState().AktualisJelszo != *master) {
-        if (!elfogadottJelszo(mesterJelszoKeres(DeletePrompt))) return false;
+        if (!acceptedPassword(mesterJelszoKeres(DeletePrompt))) return false;
     }
     const bool stored = updateSettings([&options](BeallitasRekord& r) {
         r.MinFigyel = options.minFigyel ? 1 : 0;
@@ -188,7 +188,7 @@ StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
 
 bool changeRights(int rec, const Jogok& jogok)
 {
-    if (!elfogadottJelszo(mesterJelszoKeres(UserPrompt))) return false;
+    if (!acceptedPassword(mesterJelszoKeres(UserPrompt))) return false;
     if (!isUserRecord(rec)) return false;
     FelhasznaloRekord user = users::read(rec);
     user.Jogok = jogok;
@@ -197,7 +197,7 @@ bool changeRights(int rec, const Jogok& jogok)
 
 bool deleteUser(int rec)
 {
-    if (!elfogadottJelszo(mesterJelszoKeres(UserPrompt))) return false;
+    if (!acceptedPassword(mesterJelszoKeres(UserPrompt))) return false;
     if (!isUserRecord(rec)) return false;
     return users::compact(rec) || usersFailed(QStringLiteral("A felhasználó törlése nem sikerült!"));
 }
@@ -216,7 +216,7 @@ StoreResult storeMaster(const PasswordBoxes& boxes)
 
 bool resetMaster()
 {
-    if (!elfogadottJelszo(mesterJelszoKeres(DeletePrompt))) return false;
+    if (!acceptedPassword(mesterJelszoKeres(DeletePrompt))) return false;
     const std::optional<std::int32_t> alap = alapJelszo();
     if (!alap)
         return failed(QStringLiteral("A Pultavo.ini nem tartalmaz érvényes AlapJelszo beállítást,"

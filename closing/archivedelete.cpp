@@ -16,7 +16,7 @@ namespace {
 bool passwordStep()
 {
     if (loginState().AktualisFelhasznalo == 1) return true;
-    return elfogadottJelszo(mesterJelszoKeres(QStringLiteral("Jelszó kérés Törléshez")));
+    return acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés Törléshez")));
 }
 
 bool confirmed(const QString& question)

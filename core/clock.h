@@ -17,14 +17,4 @@ const Clock& clock();
 // Installs a clock; nullptr restores the system clock. The caller keeps ownership.
 void setClock(const Clock* clock);
 
-// A clock standing still at a given moment, for tests.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
-    QDateTime now() const override { return at_; }
-    void set(QDateTime at) { at_ = std::move(at); }
-private:
-    QDateTime at_;
-};
-
 } // namespace pultavo

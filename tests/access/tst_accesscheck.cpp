@@ -186,7 +186,7 @@ void TestAccessCheck::unreadableUserFileAcceptsNoPassword()
 
 void TestAccessCheck::promptResultHandling_data()
 {
-    QTest::addColumn<int>("eredmeny");
+    QTest::addColumn<int>("result");
     QTest::addColumn<bool>("goOn");
     QTest::addColumn<bool>("messageShown");
     QTest::addColumn<int>("stateAfter");
@@ -197,15 +197,15 @@ void TestAccessCheck::promptResultHandling_data()
 
 void TestAccessCheck::promptResultHandling()
 {
-    QFETCH(int, eredmeny);
+    QFETCH(int, result);
     QFETCH(bool, goOn);
     QFETCH(bool, messageShown);
     QFETCH(int, stateAfter);
-    promptState().JelszoEredmeny = std::int16_t(eredmeny);
+    promptState().JelszoEredmeny = std::int16_t(result);
     ScriptedDialogs dialogs;
     if (messageShown) dialogs.expectMessage(Answer::Ok);
 
-    QCOMPARE(elfogadottJelszo(eredmeny), goOn);
+    QCOMPARE(acceptedPassword(result), goOn);
 
     QCOMPARE(int(promptState().JelszoEredmeny), stateAfter);
     QCOMPARE(dialogs.asked().size(), messageShown ? 1 : 0);

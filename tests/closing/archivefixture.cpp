@@ -1,3 +1,4 @@
+#include "support/builders.h"
 #include "archivefixture.h"
 
 #include "access/users.h"
@@ -8,21 +9,17 @@
 
 namespace pultavo::test {
 
-namespace {
-Currency c(double v) { return *Currency::fromDouble(v); }
-} // namespace
-
 ZarasRekord zar(const QString& name, double osszesen, double maradvany, double fogyas, double egysegar,
                 double ertek, std::int16_t napok)
 {
     ZarasRekord r;
     r.Megnevezes = name;
-    r.NyitoKeszlet = c(osszesen);
-    r.Osszesen = c(osszesen);
-    r.Maradvany = c(maradvany);
-    r.Fogyas = c(fogyas);
-    r.Egysegar = c(egysegar);
-    r.Ertek = c(ertek < 0 ? fogyas * egysegar : ertek);
+    r.NyitoKeszlet = cur(osszesen);
+    r.Osszesen = cur(osszesen);
+    r.Maradvany = cur(maradvany);
+    r.Fogyas = cur(fogyas);
+    r.Egysegar = cur(egysegar);
+    r.Ertek = cur(ertek < 0 ? fogyas * egysegar : ertek);
     r.Dolgozo = QStringLiteral("Csapos");
     r.Napok = napok;
     return r;

@@ -15,22 +15,21 @@
 
 namespace pultavo::test {
 
-Currency money(double value) { return *Currency::fromDouble(value); }
 
 KeszletRekord exampleProduct()
 {
     KeszletRekord p;
     p.Megnevezes = QStringLiteral("Sör 0,5");
     p.Egyseg = QStringLiteral("üveg");
-    p.Minimum = money(2);
-    p.NyitoKeszlet = money(10);
-    p.Vetelezes = money(5);
+    p.Minimum = cur(2);
+    p.NyitoKeszlet = cur(10);
+    p.Vetelezes = cur(5);
     p.VetelezesDatum = toOleDate(QDate(2026, 3, 3));
-    p.Osszesen = money(15);
-    p.Maradvany = money(4);
-    p.Fogyas = money(11);
-    p.Egysegar = money(300);
-    p.Ertek = money(3300);
+    p.Osszesen = cur(15);
+    p.Maradvany = cur(4);
+    p.Fogyas = cur(11);
+    p.Egysegar = cur(300);
+    p.Ertek = cur(3300);
     return p;
 }
 
@@ -39,12 +38,12 @@ KeszletRekord plainProduct(const QString& name, double opening, double remaining
     KeszletRekord p;
     p.Megnevezes = name;
     p.Egyseg = QStringLiteral("db");
-    p.NyitoKeszlet = money(opening);
+    p.NyitoKeszlet = cur(opening);
     p.VetelezesDatum = toOleDate(QDate(2026, 2, 1));
-    p.Osszesen = money(opening);
-    p.Maradvany = money(remaining);
-    p.Fogyas = money(opening - remaining);
-    p.Egysegar = money(price);
+    p.Osszesen = cur(opening);
+    p.Maradvany = cur(remaining);
+    p.Fogyas = cur(opening - remaining);
+    p.Egysegar = cur(price);
     p.Ertek = p.Fogyas * p.Egysegar;
     return p;
 }
@@ -154,13 +153,13 @@ QStringList leftoverClosingFiles()
 void seedTypicalDay()
 {
     KeszletRekord withIntake = plainProduct(QStringLiteral("Kóla"), 6, 3, 250);
-    withIntake.Vetelezes = money(2);
-    withIntake.Osszesen = money(8);
-    withIntake.Fogyas = money(5);
-    withIntake.Ertek = money(1250);
+    withIntake.Vetelezes = cur(2);
+    withIntake.Osszesen = cur(8);
+    withIntake.Fogyas = cur(5);
+    withIntake.Ertek = cur(1250);
     withIntake.VetelezesDatum = toOleDate(QDate(2026, 3, 4));
     writeProducts({exampleProduct(), plainProduct(QStringLiteral("Szóda"), 20, 18, 50), withIntake});
-    writeIntakeLog({VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), money(3),
+    writeIntakeLog({VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                     toOleDate(QDate(2026, 2, 20))}});
     writeExpenses(2);
     writeSettings(1);

@@ -2,6 +2,7 @@
 // The sheet, log, expenses and settings a closing test starts from, and the
 // four files a closing changes, captured for comparison.
 
+#include "support/builders.h"
 #include "closing/dailyclosing.h"
 #include "core/records.h"
 
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace pultavo::test {
-
-Currency money(double value);
 
 // Opening 10, intake 5 dated 3 March 2026, total 15, remaining 4,
 // consumption 11, unit price 300, value 3300.

@@ -4,6 +4,7 @@
 // report with its golden listing in tests/print/golden (PULTAVO_UPDATE_GOLDEN=1
 // writes the listing instead, for review before it is committed).
 
+#include "support/builders.h"
 #include "print/recording.h"
 #include "print/session.h"
 
@@ -16,8 +17,6 @@
 #include <QtGlobal>
 
 namespace pultavo::test {
-
-inline Currency cur(double value) { return Currency::fromRaw(qRound64(value * Currency::Scale)); }
 
 inline void writeSettings(std::int16_t alapNyomtato, std::int16_t printNum, std::int16_t arJel = 0,
                           const QString& bolt = QStringLiteral("Kispipa"))

@@ -1,5 +1,6 @@
 // The count and intake entry computations over the entry boxes' texts.
 
+#include "support/builders.h"
 #include "stock/entry.h"
 
 #include "core/numtext.h"
@@ -18,7 +19,7 @@ Q_DECLARE_METATYPE(pultavo::entry::CountOutcome)
 
 namespace {
 
-Currency cur(double v) { return *Currency::fromDouble(v); }
+using test::cur;
 
 const QString TooBig = QStringLiteral("99999999999999999");
 

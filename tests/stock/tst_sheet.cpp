@@ -1,5 +1,6 @@
 // The stock sheet's rows, labels and sort.
 
+#include "support/builders.h"
 #include "stock/sheet.h"
 
 #include "core/cashfile.h"
@@ -15,7 +16,7 @@ Q_DECLARE_METATYPE(pultavo::KeszletRekord)
 
 namespace {
 
-Currency cur(double v) { return *Currency::fromDouble(v); }
+using test::cur;
 
 KeszletRekord product(const QString& name, double maradvany = 0, double egysegar = 0, double ertek = 0,
                       double vetelezes = 0)

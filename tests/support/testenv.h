@@ -3,7 +3,7 @@
 // clock, scripted dialogs installed by the test itself. Restores the real
 // world when destroyed.
 
-#include "core/clock.h"
+#include "support/fixedclock.h"
 
 #include <QString>
 #include <QTemporaryDir>

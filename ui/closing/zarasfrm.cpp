@@ -12,7 +12,6 @@
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -54,22 +53,6 @@ QFont sized(QFont f, qreal points, bool bold)
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
-}
-
-// A background from the settings, with text that stays readable on it.
-// Option buttons draw with the button roles, so those follow too.
-void paint(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text, const QColor& colour)
-{
-    const QColor readable = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-    QPalette p = widget->palette();
-    p.setColor(background, colour);
-    p.setColor(text, readable);
-    if (qobject_cast<QAbstractButton*>(widget)) {
-        p.setColor(QPalette::Button, colour);
-        p.setColor(QPalette::ButtonText, readable);
-    }
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
 }
 
 QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'); }
@@ -265,9 +248,9 @@ void ZarasFrm::applySettingsLook()
 {
     const BeallitasRekord settings = readSettings();
     const QColor window = colourFromBgr(settings.ZarasokAblakSzin);
-    paint(this, QPalette::Window, QPalette::WindowText, window);
-    for (QRadioButton* option : {optEves, optHavi}) paint(option, QPalette::Window, QPalette::WindowText, window);
-    paint(ListView1, QPalette::Base, QPalette::Text, colourFromBgr(settings.ArulistaSzin));
+    paintColour(this, window);
+    for (QRadioButton* option : {optEves, optHavi}) paintColour(option, window);
+    paintColour(ListView1, colourFromBgr(settings.ArulistaSzin), QPalette::Base);
 }
 
 // Each opening lists the current year. A year folder that cannot be listed

@@ -83,9 +83,7 @@ void addRow(QGridLayout* grid, const QString& caption, QWidget* box)
 
 void paintSample(QLabel* sample, std::int32_t bgr)
 {
-    QPalette palette = sample->palette();
-    palette.setColor(QPalette::Window, colourFromBgr(bgr));
-    sample->setPalette(palette);
+    paintColour(sample, colourFromBgr(bgr));
 }
 
 // The password boxes keep only numeric text; the users tab's repeat box

@@ -20,10 +20,7 @@ void frmSetup::pickColour(setup::Colour which)
     const std::optional<std::int32_t> picked = setup::pickColour(which, lastPicked_);
     if (!picked) return;
     lastPicked_ = *picked;
-    QLabel* sample = samples_[int(which)];
-    QPalette palette = sample->palette();
-    palette.setColor(QPalette::Window, colourFromBgr(*picked));
-    sample->setPalette(palette);
+    paintColour(samples_[int(which)], colourFromBgr(*picked));
     // The closings window takes its colour when it next opens.
     if (which != setup::Colour::ZarasokAblakSzin && main_.reapplyLook) main_.reapplyLook();
 }

@@ -1,0 +1,204 @@
+// Storing and resetting the master password writes record 1 of users.dat
+// and biztfile.dat together: whichever file call fails, or wherever the
+// process dies, both files are as they were before the command or as a
+// clean run leaves them (after the start-up recovery), and a failure is
+// reported.
+
+#include "access/access.h"
+#include "access/setupcommands.h"
+#include "core/paths.h"
+#include "access/users.h"
+#include "core/journal.h"
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "userfixture.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+struct PasswordFiles {
+    QByteArray users;
+    QByteArray bizt;
+    bool operator==(const PasswordFiles&) const = default;
+};
+
+PasswordFiles capture() { return {TestEnv::bytes(usersPath()), TestEnv::bytes(users::biztPath())}; }
+
+QString describe(const PasswordFiles& f)
+{
+    return QStringLiteral("users.dat %1 bytes, biztfile.dat %2 bytes")
+        .arg(f.users.size())
+        .arg(f.bizt.size());
+}
+
+// Files other than the password files and the installation's settings:
+// staged copies or a journal left behind.
+QStringList leftovers()
+{
+    QStringList found;
+    for (const QString& dir : {programDir(), systemDir()})
+        for (const QString& name : QDir(dir).entryList(QDir::Files))
+            if (name != QStringLiteral("users.dat") && name != QStringLiteral("biztfile.dat")
+                && name != QStringLiteral("Pultavo.ini"))
+                found << name;
+    return found;
+}
+
+enum class Command { Store, Reset };
+
+// The starting point: an administrator, two users, and the safety copy of
+// the administrator record. A store starts from the reset state (the store
+// button is enabled only then).
+void seed(Command command)
+{
+    const FelhasznaloRekord admin = command == Command::Store ? user("Admin", 979) : user("Fonok", 4321);
+    writeUsers(QList<FelhasznaloRekord>{admin, user("Anna", 1, {1, 1, 0, 0, 0, 0, 0}), user("Bela", 2)});
+    TestEnv::writeBytes(users::biztPath(), admin.toBytes());
+}
+
+// Runs the command; true when it reports success.
+bool run(Command command, ScriptedDialogs& dialogs)
+{
+    if (command == Command::Store) {
+        dialogs.expectMessage(Answer::Ok);
+        return setup::storeMaster({QStringLiteral("Fonok2"), QStringLiteral("8642"), QStringLiteral("8642")}).stored;
+    }
+    dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
+    return setup::resetMaster();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(FailingFileOps::Mode)
+
+class TestMasterFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { promptState() = PromptState{}; }
+
+    void everyFileCallFails_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::newRow("store") << Command::Store;
+        QTest::newRow("reset") << Command::Reset;
+    }
+    void everyFileCallFails()
+    {
+        QFETCH(Command, command);
+        // A clean run counts the file calls and gives the state after.
+        int total = 0;
+        PasswordFiles after;
+        {
+            TestEnv env;
+            seed(command);
+            FailingFileOps counting;
+            ScriptedDialogs dialogs;
+            QVERIFY(run(command, dialogs));
+            total = counting.calls();
+            after = capture();
+        }
+        QVERIFY(total >= 2);
+        bool sawBefore = false, sawAfter = false;
+        for (int n = 1; n <= total; ++n) {
+            TestEnv env;
+            seed(command);
+            const PasswordFiles before = capture();
+            QVERIFY(before != after);
+            bool done = false;
+            QString told, text;
+            {
+                FailingFileOps ops(n);
+                ScriptedDialogs dialogs;
+                done = run(command, dialogs);
+                told = dialogs.last().message.title;
+                text = dialogs.last().message.text;
+            }
+            const PasswordFiles now = capture();
+            const QString where = QStringLiteral("call %1 of %2: %3").arg(n).arg(total).arg(describe(now));
+            QVERIFY2(now == before || now == after, qPrintable(where));
+            // Reported as it is: success only with both files written, a
+            // Hungarian error otherwise.
+            QCOMPARE(done, now == after);
+            QCOMPARE(told, done ? QStringLiteral("! Rendben !") : QStringLiteral("! HIBA !"));
+            (now == before ? sawBefore : sawAfter) = true;
+            // The next start finishes a change whose journal was written.
+            const bool pending = journal::masterJournal().exists();
+            // The message tells which: nothing changed, or finished at the next start.
+            if (!done)
+                QCOMPARE(text.endsWith(QStringLiteral("A változást a program a következő indításkor befejezi.")),
+                         pending);
+            QVERIFY(journal::recoverAll());
+            QCOMPARE(capture(), pending ? after : now);
+            QVERIFY2(leftovers().isEmpty(), qPrintable(where + u' ' + leftovers().join(u' ')));
+        }
+        QVERIFY(sawBefore);
+    }
+
+    void processDiesAtEveryCall_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::newRow("store, killed") << Command::Store << FailingFileOps::Mode::Die;
+        QTest::newRow("store, torn write") << Command::Store << FailingFileOps::Mode::DieTorn;
+        QTest::newRow("reset, killed") << Command::Reset << FailingFileOps::Mode::Die;
+        QTest::newRow("reset, torn write") << Command::Reset << FailingFileOps::Mode::DieTorn;
+    }
+    void processDiesAtEveryCall()
+    {
+        QFETCH(Command, command);
+        QFETCH(FailingFileOps::Mode, mode);
+        int total = 0;
+        PasswordFiles after;
+        {
+            TestEnv env;
+            seed(command);
+            FailingFileOps counting;
+            ScriptedDialogs dialogs;
+            QVERIFY(run(command, dialogs));
+            total = counting.calls();
+            after = capture();
+        }
+        bool sawBefore = false, sawAfter = false;
+        for (int n = 1; n <= total; ++n) {
+            TestEnv env;
+            seed(command);
+            const PasswordFiles before = capture();
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                FailingFileOps ops(n, mode);
+                ScriptedDialogs dialogs;
+                const bool done = run(command, dialogs);
+                dialogs.clear();
+                ::_exit(done ? 0 : 3);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), FailingFileOps::DiedExitCode);
+            // The next start: recovery first, then the files are read.
+            QVERIFY(journal::recoverAll());
+            const PasswordFiles now = capture();
+            const QString where = QStringLiteral("killed at call %1 of %2: %3").arg(n).arg(total).arg(describe(now));
+            QVERIFY2(now == before || now == after, qPrintable(where));
+            QVERIFY2(leftovers().isEmpty(), qPrintable(where + u' ' + leftovers().join(u' ')));
+            (now == before ? sawBefore : sawAfter) = true;
+        }
+        QVERIFY(sawBefore);
+        QVERIFY(sawAfter);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMasterFaults)
+#include "tst_masterfaults.moc"

@@ -1,0 +1,441 @@
+// The settings window's commands: users added, changed and deleted, the
+// master password stored and reset, the options under the master-password
+// rule, the colours, the printer tab and the closing question.
+
+#include "access/access.h"
+#include "access/login.h"
+#include "access/setupcommands.h"
+#include "access/users.h"
+#include "core/settings.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "userfixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(setup::Box)
+
+namespace {
+
+constexpr std::int32_t Master = 4321;
+const QString Hiba = QStringLiteral("! HIBA !");
+const QString Wrong = QStringLiteral("Érvénytelen jelszó, próbáld újra!");
+const setup::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
+
+QString checkText(const QString& line)
+{
+    return line + QStringLiteral("\r\n\r\nEllenőrízd...\r\n");
+}
+
+void logInAs(std::int16_t record, std::int32_t password)
+{
+    loginState() = LoginState{QStringLiteral("Valaki"), record, password};
+}
+
+QString settingsPath() { return inProgramDir(QStringLiteral("Setup.dat")); }
+QByteArray usersBytes() { return TestEnv::bytes(usersPath()); }
+QByteArray biztBytes() { return TestEnv::bytes(users::biztPath()); }
+
+QList<std::pair<QString, int>> listed()
+{
+    QList<std::pair<QString, int>> out;
+    for (const setup::UserLine& l : setup::userList()) out.append({l.nev, l.rec});
+    return out;
+}
+
+void checkMessage(const Asked& asked, const QString& text, const QString& title, Icon icon)
+{
+    QCOMPARE(asked.kind, Asked::Message);
+    QCOMPARE(asked.message.text, text);
+    QCOMPARE(asked.message.title, title);
+    QCOMPARE(asked.message.buttons, Buttons::Ok);
+    QCOMPARE(asked.message.icon, icon);
+}
+
+} // namespace
+
+class TestSetupCommands : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env_;
+
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<TestEnv>();
+        promptState() = PromptState{};
+        logInAs(1, Master);
+    }
+    void cleanup() { env_.reset(); }
+
+    void firstUserOfAnEmptyFileIsRecordTwo()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(!setup::masterIsSet());
+        QVERIFY(listed().isEmpty());
+        const setup::StoreResult r = setup::addUser({"Csapos", "123", "123"}, SomeRights);
+        QVERIFY(r.stored);
+        QCOMPARE(usersBytes().size(), 2 * FelhasznaloRekord::Size);
+        QCOMPARE(usersBytes().left(FelhasznaloRekord::Size), QByteArray(FelhasznaloRekord::Size, '\0'));
+        QCOMPARE(users::read(2).toBytes(), user("Csapos", 123, SomeRights).toBytes());
+        QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Csapos", 2}}));
+        QCOMPARE(setup::userRights(2), SomeRights);
+    }
+
+    void nameIsStoredWithoutItsBlanks()
+    {
+        ScriptedDialogs dialogs;
+        writeUsers(QStringList{"Admin:4321"});
+        QVERIFY(setup::addUser({"  Kati ", "7", "7"}, {}).stored);
+        QCOMPARE(users::read(2).Nev, QStringLiteral("Kati"));
+        LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
+        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
+        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(2));
+    }
+
+    // Every refusal of the two store buttons: one "! HIBA !" box, the focus
+    // named, both password files as they were.
+    void refusals_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<setup::Box>("focus");
+        const QString noName = QStringLiteral("Nincs felhasználó név megadva!");
+        const QString badName = QStringLiteral("A név nem kezdődhet ponttal, és nem lehet benne a következő jelek "
+                                               "egyike: / \\ : * ? \" < > |");
+        const QString unstorable = QStringLiteral("A név olyan betűt tartalmaz, amelyet a program nem tud tárolni!");
+        const QString taken = QStringLiteral("Ez a felhasználó név már foglalt!");
+        const QString badPassword = QStringLiteral("Hibás jelszó!        ");
+        const QString differ = QStringLiteral("A két jelszó nem egyezik!");
+        using B = setup::Box;
+        for (const bool master : {false, true}) {
+            const char* tab = master ? "master: " : "user: ";
+            auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(tab + QString::fromUtf8(what))); };
+            row("empty name") << master << "" << "1" << "1" << noName << B::Name;
+            row("slash") << master << "Kati/Bar" << "1" << "1" << badName << B::Name;
+            row("backslash") << master << "Kati\\Bar" << "1" << "1" << badName << B::Name;
+            row("colon") << master << "Kati:1" << "1" << "1" << badName << B::Name;
+            row("question mark") << master << "Ki?" << "1" << "1" << badName << B::Name;
+            row("leading dot") << master << ".rejtett" << "1" << "1" << badName << B::Name;
+            row("dot dot") << master << ".." << "1" << "1" << badName << B::Name;
+            row("blanks only") << master << "   " << "1" << "1" << badName << B::Name;
+            row("tab character") << master << "Ka\tti" << "1" << "1" << badName << B::Name;
+            row("letter outside code page 1250") << master << QString::fromUtf8("Åsa") << "1" << "1"
+                                                << unstorable << B::Name;
+            row("name in use") << master << "Pisti" << "1" << "1" << taken << B::Name;
+            row("name in use, blanks around") << master << " Pisti " << "1" << "1" << taken << B::Name;
+            row("above 2147483647") << master << "Jani" << "2147483648" << "2147483648" << badPassword
+                                    << B::Password;
+            row("ten nines") << master << "Jani" << "9999999999" << "9999999999" << badPassword << B::Password;
+            row("below -2147483648") << master << "Jani" << "-2147483649" << "-2147483649" << badPassword
+                                     << B::Password;
+            row("lone sign") << master << "Jani" << "-" << "-" << badPassword << B::Password;
+            row("empty password") << master << "Jani" << "" << "" << badPassword << B::Password;
+            row("differ") << master << "Jani" << "12" << "13" << differ << B::Password;
+            row("differ in a leading zero") << master << "Jani" << "12" << "012" << differ << B::Password;
+        }
+        QTest::newRow("user: blanks as password") << false << "Jani" << "  " << "  " << badPassword << B::Password;
+        QTest::newRow("master: blanks as password") << true << "Jani" << " " << " " << badPassword << B::Password;
+        QTest::newRow("user: the administrator's name") << false << "Fonok" << "1" << "1" << taken << B::Name;
+    }
+    void refusals()
+    {
+        QFETCH(bool, master);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, repeat);
+        QFETCH(QString, line);
+        QFETCH(setup::Box, focus);
+        writeUsers(QStringList{"Fonok:4321", "Pisti:5"});
+        const QByteArray before = usersBytes();
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        const setup::PasswordBoxes boxes{name, password, repeat};
+        const setup::StoreResult r = master ? setup::storeMaster(boxes) : setup::addUser(boxes, SomeRights);
+        QVERIFY(!r.stored);
+        QCOMPARE(r.focus, focus);
+        checkMessage(dialogs.last(), checkText(line), Hiba, Icon::Exclamation);
+        QCOMPARE(usersBytes(), before);
+        QVERIFY(!QFileInfo::exists(users::biztPath()));
+    }
+
+    // Names compared as the login compares them: another case is another name.
+    void accepted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addRow("other case") << "pisti" << "5";
+        QTest::addRow("largest password") << "Jani" << "2147483647";
+        QTest::addRow("smallest password") << "Jani" << "-2147483648";
+        QTest::addRow("accented name") << QString::fromUtf8("Őrző Ű") << "0";
+        QTest::addRow("dot inside") << "K.Anna" << "12";
+    }
+    void accepted()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        writeUsers(QStringList{"Fonok:4321", "Pisti:5"});
+        ScriptedDialogs dialogs;
+        QVERIFY(setup::addUser({name, password, password}, {}).stored);
+        QCOMPARE(users::count(), 3);
+        LoginBoxes boxes{name.trimmed(), password};
+        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
+        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(3));
+    }
+
+    void deletingRecordTwoOfThreeUsers()
+    {
+        writeUsers(QStringList{"Fonok:4321", "Anna:1", "Bela:2", "Cili:3"});
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(QStringLiteral("4321"));
+        QVERIFY(setup::deleteUser(2));
+        QCOMPARE(dialogs.last().title, QStringLiteral("Jelszó kérés Felhasználó Törléshez"));
+        QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Bela", 2}, {"Cili", 3}}));
+        QCOMPARE(users::read(1).Nev, QStringLiteral("Fonok"));
+    }
+
+    // A guarded command that is not allowed changes nothing.
+    void guardedCommandsRefused_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<QString>("caption");
+        const QString users = QStringLiteral("Jelszó kérés Felhasználó Törléshez");
+        const QString reset = QStringLiteral("Jelszó kérés Törléshez");
+        QTest::newRow("delete, wrong") << 0 << std::optional<QString>("1") << users;
+        QTest::newRow("delete, cancelled") << 0 << std::optional<QString>() << users;
+        QTest::newRow("rights, wrong") << 1 << std::optional<QString>("1") << users;
+        QTest::newRow("rights, cancelled") << 1 << std::optional<QString>() << users;
+        QTest::newRow("reset, wrong") << 2 << std::optional<QString>("1") << reset;
+        QTest::newRow("reset, cancelled") << 2 << std::optional<QString>() << reset;
+    }
+    void guardedCommandsRefused()
+    {
+        QFETCH(int, command);
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QString, caption);
+        writeUsers(QStringList{"Fonok:4321", "Anna:1", "Bela:2"});
+        const QByteArray before = usersBytes();
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(typed);
+        if (typed) dialogs.expectMessage(Answer::Ok);
+        const bool done = command == 0 ? setup::deleteUser(2)
+                        : command == 1 ? setup::changeRights(2, SomeRights)
+                                       : setup::resetMaster();
+        QVERIFY(!done);
+        QCOMPARE(dialogs.asked().first().title, caption);
+        if (typed) checkMessage(dialogs.last(), Wrong, QStringLiteral("HIBA!"), Icon::Critical);
+        QCOMPARE(usersBytes(), before);
+        QVERIFY(!QFileInfo::exists(users::biztPath()));
+    }
+
+    void changingRightsKeepsNameAndPassword()
+    {
+        writeUsers(QStringList{"Fonok:4321", "Anna:11", "Bela:2"});
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(QStringLiteral("4321"));
+        QVERIFY(setup::changeRights(2, SomeRights));
+        QCOMPARE(users::read(2).toBytes(), user("Anna", 11, SomeRights).toBytes());
+        QCOMPARE(users::read(3).toBytes(), user("Bela", 2).toBytes());
+    }
+
+    void masterUnderAnotherName()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        const setup::StoreResult r = setup::storeMaster({" Fonok", "2468", "2468"});
+        QVERIFY(r.stored);
+        checkMessage(dialogs.last(), QStringLiteral("A Mester jelszó rögzítésre került."),
+                     QStringLiteral("! Rendben !"), Icon::Information);
+        QCOMPARE(users::read(1).Nev, QStringLiteral("Fonok"));
+        QCOMPARE(users::read(1).Jelszo, 2468);
+        QCOMPARE(biztBytes(), usersBytes().left(FelhasznaloRekord::Size));
+        QVERIFY(setup::masterIsSet());
+
+        LoginBoxes admin{QString(), QString()};
+        QCOMPARE(attemptLogin(admin).outcome, LoginOutcome::Failure);
+        LoginBoxes adminTyped{QStringLiteral("Admin"), QStringLiteral("979")};
+        QCOMPARE(attemptLogin(adminTyped).outcome, LoginOutcome::Failure);
+        LoginBoxes boss{QStringLiteral("Fonok"), QStringLiteral("2468")};
+        QCOMPARE(attemptLogin(boss).outcome, LoginOutcome::Success);
+        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
+        QVERIFY(isMasterPassword(QStringLiteral("2468")));
+    }
+
+    void resetThenTheDefaultPasswordReminder()
+    {
+        writeUsers(QStringList{"Fonok:4321", "Anna:1"});
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
+        QVERIFY(setup::resetMaster());
+        checkMessage(dialogs.last(), QStringLiteral("A Mester jelszó törlve."), QStringLiteral("! Rendben !"),
+                     Icon::Information);
+        QCOMPARE(users::read(1).toBytes(), user("Admin", 979).toBytes());
+        QCOMPARE(biztBytes(), user("Admin", 979).toBytes());
+        QCOMPARE(users::read(2).Nev, QStringLiteral("Anna"));
+        QVERIFY(setup::masterIsSet()); // the default counts as a master password at the next opening
+
+        LoginBoxes empty{QString(), QString()};
+        QCOMPARE(attemptLogin(empty).outcome, LoginOutcome::SuccessWithReminder);
+        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
+    }
+
+    // Without a readable AlapJelszo there is nothing to reset to: nothing is written.
+    void resetWithoutDefaultPassword_data()
+    {
+        QTest::addColumn<QString>("alap");
+        QTest::newRow("not a number") << "kilenc";
+        QTest::newRow("too large") << "99999999999";
+    }
+    void resetWithoutDefaultPassword()
+    {
+        QFETCH(QString, alap);
+        writeUsers(QStringList{"Fonok:4321"});
+        env_->setAlapJelszo(alap);
+        const QByteArray before = usersBytes();
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
+        QVERIFY(!setup::resetMaster());
+        QCOMPARE(dialogs.last().message.title, Hiba);
+        QVERIFY(dialogs.last().message.text.contains(QStringLiteral("AlapJelszo")));
+        QCOMPARE(usersBytes(), before);
+        QVERIFY(!QFileInfo::exists(users::biztPath()));
+    }
+
+    // The options: no prompt for the holder of the master password; anybody
+    // else gives it first.
+    void optionsUnderTheMasterRule_data()
+    {
+        QTest::addColumn<std::int32_t>("ownPassword");
+        QTest::addColumn<bool>("prompted");
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("master's own password") << Master << false << std::optional<QString>() << true;
+        QTest::newRow("another password, master typed") << 5 << true << std::optional<QString>("4321") << true;
+        QTest::newRow("another password, wrong") << 5 << true << std::optional<QString>("5") << false;
+        QTest::newRow("another password, cancelled") << 5 << true << std::optional<QString>() << false;
+    }
+    void optionsUnderTheMasterRule()
+    {
+        QFETCH(std::int32_t, ownPassword);
+        QFETCH(bool, prompted);
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(bool, saved);
+        writeUsers(QStringList{"Fonok:4321", "Anna:5"});
+        logInAs(2, ownPassword);
+        ScriptedDialogs dialogs;
+        if (prompted) dialogs.expectPassword(typed);
+        if (prompted && typed && !saved) dialogs.expectMessage(Answer::Ok);
+        const setup::Options options{true, false, true, true, QStringLiteral("Sarok Büfé")};
+        QCOMPARE(setup::saveOptions(options), saved);
+        if (prompted) QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés Törléshez"));
+        BeallitasRekord expected;
+        if (saved) {
+            expected.MinFigyel = 1;
+            expected.Kave = 1;
+            expected.KiadasDel = 1;
+            expected.BoltNeve = QStringLiteral("Sarok Büfé");
+        }
+        // The fields of the other tabs stay as the empty file had them: zero bytes.
+        QByteArray image = expected.toBytes().replace(18, 60, QByteArray(60, '\0'));
+        QCOMPARE(TestEnv::bytes(settingsPath()), saved ? image : QByteArray());
+    }
+
+    void venueNameIsCutToThirty()
+    {
+        ScriptedDialogs dialogs;
+        writeUsers(QStringList{"Fonok:4321"});
+        QVERIFY(setup::saveOptions({false, false, false, false, QString(31, u'x') + u'y'}));
+        QCOMPARE(readSettings().BoltNeve, QString(30, u'x'));
+        QCOMPARE(TestEnv::bytes(settingsPath()).size(), BeallitasRekord::Size);
+    }
+
+    // A colour is stored the moment it is picked, its own field only.
+    void colours_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("main window") << int(setup::Colour::FoAblakHatter) << 0;
+        QTest::newRow("product list") << int(setup::Colour::ArulistaSzin) << 4;
+        QTest::newRow("closings window") << int(setup::Colour::ZarasokAblakSzin) << 8;
+    }
+    void colours()
+    {
+        QFETCH(int, which);
+        QFETCH(int, offset);
+        QByteArray image(BeallitasRekord::Size, '\x20');
+        TestEnv::writeBytes(settingsPath(), image);
+        ScriptedDialogs dialogs;
+        dialogs.expectColour(0x00123456).expectColour(std::nullopt);
+        QCOMPARE(setup::pickColour(setup::Colour(which), 0x0000FF), std::optional<std::int32_t>(0x00123456));
+        QCOMPARE(dialogs.last().defaultText, QStringLiteral("255"));
+        image.replace(offset, 4, QByteArray::fromHex("56341200"));
+        QCOMPARE(TestEnv::bytes(settingsPath()), image);
+        // Cancelled: nothing changes.
+        QCOMPARE(setup::pickColour(setup::Colour(which), 0x00123456), std::nullopt);
+        QCOMPARE(TestEnv::bytes(settingsPath()), image);
+    }
+
+    void printerTab()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(setup::savePrinter({QStringLiteral("2"), false, QStringLiteral("DejaVu Sans"), QString(35, u'M')}));
+        BeallitasRekord r = readSettings();
+        QCOMPARE(r.PrintNum, std::int16_t(2));
+        QCOMPARE(r.AlapNyomtato, std::int16_t(0));
+        QCOMPARE(r.BetuTipusSzoveg, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(r.BetuTipusSzam, QString(30, u'M'));
+        QVERIFY(setup::savePrinter({QStringLiteral("0"), true, QString(), QString()}));
+        r = readSettings();
+        QCOMPARE(r.AlapNyomtato, std::int16_t(-1));
+        QCOMPARE(r.PrintNum, std::int16_t(0));
+    }
+
+    void closingQuestion_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("mayClose");
+        QTest::newRow("untouched") << false << false << false << Answer::No << true;
+        QTest::newRow("typed and saved") << true << true << false << Answer::No << true;
+        QTest::newRow("typed, not saved, No") << true << false << true << Answer::No << false;
+        QTest::newRow("typed, not saved, Yes") << true << false << true << Answer::Yes << true;
+    }
+    void closingQuestion()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, saved);
+        QFETCH(bool, asked);
+        QFETCH(Answer, answer);
+        QFETCH(bool, mayClose);
+        ScriptedDialogs dialogs;
+        if (asked) dialogs.expectMessage(answer);
+        QCOMPARE(setup::mayClose(edited, saved), mayClose);
+        QCOMPARE(dialogs.asked().size(), asked ? 1 : 0);
+        if (!asked) return;
+        const MessageRequest& q = dialogs.last().message;
+        QCOMPARE(q.text, QStringLiteral("Nem mentette el a vendéglátóegység nevét! \r\n"
+                                        "Biztoasn bezárja a beállítások ablakot?\r\n"));
+        QCOMPARE(q.title, QStringLiteral(" Figyelem "));
+        QCOMPARE(q.buttons, Buttons::YesNo);
+        QCOMPARE(q.icon, Icon::Question);
+    }
+
+    void mainCaption()
+    {
+        QCOMPARE(setup::mainCaption(QStringLiteral("  Sarok Büfé ")), QStringLiteral("Pultavo program - Sarok Büfé"));
+        QCOMPARE(setup::mainCaption(QString()), QStringLiteral("Pultavo program - "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetupCommands)
+#include "tst_setupcommands.moc"

@@ -1,0 +1,460 @@
+// The closings archive: the closings list, the four views of ListView1 and
+// their labels, and the deletion of closings with its password step.
+
+#include "archivefixture.h"
+
+#include "access/access.h"
+#include "closing/archivedelete.h"
+#include "closing/archivelist.h"
+#include "closing/archiveview.h"
+#include "core/paths.h"
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::archive;
+using namespace pultavo::test;
+
+namespace {
+
+QStringList column(const View& view, int c)
+{
+    QStringList out;
+    for (const Row& r : view.rows) out << r.cells[std::size_t(c)];
+    return out;
+}
+
+// Two closings of the same three products, consumption 2, 0, 5 and 1, 4, 0.
+void writeTwoClosings()
+{
+    writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2), sold("Bor", 0), sold("Kóla", 5)});
+    writeClosing("2026", "Bela03022200.zar", {sold("Sör", 1), sold("Bor", 4), sold("Kóla", 0)});
+}
+
+QList<ListEntry> entries(const QStringList& names)
+{
+    QList<ListEntry> out;
+    for (const QString& n : names) out << ListEntry{QString(), QStringLiteral("2026.03.0") + n.mid(n.size() - 9, 1) + u'.', n};
+    return out;
+}
+
+} // namespace
+
+class TestArchive : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env_;
+
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<TestEnv>();
+        loginState() = LoginState{QStringLiteral("Admin"), 1, 4321};
+    }
+    void cleanup()
+    {
+        loginState() = LoginState{};
+        env_.reset();
+    }
+
+    void shortageCheck_data()
+    {
+        QTest::addColumn<double>("osszesen");
+        QTest::addColumn<double>("maradvany");
+        QTest::addColumn<double>("fogyas");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<int>("hiany");
+        QTest::newRow("shortage 15/12/0") << 15.0 << 12.0 << 0.0 << true << int(Hiany::Hiany);
+        QTest::newRow("surplus 15/18/0") << 15.0 << 18.0 << 0.0 << true << int(Hiany::Tobblet);
+        QTest::newRow("sold 15/12/3") << 15.0 << 12.0 << 3.0 << false << int(Hiany::Hidden);
+        QTest::newRow("sold, figures off 15/5/3") << 15.0 << 5.0 << 3.0 << false << int(Hiany::Hidden);
+        QTest::newRow("unchanged 15/15/0") << 15.0 << 15.0 << 0.0 << false << int(Hiany::Hidden);
+    }
+    void shortageCheck()
+    {
+        QFETCH(double, osszesen);
+        QFETCH(double, maradvany);
+        QFETCH(double, fogyas);
+        const View v = singleView({sold("Víz", 1), zar("Sör", osszesen, maradvany, fogyas)});
+        QTEST(v.rows[1].red, "red");
+        QVERIFY(!v.rows[0].red);
+        QTEST(int(v.hiany.value()), "hiany");
+    }
+
+    void lastFlaggedProductNamesTheLabel()
+    {
+        const View v = singleView({zar("Sör", 15, 12, 0), zar("Bor", 15, 18, 0), sold("Víz", 1)});
+        QCOMPARE(v.hiany, Hiany::Tobblet);
+        QCOMPARE(hianyCaption(*v.hiany), QStringLiteral("Többlet!"));
+        QCOMPARE(hianyCaption(Hiany::Hiany), QStringLiteral("HIÁNY!"));
+    }
+
+    void singleViewCells()
+    {
+        ZarasRekord r = zar("Sör", 15, 0, 0, 350, 0, 2);
+        r.NyitoKeszlet = Currency();
+        const View v = singleView({r, zar("Bor", 10, 4, 6, 1234567.5, 1234567.5, 2)});
+        QCOMPARE(v.rows[0].cells[ColNyito], QStringLiteral("        0"));
+        QCOMPARE(v.rows[0].cells[ColVetelezes], QStringLiteral(" "));
+        QCOMPARE(v.rows[0].cells[ColDatum], QStringLiteral(" "));
+        QCOMPARE(v.rows[0].cells[ColMarad], QStringLiteral("     0,00"));
+        QCOMPARE(v.rows[0].cells[ColFogyas], QStringLiteral(" "));
+        QCOMPARE(v.rows[0].cells[ColEgysar], QStringLiteral("   350,00"));
+        QCOMPARE(v.rows[0].cells[ColErtek], QStringLiteral(" "));
+        QCOMPARE(v.rows[1].cells[ColFogyas], QStringLiteral("     6,00"));
+        // Twelve characters: shown as they are, without padding.
+        QCOMPARE(v.rows[1].cells[ColEgysar], QStringLiteral("1 234 567,50"));
+        QCOMPARE(v.rows[1].cells[ColRec], QStringLiteral("2"));
+        QCOMPARE(v.napok, QStringLiteral("2"));
+        QCOMPARE(v.keszletertek.value(), QStringLiteral("4 938 270,-Ft"));
+        QCOMPARE(v.ertek.value(), QStringLiteral("1 234 568,-Ft"));
+    }
+
+    void rightAlignedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one character") << "5" << "        5";
+        QTest::newRow("eight characters") << "1 234,50" << " 1 234,50";
+        QTest::newRow("twelve characters unpadded") << "1 234 567,50" << "1 234 567,50";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+    void rightAlignedText()
+    {
+        QFETCH(QString, text);
+        QTEST(rightAligned(text), "shown");
+    }
+
+    void sumsAcrossTwoClosings_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full turnover") << true;
+        QTest::newRow("selected turnover") << false;
+    }
+    void sumsAcrossTwoClosings()
+    {
+        QFETCH(bool, full);
+        writeTwoClosings();
+        const QStringList names{"Anna03012200.zar", "Bela03022200.zar"};
+        const View v = full ? loadFull("2026", entries(names), false, QString()) : loadSelected("2026", names);
+        QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör", "Bor", "Kóla"}));
+        QCOMPARE(column(v, ColFogyas), QStringList({"3", "4", "5"}));
+        QCOMPARE(column(v, ColNyito), QStringList({" ", " ", " "}));
+        QCOMPARE(v.napok, QStringLiteral("2"));
+        QCOMPARE(v.ertek.value(), QStringLiteral("1 200,-Ft"));
+        QCOMPARE(v.currentFile, env_->programDir() + QStringLiteral("/2026/Bela03022200.zar"));
+    }
+
+    void productWithoutConsumptionIsBlank()
+    {
+        FullTurnover full;
+        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 0)});
+        full.add("2026.03.02.", QList<ZarasRekord>{sold("Sör", 1), sold("Bor", 0)});
+        const View v = full.result();
+        QCOMPARE(column(v, ColFogyas), QStringList({"3", " "}));
+        QCOMPARE(column(v, ColErtek), QStringList({"300,00", " "}));
+        QCOMPARE(v.label2.value(), QStringLiteral("2026.03.02. - 2026.03.01."));
+    }
+
+    void productAppendedBetweenClosingsTopsFullView()
+    {
+        FullTurnover full;
+        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 1)});
+        full.add("2026.03.02.", QList<ZarasRekord>{sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 4), sold("Gin", 1)});
+        full.add("2026.03.03.", QList<ZarasRekord>{sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 1), sold("Gin", 1),
+                                                   sold("Rum", 7)});
+        const View v = full.result();
+        QCOMPARE(column(v, ColMegnevezes), QStringList({"Rum", "Pálinka", "Gin", "Sör", "Bor"}));
+        QCOMPARE(column(v, ColFogyas), QStringList({"7", "5", "2", "4", "3"}));
+        QCOMPARE(column(v, ColRec), QStringList({"5", "3", "4", "1", "2"}));
+    }
+
+    // Rows are found by name and sums kept by position, however the
+    // products move between closings.
+    void rowsByNameSumsByPosition_data()
+    {
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("fogyas");
+        QTest::addColumn<QStringList>("rec");
+        // First closing: Sör 2, Bor 1; the second sells 4 and 3 at positions 1 and 2.
+        QTest::newRow("same order") << QStringList({"Sör", "Bor"}) << QStringList({"Sör", "Bor"})
+                                    << QStringList({"6", "4"}) << QStringList({"1", "2"});
+        QTest::newRow("swapped positions") << QStringList({"Bor", "Sör"}) << QStringList({"Sör", "Bor"})
+                                           << QStringList({"4", "6"}) << QStringList({"2", "1"});
+        QTest::newRow("renamed product goes on top") << QStringList({"Sör 0,5", "Bor"})
+                                                     << QStringList({"Sör 0,5", "Sör", "Bor"})
+                                                     << QStringList({"6", "2", "4"}) << QStringList({"1", "1", "2"});
+        QTest::newRow("one name twice") << QStringList({"Bor", "Bor"}) << QStringList({"Sör", "Bor"})
+                                        << QStringList({"2", "4"}) << QStringList({"1", "2"});
+    }
+    void rowsByNameSumsByPosition()
+    {
+        QFETCH(QStringList, second);
+        FullTurnover full;
+        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 1)});
+        full.add("2026.03.02.", QList<ZarasRekord>{sold(second[0], 4), sold(second[1], 3)});
+        const View v = full.result();
+        QTEST(column(v, ColMegnevezes), "names");
+        QTEST(column(v, ColFogyas), "fogyas");
+        QTEST(column(v, ColRec), "rec");
+    }
+
+    void lastClosingPricesAgainstStoredValues_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full") << true;
+        QTest::newRow("selected") << false;
+    }
+    void lastClosingPricesAgainstStoredValues()
+    {
+        QFETCH(bool, full);
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2, 300)});
+        writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3, 350)});
+        const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
+        const View v = full ? loadFull("2026", entries(names), false, QString()) : loadSelected("2026", names);
+        QCOMPARE(column(v, ColEgysar), QStringList({"   350,00"}));
+        QCOMPARE(column(v, ColErtek), QStringList({"1 750,00"}));
+        QCOMPARE(v.ertek.value(), QStringLiteral("1 650,-Ft"));
+    }
+
+    void monthFilter_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QStringList>("fogyas");
+        QTest::addColumn<QString>("napok");
+        QTest::newRow("empty month box sums nothing") << "" << QStringList() << "";
+        QTest::newRow("not a number") << "márc" << QStringList() << "";
+        QTest::newRow("March") << "3" << QStringList({"2"}) << "1";
+        QTest::newRow("April") << "4" << QStringList({"5"}) << "1";
+        QTest::newRow("May: none") << "5" << QStringList() << "";
+    }
+    void monthFilter()
+    {
+        QFETCH(QString, month);
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Anna04012200.zar", {sold("Sör", 5)});
+        const QList<ListEntry> list = lista2Feltoltes("2026").entries;
+        const View v = loadFull("2026", list, true, month);
+        QTEST(column(v, ColFogyas), "fogyas");
+        QTEST(v.napok, "napok");
+        // With no closing taken lbErtek keeps what it showed.
+        QCOMPARE(v.ertek.has_value(), !v.rows.isEmpty());
+    }
+
+    void zeroRecordClosingLastInLista1()
+    {
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Anna03022200.zar", {});
+        const View v = loadSelected("2026", {"Anna03012200.zar", "Anna03022200.zar"});
+        QVERIFY(v.rows.isEmpty());
+        QCOMPARE(v.ertek.value(), QStringLiteral("200,-Ft"));
+        QCOMPARE(v.napok, QStringLiteral("1"));
+        QCOMPARE(v.label2.value(), QString(10, u' '));
+    }
+
+    void deletedFileInLista1AddsNothing_data()
+    {
+        QTest::addColumn<QStringList>("lista1");
+        QTest::addColumn<QStringList>("fogyas");
+        QTest::addColumn<QString>("ertek");
+        QTest::newRow("deleted last") << QStringList({"Anna03012200.zar", "Nincs03022200.zar"}) << QStringList()
+                                      << "200,-Ft";
+        QTest::newRow("deleted first") << QStringList({"Nincs03022200.zar", "Anna03012200.zar"})
+                                       << QStringList({"2"}) << "200,-Ft";
+        QTest::newRow("listed twice adds twice") << QStringList({"Anna03012200.zar", "Anna03012200.zar"})
+                                                 << QStringList({"4"}) << "400,-Ft";
+        QTest::newRow("empty Lista1") << QStringList() << QStringList() << "0,-Ft";
+        QTest::newRow("outside the folder") << QStringList({"../Anna03012200.zar"}) << QStringList() << "0,-Ft";
+    }
+    void deletedFileInLista1AddsNothing()
+    {
+        QFETCH(QStringList, lista1);
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        writeClosing("2025", "Anna03012200.zar", {sold("Sör", 9)});
+        const View v = loadSelected("2026", lista1);
+        QTEST(column(v, ColFogyas), "fogyas");
+        QTEST(v.ertek.value(), "ertek");
+        QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2026/Nincs03022200.zar")));
+    }
+
+    void noCeilingAt500Products()
+    {
+        QList<ZarasRekord> big;
+        for (int i = 1; i <= 600; ++i) big << sold(QStringLiteral("Termék %1").arg(i), i == 600 ? 3 : 0);
+        writeClosing("2026", "Anna03012200.zar", big);
+        writeClosing("2026", "Anna03022200.zar", big);
+        const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
+        for (const View& v : {loadFull("2026", entries(names), false, QString()), loadSelected("2026", names),
+                              loadWorker("2026", "Anna").view}) {
+            QCOMPARE(v.rows.size(), 600);
+            QCOMPARE(v.rows.last().cells[ColFogyas], QStringLiteral("6"));
+            QCOMPARE(v.rows.last().cells[ColRec], QStringLiteral("600"));
+        }
+    }
+
+    void workerTurnoverTakesOnlyThatWorker_data()
+    {
+        QTest::addColumn<QString>("worker");
+        QTest::addColumn<QStringList>("lista1");
+        QTest::addColumn<QString>("fogyas");
+        QTest::newRow("Esti, not Estike") << "Esti" << QStringList({"Esti03012200.zar"}) << "2";
+        QTest::newRow("upper case") << " ESTI " << QStringList({"Esti03012200.zar"}) << "2";
+        QTest::newRow("Estike") << "Estike" << QStringList({"Estike03022200.zar"}) << "5";
+        QTest::newRow("nobody") << "Zoli" << QStringList() << "";
+    }
+    void workerTurnoverTakesOnlyThatWorker()
+    {
+        QFETCH(QString, worker);
+        writeClosing("2026", "Esti03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Estike03022200.zar", {sold("Sör", 5)});
+        const WorkerView w = loadWorker("2026", worker);
+        QTEST(w.lista1, "lista1");
+        QFETCH(QString, fogyas);
+        QCOMPARE(column(w.view, ColFogyas), fogyas.isEmpty() ? QStringList() : QStringList({fogyas}));
+        QVERIFY(!w.view.label2);
+        if (w.lista1.isEmpty()) QCOMPARE(w.view.ertek.value(), QStringLiteral("0,-Ft"));
+    }
+
+    void closingsListAndYearText_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("2011 lists folder 2011") << "2011" << 1 << false;
+        QTest::newRow("year without folder") << "2013" << 0 << false;
+        QTest::newRow("three digits") << "201" << 0 << true;
+        QTest::newRow("climbing out") << "../." << 0 << true;
+        QTest::newRow("absolute") << "/tmp" << 0 << true;
+    }
+    void closingsListAndYearText()
+    {
+        QFETCH(QString, year);
+        writeClosing("2011", "Esti Bar03052207.zar", {sold("Sör", 1)});
+        writeClosing("2012", "Anna03052207.zar", {sold("Sör", 1)});
+        const ClosingsList list = lista2Feltoltes(year);
+        QTEST(int(list.entries.size()), "count");
+        QTEST(list.failed, "failed");
+        QVERIFY(!closingPath(year, "../2012/Anna03052207.zar"));
+        if (list.entries.size() == 1)
+            QCOMPARE(list.entries[0], (ListEntry{"Esti Bar", "2011.03.05.", "Esti Bar03052207.zar"}));
+    }
+
+    void startUpMakesAFolderItCannotList()
+    {
+        // A file where the year's folder should be: listing fails, the
+        // folder cannot be made, and the start-up says the list failed.
+        TestEnv::writeBytes(env_->programDir() + QStringLiteral("/2026"), "x");
+        QVERIFY(startUpList("2026").failed);
+        QFile::remove(env_->programDir() + QStringLiteral("/2026"));
+        const ClosingsList ok = startUpList("2026");
+        QVERIFY(!ok.failed);
+        QVERIFY(ok.entries.isEmpty());
+    }
+
+    void deletionPasswordStep_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QVariant>("password"); // invalid: cancelled
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("administrator, no prompt") << 1 << QVariant() << true << true;
+        QTest::newRow("user cancels") << 2 << QVariant() << false << false;
+        QTest::newRow("user gives wrong password") << 2 << QVariant(QStringLiteral("1")) << false << false;
+        QTest::newRow("user gives master password") << 2 << QVariant(QStringLiteral("4321")) << true << true;
+    }
+    void deletionPasswordStep()
+    {
+        QFETCH(int, user);
+        QFETCH(QVariant, password);
+        QFETCH(bool, asked);
+        QFETCH(bool, deleted);
+        writeUsers({"Admin", "Juli"});
+        loginState() = LoginState{QStringLiteral("Juli"), std::int16_t(user), 11};
+        for (const bool year : {false, true}) {
+            const QString file = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 1)});
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(22, 7, 41)), QFileDevice::FileModificationTime));
+            f.close();
+            ScriptedDialogs d;
+            if (user != 1) d.expectPassword(password.isValid() ? std::optional<QString>(password.toString()) : std::nullopt);
+            if (password.isValid() && password.toString() == u"1") d.expectMessage(Answer::Ok);
+            if (asked) d.expectMessage(Answer::Yes);
+            const DeleteOutcome out = year ? deleteYear("2026") : deleteCurrent(file);
+            QCOMPARE(out.refill, deleted);
+            QCOMPARE(QFileInfo::exists(file), !deleted);
+            if (user != 1) QCOMPARE(d.asked().first().title, QStringLiteral("Jelszó kérés Törléshez"));
+            if (password.isValid() && password.toString() == u"1") {
+                QCOMPARE(d.asked().at(1).message.text, QStringLiteral("Érvénytelen jelszó, próbáld újra!"));
+                QCOMPARE(d.asked().at(1).message.title, QStringLiteral("HIBA!"));
+            }
+            if (asked) {
+                const MessageRequest& q = d.last().message;
+                QCOMPARE(q.title, QStringLiteral(" ZÁRÁS TÖRLÉSE"));
+                QCOMPARE(q.buttons, Buttons::YesNo);
+                QCOMPARE(q.icon, Icon::Question);
+                QCOMPARE(q.text, year ? QStringLiteral("   Biztos hogy TÖRLÖD az\r\nÖSSZES zárást  \r\n2026. évben?")
+                                      : QStringLiteral("   Biztos hogy TÖRLÖD a(z)\r\n \r\n2026.03.05 22:07 -i    zárást? \r\n"));
+            }
+            // An accepted password opens this one command only.
+            if (user != 1 && password.isValid()) QCOMPARE(promptState().JelszoEredmeny, std::int16_t(Hibas));
+        }
+    }
+
+    void answeringNoDeletesNothing()
+    {
+        const QString file = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 1)});
+        ScriptedDialogs d;
+        d.expectMessage(Answer::No).expectMessage(Answer::No);
+        QVERIFY(!deleteCurrent(file).refill);
+        QVERIFY(!deleteYear("2026").refill);
+        QVERIFY(QFileInfo::exists(file));
+    }
+
+    void deletingAGoneFileStopsAfterThePassword()
+    {
+        ScriptedDialogs d; // no question at all
+        QVERIFY(!deleteCurrent(env_->programDir() + QStringLiteral("/2026/Nincs03012200.zar")).refill);
+        QVERIFY(!deleteCurrent(QString()).refill);
+    }
+
+    void aFileThatCannotBeDeletedStaysAndIsReported()
+    {
+        const QString a = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 1)});
+        const QString b = writeClosing("2026", "Bela03012200.zar", {sold("Sör", 1)});
+        for (const bool year : {false, true}) {
+            ScriptedDialogs d;
+            d.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+            FailingFileOps failing(1);
+            QVERIFY((year ? deleteYear("2026") : deleteCurrent(a)).refill);
+            QCOMPARE(d.last().message.title, QStringLiteral("! HIBA !"));
+            QVERIFY(d.last().message.text.contains(QStringLiteral("nem sikerült")));
+        }
+        // The year's deletion went on past the file it could not delete.
+        QCOMPARE(int(QFileInfo::exists(a)) + int(QFileInfo::exists(b)), 1);
+    }
+
+    void deleteAllOfAnotherYear()
+    {
+        writeClosing("2011", "Anna03012200.zar", {sold("Sör", 1)});
+        writeClosing("2011", "Bela03012200.zar", {});
+        TestEnv::writeBytes(env_->programDir() + QStringLiteral("/2011/jegyzet.txt"), "x");
+        writeClosing("2012", "Anna03012200.zar", {sold("Sör", 1)});
+        ScriptedDialogs d;
+        d.expectMessage(Answer::Yes);
+        QVERIFY(deleteYear("2011").refill);
+        QVERIFY(d.last().message.text.endsWith(QStringLiteral("\r\n2011. évben?")));
+        QVERIFY(QFileInfo(env_->programDir() + QStringLiteral("/2011")).isDir());
+        QCOMPARE(QDir(env_->programDir() + QStringLiteral("/2011")).entryList(QDir::Files), QStringList({"jegyzet.txt"}));
+        QCOMPARE(lista2Feltoltes("2012").entries.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchive)
+#include "tst_archive.moc"

@@ -1,0 +1,793 @@
+// The closing is all or nothing: whichever file operation fails, whether the
+// disk stops working or the process dies at any instant, the four files it
+// changes end up exactly as before the closing or exactly as after it.
+
+#include "closingfixture.h"
+
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "core/journal.h"
+#include "closing/dailyclosing.h"
+#include "core/fileops.h"
+#include "core/paths.h"
+#include "core/productfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+const QString NotChanged = QStringLiteral("A zárás nem sikerült, az adatok nem változtak.");
+const QString NotFinished = QStringLiteral("A zárás rögzítve, de nem fejeződött be.");
+
+// A disk that stops working: every change from the Nth on fails.
+FailingFileOps::Rule brokenFrom(int n)
+{
+    return [n](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() || call.number < n) return std::nullopt;
+        return FailingFileOps::Mode::Fail;
+    };
+}
+
+// The lasting faults the tests below name: the call fails however often it is tried.
+FailingFileOps::Rule faultNamed(const QString& name)
+{
+    using Call = FailingFileOps::Call;
+    std::function<bool(const Call&)> matches;
+    if (name == QStringLiteral("journal folder")) // the journal's entry cannot be made durable
+        matches = [](const Call& c) {
+            return c.operation == QStringLiteral("syncDir") && c.path == workingDir()
+                   && journal::closingJournal().exists();
+        };
+    else if (name == QStringLiteral("log")) // the day's intakes cannot be appended
+        matches = [](const Call& c) {
+            return c.operation == QStringLiteral("writeAt") && c.path == intakelog::path();
+        };
+    else {
+        const QString target = name == QStringLiteral("sheet") ? productfile::path() : csaposClosingFile();
+        matches = [target](const Call& c) { return c.operation == QStringLiteral("rename") && c.path == target; };
+    }
+    return [matches](const Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (!matches(call)) return std::nullopt;
+        return FailingFileOps::Mode::Fail;
+    };
+}
+
+struct CleanRun {
+    ClosingFiles after;
+    QStringList operations; // the changes of the run, in order
+    int reads = 0;
+    QString workingDir, closingFile; // where that run's files lay
+};
+
+// The closing of the typical day without any fault, in a world of its own.
+CleanRun cleanRun()
+{
+    TestEnv env;
+    seedTypicalDay();
+    FailingFileOps counter;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString());
+    if (!closing::dailyClosing(csaposInput()).zarasKesz) return {};
+    return {captureClosingFiles(csaposClosingFile()), counter.log(), counter.reads(), workingDir(),
+            csaposClosingFile()};
+}
+
+// The position of the first line of the log equal to `line`, -1 when none.
+int positionOf(const QStringList& operations, const QString& line) { return int(operations.indexOf(line)); }
+
+
+// The position of the first rename of a file, by its name.
+int renameOf(const QStringList& operations, const QString& name)
+{
+    for (int i = 0; i < operations.size(); ++i)
+        if (operations[i].startsWith(QStringLiteral("rename ")) && operations[i].endsWith(u'/' + name))
+            return i;
+    return -1;
+}
+
+struct FaultyRun {
+    closing::DailyClosingResult result;
+    QList<Asked> asked;
+};
+
+// A closing answered Yes and an empty date; a failure report, if one comes, is acknowledged.
+FaultyRun closeDayAcknowledgingFailure()
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
+    FaultyRun run;
+    run.result = closing::dailyClosing(csaposInput());
+    run.asked = dialogs.asked();
+    dialogs.clear();
+    return run;
+}
+
+QString failureText(const FaultyRun& run)
+{
+    return run.asked.size() == 3 ? run.asked[2].message.text : QString();
+}
+
+QString at(int n, const QString& what) { return QStringLiteral("call %1: %2").arg(n).arg(what); }
+
+// Where the next start leaves the files of a closing that reported `run`:
+// done means after; refused with nothing changed means before; recorded but
+// not finished means after, once the recovery has run. Empty when so.
+QString judgeAfterRecovery(const QString& label, const FaultyRun& run, const ClosingFiles& before,
+                           const ClosingFiles& after)
+{
+    const QString report = failureText(run);
+    if (!journal::recoverAll()) return label + QStringLiteral(": the recovery failed");
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    const bool notChanged = !run.result.zarasKesz && report.startsWith(NotChanged);
+    if (!notChanged && !run.result.zarasKesz && !report.startsWith(NotFinished))
+        return label + QStringLiteral(": unexpected report ") + report;
+    if (now != (notChanged ? before : after))
+        return label + QStringLiteral(": ") + now.describe() + (notChanged ? QStringLiteral(" (reported unchanged)")
+                                                                           : QStringLiteral(" (reported made)"));
+    if (run.result.sheetChanged == notChanged) return label + QStringLiteral(": sheetChanged is wrong");
+    if (!leftoverClosingFiles().isEmpty()) return label + QStringLiteral(": ") + leftoverClosingFiles().join(u' ');
+    return QString();
+}
+
+} // namespace
+
+class TestClosingFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void oneFailingOperationAtEveryStep();
+    void diskStopsWorkingAtEveryStep();
+    void processDiesAtEveryStep_data();
+    void processDiesAtEveryStep();
+    void pendingClosingIsFinishedAtTheNextRequest();
+    void closingThatCannotStartIsTakenBack_data();
+    void closingThatCannotStartIsTakenBack();
+    void expensesRecordedMeanwhileSurvive_data();
+    void expensesRecordedMeanwhileSurvive();
+    void processDiesDuringRecovery_data();
+    void processDiesDuringRecovery();
+    void unreadableSheetIsNotClosed();
+    void garbledJournalIsLeftAlone_data();
+    void garbledJournalIsLeftAlone();
+    void recoveryNeverOverwritesAClosingFile();
+    void finishedJournalLeavesNewExpensesAlone();
+    void strayStagedFilesAreRemovedWithoutJournal();
+    void journalReadsBackAnyFolderName_data();
+    void journalReadsBackAnyFolderName();
+    void failingReadAtEveryStep_data();
+    void failingReadAtEveryStep();
+    void callTakingEffectButFailingAtEveryStep();
+    void cleanClosingSyncsBeforeItCommits();
+    void stuckClosingLetsTheWorkerLeave();
+
+private:
+    CleanRun clean_;
+};
+
+void TestClosingFaults::initTestCase()
+{
+    clean_ = cleanRun();
+    QVERIFY(clean_.after.closingFile.has_value());
+    // Staging, journal and apply each take several operations.
+    QVERIFY(clean_.operations.size() > 10);
+}
+
+void TestClosingFaults::oneFailingOperationAtEveryStep()
+{
+    bool sawFailure = false, sawSuccess = false;
+    for (int n = 1; n <= clean_.operations.size(); ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        {
+            FailingFileOps ops(n, FailingFileOps::Mode::Fail);
+            run = closeDayAcknowledgingFailure();
+        }
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        QCOMPARE(run.result.sheetChanged, run.result.zarasKesz);
+        if (run.result.zarasKesz) {
+            QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
+            QVERIFY2(run.asked.size() == 2, qPrintable(at(n, failureText(run))));
+            sawSuccess = true;
+        } else {
+            QVERIFY2(now == before, qPrintable(at(n, now.describe())));
+            QVERIFY2(failureText(run).startsWith(NotChanged + Crlf + Crlf + QStringLiteral("Hibás fájl: ")),
+                     qPrintable(at(n, failureText(run))));
+            QCOMPARE(run.asked[2].message.title, QStringLiteral("! HIBA !"));
+            QCOMPARE(run.asked[2].message.icon, Icon::Exclamation);
+            sawFailure = true;
+        }
+        QVERIFY(journal::recoverAll());
+        QVERIFY2(captureClosingFiles(csaposClosingFile()) == now, qPrintable(at(n, "recovery changed the files")));
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+    QVERIFY(sawFailure);
+    QVERIFY(sawSuccess);
+}
+
+void TestClosingFaults::diskStopsWorkingAtEveryStep()
+{
+    bool sawNotChanged = false, sawPending = false, sawCompleted = false;
+    for (int n = 1; n <= clean_.operations.size(); ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        {
+            FailingFileOps ops(brokenFrom(n));
+            run = closeDayAcknowledgingFailure();
+        }
+        const QString report = failureText(run);
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        bool committed = true;
+        if (run.result.zarasKesz) {
+            QVERIFY2(now == clean_.after && report.isEmpty(), qPrintable(at(n, now.describe())));
+            sawCompleted = true;
+        } else if (report.startsWith(NotChanged)) {
+            QVERIFY2(now == before, qPrintable(at(n, now.describe())));
+            committed = false;
+            sawNotChanged = true;
+        } else {
+            QVERIFY2(report.startsWith(NotFinished), qPrintable(at(n, report)));
+            QVERIFY(journal::closingJournal().exists());
+            sawPending = true;
+        }
+        QCOMPARE(run.result.sheetChanged, committed);
+        // The next start, on a disk that works again.
+        QVERIFY(journal::recoverAll());
+        const ClosingFiles recovered = captureClosingFiles(csaposClosingFile());
+        QVERIFY2(recovered == (committed ? clean_.after : before), qPrintable(at(n, recovered.describe())));
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+    QVERIFY(sawNotChanged);
+    QVERIFY(sawPending);
+    QVERIFY(sawCompleted);
+}
+
+void TestClosingFaults::processDiesAtEveryStep_data()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::addColumn<bool>("powerCut");
+    QTest::newRow("killed") << FailingFileOps::Mode::Die << false;
+    QTest::newRow("killed in the middle of a write") << FailingFileOps::Mode::DieTorn << false;
+    QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
+    QTest::newRow("power cut in the middle of a write") << FailingFileOps::Mode::DieTorn << true;
+}
+
+void TestClosingFaults::processDiesAtEveryStep()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QFETCH(bool, powerCut);
+    bool sawBefore = false, sawAfter = false;
+    const int total = int(clean_.operations.size());
+    for (int n = 1; n <= total + 1; ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        const quint64 logInode = inodeOf(intakelog::path());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FailingFileOps ops(n, mode);
+            ops.setPowerLoss(powerCut);
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(Answer::Yes).expectInput(QString());
+            const bool done = closing::dailyClosing(csaposInput()).zarasKesz;
+            // The power goes right after a run that ended.
+            if (powerCut) ops.cutPower();
+            ::_exit(done ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        // Only a run past its last operation lives to the end.
+        QCOMPARE(code, n <= total ? FailingFileOps::DiedExitCode : 0);
+
+        QVERIFY(journal::recoverAll());
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
+        if (code == 0) QVERIFY(now == clean_.after);
+        // The log is appended to in place, never replaced.
+        QCOMPARE(inodeOf(intakelog::path()), logInode);
+        (now == before ? sawBefore : sawAfter) = true;
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+    QVERIFY(sawBefore);
+    QVERIFY(sawAfter);
+}
+
+void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
+{
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    QVERIFY(firstRename > 0);
+    TestEnv env;
+    seedTypicalDay();
+    {
+        FailingFileOps ops(brokenFrom(firstRename + 1));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY(!run.result.zarasKesz);
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+
+    const auto result = closing::dailyClosing(csaposInput());
+
+    QVERIFY(!result.zarasKesz);
+    QVERIFY(result.sheetChanged);
+    QCOMPARE(dialogs.last().message.text,
+             QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.\r\n\r\n"
+                            "Ellenőrizd a készletet, és ha kell, zárj újra.\r\n"));
+    QCOMPARE(dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
+    QCOMPARE(dialogs.last().message.icon, Icon::Information);
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    QVERIFY(!journal::closingJournal().exists());
+}
+
+void TestClosingFaults::closingThatCannotStartIsTakenBack_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the journal's folder cannot be synced") << QStringLiteral("journal folder");
+    QTest::newRow("the sheet cannot be replaced") << QStringLiteral("sheet");
+}
+
+// A journal none of whose steps could be carried out is taken back, so the
+// worker goes on with the sheet on disk and nothing replaces it later.
+void TestClosingFaults::closingThatCannotStartIsTakenBack()
+{
+    QFETCH(QString, fault);
+    TestEnv env;
+    seedTypicalDay();
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    FaultyRun run;
+    {
+        FailingFileOps failing(faultNamed(fault));
+        run = closeDayAcknowledgingFailure();
+    }
+    QVERIFY(!run.result.zarasKesz);
+    QVERIFY(!run.result.sheetChanged);
+    QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(failureText(run)));
+    QVERIFY2(captureClosingFiles(csaposClosingFile()) == before,
+             qPrintable(captureClosingFiles(csaposClosingFile()).describe()));
+    QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(leftoverClosingFiles().join(u' ')));
+
+    // The worker counts again on the sheet kept; the next start keeps that.
+    KeszletRekord counted = exampleProduct();
+    counted.Maradvany = cur(1);
+    QVERIFY(productfile::write(1, counted));
+    const QByteArray sheet = TestEnv::bytes(productfile::path());
+    QVERIFY(journal::recoverAll());
+    QCOMPARE(TestEnv::bytes(productfile::path()), sheet);
+}
+
+void TestClosingFaults::expensesRecordedMeanwhileSurvive_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("hadExpenses");
+    QTest::newRow("stopped before the removal") << QStringLiteral("log") << true;
+    QTest::newRow("stopped after the removal") << QStringLiteral("closing file") << true;
+    QTest::newRow("no expenses file at the closing") << QStringLiteral("log") << false;
+}
+
+// A closing left unfinished in a running program: expenses recorded before
+// it is finished belong to the next day and are not removed by it.
+void TestClosingFaults::expensesRecordedMeanwhileSurvive()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, hadExpenses);
+    TestEnv env;
+    seedTypicalDay();
+    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    if (!hadExpenses) QVERIFY(QFile::remove(expenses));
+    {
+        FailingFileOps failing(faultNamed(fault));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        QVERIFY(run.result.sheetChanged);
+    }
+    writeExpenses(3);
+    const QByteArray recorded = TestEnv::bytes(expenses);
+
+    QVERIFY(journal::recoverAll());
+
+    QCOMPARE(TestEnv::bytes(expenses), recorded);
+    ClosingFiles expected = clean_.after;
+    expected.kiadasok = recorded;
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
+    QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::processDiesDuringRecovery_data()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("an operation fails") << FailingFileOps::Mode::Fail;
+    QTest::newRow("killed") << FailingFileOps::Mode::Die;
+}
+
+// The recovery of a committed closing none of whose steps was carried out,
+// cut short at every operation; the recovery at the start after that ends it.
+void TestClosingFaults::processDiesDuringRecovery()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    QVERIFY(firstRename > 0);
+    const auto leavePending = [firstRename] {
+        seedTypicalDay();
+        FailingFileOps ops(brokenFrom(firstRename + 1));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        return failureText(run).startsWith(NotFinished);
+    };
+    int operations = 0;
+    {
+        TestEnv env;
+        QVERIFY(leavePending());
+        FailingFileOps counter;
+        QVERIFY(journal::recoverAll());
+        operations = counter.calls();
+    }
+    QVERIFY(operations > 5);
+    for (int n = 1; n <= operations; ++n) {
+        TestEnv env;
+        QVERIFY(leavePending());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FailingFileOps ops(n, mode);
+            ::_exit(journal::recoverAll() ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+
+        QVERIFY2(journal::recoverAll(), qPrintable(at(n, "second recovery failed")));
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
+        QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
+    }
+}
+
+void TestClosingFaults::unreadableSheetIsNotClosed()
+{
+    TestEnv env;
+    seedTypicalDay();
+    // A product file that reads as nothing must not be replaced by an empty one.
+    QFile::remove(productfile::path());
+    QVERIFY(QDir().mkpath(productfile::path()));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    const FaultyRun run = closeDayAcknowledgingFailure();
+
+    QVERIFY(!run.result.zarasKesz);
+    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productfile::path()
+                                   + QStringLiteral("\r\n"));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+    QVERIFY(QFileInfo(productfile::path()).isDir());
+}
+
+void TestClosingFaults::garbledJournalIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("no closing line") << QByteArray("VEGE\n") << QByteArray();
+    QTest::newRow("a step without its fields") << QByteArray("\nuj\t") << QByteArray("\nuj");
+    QTest::newRow("unknown step") << QByteArray("csere\t") << QByteArray("mozgat\t");
+    QTest::newRow("a staged file moved elsewhere") << QByteArray("keszlet.dat\n") << QByteArray("users.dat\n");
+    QTest::newRow("relative path") << QByteArray("\t/") << QByteArray("\t");
+    const QByteArray check = journal::digestOf(QByteArray("the expenses"));
+    QTest::newRow("a removal without its check") << QByteArray('\t' + check + '\n') << QByteArray("\n");
+    QTest::newRow("a removal whose check is no digest") << check << check.toUpper();
+}
+
+void TestClosingFaults::garbledJournalIsLeftAlone()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    TestEnv env;
+    seedTypicalDay();
+    using journal::Step;
+    const QString sheet = productfile::path();
+    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}},
+                            {Step::Remove, {}, expenses, journal::digestOf("the expenses")},
+                            {Step::Create, journal::stagedPath(csaposClosingFile()),
+                             csaposClosingFile(), {}}};
+    QByteArray text = journal::serialize(steps);
+    QVERIFY(journal::parse(text).has_value());
+    QVERIFY(text.contains(from));
+    text.replace(from, to);
+    TestEnv::writeBytes(journal::closingJournal().path(), text);
+    TestEnv::writeBytes(steps[0].from, QByteArray("staged sheet"));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    QVERIFY(!journal::recoverAll());
+
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+    QCOMPARE(TestEnv::bytes(steps[0].from), QByteArray("staged sheet"));
+    QCOMPARE(TestEnv::bytes(journal::closingJournal().path()), text);
+}
+
+void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
+{
+    TestEnv env;
+    seedTypicalDay();
+    using journal::Step;
+    const QString staged = journal::stagedPath(csaposClosingFile());
+    QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
+    TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
+    TestEnv::writeBytes(staged, QByteArray("a staged closing"));
+    TestEnv::writeBytes(journal::closingJournal().path(),
+                        journal::serialize({{Step::Create, staged, csaposClosingFile(), {}}}));
+
+    QVERIFY(journal::recoverAll());
+
+    QCOMPARE(TestEnv::bytes(csaposClosingFile()), QByteArray("the closing that was there"));
+    QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
+{
+    // A closing whose every step was done but whose journal could not be
+    // removed; expenses were recorded afterwards.
+    TestEnv env;
+    seedTypicalDay();
+    using journal::Step;
+    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
+    TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing made"));
+    const QList<Step> steps{
+        {Step::Replace, journal::stagedPath(productfile::path()), productfile::path(), {}},
+        {Step::Remove, {}, expenses, journal::digestOf(TestEnv::bytes(expenses))},
+        {Step::Create, journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
+    TestEnv::writeBytes(journal::closingJournal().path(), journal::serialize(steps));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    QVERIFY(before.kiadasok.has_value());
+
+    QVERIFY(journal::recoverAll());
+
+    const ClosingFiles after = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(after == before, qPrintable(after.describe() + QStringLiteral(" / expected ") + before.describe()));
+    QVERIFY(!journal::closingJournal().exists());
+}
+
+void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString year = programDir() + QStringLiteral("/2026");
+    const QString other = programDir() + QStringLiteral("/mentes");
+    QVERIFY(QDir().mkpath(year));
+    QVERIFY(QDir().mkpath(other));
+    TestEnv::writeBytes(year + QStringLiteral("/Esti03042200.zar"), QByteArray("kept"));
+    const QStringList strays{journal::stagedPath(productfile::path()),
+                             journal::stagedPath(intakelog::path()),
+                             journal::closingJournal().path() + QStringLiteral(".new"),
+                             journal::stagedPath(year + QStringLiteral("/Csapos03052207.zar"))};
+    for (const QString& file : strays) TestEnv::writeBytes(file, QByteArray("half"));
+    TestEnv::writeBytes(journal::stagedPath(other + QStringLiteral("/x.zar")), QByteArray("not ours"));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+
+    QVERIFY(journal::recoverAll());
+
+    for (const QString& file : strays) QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    QCOMPARE(TestEnv::bytes(year + QStringLiteral("/Esti03042200.zar")), QByteArray("kept"));
+    QCOMPARE(TestEnv::bytes(journal::stagedPath(other + QStringLiteral("/x.zar"))), QByteArray("not ours"));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+}
+
+void TestClosingFaults::journalReadsBackAnyFolderName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a tab") << QStringLiteral("Pult\tvo");
+    QTest::newRow("a line break") << QStringLiteral("Pult\nvo");
+    QTest::newRow("a carriage return and a percent sign") << QStringLiteral("Pult\r%09vo");
+    QTest::newRow("accented letters and spaces") << QStringLiteral("Büfé  ős");
+}
+
+// A pending closing in a working folder of that name is finished by the
+// recovery just as anywhere else.
+void TestClosingFaults::journalReadsBackAnyFolderName()
+{
+    QFETCH(QString, folder);
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    QVERIFY(firstRename > 0);
+    TestEnv env;
+    const QString odd = env.workingDir() + u'/' + folder;
+    QVERIFY(QDir().mkpath(odd));
+    setWorkingDir(odd);
+    seedTypicalDay();
+    {
+        FailingFileOps ops(brokenFrom(firstRename + 1));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+    }
+    const auto steps = journal::closingJournal().read();
+    QVERIFY(steps.has_value());
+    QCOMPARE(steps->first().to, productfile::path());
+
+    QVERIFY(journal::recoverAll());
+
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == clean_.after, qPrintable(now.describe()));
+    QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::failingReadAtEveryStep_data()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("read error") << FailingFileOps::Mode::ReadError;
+    QTest::newRow("short read") << FailingFileOps::Mode::ShortRead;
+}
+
+// The closing reads the sheet, the expenses and its staged intakes before
+// it writes from them: a read that fails or falls short never ends up as a
+// shorter file on disk.
+void TestClosingFaults::failingReadAtEveryStep()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QVERIFY(clean_.reads >= 3);
+    for (int n = 1; n <= clean_.reads; ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        QString failed;
+        {
+            // The settings are read for KiadasDel alone, and unread they
+            // keep the expenses: a closing all the same, not the one compared.
+            int reads = 0;
+            FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup)) || ++reads != n)
+                    return std::nullopt;
+                failed = call.path;
+                return mode;
+            });
+            run = closeDayAcknowledgingFailure();
+        }
+        // Expenses that cannot be read at their removal cannot be told from
+        // ones recorded after the closing, so they are kept: the closing is
+        // made all the same.
+        ClosingFiles after = clean_.after;
+        if (failed.endsWith(QLatin1String(files::Kiadasok)) && run.result.zarasKesz) after.kiadasok = before.kiadasok;
+        const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, after);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+// A change that is made but reported as failed (a rename done, then an
+// error) must not lead the closing or its recovery astray: whatever the
+// closing reported holds after the next start.
+void TestClosingFaults::callTakingEffectButFailingAtEveryStep()
+{
+    bool sawFailure = false;
+    for (int n = 1; n <= clean_.operations.size(); ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        FaultyRun run;
+        {
+            FailingFileOps ops(n, FailingFileOps::Mode::FailAfterEffect);
+            run = closeDayAcknowledgingFailure();
+        }
+        sawFailure = sawFailure || !run.result.zarasKesz;
+        const QString fault = judgeAfterRecovery(at(n, clean_.operations[n - 1]), run, before, clean_.after);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QVERIFY(sawFailure);
+}
+
+// The order of the syncs of a clean closing: each staged file and its
+// folder are durable before the journal takes its name, the journal's entry
+// before its first step, and the earlier steps before the last one.
+void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
+{
+    const QStringList& ops = clean_.operations;
+    const QString journalPath = clean_.workingDir + QStringLiteral("/zaras.naplo");
+    const QString journalWork = sideFilePath(journalPath, SideFile::Work);
+    const int commit = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journalWork, journalPath));
+    QVERIFY2(commit > 0, qPrintable(ops.join(u'\n')));
+    QVERIFY(positionOf(ops, QStringLiteral("syncFile ") + journalWork) < commit);
+
+    const QString sheet = clean_.workingDir + u'/' + QString::fromLatin1(files::Keszlet);
+    const QString log = clean_.workingDir + u'/' + QString::fromLatin1(files::Vetelez);
+    const QString yearFolder = QFileInfo(clean_.closingFile).absolutePath();
+    for (const QString& target : {sheet, log, clean_.closingFile}) {
+        const QString staged = journal::stagedPath(target);
+        const int written = int(ops.lastIndexOf(QRegularExpression(QStringLiteral("^(writeAt|truncate) ")
+                                                                   + QRegularExpression::escape(staged) + u'$')));
+        const int synced = int(ops.indexOf(QStringLiteral("syncFile ") + staged, written));
+        QVERIFY2(written >= 0 && synced > written && synced < commit, qPrintable(staged));
+        const int folderSynced = int(ops.indexOf(QStringLiteral("syncDir ") + QFileInfo(staged).absolutePath(), synced));
+        QVERIFY2(folderSynced > synced && folderSynced < commit, qPrintable(staged));
+    }
+
+    const int sheetReplaced = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(sheet), sheet));
+    QVERIFY(sheetReplaced > commit);
+    const int journalDurable = int(ops.indexOf(QStringLiteral("syncDir ") + clean_.workingDir, commit));
+    QVERIFY(journalDurable > commit && journalDurable < sheetReplaced);
+
+    const int last = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(clean_.closingFile),
+                                                                            clean_.closingFile));
+    QVERIFY(last > sheetReplaced);
+    const int logAppended = int(ops.lastIndexOf(QStringLiteral("writeAt ") + log, last));
+    const int logSynced = int(ops.indexOf(QStringLiteral("syncFile ") + log, logAppended));
+    QVERIFY(logAppended > commit && logSynced > logAppended && logSynced < last);
+    const int earlierDurable = int(ops.lastIndexOf(QStringLiteral("syncDir ") + clean_.workingDir, last));
+    QVERIFY(earlierDurable > sheetReplaced && earlierDurable > logSynced && earlierDurable < last);
+    const int lastDurable = int(ops.indexOf(QStringLiteral("syncDir ") + yearFolder, last));
+    const int journalRemoved = positionOf(ops, QStringLiteral("remove ") + journalPath);
+    QVERIFY(lastDurable > last && journalRemoved > lastDurable);
+}
+
+// A log that cannot be written (an immutable Vetelez.dat, say): the closing
+// is recorded but cannot be finished. The worker is told which file and
+// why, may leave the program, and a count entered meanwhile survives the
+// recovery that finishes the closing once the file can be written.
+void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakelog::path())
+                                  + QStringLiteral("\r\nA rendszer válasza: ") + reason + QStringLiteral("\r\n");
+    KeszletRekord counted = exampleProduct();
+    {
+        FailingFileOps failing(faultNamed(QStringLiteral("log")));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY(!run.result.zarasKesz);
+        QVERIFY(run.result.mayLeave);
+        QCOMPARE(failureText(run), NotFinished + QStringLiteral("\r\n\r\n") + expectedLines
+                                       + QStringLiteral("\r\nA program következő indításakor vagy a következő "
+                                                        "zárás kérésekor befejeződik; a program addig is "
+                                                        "bezárható.\r\n"));
+
+        // The worker counts on the rolled sheet, then asks to close again
+        // (as leaving with sales on the sheet does): still stuck, may leave.
+        counted = *productfile::read(1);
+        counted.Maradvany = cur(1);
+        counted.Fogyas = cur(3);
+        QVERIFY(productfile::write(1, counted));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        const auto again = closing::dailyClosing(csaposInput());
+        QVERIFY(!again.zarasKesz);
+        QVERIFY(again.mayLeave);
+        QCOMPARE(dialogs.last().message.text,
+                 QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.\r\n\r\n") + expectedLines
+                     + QStringLiteral("\r\nA zárás rögzítve van: a program bezárható, a következő "
+                                      "indításkor befejeződik.\r\n"));
+        QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
+        // And the start-up says the same.
+        journal::Failure failure;
+        QVERIFY(!journal::recoverAll(&failure));
+        QCOMPARE(failure.file, intakelog::path());
+        QCOMPARE(failure.reason, reason);
+    }
+    QVERIFY(journal::recoverAll());
+    ClosingFiles expected = clean_.after;
+    QByteArray sheet = *expected.keszlet;
+    sheet.replace(0, KeszletRekord::Size, counted.toBytes());
+    expected.keszlet = sheet;
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
+}
+
+QTEST_GUILESS_MAIN(TestClosingFaults)
+#include "tst_closingfaults.moc"

@@ -1,0 +1,133 @@
+// TermekEladas: the sales summary lines of the main window's panel, three a
+// user, from the closings of the current year.
+
+#include "archivefixture.h"
+
+#include "closing/closingfiles.h"
+#include "core/paths.h"
+#include "stock/salessummary.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::salessummary;
+using namespace pultavo::test;
+
+namespace {
+QStringList block(const QString& worker, const QString& middle)
+{
+    return {worker + QStringLiteral(" Sör eladásai"), middle, QString()};
+}
+} // namespace
+
+class TestSalesSummary : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env_; // today: 2026-03-05
+
+private slots:
+    void init() { env_ = std::make_unique<TestEnv>(); }
+    void cleanup() { env_.reset(); }
+
+    void linesPerWorker_data()
+    {
+        QTest::addColumn<QList<int>>("napok");
+        QTest::addColumn<QList<double>>("fogyas");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("two one-day closings 5 and 3")
+            << QList<int>{1, 1} << QList<double>{5, 3} << "2 Nap alatt eladott mennyiseg= 8 azaz napi 4,00";
+        QTest::newRow("14 days count as one, 3 as three")
+            << QList<int>{14, 3} << QList<double>{2, 6} << "4 Nap alatt eladott mennyiseg= 8 azaz napi 2,00";
+        QTest::newRow("ten days count as ten")
+            << QList<int>{10} << QList<double>{25} << "10 Nap alatt eladott mennyiseg= 25 azaz napi 2,50";
+        QTest::newRow("zero and negative consumption add nothing, not even days")
+            << QList<int>{2, 5, 1} << QList<double>{0, -3, 1.5} << "1 Nap alatt eladott mennyiseg= 1,5 azaz napi 1,50";
+        QTest::newRow("not sold at all") << QList<int>{} << QList<double>{} << "0 Nap alatt eladott mennyiseg= 0 azaz napi 0,00";
+        QTest::newRow("days summing to zero: average 0,00")
+            << QList<int>{0} << QList<double>{4} << "0 Nap alatt eladott mennyiseg= 4 azaz napi 0,00";
+        QTest::newRow("grouped average") << QList<int>{1} << QList<double>{12345.678}
+                                         << "1 Nap alatt eladott mennyiseg= 12345,678 azaz napi 12 345,68";
+    }
+    void linesPerWorker()
+    {
+        QFETCH(QList<int>, napok);
+        QFETCH(QList<double>, fogyas);
+        QFETCH(QString, line);
+        writeUsers({"Admin", "Anna", "Bela"});
+        for (int i = 0; i < napok.size(); ++i)
+            writeClosing("2026", QStringLiteral("Anna030%1%2200.zar").arg(i + 1).arg(10 + i),
+                         {sold("Bor", 1), sold("Sör", fogyas[i], 100, std::int16_t(napok[i]))});
+        const QString none = QStringLiteral("0 Nap alatt eladott mennyiseg= 0 azaz napi 0,00");
+        QCOMPARE(termekEladas("Sör"), block("Admin", none) + block("Anna", line) + block("Bela", none));
+    }
+
+    void onlyTheWorkersOwnClosingsOfThisYear()
+    {
+        writeUsers({"Admin", "Esti", "ESTIKE"});
+        writeClosing("2026", "Esti03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Estike03022200.zar", {sold("Sör", 5)});
+        writeClosing("2026", "Esti Bar03032200.zar", {sold("Sör", 7)});
+        writeClosing("2025", "Esti12302200.zar", {sold("Sör", 9)});
+        const QStringList lines = termekEladas("Sör");
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines[4], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
+        QCOMPARE(lines[7], QStringLiteral("1 Nap alatt eladott mennyiseg= 5 azaz napi 5,00"));
+    }
+
+    void firstMatchingRecordOnly()
+    {
+        writeUsers({"Anna"});
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör ", 0), sold("Sör", 2), sold("Sör", 4), sold("sör", 8)});
+        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
+    }
+
+    void eachClickReadsTheFilesAfresh()
+    {
+        writeUsers({"Anna"});
+        const QString a = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
+        writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3)});
+        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 5 azaz napi 2,50"));
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 6)}); // changed, same size
+        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50"));
+        QVERIFY(QFile::remove(a));
+        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
+    }
+
+    // The byte comparison must answer exactly as decoding the name would.
+    void productNameMatchesAsDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("match");
+        const QByteArray sor = QByteArray("S\xf6r 0,5");
+        QTest::newRow("accented, blank padded") << sor + QByteArray(23, ' ') << QString::fromUtf8("Sör 0,5") << true;
+        QTest::newRow("zero padded") << sor + QByteArray(23, '\0') << QString::fromUtf8("Sör 0,5") << true;
+        QTest::newRow("zero inside reads as blank") << QByteArray("S\xf6r\0" "0,5", 7) + QByteArray(23, ' ')
+                                                    << QString::fromUtf8("Sör 0,5") << true;
+        QTest::newRow("leading blanks trimmed") << QByteArray("  ") + sor + QByteArray(21, ' ')
+                                                << QString::fromUtf8("Sör 0,5") << true;
+        QTest::newRow("longer name") << sor + QByteArray("x") + QByteArray(22, ' ') << QString::fromUtf8("Sör 0,5")
+                                     << false;
+        QTest::newRow("other case") << QByteArray("s\xf6r 0,5") + QByteArray(23, ' ') << QString::fromUtf8("Sör 0,5")
+                                    << false;
+        QTest::newRow("name outside the code page") << QByteArray("Tea?") + QByteArray(26, ' ')
+                                                    << QString::fromUtf8("Tea☕") << false;
+        // Whatever the code page makes of a byte it leaves undefined, the name read back matches.
+        const QByteArray undefined = QByteArray("Tea\x81") + QByteArray(26, ' ') + QByteArray(ZarasRekord::Size - 30, '\0');
+        QTest::newRow("undefined byte") << undefined.left(30)
+                                        << ZarasRekord::fromBytes(undefined.constData()).Megnevezes << true;
+    }
+    void productNameMatchesAsDecoded()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, name);
+        QByteArray record = field + QByteArray(ZarasRekord::Size - 30, '\0');
+        QTEST(ProductName(name).matches(record.constData()), "match");
+        QCOMPARE(ProductName(name).matches(record.constData()), ZarasRekord::fromBytes(record.constData()).Megnevezes == name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesSummary)
+#include "tst_salessummary.moc"

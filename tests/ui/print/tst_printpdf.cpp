@@ -1,0 +1,353 @@
+// Every report family through the real Qt printer into a PDF file: the
+// texts stand on the right pages at the right places (within half a
+// millimetre, read back with pdftotext -bbox). The print preview shows and
+// prints the same pages; a job that fails leaves nothing behind; the main
+// window's print menu prints the list in the order it shows.
+
+#include "pdfwords.h"
+
+#include "ui/stock/startfixture.h"
+
+#include "print/cashlist.h"
+#include "print/intakelist.h"
+#include "print/stocklists.h"
+#include "print/turnover.h"
+#include "ui/print/painterdevice.h"
+#include "ui/print/printjob.h"
+
+#include "core/productfile.h"
+#include "core/settings.h"
+#include "support/modalhelper.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace pultavo;
+using namespace pultavo::print;
+using namespace pultavo::test;
+
+namespace {
+
+// Where the first word of a text must stand, in millimetres of the page.
+struct Expected {
+    int page;
+    QString word;
+    double x, y;
+};
+
+// The painter device, keeping where each text's first word should stand;
+// it can also fail its n-th text.
+class TeeDevice : public ui::PainterDevice {
+public:
+    TeeDevice(QPrinter& printer) : PainterDevice(printer), printer_(printer) {}
+    QList<Expected> expected;
+    int pages = 1;
+    int failAt = 0;
+
+    bool text(double x, double y, const QString& text) override
+    {
+        if (failAt > 0 && ++drawn_ >= failAt) return false;
+        const QString trimmed = text.trimmed();
+        if (!trimmed.isEmpty()) {
+            const QRectF area = printer_.pageLayout().paintRect(QPageLayout::Millimeter);
+            const qsizetype lead = text.indexOf(trimmed.at(0));
+            expected << Expected{pages, trimmed.section(u' ', 0, 0), area.left() + x + textWidth(text.left(lead)),
+                                 area.top() + y};
+        }
+        return PainterDevice::text(x, y, text);
+    }
+    bool newPage() override
+    {
+        ++pages;
+        return PainterDevice::newPage();
+    }
+
+private:
+    QPrinter& printer_;
+    int drawn_ = 0;
+};
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(6, 5, 6, 5), QPageLayout::Millimeter);
+    return printer;
+}
+
+// The words that no expected place accounts for are ignored; every expected
+// word must be found on its page within half a millimetre.
+QString missing(const QList<Expected>& expected, const PdfText& pdf)
+{
+    for (const Expected& e : expected) {
+        bool found = false;
+        QString nearest;
+        for (const PdfWord& w : pdf.words) {
+            if (w.page != e.page || w.text != e.word) continue;
+            if (qAbs(w.x - e.x) <= 0.5 && qAbs(w.y - e.y) <= 0.5) {
+                found = true;
+                break;
+            }
+            nearest = QStringLiteral(" (found at %1, %2)").arg(w.x, 0, 'f', 2).arg(w.y, 0, 'f', 2);
+        }
+        if (!found)
+            return QStringLiteral("page %1: \"%2\" at %3, %4%5")
+                .arg(e.page).arg(e.word).arg(e.x, 0, 'f', 2).arg(e.y, 0, 'f', 2).arg(nearest);
+    }
+    return {};
+}
+
+using Report = std::function<PrintResult(ReportDevice&)>;
+
+KeszletRekord product(int i)
+{
+    return record({QStringLiteral("Termék%1").arg(i), double(i), 2, double(i + 2), double(i % 9), 0,
+                   double(100 + i), 0, 5});
+}
+
+TurnoverInput turnover(int rows)
+{
+    TurnoverInput in;
+    for (int i = 1; i <= rows; ++i)
+        in.rows << TurnoverRow{QStringLiteral("Sör %1").arg(i), QStringLiteral("%1,50").arg(i), QString(),
+                               QStringLiteral("%1,50").arg(i), QStringLiteral("1,00"), QStringLiteral("12,5"),
+                               QStringLiteral("450"), QStringLiteral("5 625")};
+    in.Label2 = QStringLiteral("2012.03.05.");
+    in.txNapok = QStringLiteral("1");
+    in.lbErtek = QStringLiteral("1 234 567,-Ft");
+    in.year = 2012;
+    in.worker = QStringLiteral("Csapos");
+    return in;
+}
+
+} // namespace
+
+class TestPrintPdf : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<TestEnv>();
+        resetSession();
+        // The line reports print in the face the run left; fix it, so that
+        // the page count does not hang on the system's stand-in for Arial.
+        session().font.name = QStringLiteral("DejaVu Sans");
+        QVERIFY(updateSettings([](BeallitasRekord& r) {
+            r.AlapNyomtato = -1;
+            r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+            r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+            r.BoltNeve = QStringLiteral("Kispipa");
+            r.ArJel = 1;
+        }));
+        ui::PrintJob::setPrinterFactory({});
+        ui::setPreviewBeforePrint(false);
+    }
+    void cleanup()
+    {
+        ui::PrintJob::setPrinterFactory({});
+        env_.reset();
+    }
+
+    void textsStandInPlace_data();
+    void textsStandInPlace();
+    void unwritableFileSendsNothing();
+    void failureWhileDrawingLeavesNoFile();
+    void previewShowsAndPrintsTheSamePages();
+    void jobWithoutPrinter();
+    void printMenu();
+
+private:
+    std::unique_ptr<TestEnv> env_;
+};
+
+void TestPrintPdf::textsStandInPlace_data()
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<int>("pages");
+    const QString w = QStringLiteral("Csapos");
+    QList<int> recs;
+    for (int i = 1; i <= 60; ++i) recs << i;
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) lines << QStringLiteral("2026.03.05      %1  tej %2").arg(i * 10).arg(i);
+    IntakeListInput intake;
+    for (int i = 1; i <= 60; ++i)
+        intake.rows << IntakeRow{QStringLiteral("Kóla%1").arg(i), QStringLiteral("rekesz"),
+                                 QStringLiteral("     %1,00").arg(i), QStringLiteral("2026.03.05")};
+    auto stock = [=](StockList kind) {
+        return Report([=](ReportDevice& d) { return printStockList(kind, recs, w, d); });
+    };
+    QTest::newRow("opening stock") << stock(StockList::Opening) << 2;
+    QTest::newRow("closing stock") << stock(StockList::Closing) << 2;
+    QTest::newRow("empty list") << stock(StockList::Empty) << 2;
+    QTest::newRow("shopping list") << stock(StockList::Shopping) << 1;
+    QTest::newRow("single closing") << Report([](ReportDevice& d) { return printSingleClosing(turnover(60), d); }) << 2;
+    QTest::newRow("turnover") << Report([](ReportDevice& d) { return tobbNapPrint(turnover(60), d); }) << 2;
+    QTest::newRow("expenses") << Report([=](ReportDevice& d) {
+        return printCashList({CashList::Expenses, lines, QStringLiteral("6 000 Ft."), QStringLiteral("0 Ft.")}, d);
+    }) << 2;
+    QTest::newRow("invoices") << Report([=](ReportDevice& d) {
+        return printCashList({CashList::Invoices, lines.mid(0, 5), QStringLiteral("150 Ft."), {}}, d);
+    }) << 1;
+    QTest::newRow("intake log") << Report([=](ReportDevice& d) { return printIntakeList(intake, d); }) << 2;
+}
+
+void TestPrintPdf::textsStandInPlace()
+{
+    QFETCH(Report, report);
+    QFETCH(int, pages);
+    QList<KeszletRekord> products;
+    for (int i = 1; i <= 60; ++i) products << product(i);
+    QVERIFY(productfile::replaceAll(products));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    auto printer = pdfPrinter(path);
+    TeeDevice device(*printer);
+    {
+        ScriptedDialogs none;
+        QVERIFY(report(device).printed);
+    }
+    QCOMPARE(device.pages, pages);
+    const PdfText pdf = readPdf(path);
+    QVERIFY2(pdf.ok, "pdftotext could not read the file");
+    QCOMPARE(pdf.pages, pages);
+    QVERIFY(device.expected.size() > 10);
+    const QString wrong = missing(device.expected, pdf);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestPrintPdf::unwritableFileSendsNothing()
+{
+    QVERIFY(productfile::replaceAll({product(1)}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nincs/report.pdf"));
+    auto printer = pdfPrinter(path);
+    ui::PainterDevice device(*printer);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+    QVERIFY(!printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(dialogs.last().message.text.contains(QStringLiteral("Hibakód száma : 68")));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestPrintPdf::failureWhileDrawingLeavesNoFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    auto printer = pdfPrinter(path);
+    TeeDevice device(*printer);
+    device.failAt = 70; // on the second page
+    IntakeListInput intake;
+    for (int i = 1; i <= 60; ++i) intake.rows << IntakeRow{QStringLiteral("Kóla"), {}, {}, {}};
+    const PrintResult result = printIntakeList(intake, device);
+    QVERIFY(!result.printed);
+    QCOMPARE(result.failure->code, 482);
+    QCOMPARE(device.pages, 2);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestPrintPdf::previewShowsAndPrintsTheSamePages()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preview.pdf"));
+    ui::PrintJob::setPrinterFactory([&](const QString&) { return pdfPrinter(path); });
+    ui::setPreviewBeforePrint(true);
+    int shownPages = -1;
+    bool previewed = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+        if (!dialog) return;
+        previewed = true;
+        QVERIFY(dialog->findChild<QAction*>(QStringLiteral("mnuPdfMentes")));
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        shownPages = view->pageCount();
+        // Nothing reaches the printer from the preview alone.
+        QVERIFY(!QFile::exists(path));
+        view->print();
+        dialog->accept();
+    });
+    ui::PrintJob job;
+    ScriptedDialogs none;
+    QVERIFY(tobbNapPrint(turnover(60), job).printed);
+    QVERIFY(previewed);
+    QCOMPARE(shownPages, 2);
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    QCOMPARE(pdf.pages, 2);
+    int rows = 0;
+    for (const PdfWord& w : pdf.words) rows += w.text == u"Sör";
+    QCOMPARE(rows, 60);
+
+    // The PDF button writes the very same calls.
+    const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
+    auto like = pdfPrinter(copy);
+    QVERIFY(ui::writePdf(job.calls(), copy, *like));
+    const PdfText again = readPdf(copy);
+    QCOMPARE(again.pages, 2);
+    QCOMPARE(again.words.size(), pdf.words.size());
+}
+
+void TestPrintPdf::jobWithoutPrinter()
+{
+    ui::PrintJob::setPrinterFactory([](const QString&) { return nullptr; });
+    ui::PrintJob job;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+    QVERIFY(!tobbNapPrint(turnover(3), job).printed);
+    QCOMPARE(dialogs.last().message.text,
+             QStringLiteral("Nincs alapértelmezett nyomtató.\r\nHibakód száma : 68\r\n Ellenőrízze a nyomtatót."));
+    QVERIFY(job.calls().isEmpty());
+}
+
+void TestPrintPdf::printMenu()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("menu.pdf"));
+    ui::PrintJob::setPrinterFactory([&](const QString&) { return pdfPrinter(path); });
+    env_.reset(); // the window's fixture brings its own folders
+    StartFixture f;
+    QVERIFY(updateSettings([](BeallitasRekord& r) { r.AlapNyomtato = -1; }));
+    f.writeProducts({{QStringLiteral("Zsemle"), 1, 0, 1, 1, 0, 50, 0, 0},
+                     {QStringLiteral("Alma"), 2, 0, 2, 2, 0, 80, 0, 0}});
+    ui::Start& w = f.open();
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuPrint"));
+    QVERIFY(menu);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) captions << a->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("&Nyitó készlet"), QStringLiteral("&Záró készlet"),
+                                    QStringLiteral("Ür&es lista"), QStringLiteral("&Beszerzendő áruk"),
+                                    QStringLiteral("Nyomtatási kép nyomtatás előtt")}));
+    auto* preview = w.findChild<QAction*>(QStringLiteral("mnuElonezet"));
+    QVERIFY(preview && preview->isCheckable() && !preview->isChecked());
+
+    // The list sorted by name: Alma before Zsemle on the paper.
+    auto* sort = w.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"));
+    QVERIFY(sort);
+    sort->setChecked(true);
+    w.findChild<QAction*>(QStringLiteral("mnuZaroKeszlet"))->trigger();
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    QStringList names;
+    for (const PdfWord& word : pdf.words)
+        if (word.text == u"Alma" || word.text == u"Zsemle") names << word.text;
+    QCOMPARE(names, (QStringList{QStringLiteral("Alma"), QStringLiteral("Zsemle")}));
+    bool worker = false;
+    for (const PdfWord& word : pdf.words) worker |= word.text == f.label("lbBelepett");
+    QVERIFY(worker);
+}
+
+QTEST_MAIN(TestPrintPdf)
+#include "tst_printpdf.moc"

@@ -1,0 +1,159 @@
+// Renders the program's windows off-screen, filled with a small sample
+// venue, and writes each as a PNG into the folder given as the argument.
+// The help pages show some of these pictures. Run it with
+// QT_QPA_PLATFORM=offscreen; it touches nothing outside temporary folders.
+
+#include "support/builders.h"
+#include "access/access.h"
+#include "access/users.h"
+#include "core/productfile.h"
+#include "core/settings.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "ui/common/frmjelszokeres.h"
+#include "ui/access/frmlogin.h"
+#include "ui/products/frmminkeszlet.h"
+#include "ui/products/frmujaru.h"
+#include "ui/settings/frmabout.h"
+#include "ui/settings/frmsetup.h"
+#include "ui/stock/start.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace pultavo;
+
+namespace {
+
+using test::cur;
+
+KeszletRekord product(const char* name, const char* unit, double nyito, double vetelezes, double maradvany,
+                      double ar, double minimum)
+{
+    KeszletRekord r;
+    r.Megnevezes = QString::fromUtf8(name);
+    r.Egyseg = QString::fromUtf8(unit);
+    r.NyitoKeszlet = cur(nyito);
+    r.Vetelezes = cur(vetelezes);
+    r.Osszesen = cur(nyito + vetelezes);
+    r.Maradvany = cur(maradvany);
+    r.Fogyas = cur(nyito + vetelezes - maradvany);
+    r.Egysegar = cur(ar);
+    r.Ertek = cur((nyito + vetelezes - maradvany) * ar);
+    r.Minimum = cur(minimum);
+    // Delivered on the sample day.
+    if (vetelezes > 0) r.VetelezesDatum = QDate(1899, 12, 30).daysTo(QDate(2026, 3, 5));
+    return r;
+}
+
+void seedVenue()
+{
+    productfile::replaceAll({
+        product("Sör 0,5 l (csapolt)", "korsó", 120, 50, 96, 650, 40),
+        product("Kóla 0,25 l", "üveg", 48, 24, 51, 450, 24),
+        product("Kávé", "adag", 0, 0, 0, 390, 0),
+        product("Pálinka (szilva)", "cl", 300, 0, 214, 120, 100),
+        product("Ásványvíz 0,5 l", "üveg", 36, 0, 30, 350, 12),
+        product("Sós mogyoró", "csomag", 20, 0, 8, 400, 10),
+        product("Fröccs (kisfröccs)", "pohár", 60, 0, 42, 380, 0),
+    });
+    updateSettings([](BeallitasRekord& r) {
+        r.FoAblakHatter = 0x00E0F0F8;   // a light cream
+        r.ArulistaSzin = 0x00FFFFFF;
+        r.ZarasokAblakSzin = 0x00F0E8E0;
+        r.MinFigyel = 1;
+        r.AlapNyomtato = -1;
+        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+        r.BoltNeve = QStringLiteral("Sarok Büfé");
+    });
+    FelhasznaloRekord admin;
+    admin.Nev = QStringLiteral("Fonok");
+    admin.Jelszo = 4321;
+    users::writeMaster(admin);
+    FelhasznaloRekord anna;
+    anna.Nev = QStringLiteral("Anna");
+    anna.Jelszo = 1234;
+    anna.Jogok = {1, 1, 0, 1, 0, 1, 0};
+    users::append(anna);
+    FelhasznaloRekord bela = anna;
+    bela.Nev = QStringLiteral("Béla");
+    bela.Jogok = {0, 0, 0, 1, 0, 0, 0};
+    users::append(bela);
+    loginState() = LoginState{QStringLiteral("Anna"), 2, 1234};
+}
+
+QDir out;
+
+void shoot(QWidget& window, const char* name)
+{
+    window.show();
+    QTest::qWait(50);
+    window.grab().save(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) return 2;
+    out = QDir(QString::fromLocal8Bit(argv[1]));
+    out.mkpath(QStringLiteral("."));
+    test::TestEnv env;
+    test::ScriptedDialogs dialogs;
+    seedVenue();
+
+    {
+        ui::frmLogin login;
+        login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(QStringLiteral("Anna"));
+        login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("1234"));
+        shoot(login, "belepes");
+    }
+    {
+        updateSettings([](BeallitasRekord& r) { r.MinFigyel = 0; });
+        ui::Start start;
+        start.resize(start.width(), 560);
+        shoot(start, "foablak");
+        updateSettings([](BeallitasRekord& r) { r.MinFigyel = 1; });
+    }
+    {
+        ui::frmMinKeszlet minimum;
+        shoot(minimum, "minimumkeszlet");
+    }
+    {
+        ui::frmUjAru newProduct(0);
+        shoot(newProduct, "ujaru");
+    }
+    {
+        ui::frmJelszoKeres prompt(QStringLiteral("Jelszó kérés Beállításokhoz"));
+        shoot(prompt, "mesterjelszo-keres");
+    }
+    {
+        ui::frmSetup setup({}, {QStringLiteral("Pult nyomtató"), QStringLiteral("Iroda PDF")}, ui::printingFonts());
+        auto* tabs = setup.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        const char* names[] = {"beallitasok-1", "beallitasok-2-jelszavak", "beallitasok-3-mester",
+                               "beallitasok-4-nyomtato"};
+        for (int i = 0; i < 4; ++i) {
+            tabs->setCurrentIndex(i);
+            if (i == 1) {
+                auto* list = setup.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+                list->setCurrentItem(list->topLevelItem(0));
+                emit list->itemClicked(list->topLevelItem(0), 0);
+            }
+            shoot(setup, names[i]);
+        }
+        dialogs.clear();
+    }
+    {
+        ui::frmAbout about;
+        shoot(about, "nevjegy");
+    }
+    dialogs.clear();
+    return 0;
+}
