@@ -1,7 +1,10 @@
 #include "archivelist.h"
 
 #include "closingfiles.h"
+
+#include "access/users.h"
 #include "core/fileops.h"
+#include "core/settings.h"
 
 namespace pultavo::archive {
 
@@ -65,6 +68,19 @@ bool inMonth(const QString& datum, const QString& monthText)
     if (dot < 0) return false;
     const std::optional<int> shown = plainNumber(datum.mid(dot + 1, 2));
     return shown && *shown == *month;
+}
+
+QStringList workerNames()
+{
+    QStringList names;
+    for (const FelhasznaloRekord& user : users::readAll()) names.append(user.Nev.trimmed());
+    return names;
+}
+
+Colours windowColours()
+{
+    const BeallitasRekord settings = readSettings();
+    return {settings.ZarasokAblakSzin, settings.ArulistaSzin};
 }
 
 } // namespace pultavo::archive

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 #include <optional>
 
 namespace pultavo::archive {
@@ -43,5 +45,17 @@ QStringList workerClosings(const QString& yearText, const QString& worker);
 // Whether a "Dátum" (year.MM.dd.) falls in the month of the month box: the
 // box must hold a whole number, and the date's month must read as the same.
 bool inMonth(const QString& datum, const QString& monthText);
+
+// The trimmed names of the users in users.dat, in record order: the items
+// of the window's worker box, read afresh at each call.
+QStringList workerNames();
+
+// The window's colours from the settings (0x00BBGGRR): its background and
+// its product list's.
+struct Colours {
+    std::int32_t window = 0;
+    std::int32_t list = 0;
+};
+Colours windowColours();
 
 } // namespace pultavo::archive

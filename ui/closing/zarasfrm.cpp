@@ -2,12 +2,10 @@
 
 #include "archivemodel.h"
 
-#include "access/users.h"
 #include "closing/archivedelete.h"
 #include "closing/archivelist.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
-#include "core/settings.h"
 #include "ui/common/columnwidths.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -246,11 +244,11 @@ void ZarasFrm::buildMenus(QMenuBar* bar)
 
 void ZarasFrm::applySettingsLook()
 {
-    const BeallitasRekord settings = readSettings();
-    const QColor window = colourFromBgr(settings.ZarasokAblakSzin);
+    const archive::Colours colours = archive::windowColours();
+    const QColor window = colourFromBgr(colours.window);
     paintColour(this, window);
     for (QRadioButton* option : {optEves, optHavi}) paintColour(option, window);
-    paintColour(ListView1, colourFromBgr(settings.ArulistaSzin), QPalette::Base);
+    paintColour(ListView1, colourFromBgr(colours.list), QPalette::Base);
 }
 
 // Each opening lists the current year. A year folder that cannot be listed
@@ -321,10 +319,8 @@ void ZarasFrm::yearChanged(const QString& text)
 // The worker names are read afresh whenever the window becomes active.
 void ZarasFrm::fillWorkers()
 {
-    QStringList names;
-    for (const FelhasznaloRekord& user : users::readAll()) names.append(user.Nev.trimmed());
     cmbDolgozo->clear();
-    cmbDolgozo->addItems(names);
+    cmbDolgozo->addItems(archive::workerNames());
     cmbDolgozo->setCurrentIndex(-1);
     cmbDolgozo->setEditText(QString());
 }
