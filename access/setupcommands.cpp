@@ -241,4 +241,6 @@ bool mayClose(bool nameEdited, bool nameSaved)
 
 QString mainCaption(const QString& boltNeve) { return QStringLiteral("Pultavo program - ") + boltNeve.trimmed(); }
 
+BeallitasRekord storedSettings() { return readSettings(); }
+
 } // namespace pultavo::setup

@@ -85,4 +85,7 @@ bool mayClose(bool nameEdited, bool nameSaved);
 // The main window's caption for the venue name box's text.
 QString mainCaption(const QString& boltNeve);
 
+// What the window shows when it opens: the stored settings record.
+BeallitasRekord storedSettings();
+
 } // namespace pultavo::setup

@@ -2,7 +2,6 @@
 
 #include "frmsetup.h"
 
-#include "core/settings.h"
 #include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
 #include "ui/print/printers.h"
@@ -332,7 +331,7 @@ QWidget* frmSetup::buildPrinterTab()
 // the state of the master tab. Both flags start cleared.
 void frmSetup::load()
 {
-    const BeallitasRekord s = readSettings();
+    const BeallitasRekord s = setup::storedSettings();
     paintSample(samples_[int(setup::Colour::FoAblakHatter)], s.FoAblakHatter);
     paintSample(samples_[int(setup::Colour::ArulistaSzin)], s.ArulistaSzin);
     paintSample(samples_[int(setup::Colour::ZarasokAblakSzin)], s.ZarasokAblakSzin);
