@@ -184,4 +184,6 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
     return {done(cashfile::rewriteChecked(book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
 }
 
+int descriptionLength(CashBook book) { return cashfile::leirasWidth(book); }
+
 } // namespace pultavo::cashbook

@@ -38,6 +38,10 @@ struct Rebuild {
 // empty book that looks valid.
 Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo);
 
+// The longest description an entry of the book holds: the length of its
+// description box.
+int descriptionLength(CashBook book);
+
 // The hover text of the total labels; nothing when the tooltip is to stay
 // as it was (a file without records, or a read failure, reported once).
 std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo);

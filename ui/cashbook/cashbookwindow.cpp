@@ -123,7 +123,7 @@ QWidget* CashBookWindow::buildEntryRow()
     tx_leir = new QLineEdit(row);
     tx_leir->setObjectName(QStringLiteral("tx_leir"));
     tx_leir->setFont(sized(tx_leir->font(), 12, false));
-    tx_leir->setMaxLength(cashfile::leirasWidth(params_.setup.book));
+    tx_leir->setMaxLength(cashbook::descriptionLength(params_.setup.book));
     grid->addWidget(lb_date, 1, 0);
     grid->addWidget(tx_osszeg, 1, 1);
     grid->addWidget(tx_leir, 1, 2);

@@ -82,7 +82,7 @@ void CorrectionDialog::buildControls()
     auto* changed = new QGroupBox(QStringLiteral("Módosított adatok"), this);
     txUjFt = box("txUjFt", 12, true, changed);
     txUjSzoveg = box("txUjSzoveg", 9.75, false, changed);
-    txUjSzoveg->setMaxLength(cashfile::leirasWidth(params_.book));
+    txUjSzoveg->setMaxLength(cashbook::descriptionLength(params_.book));
     cmdModosit = new QPushButton(QStringLiteral("&Módosítás"), changed);
     cmdModosit->setObjectName(QStringLiteral("cmdModosit"));
     cmdMegsem = new QPushButton(QStringLiteral("Még&sem"), changed);
