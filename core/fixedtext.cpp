@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace pultavo {
@@ -108,5 +109,19 @@ QString decodeFixed(const char* data, int n)
 }
 
 QString decodeFixedRaw(const char* data, int n) { return decodeRange(data, data + qMax(n, 0)); }
+
+QString SharedTexts::decode(int field, const char* data, int n, bool padded)
+{
+    if (field < 0 || field >= Fields || n < 0 || n > Widest)
+        return padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
+    Last& last = last_[std::size_t(field)];
+    if (last.size == n && last.padded == padded && std::memcmp(last.bytes.data(), data, std::size_t(n)) == 0)
+        return last.text;
+    last.text = padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
+    std::memcpy(last.bytes.data(), data, std::size_t(n));
+    last.size = n;
+    last.padded = padded;
+    return last.text;
+}
 
 } // namespace pultavo

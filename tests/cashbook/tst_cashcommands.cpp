@@ -32,10 +32,10 @@ const BookSetup Invoices{CashBook::Elvitel, false, CashBook::Elvitel, QStringLit
 
 QString pad(const QString& s, int w = 50) { return s.leftJustified(w, u' '); }
 
-QStringList texts(const QList<CashLine>& lines)
+QStringList texts(const CashLines& lines)
 {
     QStringList out;
-    for (const CashLine& l : lines) out << l.text;
+    for (qsizetype i = 0; i < lines.size(); ++i) out << lines[i].text;
     return out;
 }
 

@@ -39,10 +39,13 @@ void writeLog(const QList<VetelezesRekord>& recs)
     TestEnv::writeBytes(logPath(), bytes);
 }
 
-QStringList column(const QList<Row>& rows, int c)
+// A column's texts of the records in a showing order (record order when none is given).
+QStringList column(const QList<VetelezesRekord>& records, int c, QList<int> order = {})
 {
+    if (order.isEmpty())
+        for (int i = 0; i < records.size(); ++i) order.append(i);
     QStringList out;
-    for (const Row& r : rows) out << r.cells[c];
+    for (int i : order) out << cellText(records.at(i), i + 1, c);
     return out;
 }
 
@@ -102,11 +105,12 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             recs.append(logged(QString(QChar(u'j' - (i - 1))), i == 4 ? 0 : 11 - i));
         recs[0].Megnevezes = QStringLiteral("J"); // the case does not count
-        QList<Row> rows = buildRows(recs);
-        sortRows(rows, sortColumn);
-        QTEST(column(rows, ColRec), "recs");
-        sortRows(rows, sortColumn); // a second click keeps the order
-        QTEST(column(rows, ColRec), "recs");
+        QList<int> order;
+        for (int i = 0; i < recs.size(); ++i) order.append(i);
+        sortOrder(recs, order, sortColumn);
+        QTEST(column(recs, ColRec, order), "recs");
+        sortOrder(recs, order, sortColumn); // a second click keeps the order
+        QTEST(column(recs, ColRec, order), "recs");
     }
 
     void loadListsEveryRecord()
@@ -115,8 +119,8 @@ private slots:
         ScriptedDialogs dialogs;
         const Loaded l = load();
         QVERIFY(l.ok);
-        QCOMPARE(column(l.rows, ColMegnevezes), QStringList({"a", "b", "c"}));
-        QCOMPARE(column(l.rows, ColRec), QStringList({"1", "2", "3"}));
+        QCOMPARE(column(l.records, ColMegnevezes), QStringList({"a", "b", "c"}));
+        QCOMPARE(column(l.records, ColRec), QStringList({"1", "2", "3"}));
     }
 
     void missingLogIsEmptyAndCreated()
@@ -124,7 +128,7 @@ private slots:
         ScriptedDialogs dialogs;
         const Loaded l = load();
         QVERIFY(l.ok);
-        QVERIFY(l.rows.isEmpty());
+        QVERIFY(l.records.isEmpty());
         QVERIFY(QFileInfo(logPath()).isFile());
     }
 
