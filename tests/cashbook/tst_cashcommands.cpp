@@ -445,7 +445,7 @@ private slots:
         FailureMemo memo;
         const Rebuild r = listaFeltoltes(Revenues, memo);
         QCOMPARE(r.lines.size(), stored > 0 ? 2 : 1);
-        QCOMPARE(r.lines.last().rec, stored > 0 ? 2 : 1); // keeps its place and number
+        QCOMPARE(r.lines[r.lines.size() - 1].rec, stored > 0 ? 2 : 1); // keeps its place and number
     }
 
     void correctionRefusals_data()
