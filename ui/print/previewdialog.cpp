@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -97,6 +98,7 @@ void PreviewDialog::indexPages()
     int count = 1;
     for (const print::DrawCall& c : calls_) count = qMax(count, c.page);
     pages_.resize(count);
+    drawn_.fill(false, count);
     print::FontState font;
     int started = 0;
     for (qsizetype i = 0; i < calls_.size(); ++i) {
@@ -118,10 +120,14 @@ void PreviewDialog::resizeEvent(QResizeEvent* event)
 // Every page as wide as the area allows, in the paper's proportions.
 void PreviewDialog::fitPages()
 {
+    if (!area_) return;
     const QRectF paper = layout_.fullRect(QPageLayout::Millimeter);
-    const int width = qMax(100, area_->viewport()->width() - 2 * PageGap - area_->verticalScrollBar()->sizeHint().width());
-    const int height = qRound(width * paper.height() / paper.width());
-    for (QWidget* view : views_) view->setFixedSize(width, height);
+    // From the dialog's own width: the scroll area is laid out after this.
+    const int room = width() - 2 * PageGap - 2 * area_->frameWidth()
+                     - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int pageWidth = qMax(100, room);
+    const int pageHeight = qRound(pageWidth * paper.height() / paper.width());
+    for (QWidget* view : views_) view->setFixedSize(pageWidth, pageHeight);
 }
 
 // Draws a page in millimetres of the printable area, `scale` pixels to the
@@ -130,7 +136,7 @@ void PreviewDialog::fitPages()
 void PreviewDialog::paintPage(int page, QPainter& painter, double scale)
 {
     if (page < 0 || page >= pages_.size()) return;
-    ++drawn_;
+    drawn_[page] = true;
     const QRectF printable = layout_.paintRect(QPageLayout::Millimeter);
     const double dotsPerMm = resolution_ / MmPerInch;
     painter.scale(scale / dotsPerMm, scale / dotsPerMm);

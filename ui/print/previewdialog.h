@@ -22,8 +22,9 @@ public:
                   QWidget* parent = nullptr);
 
     int pageCount() const { return int(pages_.size()); }
-    // The pages drawn so far (each time one is painted).
-    int pagesDrawn() const { return drawn_; }
+    // How many pages have been drawn so far, and whether a page (from 0) was.
+    int pagesDrawn() const { return int(drawn_.count(true)); }
+    bool pageDrawn(int page) const { return drawn_.value(page); }
 
 signals:
     void printRequested();
@@ -51,7 +52,7 @@ private:
     QList<Page> pages_;
     QScrollArea* area_ = nullptr;
     QList<QWidget*> views_;
-    int drawn_ = 0;
+    QList<bool> drawn_;
 };
 
 } // namespace pultavo::ui

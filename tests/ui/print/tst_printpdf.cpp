@@ -311,8 +311,8 @@ void TestPrintPdf::previewDrawsThePagesInView()
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     ui::PrintJob::setPrinterFactory([&](const QString&) { return pdfPrinter(path); });
     ui::setPreviewBeforePrint(true);
-    int pages = 0, drawnAtOpen = 0, drawnAtEnd = 0;
-    bool inked = false;
+    int pages = 0, drawnAtOpen = 0;
+    bool inked = false, lastAtOpen = true, lastAtEnd = false;
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
         if (!dialog) return;
@@ -320,13 +320,14 @@ void TestPrintPdf::previewDrawsThePagesInView()
         QApplication::processEvents();
         pages = dialog->pageCount();
         drawnAtOpen = dialog->pagesDrawn();
+        lastAtOpen = dialog->pageDrawn(pages - 1);
         auto* area = dialog->findChild<QScrollArea*>();
         const QImage first = area->widget()->layout()->itemAt(0)->widget()->grab().toImage();
         for (int y = 0; y < first.height() && !inked; ++y)
             for (int x = 0; x < first.width() && !inked; ++x) inked = qGray(first.pixel(x, y)) < 128;
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         QApplication::processEvents();
-        drawnAtEnd = dialog->pagesDrawn();
+        lastAtEnd = dialog->pageDrawn(pages - 1);
         dialog->reject();
     });
     ui::PrintJob job;
@@ -335,7 +336,8 @@ void TestPrintPdf::previewDrawsThePagesInView()
     QCOMPARE(pages, 21);
     QVERIFY2(drawnAtOpen >= 1 && drawnAtOpen <= 4, qPrintable(QString::number(drawnAtOpen)));
     QVERIFY(inked);
-    QVERIFY(drawnAtEnd > drawnAtOpen + 1);
+    QVERIFY(!lastAtOpen);
+    QVERIFY(lastAtEnd);
     QVERIFY(!QFile::exists(path)); // closed without printing
 }
 

@@ -566,7 +566,7 @@ private slots:
             for (int c = 0; c < sheet::ColumnCount; ++c) QCOMPARE(f.cell(row, c), expected[c]);
         }
         QCOMPARE(f.label("lbTetelNo"), QString::number(fresh.size()));
-        QCOMPARE(f.label("lbKeszletertek"), sheet::build(fresh, 0).labels.keszletertek);
+        QCOMPARE(f.label("lbKészletérték"), sheet::build(fresh, 0).labels.keszletertek);
     }
 
     // A row save tells the list about that row alone; the rows around it
