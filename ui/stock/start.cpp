@@ -75,6 +75,7 @@ void Start::beolvas()
     if (sortColumn_ != sheet::ColRec) sheet::sortRows(loaded.rows, sortColumn_);
     model_->setRows(std::move(loaded.rows));
     ListView1->fitColumns();
+    closingDue_ = loaded.closingDue;
     const sheet::Labels& l = loaded.labels;
     lbTetelNo->setText(l.tetelNo);
     lbVetelezesDb->setText(l.vetelezesDb);
@@ -154,7 +155,7 @@ bool Start::dailyClosing()
 
 void Start::exitCommand()
 {
-    if (sheet::showsSales(lbErtek->text()) && !dailyClosing()) return;
+    if (closingDue_ && !dailyClosing()) return;
     exitApproved_ = true;
     close();
 }
@@ -162,7 +163,7 @@ void Start::exitCommand()
 void Start::closeEvent(QCloseEvent* event)
 {
     storeHeight();
-    if (!exitApproved_ && sheet::showsSales(lbErtek->text()) && !dailyClosing()) {
+    if (!exitApproved_ && closingDue_ && !dailyClosing()) {
         event->ignore();
         return;
     }
