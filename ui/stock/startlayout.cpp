@@ -11,6 +11,7 @@
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
 #include "ui/common/dialoglook.h"
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -221,6 +222,7 @@ void Start::buildMenus()
     QAction* zarasok = egyebek->addAction(QStringLiteral("&Zárások "));
     zarasok->setObjectName(QStringLiteral("mnuZarasok"));
     connect(zarasok, &QAction::triggered, this, &Start::openClosings);
+    addExportAction(egyebek, ListView1, QStringLiteral("Készlet"));
 
     QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
     print->setObjectName(QStringLiteral("mnuPrint"));
