@@ -7,6 +7,7 @@
 #include "export/xlsx.h"
 
 #include "core/fileops.h"
+#include "support/csvrecords.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -26,48 +27,7 @@ namespace {
 
 Currency cur(std::int64_t raw) { return Currency::fromRaw(raw); }
 
-// RFC 4180 records: fields split at ";", quoted fields may hold anything.
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (quoted) {
-            if (ch == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (ch == u'"') {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-        } else if (ch == u'"') {
-            quoted = true;
-        } else if (ch == u';') {
-            record.append(field);
-            field.clear();
-        } else if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            record.append(field);
-            records.append(record);
-            record.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += ch;
-        }
-    }
-    if (!field.isEmpty() || !record.isEmpty()) records.append(record << field);
-    return records;
-}
-
-QList<QStringList> csvRecords(const QByteArray& bytes)
-{
-    if (!bytes.startsWith("\xEF\xBB\xBF")) return {};
-    return parseCsv(QString::fromUtf8(bytes.mid(3)));
-}
+QList<QStringList> csvRecords(const QByteArray& bytes) { return test::csvRecords(bytes).value_or(QList<QStringList>{}); }
 
 // One cell of a worksheet as its XML holds it.
 struct XCell {

@@ -80,7 +80,6 @@ void ZarasFrm::fitColumns()
 void ZarasFrm::buildControls()
 {
     auto* bar = new QMenuBar(this);
-    buildMenus(bar);
 
     auto* top = new QHBoxLayout;
     top->addWidget(buildClosingsColumn(), 3);
@@ -101,6 +100,7 @@ void ZarasFrm::buildControls()
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);
     layout->addWidget(buildFoot());
+    buildMenus(bar); // after the lists, which the export entries read
 }
 
 QWidget* ZarasFrm::buildClosingsColumn()

@@ -71,7 +71,7 @@ std::optional<ShownNumber> shownNumber(QString text)
 {
     text = text.trimmed();
     bool money = false;
-    for (const QString suffix : {QStringLiteral(",-Ft"), QStringLiteral(" Ft."), QStringLiteral(" Ft")}) {
+    for (const QString& suffix : {QStringLiteral(",-Ft"), QStringLiteral(" Ft."), QStringLiteral(" Ft")}) {
         if (text.endsWith(suffix)) {
             text.chop(suffix.size());
             money = true;
