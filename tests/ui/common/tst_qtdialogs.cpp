@@ -41,6 +41,7 @@ private slots:
 
     void messageAnswers_data();
     void messageAnswers();
+    void messageShowsTextTitleAndIcon_data();
     void messageShowsTextTitleAndIcon();
     void inputBox_data();
     void inputBox();
@@ -87,22 +88,35 @@ void TestQtDialogs::messageAnswers()
              answer);
 }
 
+void TestQtDialogs::messageShowsTextTitleAndIcon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << QStringLiteral("Első sor\r\nmásodik sor") << QStringLiteral("Első sor\nmásodik sor");
+    QTest::newRow("LF CR, as the cash book's questions")
+        << QStringLiteral("Biztos törölhető a(z)\n\r\n\rKávé\n\r") << QStringLiteral("Biztos törölhető a(z)\n\nKávé\n");
+    QTest::newRow("CR LF twice is one empty line")
+        << QStringLiteral("A\r\n\r\nB") << QStringLiteral("A\n\nB");
+    QTest::newRow("lone line feed") << QStringLiteral("A\nB") << QStringLiteral("A\nB");
+}
+
 void TestQtDialogs::messageShowsTextTitleAndIcon()
 {
-    QString text, title;
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QString boxText, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     onNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return;
-        text = box->text();
+        boxText = box->text();
         title = box->windowTitle();
         icon = box->icon();
         box->button(QMessageBox::Ok)->click();
     });
     QtDialogs dialogs;
-    dialogs.message(QStringLiteral("Első sor") + Crlf + QStringLiteral("második sor"),
-                    QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
-    QCOMPARE(text, QStringLiteral("Első sor\nmásodik sor"));
+    dialogs.message(text, QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
+    QCOMPARE(boxText, shown);
     QCOMPARE(title, QStringLiteral("HIBA!"));
     QCOMPARE(icon, QMessageBox::Critical);
 }
