@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
+#include "ui/common/focus.h"
 #include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -146,7 +147,7 @@ bool Start::dailyClosing()
     const closing::DailyClosingResult result =
         closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
-    if (result.focusNapok) txNapok->setFocus();
+    if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();
     return zarasKesz_ || result.mayLeave;
