@@ -1,5 +1,6 @@
 #include "frmvetelezesek.h"
 
+#include "ui/common/collation.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -99,7 +100,7 @@ void frmVetelezesek::showRows()
 
 void frmVetelezesek::sortBy(int column)
 {
-    intake::sortRows(rows_, column);
+    intake::sortRows(rows_, column, cellLess);
     showRows();
 }
 
