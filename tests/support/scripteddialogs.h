@@ -15,7 +15,7 @@ namespace pultavo::test {
 struct Asked {
     enum Kind { Message, Input, Password, Colour } kind = Message;
     MessageRequest message;     // Message
-    QString prompt, title, defaultText; // Input (title), Password (title = caption)
+    QString prompt, title, defaultText; // Input (title), Password (title = caption, prompt = note)
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -40,7 +40,7 @@ public:
     Answer message(const MessageRequest& request) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
-    std::optional<QString> password(const QString& caption) override;
+    std::optional<QString> password(const QString& caption, const QString& note) override;
     std::optional<std::int32_t> colour(std::int32_t initial) override;
     using Dialogs::message;
 

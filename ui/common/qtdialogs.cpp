@@ -114,9 +114,9 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
     return text;
 }
 
-std::optional<QString> QtDialogs::password(const QString& caption)
+std::optional<QString> QtDialogs::password(const QString& caption, const QString& note)
 {
-    frmJelszoKeres prompt(caption, owner());
+    frmJelszoKeres prompt(caption, displayText(note), owner());
     prompt.exec();
     return prompt.enteredText();
 }

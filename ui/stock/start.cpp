@@ -14,6 +14,7 @@
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
 #include "ui/common/focus.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -114,7 +115,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    shell().openFile(programDir() + QStringLiteral("/Help/Pultavo.htm"));
+    openHelpPage(programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
 }
 
 void Start::startCalculator()

@@ -8,7 +8,9 @@
 #include "ui/common/windowlook.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -46,6 +48,8 @@ private slots:
     void inputBox_data();
     void inputBox();
     void passwordPromptIsModal();
+    void passwordPromptNoteAndWidth_data();
+    void passwordPromptNoteAndWidth();
     void colourConversion_data();
     void colourConversion();
     void standardButtonsSpeakHungarian();
@@ -166,8 +170,36 @@ void TestQtDialogs::passwordPromptIsModal()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QtDialogs dialogs;
-    QCOMPARE(dialogs.password(QStringLiteral("Jelszó kérés Záráshoz")), std::optional<QString>("4321"));
+    QCOMPARE(dialogs.password(QStringLiteral("Jelszó kérés Záráshoz"), QString()), std::optional<QString>("4321"));
     QCOMPARE(caption, QStringLiteral("Jelszó kérés Záráshoz"));
+}
+
+void TestQtDialogs::passwordPromptNoteAndWidth_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::newRow("master password set") << QString();
+    QTest::newRow("none set yet") << QStringLiteral("Még nincs mester jelszó beállítva.\r\nÁllítsd be!");
+}
+
+// The prompt is as wide as its title needs, and shows the note when there is one.
+void TestQtDialogs::passwordPromptNoteAndWidth()
+{
+    QFETCH(QString, note);
+    const QString caption = QStringLiteral("Jelszó kérés Felhasználó Törléshez");
+    QString shownNote;
+    int width = 0;
+    onNextModal([&](QWidget* modal) {
+        auto* prompt = qobject_cast<ui::frmJelszoKeres*>(modal);
+        if (!prompt) return;
+        width = prompt->width();
+        if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("lbMegjegyzes")); label && label->isVisible())
+            shownNote = label->text();
+        QTest::keyClick(prompt->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Escape);
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.password(caption, note), std::optional<QString>());
+    QCOMPARE(shownNote, QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(width > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption));
 }
 
 void TestQtDialogs::colourConversion_data()
