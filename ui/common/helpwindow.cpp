@@ -1,6 +1,5 @@
 #include "helpwindow.h"
 
-#include "dialoglook.h"
 #include "shell.h"
 
 #include <QDialogButtonBox>

@@ -16,7 +16,7 @@ using namespace pultavo::ui;
 
 namespace {
 
-class Shell : public pultavo::ui::Shell {
+class FakeShell : public pultavo::ui::Shell {
 public:
     bool opens = false;
     QStringList asked;
@@ -54,7 +54,7 @@ private slots:
 
     void desktopOpensThePage()
     {
-        Shell desktop;
+        FakeShell desktop;
         desktop.opens = true;
         setShell(&desktop);
         QWidget main;
@@ -65,7 +65,7 @@ private slots:
 
     void ownWindowWithPicturesAndLinks()
     {
-        Shell bare;
+        FakeShell bare;
         setShell(&bare);
         QWidget main;
         main.show();
