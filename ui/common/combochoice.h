@@ -1,12 +1,15 @@
 #pragma once
-// A choice made in a combo box's list, told apart from merely opening it.
+// A choice made in a combo box's list, told apart from the activations an
+// editable combo reports on its own.
 //
-// A click on the combo opens its list; when the list opens over the spot
-// where the mouse is, the release of that same click lands on an entry of
-// the list, and Qt takes it for a choice once the press was held a moment.
-// A command that runs on a choice (the worker turnover) must not run then:
-// only a press and a release on an entry of the open list, Enter on the
-// open list, or the arrow keys on the closed combo choose.
+// An editable combo whose text names an entry other than its current one
+// reports that entry as activated as soon as its text box loses the focus,
+// which opening the list does: a click on the arrow ran the command of a
+// choice. And when the list opens over the spot where the mouse is, the
+// release of the opening click lands on an entry and counts as a choice
+// once the press was held a moment. Only the user's own choosing counts: a
+// press and a release on an entry of the open list, Enter on it, the arrow
+// keys, Enter in the text box, the mouse wheel.
 
 #include <functional>
 

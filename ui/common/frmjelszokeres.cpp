@@ -51,7 +51,8 @@ frmJelszoKeres::frmJelszoKeres(const QString& caption, const QString& note, QWid
     // Wide enough for the whole caption in the title bar (its buttons and
     // icon beside it), and for the note in a few lines.
     const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
-    setMinimumWidth(qMax(captionWidth + TitleBarChrome, note.isEmpty() ? 0 : NoteWidth));
+    // (A strut: the fixed-size frame sizes the window to its layout.)
+    layout->addStrut(qMax(captionWidth + TitleBarChrome, note.isEmpty() ? 0 : NoteWidth));
     useFixedDialogFrame(this);
     txtPassword_->setFocus();
 }

@@ -361,8 +361,11 @@ private slots:
         auto* combo = child<QComboBox>(w, "cmbDolgozo");
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->itemText(1), QStringLiteral("Esti"));
-        combo->setCurrentIndex(1);
-        emit combo->activated(1);
+        combo->showPopup(); // the name chosen from the list with the mouse
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QCOMPARE(combo->currentText(), QStringLiteral("Esti"));
         QCOMPARE(lista1(w), QStringList({"Esti03012200.zar"}));
         QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"2"}));
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::Turnover);
@@ -414,7 +417,7 @@ private slots:
         writeUsers({"Admin", "Anna", "Bela"});
         writeYear();
         Window w;
-        clickClosing(w, "Anna03012200.zar", true);
+        clickClosing(w, "Bela03022200.zar", true);
         clickClosing(w, "Anna03012200.zar");
         const QStringList rows = columnOf(w, archive::ColMegnevezes);
         auto* combo = child<QComboBox>(w, "cmbDolgozo");
@@ -433,7 +436,7 @@ private slots:
         QTest::mouseMove(view->viewport(), entry);
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, entry);
-        QCOMPARE(lista1(w), QStringList({"Anna03012200.zar"}));
+        QCOMPARE(lista1(w), QStringList({"Bela03022200.zar"}));
         QCOMPARE(columnOf(w, archive::ColMegnevezes), rows);
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
         QCOMPARE(combo->currentText(), QStringLiteral("Anna"));

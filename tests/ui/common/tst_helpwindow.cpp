@@ -4,6 +4,7 @@
 #include "ui/common/helpwindow.h"
 #include "ui/common/shell.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -40,7 +41,8 @@ std::pair<int, int> pictures(QTextBrowser* browser)
             if (!format.isImageFormat()) continue;
             ++named;
             const QVariant image = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-            loaded += image.isValid() && !image.toByteArray().isEmpty();
+            // Kept as the file's bytes or, once drawn, as the picture itself.
+            loaded += !image.value<QImage>().isNull() || !image.toByteArray().isEmpty();
         }
     return {named, loaded};
 }
