@@ -72,8 +72,9 @@ void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
     pen.setPageOverflow(true);
     pen.setSize(12);
     pen.setBold(true);
-    // A page holds the header and 52 lines, and on the last page the totals.
-    pen.fitLines({{HeaderLines + LinesPerPage, 12}, {FooterLines, 14}}, pen.pageHeight());
+    // A page holds the header and 52 lines; the last one at most 51 and the totals.
+    pen.fitLines({{HeaderLines + LinesPerPage, 12}}, pen.pageHeight());
+    pen.fitLines({{HeaderLines + LinesPerPage - 1, 12}, {FooterLines, 14}}, pen.pageHeight());
     header(pen, firstTitle(in.kind, venue));
     int onPage = 0;
     for (const QString& line : in.List1) {

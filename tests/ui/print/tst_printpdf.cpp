@@ -32,6 +32,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace pultavo;
 using namespace pultavo::print;
@@ -508,10 +509,12 @@ void TestPrintPdf::intakeCaptionsOverTheirColumns()
     QVERIFY(printIntakeList(intakeLog(3), job).printed);
     const PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
+    // The lowest word of that text: the rows' dates stand below the page line's.
     auto xOf = [&](const QString& word) {
+        double x = -1, y = -1;
         for (const PdfWord& w : pdf.words)
-            if (w.text == word) return w.x;
-        return -1.0;
+            if (w.text == word && w.y > y) std::tie(x, y) = std::pair(w.x, w.y);
+        return x;
     };
     QVERIFY(qAbs(xOf(QStringLiteral("Megnevezés")) - xOf(QStringLiteral("Kóla1"))) < 0.5);
     QVERIFY(qAbs(xOf(QStringLiteral("egység")) - xOf(QStringLiteral("rekesz"))) < 0.5);
