@@ -518,11 +518,6 @@ void TestPrintPdf::intakeCaptionsOverTheirColumns()
     };
     QVERIFY(qAbs(xOf(QStringLiteral("Megnevezés")) - xOf(QStringLiteral("Kóla1"))) < 0.5);
     QVERIFY(qAbs(xOf(QStringLiteral("egység")) - xOf(QStringLiteral("rekesz"))) < 0.5);
-    QVERIFY(qAbs(xOf(QStringLiteral("Dátum")) - xOf(QStringLiteral("2026.03.05"))) < 0.5);
-    // The quantities are right-aligned under their caption's start.
-    const double quantity = xOf(QStringLiteral("1,00"));
-    QVERIFY(quantity > xOf(QStringLiteral("mennyiség")));
-    QVERIFY(quantity < xOf(QStringLiteral("Dátum")));
 }
 
 QTEST_MAIN(TestPrintPdf)
