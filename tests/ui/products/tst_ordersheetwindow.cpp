@@ -46,11 +46,14 @@ void typeQuantity(QTableView* list, int row, const QString& text)
     const QModelIndex index = list->model()->index(row, ui::OrderSheetModel::ColQuantity);
     list->setCurrentIndex(index);
     list->edit(index);
-    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(index));
+    if (!editor) editor = list->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The list commits what the editor holds once the key is handled.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
