@@ -9,6 +9,14 @@ namespace pultavo::ui {
 
 namespace {
 
+// The key that ends a scan: Enter, or the line feed that some scanners
+// (and keyboard simulators) send in its place.
+bool endsLine(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QLatin1String("\n")
+        || key->text() == QLatin1String("\r");
+}
+
 bool modifierOnly(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
@@ -29,7 +37,7 @@ bool ScanListener::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::uint64_t time = key->timestamp();
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (endsLine(key)) {
         const std::optional<QString> code = detector_.enter(time);
         if (!code) return false;
         restore();
