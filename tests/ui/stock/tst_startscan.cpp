@@ -33,11 +33,14 @@ public:
         for (QChar c : text) key(keyOf(c), QString(c), gapMs);
     }
     void enter(int gapMs) { key(Qt::Key_Return, QStringLiteral("\r"), gapMs); }
-    void scan(const QString& code)
+    // Some scanners end the code with a line feed instead of Enter.
+    void lineFeed(int gapMs) { key(Qt::Key_unknown, QStringLiteral("\n"), gapMs); }
+    void scan(const QString& code, bool endsWithLineFeed = false)
     {
         time_ += 5000; // a while after anything typed before
         type(code, 5);
-        enter(5);
+        if (endsWithLineFeed) lineFeed(5);
+        else enter(5);
     }
 
 private:
@@ -77,15 +80,18 @@ private slots:
         QTest::addColumn<bool>("intake");
         QTest::addColumn<bool>("sorted");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("counting") << false << false << "txMaradvany";
-        QTest::newRow("counting, list sorted by name") << false << true << "txMaradvany";
-        QTest::newRow("intake mode") << true << false << "txVetelezes";
+        QTest::addColumn<bool>("lineFeed");
+        QTest::newRow("counting") << false << false << "txMaradvany" << false;
+        QTest::newRow("counting, list sorted by name") << false << true << "txMaradvany" << false;
+        QTest::newRow("intake mode") << true << false << "txVetelezes" << false;
+        QTest::newRow("code ended by a line feed") << false << false << "txMaradvany" << true;
     }
     void scanChoosesRowAndFocus()
     {
         QFETCH(bool, intake);
         QFETCH(bool, sorted);
         QFETCH(QString, focused);
+        QFETCH(bool, lineFeed);
         StartFixture f;
         writeSheet(f);
         ui::Start& w = f.open();
@@ -99,7 +105,7 @@ private slots:
         f.box("txNapok")->setText("2");
         f.box("txNapok")->setFocus();
         const QByteArray before = f.productBytes();
-        Keyboard(w).scan(BorCode);
+        Keyboard(w).scan(BorCode, lineFeed);
         QCOMPARE(w.kijeloltTetel(), 2);
         QVERIFY(w.holdsProduct());
         QCOMPARE(f.box("txMegnevezes")->text(), QStringLiteral("Bor"));
