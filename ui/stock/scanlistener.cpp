@@ -46,7 +46,8 @@ bool ScanListener::eventFilter(QObject* watched, QEvent* event)
     }
     if (modifierOnly(key->key())) return false;
     const QString text = key->text();
-    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // A key held down repeats as fast as a scanner types; it is no scan.
+    if (text.size() != 1 || key->isAutoRepeat() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         detector_.interrupt();
         return false;
     }

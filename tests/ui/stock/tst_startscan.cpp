@@ -32,6 +32,11 @@ public:
     {
         for (QChar c : text) key(keyOf(c), QString(c), gapMs);
     }
+    // One key held down: the system repeats it at its own pace.
+    void hold(QChar c, int times, int gapMs)
+    {
+        for (int i = 0; i < times; ++i) key(keyOf(c), QString(c), gapMs, i > 0);
+    }
     void enter(int gapMs) { key(Qt::Key_Return, QStringLiteral("\r"), gapMs); }
     // Some scanners end the code with a line feed instead of Enter.
     void lineFeed(int gapMs) { key(Qt::Key_unknown, QStringLiteral("\n"), gapMs); }
@@ -50,11 +55,11 @@ private:
         if (c.isLetter()) return Qt::Key_A + (c.toUpper().unicode() - u'A');
         return Qt::Key_Comma;
     }
-    void key(int code, const QString& text, int gapMs)
+    void key(int code, const QString& text, int gapMs, bool autoRepeat = false)
     {
         time_ += gapMs;
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, code, Qt::NoModifier, text);
+            QKeyEvent event(type, code, Qt::NoModifier, text, autoRepeat);
             event.setTimestamp(time_);
             QCoreApplication::sendEvent(window_, &event);
         }
@@ -150,6 +155,7 @@ private slots:
         QTest::newRow("four digits at a person's pace") << "1234" << 150;
         QTest::newRow("two digits, fast") << "12" << 5;
         QTest::newRow("a decimal figure, fast") << "12,5" << 5;
+        QTest::newRow("a key held down") << "1111" << -1;
     }
     void typingByHandStillCounts()
     {
@@ -162,8 +168,13 @@ private slots:
         f.box("txMaradvany")->clear();
         f.box("txMaradvany")->setFocus();
         Keyboard keys(w);
-        keys.type(typed, gap);
-        keys.enter(gap);
+        if (gap < 0) {
+            keys.hold(typed.front(), typed.size(), 30);
+            keys.enter(30);
+        } else {
+            keys.type(typed, gap);
+            keys.enter(gap);
+        }
         QCOMPARE(f.stored(3).Maradvany, cur(QLocale(QLocale::Hungarian).toDouble(typed)));
         QCOMPARE(f.dialogs.asked().size(), 0);
     }
