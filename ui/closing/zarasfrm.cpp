@@ -4,6 +4,7 @@
 
 #include "closing/archivedelete.h"
 #include "closing/archivelist.h"
+#include "closing/archivetext.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "ui/common/columnwidths.h"
@@ -264,6 +265,7 @@ void ZarasFrm::startUp()
         txtEv->setText(yearText(pultavo::clock().today().year()));
     }
     shownYear_ = txtEv->text();
+    shown_.year = shownYear_.toInt();
     const archive::ClosingsList list = archive::startUpList(shownYear_);
     fillClosingsList(list.entries);
     for (int month = 1; month <= 12; ++month) cmbHonap->addItem(QString::number(month));
@@ -278,34 +280,29 @@ void ZarasFrm::startUp()
 bool ZarasFrm::lista2Feltoltes()
 {
     shownYear_ = txtEv->text();
+    shown_.year = shownYear_.toInt();
     const archive::ClosingsList list = archive::lista2Feltoltes(shownYear_);
     fillClosingsList(list.entries);
     return !list.failed;
 }
 
-archive::ListEntry ZarasFrm::entryOf(const QTreeWidgetItem* item)
-{
-    return archive::ListEntry{item->text(0), item->text(1), item->text(2)};
-}
-
-// The entries as the list shows them, in list order.
-QList<archive::ListEntry> ZarasFrm::listedEntries() const
-{
-    QList<archive::ListEntry> entries;
-    entries.reserve(ListView2->topLevelItemCount());
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) entries.append(entryOf(ListView2->topLevelItem(i)));
-    return entries;
-}
-
-void ZarasFrm::fillClosingsList(const QList<archive::ListEntry>& entries)
+void ZarasFrm::fillClosingsList(const QList<archive::ClosingEntry>& entries)
 {
     ListView2->clear();
+    entries_ = entries;
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
-    for (const archive::ListEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.dolgozo, e.datum, e.fajlnev}));
+    for (const archive::ClosingEntry& e : entries)
+        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::datumText(e), e.fileName}));
     ListView2->addTopLevelItems(items);
-    if (entries.isEmpty()) model_->clear();
+    if (entries.isEmpty()) clearProducts();
+}
+
+// ListView1 empties; the labels keep what they show.
+void ZarasFrm::clearProducts()
+{
+    model_->clear();
+    shown_.rows.clear();
 }
 
 void ZarasFrm::yearChanged(const QString& text)
@@ -348,11 +345,11 @@ bool ZarasFrm::eventFilter(QObject* watched, QEvent* event)
 
 void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 {
-    if (!item) return;
-    remembered_ = entryOf(item);
-    Label2->setText(remembered_->datum);
-    cmbDolgozo->setEditText(remembered_->dolgozo);
-    archive::View view = archive::loadSingle(shownYear_, remembered_->fajlnev);
+    const int index = ListView2->indexOfTopLevelItem(item);
+    if (index < 0 || index >= entries_.size()) return;
+    remembered_ = entries_.at(index);
+    cmbDolgozo->setEditText(remembered_->worker);
+    const archive::View view = archive::loadSingle(*remembered_);
     // The clicked closing is the current one even when it has gone since.
     currentFile_ = view.currentFile;
     showView(view);
@@ -361,21 +358,23 @@ void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 void ZarasFrm::doubleClicked()
 {
     if (!remembered_) return;
-    Lista1->addItem(remembered_->fajlnev);
+    Lista1->addItem(remembered_->fileName);
     cmbDolgozo->setEditText(QString());
 }
 
 void ZarasFrm::showView(const archive::View& view)
 {
-    model_->setRows(view.rows);
+    shown_.apply(view);
+    model_->setRows(view.kind, view.rows);
     fitColumns();
-    txNapok->setText(view.napok);
-    if (view.ertek) lbErtek->setText(*view.ertek);
-    if (view.keszletertek) lbKeszletertek->setText(*view.keszletertek);
-    if (view.label2) Label2->setText(*view.label2);
-    if (view.hiany) {
-        lbHiany->setVisible(*view.hiany != archive::Hiany::Hidden);
-        if (*view.hiany != archive::Hiany::Hidden) lbHiany->setText(archive::hianyCaption(*view.hiany));
+    const archive::ShownTexts texts = archive::shownTexts(shown_);
+    txNapok->setText(texts.napok);
+    if (view.ertek) lbErtek->setText(texts.ertek);
+    if (view.keszletertek) lbKeszletertek->setText(texts.keszletertek);
+    if (view.label2) Label2->setText(texts.label2);
+    if (view.shortage) {
+        lbHiany->setVisible(*view.shortage != archive::Shortage::None);
+        if (*view.shortage != archive::Shortage::None) lbHiany->setText(archive::shortageCaption(*view.shortage));
     }
     if (!view.currentFile.isEmpty()) currentFile_ = view.currentFile;
 }
@@ -384,7 +383,7 @@ void ZarasFrm::fullTurnover()
 {
     printMode_ = PrintMode::Turnover;
     cmbDolgozo->setEditText(QStringLiteral(" Összes dolgozó!  "));
-    showView(archive::loadFull(shownYear_, listedEntries(), optHavi->isChecked(), cmbHonap->currentText()));
+    showView(archive::loadFull(entries_, optHavi->isChecked(), cmbHonap->currentText()));
 }
 
 QStringList ZarasFrm::lista1Names() const
@@ -420,14 +419,8 @@ void ZarasFrm::deleteYear() { afterDelete(archive::deleteYear(shownYear_).refill
 void ZarasFrm::afterDelete(bool refill)
 {
     if (!refill) return;
-    model_->clear();
+    clearProducts();
     lista2Feltoltes();
-}
-
-ZarasFrm::Shown ZarasFrm::shown() const
-{
-    return Shown{model_->rows(), Label2->text(), txNapok->text(), lbErtek->text(), lbKeszletertek->text(),
-                 shownYear_};
 }
 
 } // namespace pultavo::ui

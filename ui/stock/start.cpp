@@ -76,6 +76,7 @@ void Start::beolvas()
     if (sortColumn_ != sheet::ColRec) sheet::sortRows(loaded.rows, sortColumn_);
     model_->setRows(std::move(loaded.rows));
     ListView1->fitColumns();
+    closingDue_ = loaded.closingDue;
     const sheet::Labels& l = loaded.labels;
     lbTetelNo->setText(l.tetelNo);
     lbVetelezesDb->setText(l.vetelezesDb);
@@ -155,7 +156,7 @@ bool Start::dailyClosing()
 
 void Start::exitCommand()
 {
-    if (sheet::showsSales(lbErtek->text()) && !dailyClosing()) return;
+    if (closingDue_ && !dailyClosing()) return;
     exitApproved_ = true;
     close();
 }
@@ -163,7 +164,7 @@ void Start::exitCommand()
 void Start::closeEvent(QCloseEvent* event)
 {
     storeHeight();
-    if (!exitApproved_ && sheet::showsSales(lbErtek->text()) && !dailyClosing()) {
+    if (!exitApproved_ && closingDue_ && !dailyClosing()) {
         event->ignore();
         return;
     }

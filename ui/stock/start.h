@@ -154,6 +154,7 @@ private:
     int sortColumn_;           // the column the list is sorted by
     bool zarasKesz_ = false;
     bool exitApproved_ = false; // "Kilépés" decided the program may end
+    bool closingDue_ = false;   // the sheet last read holds sales to close
 };
 
 } // namespace pultavo::ui

@@ -4,10 +4,11 @@
 // the sales summary panel of the main window.
 
 #include "archivefixture.h"
+#include "support/controltree.h"
 #include "startfixture.h"
 
 #include "access/access.h"
-#include "closing/archiveview.h"
+#include "closing/archivetext.h"
 #include "core/settings.h"
 #include "ui/closing/zarasfrm.h"
 
@@ -159,6 +160,15 @@ private slots:
         // An empty year: empty lists.
         QCOMPARE(closingsList(w)->topLevelItemCount(), 0);
         QCOMPARE(columnOf(w, 0), QStringList());
+    }
+
+    // Every control of the window, its caption, tooltip and font, as a
+    // listing kept beside the test.
+    void controlListing()
+    {
+        StartFixture f;
+        Window w;
+        QVERIFY(matchesGolden(*w.w, QStringLiteral(GOLDEN_DIR "/ZarasFrm.txt")));
     }
 
     // A figure longer than the designed widths widens its column, as a
