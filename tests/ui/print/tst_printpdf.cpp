@@ -10,6 +10,7 @@
 
 #include "print/cashlist.h"
 #include "print/intakelist.h"
+#include "print/ordersheet.h"
 #include "print/stocklists.h"
 #include "print/turnover.h"
 #include "ui/print/painterdevice.h"
@@ -272,6 +273,12 @@ void TestPrintPdf::textsStandInPlace_data()
         return printCashList({CashList::Invoices, lines.mid(0, 5), QStringLiteral("150 Ft."), {}}, d);
     }) << 1;
     QTest::newRow("intake log") << Report([=](ReportDevice& d) { return printIntakeList(intake, d); }) << 2;
+    QList<OrderRow> order;
+    for (int i = 1; i <= 60; ++i)
+        order << OrderRow{QStringLiteral("Sör%1").arg(i), QStringLiteral("üveg"), *Currency::fromUnits(i % 20),
+                          *Currency::fromUnits(48), i % 3 != 0, *Currency::fromUnits(i % 2 ? 24 : 0),
+                          *Currency::fromUnits(48 - i % 20)};
+    QTest::newRow("order sheet") << Report([=](ReportDevice& d) { return printOrderSheet(order, w, d); }) << 2;
 }
 
 void TestPrintPdf::textsStandInPlace()
