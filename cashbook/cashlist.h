@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pultavo::cashbook {
@@ -34,6 +35,8 @@ public:
     CashLine operator[](qsizetype i) const { return {text(i), rec(i)}; }
     QString text(qsizetype i) const;
     int rec(qsizetype i) const;
+    // The entry line i shows (i within 0 … size() − 1).
+    const CashEntry& entry(qsizetype i) const { return entries_.at(live_.at(i)); }
     // The sum of the listed amounts.
     std::int64_t total() const { return total_; }
 

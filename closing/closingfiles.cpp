@@ -5,9 +5,7 @@
 #include "core/workername.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 namespace pultavo::closingfiles {
 
@@ -92,8 +90,12 @@ ParsedName parse(const QString& fileName, const QString& yearText)
             (c.unicode() > u'9' ? worker : digits).append(c);
         }
     }
-    const QString datum = yearText + u'.' + digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.';
-    return ParsedName{worker, datum, fileName};
+    return ParsedName{worker, datum(yearText, digits), fileName, digits};
+}
+
+QString datum(const QString& yearText, const QString& digits)
+{
+    return yearText + u'.' + digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.';
 }
 
 bool belongsTo(const QString& fileName, const QString& worker)
@@ -105,23 +107,33 @@ bool belongsTo(const QString& fileName, const QString& worker)
     return fileName.startsWith(name, Qt::CaseInsensitive);
 }
 
-std::optional<QByteArray> readImage(const QString& filePath)
+std::optional<QByteArray> readExistingBytes(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const qint64 whole = file.size() - file.size() % ZarasRekord::Size;
-    QByteArray bytes = file.read(whole);
-    if (bytes.size() != whole) return std::nullopt;
-    return bytes;
+    if (!exists(filePath)) return std::nullopt;
+    return zarFile(filePath).raw().readAllExact();
 }
 
-namespace field {
-Currency currencyAt(const char* record, int offset)
+bool readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into)
 {
-    return Currency::fromRaw(qFromLittleEndian<qint64>(record + offset));
+    into.clear();
+    const std::optional<QByteArray> bytes = readExistingBytes(filePath);
+    if (!bytes) return false;
+    into.reserve(bytes->size() / ZarasRekord::Size);
+    SharedTexts shared;
+    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
+        const char* record = bytes->constData() + off;
+        into.append(decode == Decode::Whole ? ZarasRekord::fromBytes(record, shared)
+                                            : ZarasRekord::fromBytesForSums(record));
+    }
+    return true;
 }
-std::int16_t napok(const char* record) { return qFromLittleEndian<qint16>(record + NapokOffset); }
-} // namespace field
+
+std::optional<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode)
+{
+    QList<ZarasRekord> records;
+    if (!readExisting(filePath, decode, records)) return std::nullopt;
+    return records;
+}
 
 int count(const QString& filePath)
 {

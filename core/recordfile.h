@@ -59,13 +59,18 @@ public:
     }
     QList<T> readAll() const { return decode(file_.readAll()); }
     // Every whole record of `all`; equal text fields of records in a row
-    // share one string.
+    // share one string where T decodes through SharedTexts.
     static QList<T> decode(const QByteArray& all) {
         QList<T> out;
         out.reserve(all.size() / T::Size);
         SharedTexts shared;
-        for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size)
-            out.append(T::fromBytes(all.constData() + off, shared));
+        for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size) {
+            const char* data = all.constData() + off;
+            if constexpr (requires { T::fromBytes(data, shared); })
+                out.append(T::fromBytes(data, shared));
+            else
+                out.append(T::fromBytes(data));
+        }
         return out;
     }
     std::optional<QList<T>> readAllExact() const {

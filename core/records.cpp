@@ -57,6 +57,12 @@ public:
     }
     QString text(int width) { return sharedText(width, false); }
     QString paddedText(int width) { return sharedText(width, true); }
+    // A text field left unread.
+    void skip(int width)
+    {
+        pos_ += width;
+        ++field_;
+    }
 
 private:
     QString sharedText(int width, bool padded)
@@ -188,18 +194,16 @@ QByteArray ZarasRekord::toBytes() const
     return w.take();
 }
 
-ZarasRekord ZarasRekord::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-
-ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared)
+namespace {
+// One reading of the layout for both decodings; without the texts, Egyseg
+// and Dolgozo stay empty.
+ZarasRekord decodeZaras(const char* data, bool allTexts, SharedTexts& shared)
 {
     Reader r(data, shared);
     ZarasRekord z;
     z.Megnevezes = r.text(NameWidth);
-    z.Egyseg = r.text(UnitWidth);
+    if (allTexts) z.Egyseg = r.text(UnitWidth);
+    else r.skip(UnitWidth);
     z.NyitoKeszlet = r.currency();
     z.Vetelezes = r.currency();
     z.VetelezesDatum = r.date();
@@ -209,9 +213,23 @@ ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared)
     z.Egysegar = r.currency();
     z.Ertek = r.currency();
     z.ZarasDatum = r.date();
-    z.Dolgozo = r.text(WorkerWidth);
+    if (allTexts) z.Dolgozo = r.text(WorkerWidth);
+    else r.skip(WorkerWidth);
     z.Napok = r.integer<qint16>();
     return z;
+}
+} // namespace
+
+ZarasRekord ZarasRekord::fromBytes(const char* data)
+{
+    SharedTexts shared;
+    return decodeZaras(data, true, shared);
+}
+ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared) { return decodeZaras(data, true, shared); }
+ZarasRekord ZarasRekord::fromBytesForSums(const char* data)
+{
+    SharedTexts shared;
+    return decodeZaras(data, false, shared);
 }
 
 QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }

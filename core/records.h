@@ -72,6 +72,9 @@ struct ZarasRekord {
     // The same, sharing the strings of equal text fields with the records
     // decoded before through `shared` (a file read record after record).
     static ZarasRekord fromBytes(const char* data, SharedTexts& shared);
+    // The same without the two texts that no sum reads (Egyseg and Dolgozo
+    // stay empty), for reading a year of closings at a time.
+    static ZarasRekord fromBytesForSums(const char* data);
 };
 
 // Cash entry of kiadasok.dat and bevetele.dat (64 bytes) and of Elvitel.dat

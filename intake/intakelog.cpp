@@ -53,14 +53,14 @@ Row buildRow(const VetelezesRekord& record, int rec)
     return row;
 }
 
-void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column)
+void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column, const CellLess& less)
 {
     if (column < 0 || column >= ColumnCount) return;
     QList<QString> texts;
     texts.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) texts.append(cellText(records.at(i), int(i + 1), column));
-    std::stable_sort(order.begin(), order.end(), [&texts](int a, int b) {
-        return QString::compare(texts.at(a), texts.at(b), Qt::CaseInsensitive) < 0;
+    std::stable_sort(order.begin(), order.end(), [&texts, &less](int a, int b) {
+        return less(texts.at(a), texts.at(b));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace pultavo::intake {
 
@@ -25,10 +26,11 @@ QString cellText(const VetelezesRekord& record, int rec, int column);
 Row buildRow(const VetelezesRekord& record, int rec);
 
 // Sorts a showing order of the records (indexes into records, that is record
-// number − 1) ascending by the column's text, keeping the order of equal
-// texts: padded quantities order by size, the unpadded record numbers as
-// texts.
-void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column);
+// number − 1) ascending by the column's cells in the order `less` gives,
+// keeping the order of equal cells: the window passes the Hungarian order of
+// its lists, texts by the alphabet and numbers by value.
+using CellLess = std::function<bool(const QString&, const QString&)>;
+void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column, const CellLess& less);
 
 struct Loaded {
     QList<VetelezesRekord> records; // record 1, 2, … in file order

@@ -95,7 +95,7 @@ private slots:
                                  << QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
         QTest::newRow("padded quantities by size, blank first")
             << int(ColVetelezve) << QStringList{"4", "10", "9", "8", "7", "6", "5", "3", "2", "1"};
-        QTest::newRow("record numbers as texts") << int(ColRec)
+        QTest::newRow("record numbers in the order given") << int(ColRec)
                                                  << QStringList{"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"};
     }
     void sortByText()
@@ -107,9 +107,13 @@ private slots:
         recs[0].Megnevezes = QStringLiteral("J"); // the case does not count
         QList<int> order;
         for (int i = 0; i < recs.size(); ++i) order.append(i);
-        sortOrder(recs, order, sortColumn);
+        // The plain text order here; the window sorts in the Hungarian order.
+        const CellLess byText = [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        };
+        sortOrder(recs, order, sortColumn, byText);
         QTEST(column(recs, ColRec, order), "recs");
-        sortOrder(recs, order, sortColumn); // a second click keeps the order
+        sortOrder(recs, order, sortColumn, byText); // a second click keeps the order
         QTEST(column(recs, ColRec, order), "recs");
     }
 

@@ -4,6 +4,8 @@
 #include "correctiondialog.h"
 #include "core/clock.h"
 #include "core/numtext.h"
+#include "ui/common/listexport.h"
+#include "ui/common/focus.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -82,9 +84,9 @@ CashBookWindow::CashBookWindow(CashBookParams params, QWidget* parent)
 void CashBookWindow::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    buildMenus(layout);
     layout->addWidget(buildEntryRow());
     layout->addWidget(buildListArea());
+    buildMenus(layout); // after the list, which its export reads
     layout->addWidget(buildTotals());
     layout->addStretch();
 }
@@ -99,6 +101,7 @@ void CashBookWindow::buildMenus(QVBoxLayout* layout)
     QAction* nyomtat = bar->addAction(params_.printMenuText);
     nyomtat->setObjectName(params_.printMenuName);
     connect(nyomtat, &QAction::triggered, this, &CashBookWindow::printList);
+    addExportAction(bar, List1, [this] { return windowTitle(); });
     if (params_.revenuesMenu) {
         QAction* bevetelek = bar->addAction(QStringLiteral("&Bevételek"));
         bevetelek->setObjectName(QStringLiteral("mnu_bevetelek"));
@@ -254,7 +257,7 @@ bool CashBookWindow::keyPreview(QObject* watched, int key, Qt::KeyboardModifiers
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (watched == tx_osszeg) tx_leir->setFocus();
+    if (watched == tx_osszeg) focusSelected(tx_leir);
     else if (watched == tx_leir) record();
     else if (auto* button = qobject_cast<QPushButton*>(watched)) button->click();
     else return false;
@@ -304,7 +307,7 @@ void CashBookWindow::showDayName(int row)
 
 int CashBookWindow::currentRow() const { return List1->currentIndex().row(); }
 
-void CashBookWindow::setCurrentRow(int row) { List1->setCurrentIndex(lines_->index(row)); }
+void CashBookWindow::setCurrentRow(int row) { List1->setCurrentIndex(lines_->index(row, 0)); }
 
 void CashBookWindow::showHoverTotal()
 {
@@ -320,7 +323,7 @@ void CashBookWindow::emptyBoxes()
     tx_leir->clear();
 }
 
-void CashBookWindow::focusAmount() { tx_osszeg->setFocus(); }
+void CashBookWindow::focusAmount() { focusSelected(tx_osszeg); }
 
 void CashBookWindow::afterChange()
 {

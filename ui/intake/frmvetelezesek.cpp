@@ -2,6 +2,7 @@
 
 #include "intakemodel.h"
 
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -62,6 +63,7 @@ void frmVetelezesek::buildControls()
     for (int c = 0; c < intake::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
     ListView1->header()->setSectionsClickable(true);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmVetelezesek::sortBy);
+    addExportAction(bar, ListView1, windowTitle());
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);

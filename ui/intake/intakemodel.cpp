@@ -1,5 +1,7 @@
 #include "intakemodel.h"
 
+#include "ui/common/collation.h"
+
 #include <numeric>
 
 namespace pultavo::ui {
@@ -34,7 +36,7 @@ void IntakeModel::setRecords(QList<VetelezesRekord> records)
 void IntakeModel::sortBy(int column)
 {
     beginResetModel();
-    intake::sortOrder(records_, order_, column);
+    intake::sortOrder(records_, order_, column, cellLess);
     endResetModel();
 }
 

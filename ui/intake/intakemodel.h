@@ -16,7 +16,8 @@ public:
 
     // Shows these records (record 1, 2, … in file order) in file order.
     void setRecords(QList<VetelezesRekord> records);
-    // Sorts the rows as they are shown by a column's text.
+    // Sorts the rows as they are shown by a column's cells, in the
+    // Hungarian order of the lists (numbers by value).
     void sortBy(int column);
     void clear() { setRecords({}); }
 

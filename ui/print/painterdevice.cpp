@@ -51,6 +51,11 @@ double PrinterMetrics::averageCharWidth() const { return toMm(current().metrics.
 
 double PrinterMetrics::lineHeight() const { return toMm(current().metrics.height()); }
 
+double PrinterMetrics::lineHeightOf(const print::FontState& font) const
+{
+    return toMm(QFontMetricsF(reportFont(font), &printer_).height());
+}
+
 double PrinterMetrics::textWidth(const QString& text) const
 {
     const Measured& m = current();
