@@ -189,7 +189,7 @@ Year analyse(int yearNumber, QList<ReadClosing> closings, const handedin::Handed
             }
             year.records.append(std::move(read.closing->records));
         } else {
-            year.records.append({});
+            year.records.append(QList<ZarasRekord>());
         }
         if (!workers.contains(c.worker, Qt::CaseInsensitive)) workers.append(c.worker);
         year.closings.append(std::move(c));
@@ -216,7 +216,9 @@ Account account(const Year& year, const Filter& filter)
     for (const QString& w : year.workers) {
         if (!filter.worker.isEmpty() && !sameWorker(w, filter.worker)) continue;
         rowOf.insert(w.toLower(), int(a.workers.size()));
-        a.workers.append(WorkerTotals{w});
+        WorkerTotals totals;
+        totals.worker = w;
+        a.workers.append(std::move(totals));
     }
     for (int i = 0; i < year.closings.size(); ++i) {
         const ClosingFacts& c = year.closings.at(i);

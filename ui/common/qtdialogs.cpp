@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -122,6 +127,48 @@ std::optional<std::int32_t> QtDialogs::colour(std::int32_t initial)
     const QColor picked = QColorDialog::getColor(colourFromBgr(initial), owner());
     if (!picked.isValid()) return std::nullopt;
     return bgrFromColour(picked);
+}
+
+std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request)
+{
+    QFileDialog dialog(owner(), request.title, request.suggestedPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return SaveFileAnswer{dialog.selectedFiles().first(),
+                          std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+std::optional<QString> QtDialogs::folder(const QString& title, const QString& start)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(owner(), title, start);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+std::optional<int> QtDialogs::choose(const QString& title, const QString& prompt,
+                                     const QStringList& items)
+{
+    QDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(displayText(prompt), &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("chooseList"));
+    list->addItems(items);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 40);
+    if (!items.isEmpty()) list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Mégse"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return list->currentRow();
 }
 
 } // namespace pultavo::ui
