@@ -73,7 +73,7 @@ Table workerTable(const Year& year, const Account& account)
                     {false, true, true, true, true, true, true, true, true});
     for (const WorkerTotals& w : account.workers) {
         const bool recorded = w.cashCompared > 0;
-        t.rows.append({text(w.worker), count(w.closings), count(w.days), money(w.sales),
+        t.rows.append(QList<Cell>{text(w.worker), count(w.closings), count(w.days), money(w.sales),
                        money(recorded ? std::optional(w.expected) : std::nullopt),
                        money(recorded ? std::optional(w.handedIn) : std::nullopt), money(w.cashDifference()),
                        money(w.shortageValue), money(w.surplusValue)});
@@ -90,9 +90,9 @@ Table shortageTable(const Year& year, const Account& account)
     for (int i : account.shortages) {
         const StockShortage& s = year.shortages.at(i);
         const ClosingFacts& c = year.closings.at(s.closing);
-        t.rows.append({Cell{closingWhen(c.entry), double(s.closing)}, text(c.worker), text(s.product),
+        t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(s.closing)}, text(c.worker), text(s.product),
                        amount(s.quantity), money(s.price), money(s.value)});
-        t.closings.append({s.closing});
+        t.closings.append(QList<int>{s.closing});
     }
     return t;
 }
@@ -108,10 +108,10 @@ Table breakTable(const Year& year, const Account& account)
         const ContinuityBreak& b = year.breaks.at(i);
         const ClosingFacts& before = year.closings.at(b.before);
         const ClosingFacts& after = year.closings.at(b.after);
-        t.rows.append({text(b.product), text(breakKind(b.kind)), Cell{closingWhen(before.entry), double(b.before)},
+        t.rows.append(QList<Cell>{text(b.product), text(breakKind(b.kind)), Cell{closingWhen(before.entry), double(b.before)},
                        text(before.worker), amount(b.remainderBefore), Cell{closingWhen(after.entry), double(b.after)},
                        text(after.worker), amount(b.openingAfter), amount(b.quantity), money(b.value)});
-        t.closings.append({b.before, b.after});
+        t.closings.append(QList<int>{b.before, b.after});
     }
     return t;
 }
@@ -120,18 +120,18 @@ Table problemTable(const Year& year, const Account& account)
 {
     Table t = table({QStringLiteral("Fájl"), QStringLiteral("Hiba")}, {false, false});
     for (int i : account.unreadable) {
-        t.rows.append({text(year.closings.at(i).entry.fileName),
+        t.rows.append(QList<Cell>{text(year.closings.at(i).entry.fileName),
                        text(QStringLiteral("a zárás nem olvasható, kimarad az összegekből"))});
-        t.closings.append({i});
+        t.closings.append(QList<int>{i});
     }
     if (year.cashFile.unreadable) {
-        t.rows.append({text(handedin::filePath()), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
-        t.closings.append({});
+        t.rows.append(QList<Cell>{text(handedin::filePath()), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
+        t.closings.append(QList<int>{});
     }
     for (int n : year.cashFile.broken) {
-        t.rows.append({text(handedin::filePath()),
+        t.rows.append(QList<Cell>{text(handedin::filePath()),
                        text(QStringLiteral("az átadott készpénzek fájljának %1. rekordja hibás").arg(n))});
-        t.closings.append({});
+        t.closings.append(QList<int>{});
     }
     return t;
 }
@@ -144,14 +144,14 @@ Table closingTable(const Year& year, const QList<int>& closings)
     for (int i : closings) {
         const ClosingFacts& c = year.closings.at(i);
         if (!c.readable) {
-            t.rows.append({Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
+            t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
                            text(QStringLiteral("nem olvasható")), text(QString()), text(QString())});
         } else {
-            t.rows.append({Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
+            t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
                            count(c.days), money(c.sales),
                            money(c.cash ? Currency::fromUnits(c.cash->handedIn) : std::nullopt)});
         }
-        t.closings.append({i});
+        t.closings.append(QList<int>{i});
     }
     return t;
 }

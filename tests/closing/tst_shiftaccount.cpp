@@ -294,7 +294,7 @@ void TestShiftAccount::monthAndWorkerCut()
     QCOMPARE(a.shortages.size(), shortages);
     QCOMPARE(a.breaks.size(), breaks);
     for (const shift::WorkerTotals& w : a.workers)
-        for (int i : w.closingIndexes) QVERIFY(shift::Filter{month, w.worker}.takes(y.closings.at(i)));
+        for (int i : w.closingIndexes) QVERIFY((shift::Filter{month, w.worker}.takes(y.closings.at(i))));
 }
 
 void TestShiftAccount::chartSeries()
