@@ -3,6 +3,7 @@
 #include "closingfiles.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QLocale>
@@ -200,12 +201,25 @@ Year analyse(int yearNumber, QList<ReadClosing> closings, const handedin::Handed
     return year;
 }
 
+namespace {
+
+// A file cut inside a record lost part of the closing: it is no closing to
+// count, though its whole records could be read.
+std::optional<archive::Closing> readWhole(const archive::ClosingEntry& entry)
+{
+    const std::optional<QString> path = archive::closingPath(entry);
+    if (!path || QFileInfo(*path).size() % ZarasRekord::Size != 0) return std::nullopt;
+    return archive::readClosing(entry, true);
+}
+
+} // namespace
+
 Year loadYear(int yearNumber)
 {
     const QString yearText = QStringLiteral("%1").arg(yearNumber, 4, 10, QLatin1Char('0'));
     QList<ReadClosing> closings;
     for (const archive::ClosingEntry& entry : archive::lista2Feltoltes(yearText).entries)
-        closings.append(ReadClosing{entry, archive::readClosing(entry, true)});
+        closings.append(ReadClosing{entry, readWhole(entry)});
     return analyse(yearNumber, std::move(closings), handedin::readHandedIn());
 }
 

@@ -93,7 +93,8 @@ struct Year {
 // The analysis of a year: pure, the closings in any order.
 Year analyse(int year, QList<ReadClosing> closings, const handedin::HandedInFile& cash);
 
-// Reads the year's folder and atadott.dat and analyses them.
+// Reads the year's folder and atadott.dat and analyses them. A closing file
+// that cannot be read, or is cut inside a record, is an unreadable closing.
 Year loadYear(int year);
 
 struct Filter {

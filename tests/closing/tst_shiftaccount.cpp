@@ -333,16 +333,19 @@ void TestShiftAccount::loadYearListsUnreadableClosings()
     TestEnv env;
     writeClosing("2026", "Kati03051200.zar", {zar("Sör", 10, 3, 6)});
     const QString broken = writeClosing("2026", "Peti03061200.zar", {zar("Sör", 10, 3, 6)});
+    const QString cut = writeClosing("2026", "Peti03071200.zar", {zar("Sör", 10, 3, 6)});
+    TestEnv::writeBytes(cut, TestEnv::bytes(cut) + "x");
     FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
         if (call.isRead() && call.path == broken) return FailingFileOps::Mode::ReadError;
         return std::nullopt;
     });
     QVERIFY(handedin::append(cashRecord("Kati03051200.zar", 700, 650)));
     const shift::Year y = shift::loadYear(2026);
-    QCOMPARE(y.closings.size(), 2);
+    QCOMPARE(y.closings.size(), 3);
     const shift::Account a = shift::account(y, {});
-    QCOMPARE(a.unreadable.size(), 1);
-    QCOMPARE(y.closings.at(a.unreadable.first()).entry.fileName, QStringLiteral("Peti03061200.zar"));
+    QCOMPARE(a.unreadable.size(), 2);
+    QCOMPARE(y.closings.at(a.unreadable.at(0)).entry.fileName, QStringLiteral("Peti03061200.zar"));
+    QCOMPARE(y.closings.at(a.unreadable.at(1)).entry.fileName, QStringLiteral("Peti03071200.zar"));
     QCOMPARE(workerLines(a), (QStringList{"Kati 1 1 600.00 100.00 0.00", "Peti 0 0 0.00 0.00 0.00"}));
     QCOMPARE(a.workers.at(0).cashDifference(), cur(-50));
 }

@@ -20,6 +20,14 @@ namespace pultavo::ui::shiftcharts {
 
 namespace {
 
+// Round figures on the value axis; a chart of nothing but zeros gets 0 to 1,
+// where rounding would have nothing to work on.
+void fitValues(QValueAxis* axis)
+{
+    if (axis->max() <= axis->min()) axis->setRange(axis->min(), axis->min() + 1);
+    axis->applyNiceNumbers();
+}
+
 QChart* newChart(const QString& title, const QColor& background)
 {
     auto* chart = new QChart;
@@ -51,7 +59,7 @@ void addAxes(QChart* chart, QAbstractSeries* series, const QString& unit, const 
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(months);
     series->attachAxis(values);
-    values->applyNiceNumbers();
+    fitValues(values);
 }
 
 void addBars(QAbstractBarSeries* series, const QList<shift::WorkerMonths>& workers)
@@ -124,8 +132,8 @@ QChart* build(Kind kind, const shift::Year& year, const QString& worker, const Q
                 high = std::max(high, p.y());
             }
         for (QAbstractAxis* axis : chart->axes(Qt::Vertical)) {
-            axis->setRange(low, high > low ? high : low + 1);
-            static_cast<QValueAxis*>(axis)->applyNiceNumbers();
+            axis->setRange(low, high);
+            fitValues(static_cast<QValueAxis*>(axis));
         }
         return chart;
     }

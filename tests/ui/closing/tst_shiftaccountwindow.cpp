@@ -175,6 +175,7 @@ void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
                     files << f.fileName() + u' ' + QString::fromLatin1(TestEnv::bytes(f.filePath()).toHex());
         return files;
     };
+    readSettings(); // reading the colours makes a missing Setup.dat, as every reader of it does
     const QStringList before = snapshot();
     {
         ui::ShiftAccountWindow w;
