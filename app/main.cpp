@@ -2,7 +2,7 @@
 // successful login opens the main window, whose closing ends the program.
 // The data folders stay locked for the whole run.
 
-#include "app/startup.h"
+#include "startup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
 #include "ui/common/qtdialogs.h"

@@ -163,7 +163,7 @@ private slots:
         QFETCH(bool, full);
         writeTwoClosings();
         const QStringList names{"Anna03012200.zar", "Bela03022200.zar"};
-        const View v = full ? loadFull("2026", entries(names), false, QString()) : loadSelected("2026", names);
+        const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör", "Bor", "Kóla"}));
         QCOMPARE(column(v, ColFogyas), QStringList({"3", "4", "5"}));
         QCOMPARE(column(v, ColNyito), QStringList({" ", " ", " "}));
@@ -231,18 +231,20 @@ private slots:
 
     // Closing 1 sells Sör 2, Kóla 4, Víz 5; Kóla is deleted; closing 2 sells
     // Sör 1, Víz 3. Víz sold 8 in every turnover, and the values of the rows
-    // add up to the stored values of lbErtek.
+    // add up to the stored values of lbErtek. The rows: the full view in
+    // the order the products appeared, the selected view in the last
+    // closing's order with Kóla after it; the worker view takes the
+    // closings in directory order, so only its sums are fixed.
     void deletedProductKeepsTheSumsApart_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("fogyas");
         QTest::newRow("full") << int(ViewKind::Full) << QStringList({"Sör", "Kóla", "Víz"})
                               << QStringList({"3", "4", "8"});
         QTest::newRow("selected") << int(ViewKind::Selected) << QStringList({"Sör", "Víz", "Kóla"})
                                   << QStringList({"3", "8", "4"});
-        QTest::newRow("worker") << int(ViewKind::Worker) << QStringList({"Sör", "Víz", "Kóla"})
-                                << QStringList({"3", "8", "4"});
+        QTest::newRow("worker") << int(ViewKind::Worker) << QStringList() << QStringList();
     }
     void deletedProductKeepsTheSumsApart()
     {
@@ -254,8 +256,14 @@ private slots:
                        : kind == int(ViewKind::Selected) ? loadSelected("2026", names)
                                                          : loadWorker("2026", "Anna").view;
         QCOMPARE(int(v.kind), kind);
-        QTEST(column(v, ColMegnevezes), "names");
-        QTEST(column(v, ColFogyas), "fogyas");
+        QFETCH(QStringList, order);
+        if (!order.isEmpty()) {
+            QCOMPARE(column(v, ColMegnevezes), order);
+            QTEST(column(v, ColFogyas), "fogyas");
+        }
+        QMap<QString, QString> sold;
+        for (const ProductRow& row : v.rows) sold.insert(row.name, cellText(v.kind, row, ColFogyas));
+        QCOMPARE(sold, (QMap<QString, QString>{{"Sör", "3"}, {"Kóla", "4"}, {"Víz", "8"}}));
         Currency values;
         for (const ProductRow& row : v.rows) values += cellValue(v.kind, row, ColErtek).value_or(Currency());
         QCOMPARE(values, cur(3 * 300 + 4 * 250 + 8 * 120));
@@ -274,7 +282,7 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2, 300)});
         writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3, 350)});
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        const View v = full ? loadFull("2026", entries(names), false, QString()) : loadSelected("2026", names);
+        const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColEgysar), QStringList({"   350,00"}));
         QCOMPARE(column(v, ColErtek), QStringList({"1 750,00"}));
         QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 650,-Ft"));
@@ -349,7 +357,7 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", big);
         writeClosing("2026", "Anna03022200.zar", big);
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        for (const View& v : {loadFull("2026", entries(names), false, QString()), loadSelected("2026", names),
+        for (const View& v : {loadFull(entries(names), false, QString()), loadSelected("2026", names),
                               loadWorker("2026", "Anna").view}) {
             QCOMPARE(v.rows.size(), 600);
             QCOMPARE(cellText(v.kind, v.rows.last(), ColFogyas), QStringLiteral("6"));
@@ -433,7 +441,7 @@ private slots:
         QCOMPARE(e.date().value_or(QDate()), date);
         QCOMPARE(e.time().value_or(QTime()), time);
         QCOMPARE(e.month().value_or(0), month);
-        QCOMPARE(inMonth(e, QString::number(month)), month != 0);
+        QCOMPARE(inMonth(e, QStringLiteral("3")), month == 3);
         QCOMPARE(datumText(e), closingfiles::parse(file, QStringLiteral("2012")).datum);
     }
 

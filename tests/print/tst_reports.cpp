@@ -41,7 +41,7 @@ archive::ClosingEntry closingOf(const QString& datum)
 {
     // year.MM.dd. as the closing's file name gives it.
     return archive::entryOf(datum.left(4).toInt(),
-                            QStringLiteral("Csapos%1%22207.zar").arg(datum.mid(5, 2), datum.mid(8, 2)));
+                            QStringLiteral("Csapos") + datum.mid(5, 2) + datum.mid(8, 2) + QStringLiteral("2207.zar"));
 }
 
 // Label2 as the closings window shows it: a closing's date, a range or blanks.

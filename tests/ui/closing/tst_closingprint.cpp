@@ -177,8 +177,8 @@ private slots:
         ScriptedDialogs dialogs;
         writeSettings(1);
         writeUsers({"Admin", "Dora"});
-        writeClosing("2026", "Dora03102200.zar", {sold("Sör", 2, 300), sold("Kóla", 4, 250), sold("Víz", 5, 120)});
-        writeClosing("2026", "Dora03112200.zar", {sold("Sör", 1, 300), sold("Víz", 3, 120)});
+        writeClosing("2026", "Dora03102200.zar", {sold("Sör", 2, 350), sold("Kóla", 4, 250), sold("Víz", 5, 120)});
+        writeClosing("2026", "Dora03112200.zar", {sold("Sör", 1, 350), sold("Víz", 3, 120)});
         RecordedReport report;
         Window w;
         if (view == u"full") {
