@@ -29,8 +29,9 @@ Currency units(std::int64_t n) { return Currency::fromRaw(n * Currency::Scale); 
 QString worker(int w) { return QStringLiteral("Pultos %1").arg(QChar(u'A' + w)); }
 
 // One closing: every product with a consumption that varies by day and
-// product; every 50th product a piece short, every 70th opened a piece
-// below the remainder the day before.
+// product, refilled by the intake to 40 at the end of the shift; every
+// 50th product a piece short (so the next shift opens with one more than
+// was left), every 70th opened a piece below what the shift before left.
 QByteArray closingImage(int day)
 {
     QByteArray bytes;
@@ -39,9 +40,10 @@ QByteArray closingImage(int day)
         ZarasRekord r;
         r.Megnevezes = QStringLiteral("Termék %1").arg(i, 3, 10, QLatin1Char('0'));
         r.NyitoKeszlet = units(40 - ((day + i) % 70 == 0 ? 1 : 0));
-        r.Osszesen = units(40);
         r.Fogyas = units((day * 7 + i) % 9);
-        r.Maradvany = r.Osszesen - r.Fogyas - units((day + i) % 50 == 0 ? 1 : 0);
+        r.Vetelezes = units(40) - r.NyitoKeszlet + r.Fogyas;
+        r.Osszesen = r.NyitoKeszlet + r.Vetelezes;
+        r.Maradvany = units(40) - units((day + i) % 50 == 0 ? 1 : 0);
         r.Egysegar = units(100 + i);
         r.Ertek = r.Fogyas * r.Egysegar;
         r.Dolgozo = worker(day % Workers);

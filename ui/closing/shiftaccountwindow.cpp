@@ -36,7 +36,7 @@ namespace pultavo::ui {
 
 namespace {
 
-constexpr int WidthTwips = 15000;
+constexpr int WidthTwips = 17500;
 constexpr int HeightTwips = 10500;
 
 template <typename W>
@@ -329,7 +329,7 @@ void ShiftAccountWindow::saveChart(bool pdf)
 void ShiftAccountWindow::printChart()
 {
     redrawChart();
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution); // the chart's fonts measure as in the window
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("Grafikon nyomtatása"));

@@ -159,7 +159,9 @@ bool savePdf(QWidget& view, const QString& path)
     QPdfWriter pdf(path);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Landscape);
-    pdf.setResolution(150);
+    // At the screen's resolution the chart's fonts measure as they do in the
+    // window, so its legend and labels keep their places (the page stays vector).
+    pdf.setResolution(view.logicalDpiX());
     pdf.setTitle(QStringLiteral("Elszámolás"));
     return render(view, pdf);
 }
