@@ -62,21 +62,46 @@ ContinuityBreak breakOf(ContinuityBreak::Kind kind, int before, int after, const
     return b;
 }
 
+// Whether two closings list the same names in the same order, as closings
+// next to each other nearly always do.
+bool sameProducts(const QList<ZarasRekord>& a, const QList<ZarasRekord>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).Megnevezes != b.at(i).Megnevezes) return false;
+    return true;
+}
+
+void changed(Year& year, int before, int after, const ZarasRekord& old, const ZarasRekord& r)
+{
+    if (old.Maradvany != r.NyitoKeszlet)
+        year.breaks.append(breakOf(ContinuityBreak::Kind::Changed, before, after, r.Megnevezes.trimmed(),
+                                   old.Maradvany, r.NyitoKeszlet, r.Egysegar));
+}
+
 // The breaks between two closings next to each other: the later closing's
-// products in its order, then those of the earlier one that are gone.
-void compare(Year& year, int before, const ByName& previous, int after, const ByName& current)
+// products in its order, then those of the earlier one that are gone. When
+// both list the same names in the same order each product meets its own
+// place; otherwise products meet by name (a name held twice by its last
+// record).
+void compare(Year& year, int before, int after)
 {
     using Kind = ContinuityBreak::Kind;
-    for (const ZarasRekord& r : year.records.at(after)) {
+    const QList<ZarasRekord>& earlier = year.records.at(before);
+    const QList<ZarasRekord>& later = year.records.at(after);
+    if (sameProducts(earlier, later)) {
+        for (qsizetype i = 0; i < later.size(); ++i) changed(year, before, after, earlier.at(i), later.at(i));
+        return;
+    }
+    const ByName previous = byName(earlier), current = byName(later);
+    for (const ZarasRekord& r : later) {
         const QString name = r.Megnevezes.trimmed();
         if (current.value(name) != &r) continue; // a name held twice counts once
-        const ZarasRekord* old = previous.value(name);
-        if (old && old->Maradvany != r.NyitoKeszlet)
-            year.breaks.append(breakOf(Kind::Changed, before, after, name, old->Maradvany, r.NyitoKeszlet, r.Egysegar));
-        else if (!old && !r.NyitoKeszlet.isZero())
+        if (const ZarasRekord* old = previous.value(name)) changed(year, before, after, *old, r);
+        else if (!r.NyitoKeszlet.isZero())
             year.breaks.append(breakOf(Kind::New, before, after, name, Currency(), r.NyitoKeszlet, r.Egysegar));
     }
-    for (const ZarasRekord& r : year.records.at(before)) {
+    for (const ZarasRekord& r : earlier) {
         const QString name = r.Megnevezes.trimmed();
         if (previous.value(name) != &r || current.contains(name) || r.Maradvany.isZero()) continue;
         year.breaks.append(breakOf(Kind::Gone, before, after, name, r.Maradvany, Currency(), r.Egysegar));
@@ -86,7 +111,6 @@ void compare(Year& year, int before, const ByName& previous, int after, const By
 void findBreaks(Year& year)
 {
     int before = -1;
-    ByName previous;
     for (int i = 0; i < year.closings.size(); ++i) {
         const ClosingFacts& c = year.closings.at(i);
         if (!c.readable) {
@@ -94,10 +118,8 @@ void findBreaks(Year& year)
             continue;
         }
         if (c.records == 0) continue;
-        ByName current = byName(year.records.at(i));
-        if (before >= 0) compare(year, before, previous, i, current);
+        if (before >= 0) compare(year, before, i);
         before = i;
-        previous = std::move(current);
     }
 }
 

@@ -52,7 +52,8 @@ struct StockShortage {
 // compared, since its stock is unknown. A product of one closing only
 // counts as none in the other: a product deleted with stock left is Gone, a
 // product added with an opening stock is New (a renamed product shows as
-// both).
+// both). Two closings that list the same names in the same order meet
+// place by place; otherwise by name, a name held twice by its last record.
 struct ContinuityBreak {
     enum class Kind { Changed, Gone, New };
     Kind kind = Kind::Changed;

@@ -23,6 +23,22 @@ Table table(QStringList headers, QList<bool> numeric)
     return t;
 }
 
+// closingWhen() of the year's closings, each formatted once for a table.
+class When {
+public:
+    explicit When(const Year& year) : year_(year), texts_(year.closings.size()) {}
+    const QString& operator()(int closing)
+    {
+        QString& text = texts_[closing];
+        if (text.isEmpty()) text = closingWhen(year_.closings.at(closing).entry);
+        return text;
+    }
+
+private:
+    const Year& year_;
+    QStringList texts_;
+};
+
 QString breakKind(ContinuityBreak::Kind kind)
 {
     switch (kind) {
@@ -87,10 +103,11 @@ Table shortageTable(const Year& year, const Account& account)
     Table t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Megnevezés"),
                      QStringLiteral("Hiány"), QStringLiteral("Egységár"), QStringLiteral("Érték")},
                     {false, false, false, true, true, true});
+    When when(year);
     for (int i : account.shortages) {
         const StockShortage& s = year.shortages.at(i);
         const ClosingFacts& c = year.closings.at(s.closing);
-        t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(s.closing)}, text(c.worker), text(s.product),
+        t.rows.append(QList<Cell>{Cell{when(s.closing), double(s.closing)}, text(c.worker), text(s.product),
                        amount(s.quantity), money(s.price), money(s.value)});
         t.closings.append(QList<int>{s.closing});
     }
@@ -104,12 +121,13 @@ Table breakTable(const Year& year, const Account& account)
                      QStringLiteral("Dolgozó"), QStringLiteral("Nyitó"), QStringLiteral("Hiány"),
                      QStringLiteral("Érték")},
                     {false, false, false, false, true, false, false, true, true, true});
+    When when(year);
     for (int i : account.breaks) {
         const ContinuityBreak& b = year.breaks.at(i);
         const ClosingFacts& before = year.closings.at(b.before);
         const ClosingFacts& after = year.closings.at(b.after);
-        t.rows.append(QList<Cell>{text(b.product), text(breakKind(b.kind)), Cell{closingWhen(before.entry), double(b.before)},
-                       text(before.worker), amount(b.remainderBefore), Cell{closingWhen(after.entry), double(b.after)},
+        t.rows.append(QList<Cell>{text(b.product), text(breakKind(b.kind)), Cell{when(b.before), double(b.before)},
+                       text(before.worker), amount(b.remainderBefore), Cell{when(b.after), double(b.after)},
                        text(after.worker), amount(b.openingAfter), amount(b.quantity), money(b.value)});
         t.closings.append(QList<int>{b.before, b.after});
     }
