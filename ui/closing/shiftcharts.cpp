@@ -71,6 +71,17 @@ void addBars(QAbstractBarSeries* series, const QList<shift::WorkerMonths>& worke
     }
 }
 
+// A chart of forints a month, a bar set a worker.
+QChart* barChart(const QString& title, QAbstractBarSeries* series, const QList<shift::WorkerMonths>& workers,
+                 const QColor& background)
+{
+    QChart* chart = newChart(title, background);
+    addBars(series, workers);
+    chart->addSeries(series);
+    addAxes(chart, series, QStringLiteral("Ft"), background);
+    return chart;
+}
+
 QString forWhom(const QString& worker) { return worker.isEmpty() ? QStringLiteral("minden dolgozó") : worker; }
 
 } // namespace
@@ -93,22 +104,12 @@ QChart* build(Kind kind, const shift::Year& year, const QString& worker, const Q
 {
     const QString period = QString::number(year.year) + QStringLiteral(". – ") + forWhom(worker);
     switch (kind) {
-    case Kind::Turnover: {
-        QChart* chart = newChart(QStringLiteral("Forgalom havonta, ") + period, background);
-        auto* series = new QStackedBarSeries;
-        addBars(series, shift::turnoverByMonth(year, worker));
-        chart->addSeries(series);
-        addAxes(chart, series, QStringLiteral("Ft"), background);
-        return chart;
-    }
-    case Kind::Shortage: {
-        QChart* chart = newChart(QStringLiteral("Hiány értéke havonta (többlet: negatív), ") + period, background);
-        auto* series = new QBarSeries;
-        addBars(series, shift::shortageByMonth(year, worker));
-        chart->addSeries(series);
-        addAxes(chart, series, QStringLiteral("Ft"), background);
-        return chart;
-    }
+    case Kind::Turnover:
+        return barChart(QStringLiteral("Forgalom havonta, ") + period, new QStackedBarSeries,
+                        shift::turnoverByMonth(year, worker), background);
+    case Kind::Shortage:
+        return barChart(QStringLiteral("Hiány értéke havonta (többlet: negatív), ") + period, new QBarSeries,
+                        shift::shortageByMonth(year, worker), background);
     case Kind::Product: {
         QChart* chart = newChart(product + QStringLiteral(" fogyása és hiánya, ") + period, background);
         const shift::ProductMonths months = shift::productByMonth(year, product, worker);
