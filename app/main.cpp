@@ -3,6 +3,7 @@
 // The data folders stay locked for the whole run.
 
 #include "startup.h"
+#include "backup/backup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
 #include "ui/common/qtdialogs.h"
@@ -10,6 +11,7 @@
 #include "ui/stock/start.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -26,5 +28,7 @@ int main(int argc, char* argv[])
 
     pultavo::ui::Start mainWindow;
     mainWindow.show();
+    // Once the window is up: a reminder when the last backup is old.
+    QTimer::singleShot(0, &mainWindow, [] { pultavo::backup::reminder(); });
     return app.exec();
 }

@@ -68,14 +68,23 @@ std::optional<int> Closing::napok() const
     return records.first().Napok;
 }
 
+bool readClosing(const ClosingEntry& entry, Closing& into, bool forSums)
+{
+    into.entry = entry;
+    const std::optional<QString> path = closingPath(entry);
+    if (!path) {
+        into.records.clear();
+        return false;
+    }
+    return closingfiles::readExisting(*path, forSums ? closingfiles::Decode::ForSums : closingfiles::Decode::Whole,
+                                      into.records);
+}
+
 std::optional<Closing> readClosing(const ClosingEntry& entry, bool forSums)
 {
-    const std::optional<QString> path = closingPath(entry);
-    if (!path) return std::nullopt;
-    std::optional<QList<ZarasRekord>> records =
-        closingfiles::readExisting(*path, forSums ? closingfiles::Decode::ForSums : closingfiles::Decode::Whole);
-    if (!records) return std::nullopt;
-    return Closing{entry, std::move(*records)};
+    Closing closing;
+    if (!readClosing(entry, closing, forSums)) return std::nullopt;
+    return closing;
 }
 
 ClosingsList lista2Feltoltes(const QString& yearText)

@@ -58,6 +58,9 @@ struct Closing {
 // read (it is never created by the attempt). For sums, the records'
 // Egyseg and Dolgozo may be left empty (closingfiles::Decode::ForSums).
 std::optional<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
+// The same into a closing kept by the caller (its records keep their room
+// from one closing to the next); false when the closing cannot be read.
+bool readClosing(const ClosingEntry& entry, Closing& into, bool forSums);
 
 struct ClosingsList {
     QList<ClosingEntry> entries;

@@ -86,7 +86,7 @@ int FullTurnover::productFor(int position, const QString& name, int& newInClosin
     return index;
 }
 
-void FullTurnover::add(const ClosingEntry& entry, const std::optional<Closing>& closing)
+void FullTurnover::add(const ClosingEntry& entry, const Closing* closing)
 {
     if (!first_) first_ = entry;
     last_ = entry;
@@ -124,7 +124,7 @@ View FullTurnover::result() const
     return view;
 }
 
-void SelectedTurnover::add(const std::optional<Closing>& closing)
+void SelectedTurnover::add(const Closing* closing)
 {
     ++closings_;
     lastClosing_.clear();
@@ -179,9 +179,10 @@ View loadFull(const QList<ClosingEntry>& entries, bool monthly, const QString& m
 {
     FullTurnover full;
     QString current;
+    Closing closing; // one buffer for the year's closings
     for (const ClosingEntry& entry : entries) {
         if (monthly && !inMonth(entry, monthText)) continue;
-        full.add(entry, readClosing(entry, true));
+        full.add(entry, readClosing(entry, closing, true) ? &closing : nullptr);
         if (const std::optional<QString> path = closingPath(entry)) current = *path;
     }
     View view = full.result();
@@ -194,8 +195,9 @@ View loadList(const QList<ClosingEntry>& lista1, ViewKind kind)
 {
     SelectedTurnover selected(kind);
     QString current;
+    Closing closing; // one buffer for all the closings
     for (const ClosingEntry& entry : lista1) {
-        selected.add(readClosing(entry, true));
+        selected.add(readClosing(entry, closing, true) ? &closing : nullptr);
         if (const std::optional<QString> path = closingPath(entry)) current = *path;
     }
     View view = selected.result();

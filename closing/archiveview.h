@@ -91,9 +91,9 @@ View singleView(const Closing& closing);
 // list, in the order they stand in it.
 class FullTurnover {
 public:
-    // A closing taken: nothing when it cannot be read, which adds nothing
-    // but still counts for the date range.
-    void add(const ClosingEntry& entry, const std::optional<Closing>& closing);
+    // A closing taken: null when it cannot be read, which adds nothing but
+    // still counts for the date range.
+    void add(const ClosingEntry& entry, const Closing* closing);
     View result() const;
 
 private:
@@ -122,9 +122,9 @@ private:
 class SelectedTurnover {
 public:
     explicit SelectedTurnover(ViewKind kind = ViewKind::Selected) : kind_(kind) {}
-    // A closing of Lista1: nothing when it cannot be read, which adds
+    // A closing of Lista1: null when it cannot be read, which adds
     // nothing and leaves no product in the last closing.
-    void add(const std::optional<Closing>& closing);
+    void add(const Closing* closing);
     View result() const;
 
 private:

@@ -113,18 +113,22 @@ std::optional<QByteArray> readExistingBytes(const QString& filePath)
     return zarFile(filePath).raw().readAllExact();
 }
 
+bool readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into)
+{
+    into.clear();
+    const std::optional<QByteArray> bytes = readExistingBytes(filePath);
+    if (!bytes) return false;
+    into.reserve(bytes->size() / ZarasRekord::Size);
+    const auto fromBytes = decode == Decode::Whole ? &ZarasRekord::fromBytes : &ZarasRekord::fromBytesForSums;
+    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size)
+        into.append(fromBytes(bytes->constData() + off));
+    return true;
+}
+
 std::optional<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode)
 {
-    if (decode == Decode::Whole) {
-        if (!exists(filePath)) return std::nullopt;
-        return zarFile(filePath).readAllExact();
-    }
-    const std::optional<QByteArray> bytes = readExistingBytes(filePath);
-    if (!bytes) return std::nullopt;
     QList<ZarasRekord> records;
-    records.reserve(bytes->size() / ZarasRekord::Size);
-    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size)
-        records.append(ZarasRekord::fromBytesForSums(bytes->constData() + off));
+    if (!readExisting(filePath, decode, records)) return std::nullopt;
     return records;
 }
 

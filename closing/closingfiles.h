@@ -67,6 +67,10 @@ enum class Decode { Whole, ForSums };
 // when the file is missing or cannot be read to its last whole record.
 // Never creates the file.
 std::optional<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode = Decode::Whole);
+// The same into a list kept by the caller, which keeps its room from one
+// closing to the next when a year of closings is read; false (and the list
+// emptied) when the file is missing or cannot be read.
+bool readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into);
 // The same records undecoded, for a reader that decodes only as far as it
 // needs: ZarasRekord::Size bytes a record.
 std::optional<QByteArray> readExistingBytes(const QString& filePath);

@@ -384,9 +384,11 @@ Journal closingJournal() { return Journal(inWorkingDir(QStringLiteral("zaras.nap
 
 Journal masterJournal() { return Journal(inProgramDir(QStringLiteral("jelszo.naplo"))); }
 
+Journal restoreJournal() { return Journal(inProgramDir(QStringLiteral("mentes.naplo"))); }
+
 bool recoverAll(Failure* failure)
 {
-    for (const Journal& journal : {closingJournal(), masterJournal()})
+    for (const Journal& journal : {closingJournal(), masterJournal(), restoreJournal()})
         if (!journal.recover(failure)) return false;
     removeStrayStaged();
     return true;

@@ -35,6 +35,12 @@ QStringList column(const View& view, int c)
 
 ClosingEntry entry(const QString& name) { return entryOf(2026, name); }
 
+void addClosing(FullTurnover& full, const ClosingEntry& e, const QList<ZarasRekord>& records)
+{
+    const Closing c{e, records};
+    full.add(e, &c);
+}
+
 // A closing of the first of March, as read from its file.
 Closing closing(const QList<ZarasRekord>& records, const QString& name = QStringLiteral("Anna03012200.zar"))
 {
@@ -175,8 +181,8 @@ private slots:
     void productWithoutConsumptionIsBlank()
     {
         FullTurnover full;
-        full.add(entry("Anna03012200.zar"), closing({sold("Sör", 2), sold("Bor", 0)}));
-        full.add(entry("Anna03022200.zar"), closing({sold("Sör", 1), sold("Bor", 0)}));
+        addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 0)});
+        addClosing(full, entry("Anna03022200.zar"), {sold("Sör", 1), sold("Bor", 0)});
         const View v = full.result();
         QCOMPARE(column(v, ColFogyas), QStringList({"3", " "}));
         QCOMPARE(column(v, ColErtek), QStringList({"300,00", " "}));
@@ -186,10 +192,10 @@ private slots:
     void productAppendedBetweenClosingsTopsFullView()
     {
         FullTurnover full;
-        full.add(entry("Anna03012200.zar"), closing({sold("Sör", 2), sold("Bor", 1)}));
-        full.add(entry("Anna03022200.zar"), closing({sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 4), sold("Gin", 1)}));
-        full.add(entry("Anna03032200.zar"), closing({sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 1), sold("Gin", 1),
-                                                     sold("Rum", 7)}));
+        addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 1)});
+        addClosing(full, entry("Anna03022200.zar"), {sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 4), sold("Gin", 1)});
+        addClosing(full, entry("Anna03032200.zar"), {sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 1), sold("Gin", 1),
+                                                     sold("Rum", 7)});
         const View v = full.result();
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Rum", "Pálinka", "Gin", "Sör", "Bor"}));
         QCOMPARE(column(v, ColFogyas), QStringList({"7", "5", "2", "4", "3"}));
@@ -221,8 +227,8 @@ private slots:
     {
         QFETCH(QStringList, second);
         FullTurnover full;
-        full.add(entry("Anna03012200.zar"), closing({sold("Sör", 2), sold("Bor", 1)}));
-        full.add(entry("Anna03022200.zar"), closing({sold(second[0], 4), sold(second[1], 3)}));
+        addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 1)});
+        addClosing(full, entry("Anna03022200.zar"), {sold(second[0], 4), sold(second[1], 3)});
         const View v = full.result();
         QTEST(column(v, ColMegnevezes), "names");
         QTEST(column(v, ColFogyas), "fogyas");

@@ -18,7 +18,7 @@ namespace {
 const QStringList LogicFolders = {
     QStringLiteral("core"),    QStringLiteral("access"),   QStringLiteral("stock"),
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
-    QStringLiteral("print"),
+    QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),

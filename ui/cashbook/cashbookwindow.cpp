@@ -3,6 +3,7 @@
 #include "correctiondialog.h"
 #include "core/clock.h"
 #include "core/numtext.h"
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -81,9 +82,9 @@ CashBookWindow::CashBookWindow(CashBookParams params, QWidget* parent)
 void CashBookWindow::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    buildMenus(layout);
     layout->addWidget(buildEntryRow());
     layout->addWidget(buildListArea());
+    buildMenus(layout); // after the list, which its export reads
     layout->addWidget(buildTotals());
     layout->addStretch();
 }
@@ -98,6 +99,10 @@ void CashBookWindow::buildMenus(QVBoxLayout* layout)
     QAction* nyomtat = bar->addAction(params_.printMenuText);
     nyomtat->setObjectName(params_.printMenuName);
     connect(nyomtat, &QAction::triggered, this, &CashBookWindow::printList);
+    addExportAction(bar, List1, [this] { return windowTitle(); },
+                    {cashbook::listLineHeadings(), [](const QString& line) {
+                         return cashbook::splitListLine(line).value_or(QStringList{line});
+                     }});
     if (params_.revenuesMenu) {
         QAction* bevetelek = bar->addAction(QStringLiteral("&Bevételek"));
         bevetelek->setObjectName(QStringLiteral("mnu_bevetelek"));

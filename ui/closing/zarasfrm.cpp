@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "ui/common/columnwidths.h"
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -80,7 +81,6 @@ void ZarasFrm::fitColumns()
 void ZarasFrm::buildControls()
 {
     auto* bar = new QMenuBar(this);
-    buildMenus(bar);
 
     auto* top = new QHBoxLayout;
     top->addWidget(buildClosingsColumn(), 3);
@@ -101,6 +101,7 @@ void ZarasFrm::buildControls()
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);
     layout->addWidget(buildFoot());
+    buildMenus(bar); // after the lists, which the export entries read
 }
 
 QWidget* ZarasFrm::buildClosingsColumn()
@@ -241,6 +242,21 @@ void ZarasFrm::buildMenus(QMenuBar* bar)
     QAction* mind = torlesek->addAction(QStringLiteral("Összes &Zárás törlése"));
     mind->setObjectName(QStringLiteral("mnuDelMind"));
     connect(mind, &QAction::triggered, this, &ZarasFrm::deleteYear);
+    QMenu* export_ = bar->addMenu(QStringLiteral("E&xportálás"));
+    export_->setObjectName(QStringLiteral("mnuExportalas"));
+    addExportAction(export_, ListView1, [this] { return viewTitle(); }, {}, QStringLiteral("&Termékek listája…"))
+        ->setObjectName(QStringLiteral("mnuExportTermekek"));
+    addExportAction(export_, ListView2, [this] { return QStringLiteral("Zárások ") + shownYear_; }, {},
+                    QStringLiteral("&Zárások listája…"), QKeySequence(Qt::CTRL | Qt::Key_L))
+        ->setObjectName(QStringLiteral("mnuExportZarasok"));
+}
+
+// The name of what the product list shows: one closing or a turnover view.
+QString ZarasFrm::viewTitle() const
+{
+    const QString label = Label2->text().simplified();
+    const QString kind = printMode_ == PrintMode::SingleClosing ? QStringLiteral("Zárás") : QStringLiteral("Forgalom");
+    return label.isEmpty() ? kind : kind + QStringLiteral(" ") + label;
 }
 
 void ZarasFrm::applySettingsLook()

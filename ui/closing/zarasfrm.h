@@ -50,6 +50,7 @@ private:
     QWidget* buildSelectionColumn();
     QWidget* buildFoot();
     void buildMenus(QMenuBar* bar);
+    QString viewTitle() const;
     void applySettingsLook();
     void startUp();
 

@@ -1,5 +1,6 @@
 #include "frmvetelezesek.h"
 
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -75,6 +76,7 @@ void frmVetelezesek::buildControls()
     }
     ListView1->header()->setSectionsClickable(true);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmVetelezesek::sortBy);
+    addExportAction(bar, ListView1, windowTitle());
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);

@@ -8,6 +8,7 @@
 #include "sheetview.h"
 
 #include "access/access.h"
+#include "backup/backup.h"
 #include "closing/dailyclosing.h"
 #include "core/clock.h"
 #include "core/paths.h"
@@ -147,6 +148,7 @@ bool Start::dailyClosing()
     const closing::DailyClosingResult result =
         closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
+    if (zarasKesz_) backup::afterClosing();
     if (result.focusNapok) txNapok->setFocus();
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();

@@ -64,6 +64,7 @@ private:
     void buildList(QWidget* area);
     void buildBottomBand(QWidget* area);
     void buildMenus();
+    void buildBackupMenu(QMenu* menu);
     void buildKeys();
     void connectControls();
     void applySettingsLook();

@@ -11,6 +11,7 @@
 #include "closing/archivetext.h"
 #include "core/settings.h"
 #include "ui/closing/zarasfrm.h"
+#include "support/exportcsv.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -402,6 +403,36 @@ private slots:
         click(w, "cmdTeljesForgalom");
         QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"5"}));
         QCOMPARE(text(w, "Label2"), QStringLiteral("2026.02.01. - 2026.02.01."));
+    }
+
+    // A turnover view and the closings list exported: every row the view
+    // shows, in its order, the numbers as plain numbers with the decimal
+    // comma, the dates as dates.
+    void exportsTheViewAndTheClosings()
+    {
+        StartFixture f;
+        writeYear();
+        Window w;
+        click(w, "cmdTeljesForgalom");
+        QCOMPARE(columnOf(w, 0).size(), 3);
+        ScriptedDialogs dialogs;
+        const auto view = exportedCsv(*w.w, dialogs, "mnuExportTermekek");
+        QVERIFY(view);
+        QCOMPARE(view->size(), 1 + 3);
+        QStringList headings;
+        for (int c = 0; c < archive::ColumnCount; ++c) headings << archive::header(c).trimmed();
+        QCOMPARE(view->at(0), headings);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(view->at(r + 1).at(archive::ColMegnevezes), columnOf(w, archive::ColMegnevezes).at(r).trimmed());
+            QString shown = columnOf(w, archive::ColFogyas).at(r).trimmed();
+            QCOMPARE(view->at(r + 1).at(archive::ColFogyas), shown.remove(u' '));
+        }
+        const auto closings = exportedCsv(*w.w, dialogs, "mnuExportZarasok");
+        QVERIFY(closings);
+        QCOMPARE(closings->at(0), (QStringList{"Dolgozó", "Dátum", "Fájlnév"}));
+        QCOMPARE(closings->size(), 3);
+        QVERIFY(closings->contains(QStringList{"Anna", "2026.03.01.", "Anna03012200.zar"}));
+        QVERIFY(closings->contains(QStringList{"Bela", "2026.03.02.", "Bela03022200.zar"}));
     }
 
     void startUpThatStillFails()

@@ -5,6 +5,7 @@
 
 #include "core/oledate.h"
 #include "core/paths.h"
+#include "support/exportcsv.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -93,6 +94,27 @@ private slots:
         QCOMPARE(action(w, "mnuVissza")->text(), QStringLiteral("&Vissza"));
         QCOMPARE(action(w, "mnuDel")->text(), QStringLiteral("&Törlés"));
         QCOMPARE(action(w, "mnuPrint")->text(), QStringLiteral("&Nyomtat"));
+    }
+
+    // Exported in the order the list shows after a sort, with the grouped
+    // quantity as a plain number and the menu entry with its key.
+    void exportsTheListAsShown()
+    {
+        writeLog({{QStringLiteral("Sör"), 24}, {QStringLiteral("Bor"), 0}, {QStringLiteral("Víz"), 123456}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        QWidget& w = o.window;
+        clickHeader(w, 0);
+        QAction* entry = action(w, "mnuExport");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("E&xportálás…"));
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        const auto records = exportedCsv(w, dialogs);
+        QVERIFY(records);
+        QCOMPARE(*records, (QList<QStringList>{{"Megnevezés", "Egység", "Vételezve", "Dátum", "Rec"},
+                                               {"Bor", "db", "", "2026.03.05.", "2"},
+                                               {"Sör", "db", "24,00", "2026.03.05.", "1"},
+                                               {"Víz", "db", "123456,00", "2026.03.05.", "3"}}));
     }
 
     void headerClickSortsByText()
