@@ -11,6 +11,10 @@
 #include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/shifttablemodel.h"
 
+#include "pdfwords.h"
+#include "print/session.h"
+#include "ui/print/printjob.h"
+
 #include "support/controltree.h"
 #include "support/recordedreport.h"
 #include "support/scripteddialogs.h"
@@ -23,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineSeries>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
@@ -93,6 +98,7 @@ private slots:
     void chartSeries();
     void chartSavesAsPngAndPdf();
     void printsTheListInTheShownOrder();
+    void printsThroughTheRealPrinterIntoAPdf();
 };
 
 void TestShiftAccountWindow::controlsMatchTheGoldenListing()
@@ -279,6 +285,41 @@ void TestShiftAccountWindow::printsTheListInTheShownOrder()
     const qsizetype peti = texts.indexOf(QStringLiteral("Peti")), kati = texts.indexOf(QStringLiteral("Kati"));
     QVERIFY(peti >= 0 && kati > peti);
     QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return nbsp(t).trimmed() == QStringLiteral("-50 Ft"); }));
+}
+
+void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    QVERIFY(updateSettings([](BeallitasRekord& r) {
+        r.AlapNyomtato = -1;
+        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+    }));
+    print::resetSession();
+    const QString path = env.workingDir() + QStringLiteral("/elszamolas.pdf");
+    ui::PrintJob::setPrinterFactory([&](const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer;
+    });
+    ui::setPreviewBeforePrint(false);
+    {
+        ui::ShiftAccountWindow w;
+        child<QTabWidget>(w, "tabs")->setCurrentIndex(2);
+        child<QPushButton>(w, "printButton")->click();
+    }
+    ui::PrintJob::setPrinterFactory({});
+    ui::setPreviewBeforePrint(true);
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    QCOMPARE(pdf.pages, 1);
+    QStringList words;
+    for (const PdfWord& word : pdf.words) words << word.text;
+    for (const char* expected : {"ELSZÁMOLÁS", "Folytonosság", "Sör", "eltér", "Kati", "Peti", "3,00", "2,00"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }
 
 QTEST_MAIN(TestShiftAccountWindow)
