@@ -8,6 +8,7 @@
 #include "ui/access/frmlogin.h"
 #include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
+#include "ui/settings/identity.h"
 #include "ui/stock/start.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     pultavo::ui::installHungarianTranslations(app);
+    pultavo::ui::identifyProgram();
     pultavo::ui::QtDialogs qtDialogs;
     pultavo::setDialogs(&qtDialogs);
 

@@ -44,8 +44,8 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;
     // Master-password prompt frmJelszoKeres: the typed text, nothing when
-    // cancelled or closed.
-    virtual std::optional<QString> password(const QString& caption) = 0;
+    // cancelled or closed. `note`, when not empty, is shown above the box.
+    virtual std::optional<QString> password(const QString& caption, const QString& note) = 0;
     // Colour picker: a colour as 0x00BBGGRR, nothing when cancelled.
     virtual std::optional<std::int32_t> colour(std::int32_t initial) = 0;
     // File chooser for saving: nothing when cancelled.

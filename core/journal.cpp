@@ -386,9 +386,11 @@ Journal masterJournal() { return Journal(inProgramDir(QStringLiteral("jelszo.nap
 
 Journal restoreJournal() { return Journal(inProgramDir(QStringLiteral("mentes.naplo"))); }
 
+Journal productJournal() { return Journal(inWorkingDir(QStringLiteral("termek.naplo"))); }
+
 bool recoverAll(Failure* failure)
 {
-    for (const Journal& journal : {closingJournal(), masterJournal(), restoreJournal()})
+    for (const Journal& journal : {closingJournal(), masterJournal(), productJournal(), restoreJournal()})
         if (!journal.recover(failure)) return false;
     removeStrayStaged();
     return true;

@@ -613,8 +613,9 @@ void TestReports::textKeptOnThePage()
     QCOMPARE(textCall(device, QStringLiteral("Megnevezés")).x1, 20.0);
 }
 
-// A line report counts its lines per page; a tall face on a short page would
-// push the last ones below the paper. They go on a new page instead.
+// A line report counts its lines per page; on a page too short for them at
+// the face's own line height the type gets smaller, so the counted page
+// still fits: no line below the paper, no page without its header.
 void TestReports::linesKeptAbovePageBottom()
 {
     struct ShortPaper : RecordingDevice {
@@ -624,16 +625,18 @@ void TestReports::linesKeptAbovePageBottom()
     QVERIFY(printCashList({CashList::Expenses, cashLines(52), QStringLiteral("1 Ft."), QStringLiteral("2 Ft.")},
                           device).printed);
     int lines = 0;
+    double size = 0;
     for (const DrawCall& c : device.calls()) {
+        if (c.kind == DrawCall::Font) size = c.font.size;
         if (c.kind != DrawCall::Text) continue;
-        QVERIFY2(c.y1 + 12 * 0.4 <= 100 + 1e-9, qPrintable(c.text));
+        QVERIFY2(c.y1 + size * 0.4 <= 100 + 1e-9, qPrintable(c.text));
         lines += c.text.startsWith(QStringLiteral("2026.03.05"));
     }
     QCOMPARE(lines, 52);
-    // 52 lines of 4.8 mm after a header of 28.8 mm: three pages, then the
-    // page of the counted break with the continuation header and the footer.
-    QCOMPARE(device.pages(), 4);
-    QCOMPARE(callsOn(device, DrawCall::Text, 4).at(1).text, QStringLiteral("  KIADÁSOK"));
+    QVERIFY(size < 12);
+    // The 52 lines on the first page, the counted break, then the
+    // continuation header and the footer.
+    QCOMPARE(device.pages(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestReports)

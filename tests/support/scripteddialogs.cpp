@@ -123,11 +123,12 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return take(Asked::Input, title + QStringLiteral(" / ") + prompt).text;
 }
 
-std::optional<QString> ScriptedDialogs::password(const QString& caption)
+std::optional<QString> ScriptedDialogs::password(const QString& caption, const QString& note)
 {
     Asked a;
     a.kind = Asked::Password;
     a.title = caption;
+    a.prompt = note;
     asked_.append(a);
     return take(Asked::Password, caption).text;
 }

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/numtext.h"
 #include "ui/common/listexport.h"
+#include "ui/common/focus.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -252,7 +253,7 @@ bool CashBookWindow::keyPreview(QObject* watched, int key, Qt::KeyboardModifiers
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (watched == tx_osszeg) tx_leir->setFocus();
+    if (watched == tx_osszeg) focusSelected(tx_leir);
     else if (watched == tx_leir) record();
     else if (auto* button = qobject_cast<QPushButton*>(watched)) button->click();
     else return false;
@@ -318,7 +319,7 @@ void CashBookWindow::emptyBoxes()
     tx_leir->clear();
 }
 
-void CashBookWindow::focusAmount() { tx_osszeg->setFocus(); }
+void CashBookWindow::focusAmount() { focusSelected(tx_osszeg); }
 
 void CashBookWindow::afterChange()
 {

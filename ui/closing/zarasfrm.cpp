@@ -7,6 +7,7 @@
 #include "closing/archivetext.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
+#include "ui/common/combochoice.h"
 #include "ui/common/columnwidths.h"
 #include "ui/common/listexport.h"
 #include "ui/common/twips.h"
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pultavo::ui {
 
@@ -181,7 +184,7 @@ QWidget* ZarasFrm::buildFilterColumn()
 
     connect(ParancsGomb1, &QPushButton::clicked, this, &ZarasFrm::selectedTurnover);
     connect(cmdTeljesForgalom, &QPushButton::clicked, this, &ZarasFrm::fullTurnover);
-    connect(cmbDolgozo, &QComboBox::activated, this, &ZarasFrm::workerTurnover);
+    onChoice(cmbDolgozo, [this](int) { workerTurnover(); });
     connect(txtEv, &QLineEdit::textChanged, this, &ZarasFrm::yearChanged);
     return column;
 }
@@ -345,22 +348,43 @@ void ZarasFrm::changeEvent(QEvent* event)
 }
 
 // A press anywhere in the closings list makes the print mode single
-// closing; a double-click adds the entry clicked last to Lista1.
+// closing; a double-click adds the entry clicked last to Lista1. A
+// double-click arrives as press, release, press, double-click, release: the
+// last release is part of the double-click, not a click of its own, so it
+// does not show the closing again nor put its worker back.
 bool ZarasFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView2->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) printMode_ = PrintMode::SingleClosing;
+        if (event->type() == QEvent::MouseButtonPress) {
+            printMode_ = PrintMode::SingleClosing;
+            releaseEndsDoubleClick_ = false;
+        }
         if (event->type() == QEvent::MouseButtonDblClick) {
             printMode_ = PrintMode::SingleClosing;
             doubleClicked();
+            releaseEndsDoubleClick_ = true;
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter that a box leaves unused (the year and month boxes, the day count,
+// the worker combo after its own choice) ends here: the window has no
+// default button, so it never runs a command of a button that has not the
+// focus. Enter on a focused button presses that button, before this.
+void ZarasFrm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 {
+    if (std::exchange(releaseEndsDoubleClick_, false)) return;
     const int index = ListView2->indexOfTopLevelItem(item);
     if (index < 0 || index >= entries_.size()) return;
     remembered_ = entries_.at(index);

@@ -41,6 +41,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -97,6 +98,7 @@ private:
     QString currentFile_;
     std::optional<archive::ClosingEntry> remembered_; // the entry clicked last
     PrintMode printMode_ = PrintMode::Turnover;
+    bool releaseEndsDoubleClick_ = false; // the next click is the double-click's own release
 };
 
 } // namespace pultavo::ui

@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace pultavo::ui {
 
@@ -20,11 +21,14 @@ namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
-// The messages break their lines with CR LF; Qt wants a plain line feed.
+// The messages break their lines with CR LF, and some with LF CR; each pair
+// (or a lone CR or LF) is one break, which Qt wants as a plain line feed.
+// Pairs are taken from the left, so LF CR LF CR is two breaks, not three.
 QString displayText(const QString& text)
 {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n\r|\r|\n"));
     QString shown = text;
-    return shown.replace(Crlf, QStringLiteral("\n"));
+    return shown.replace(lineEnd, QStringLiteral("\n"));
 }
 
 QMessageBox::Icon qtIcon(Icon icon)
@@ -115,9 +119,9 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
     return text;
 }
 
-std::optional<QString> QtDialogs::password(const QString& caption)
+std::optional<QString> QtDialogs::password(const QString& caption, const QString& note)
 {
-    frmJelszoKeres prompt(caption, owner());
+    frmJelszoKeres prompt(caption, displayText(note), owner());
     prompt.exec();
     return prompt.enteredText();
 }

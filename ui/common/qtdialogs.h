@@ -14,7 +14,7 @@ public:
     Answer message(const MessageRequest& request) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
-    std::optional<QString> password(const QString& caption) override;
+    std::optional<QString> password(const QString& caption, const QString& note) override;
     std::optional<std::int32_t> colour(std::int32_t initial) override;
     std::optional<SaveFileAnswer> saveFile(const SaveFileRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& start) override;

@@ -1,6 +1,7 @@
 #include "frmvetelezesek.h"
 
 #include "ui/common/listexport.h"
+#include "ui/common/collation.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -101,7 +102,7 @@ void frmVetelezesek::showRows()
 
 void frmVetelezesek::sortBy(int column)
 {
-    intake::sortRows(rows_, column);
+    intake::sortRows(rows_, column, cellLess);
     showRows();
 }
 

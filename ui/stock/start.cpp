@@ -4,6 +4,7 @@
 #include "start.h"
 
 #include "entryrow.h"
+#include "scanlistener.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
@@ -14,6 +15,8 @@
 #include "core/paths.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
+#include "ui/common/focus.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -115,7 +118,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    shell().openFile(programDir() + QStringLiteral("/Help/Pultavo.htm"));
+    openHelpPage(programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
 }
 
 void Start::startCalculator()
@@ -149,7 +152,7 @@ bool Start::dailyClosing()
         closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) backup::afterClosing();
-    if (result.focusNapok) txNapok->setFocus();
+    if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();
     return zarasKesz_ || result.mayLeave;
@@ -202,6 +205,8 @@ void Start::connectControls()
     connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&entry::intakeSave); });
     connect(cmdFelvitel, &QPushButton::clicked, this, &Start::newProduct);
     connect(cmdDel, &QPushButton::clicked, this, &Start::deleteRow);
+    scanListener_ = new ScanListener(this);
+    connect(scanListener_, &ScanListener::scanned, this, &Start::scanned);
 }
 
 } // namespace pultavo::ui

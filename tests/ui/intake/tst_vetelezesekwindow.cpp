@@ -117,7 +117,7 @@ private slots:
                                                {"Víz", "db", "123456,00", "2026.03.05.", "3"}}));
     }
 
-    void headerClickSortsByText()
+    void headerClickSortsInHungarianOrder()
     {
         QList<std::pair<QString, double>> intakes;
         for (int i = 1; i <= 10; ++i) intakes.append({QString(QChar(u'k' - i)), double(i)});
@@ -125,14 +125,24 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o;
         QWidget& w = o.window;
-        clickHeader(w, 4);
-        QCOMPARE(column(w, 4), QStringList({"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        clickHeader(w, 4); // record numbers by value
+        QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         clickHeader(w, 0);
         QCOMPARE(column(w, 0), QStringList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
         clickHeader(w, 2);
         QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         clickHeader(w, 2); // a second click keeps the ascending order
         QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    }
+
+    void namesInHungarianOrder()
+    {
+        writeLog({{QStringLiteral("Termék 10"), 1}, {QStringLiteral("Ásványvíz"), 2}, {QStringLiteral("Termék 9"), 3},
+                  {QStringLiteral("Bor"), 4}, {QStringLiteral("alma"), 5}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        clickHeader(o.window, 0);
+        QCOMPARE(column(o.window, 0), QStringList({"alma", "Ásványvíz", "Bor", "Termék 9", "Termék 10"}));
     }
 
     void deleteAnswered_data()
