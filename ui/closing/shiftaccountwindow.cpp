@@ -12,6 +12,7 @@
 #include "print/shiftreport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/listexport.h"
 #include "ui/print/printjob.h"
 
 #include <QChart>
@@ -157,6 +158,7 @@ QWidget* ShiftAccountWindow::buildFilterRow()
     workerBox->setMinimumContentsLength(16);
     askCash = named(new QCheckBox(QStringLiteral("Átadott készpénz bekérése zárás után")), "askCash");
     printButton = named(new QPushButton(QStringLiteral("&Nyomtatás")), "printButton");
+    exportButton = named(new QPushButton(ExportLabel), "exportButton");
     layout->addWidget(new QLabel(QStringLiteral("Év:")));
     layout->addWidget(yearBox);
     layout->addWidget(new QLabel(QStringLiteral("Hónap:")));
@@ -166,11 +168,13 @@ QWidget* ShiftAccountWindow::buildFilterRow()
     layout->addStretch(1);
     layout->addWidget(askCash);
     layout->addWidget(printButton);
+    layout->addWidget(exportButton);
     connect(yearBox, &QSpinBox::valueChanged, this, [this] { readYear(); });
     connect(monthBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(workerBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(askCash, &QCheckBox::toggled, this, &ShiftAccountWindow::optionToggled);
     connect(printButton, &QPushButton::clicked, this, &ShiftAccountWindow::printList);
+    connect(exportButton, &QPushButton::clicked, this, &ShiftAccountWindow::exportCurrentList);
     return row;
 }
 
@@ -307,6 +311,15 @@ void ShiftAccountWindow::printList()
                                      inViewOrder(view, sourceOf(view)->table())};
     ReportTarget target(this);
     print::printShiftReport(in, target.device());
+}
+
+// The list of the shown tab as it is sorted; the charts' tab has no list.
+void ShiftAccountWindow::exportCurrentList()
+{
+    const int tab = tabs->currentIndex();
+    if (tab < 0 || tab >= lists_.size()) return;
+    exportView(*lists_.at(tab), tabs->tabText(tab).remove(u'&') + QStringLiteral(" – ")
+                                    + shift::periodTitle(year_.year, filter()));
 }
 
 void ShiftAccountWindow::saveChart(bool pdf)

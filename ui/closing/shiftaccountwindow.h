@@ -51,6 +51,7 @@ private:
     void redrawChart();
     void optionToggled(bool on);
     void printList();
+    void exportCurrentList();
     void saveChart(bool pdf);
     void printChart();
 
@@ -59,6 +60,7 @@ private:
     QComboBox* workerBox = nullptr;
     QCheckBox* askCash = nullptr;
     QPushButton* printButton = nullptr;
+    QPushButton* exportButton = nullptr;
     QTabWidget* tabs = nullptr;
     QLabel* summary = nullptr;
     QTableView* closingTable = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/print/printjob.h"
 
 #include "support/controltree.h"
+#include "support/csvrecords.h"
 #include "support/recordedreport.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -26,12 +27,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pultavo;
@@ -98,6 +101,7 @@ private slots:
     void chartSeries();
     void chartSavesAsPngAndPdf();
     void printsTheListInTheShownOrder();
+    void exportsTheShownList();
     void printsThroughTheRealPrinterIntoAPdf();
 };
 
@@ -285,6 +289,32 @@ void TestShiftAccountWindow::printsTheListInTheShownOrder()
     const qsizetype peti = texts.indexOf(QStringLiteral("Peti")), kati = texts.indexOf(QStringLiteral("Kati"));
     QVERIFY(peti >= 0 && kati > peti);
     QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return nbsp(t).trimmed() == QStringLiteral("-50 Ft"); }));
+}
+
+// The export takes the shown tab's list with its headings, a row a worker.
+void TestShiftAccountWindow::exportsTheShownList()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("lista.csv"));
+    dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    child<QPushButton>(w, "exportButton")->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<QList<QStringList>> read = csvRecords(file.readAll());
+    QVERIFY(read);
+    const QList<QStringList>& records = *read;
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.at(0).value(0), QStringLiteral("Dolgozó"));
+    QCOMPARE(records.at(0).value(1), QStringLiteral("Zárások"));
+    QCOMPARE(records.at(1).value(0), QStringLiteral("Kati"));
+    QCOMPARE(records.at(1).value(1), QStringLiteral("2"));
+    QCOMPARE(records.at(2).value(0), QStringLiteral("Peti"));
+    QCOMPARE(records.at(2).value(1), QStringLiteral("1"));
 }
 
 void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
