@@ -4,6 +4,7 @@
 // computing the account into the window's lists, and the switch of the
 // month or the worker once the year is read.
 
+#include "benchdata/closingyear.h"
 #include "support/testenv.h"
 #include "closing/archivelist.h"
 #include "closing/closingfiles.h"
@@ -19,14 +20,9 @@ using namespace pultavo;
 
 namespace {
 
-constexpr int Closings = 365;
-constexpr int Products = 500;
-constexpr int Workers = 10;
+using namespace pultavo::bench;
+
 const QString YearText = QStringLiteral("2026");
-
-Currency units(std::int64_t n) { return Currency::fromRaw(n * Currency::Scale); }
-
-QString worker(int w) { return QStringLiteral("Pultos %1").arg(QChar(u'A' + w)); }
 
 // One closing: every product with a consumption that varies by day and
 // product, refilled by the intake to 40 at the end of the shift; every
@@ -38,7 +34,7 @@ QByteArray closingImage(int day)
     bytes.reserve(Products * ZarasRekord::Size);
     for (int i = 1; i <= Products; ++i) {
         ZarasRekord r;
-        r.Megnevezes = QStringLiteral("Termék %1").arg(i, 3, 10, QLatin1Char('0'));
+        r.Megnevezes = productName(i);
         r.NyitoKeszlet = units(40 - ((day + i) % 70 == 0 ? 1 : 0));
         r.Fogyas = units((day * 7 + i) % 9);
         r.Vetelezes = units(40) - r.NyitoKeszlet + r.Fogyas;
