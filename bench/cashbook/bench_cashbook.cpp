@@ -139,7 +139,8 @@ void BM_IntakeLoadAndSort(benchmark::State& state)
         intake::Loaded loaded = intake::load();
         QList<int> order(loaded.records.size());
         std::iota(order.begin(), order.end(), 0);
-        intake::sortOrder(loaded.records, order, intake::ColMegnevezes);
+        intake::sortOrder(loaded.records, order, intake::ColMegnevezes,
+                          [](const QString& a, const QString& b) { return a < b; });
         benchmark::DoNotOptimize(order);
     }
 }

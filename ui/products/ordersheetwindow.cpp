@@ -4,6 +4,7 @@
 
 #include "core/dialogs.h"
 #include "print/ordersheet.h"
+#include "ui/common/listexport.h"
 #include "ui/common/windowlook.h"
 #include "ui/print/printjob.h"
 
@@ -42,12 +43,13 @@ void OrderSheetWindow::buildControls()
     QAction* nyomtatas = menuBar->addAction(QStringLiteral("&Nyomtatás"));
     nyomtatas->setObjectName(QStringLiteral("mnuNyomtatas"));
     connect(nyomtatas, &QAction::triggered, this, &OrderSheetWindow::printSheet);
+    model_ = new OrderSheetModel(this);
+    list_ = new QTableView(this);
+    addExportAction(menuBar, list_, QStringLiteral("Rendelőlap"));
     QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
     bezar->setObjectName(QStringLiteral("mnuBezar"));
     connect(bezar, &QAction::triggered, this, &QDialog::accept);
 
-    model_ = new OrderSheetModel(this);
-    list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("orderList"));
     list_->setModel(model_);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

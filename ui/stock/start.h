@@ -92,6 +92,7 @@ private:
 
     // Windows of the other subsystems, one file each.
     void openClosings();                 // startarchive.cpp
+    void openShiftAccount();             // startarchive.cpp
     void openExpenses();                 // startcashbook.cpp
     void openInvoices();                 // startcashbook.cpp
     void openIntakeLog();                // startcashbook.cpp

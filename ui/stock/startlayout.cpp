@@ -223,6 +223,9 @@ void Start::buildMenus()
     QAction* zarasok = egyebek->addAction(QStringLiteral("&Zárások "));
     zarasok->setObjectName(QStringLiteral("mnuZarasok"));
     connect(zarasok, &QAction::triggered, this, &Start::openClosings);
+    QAction* elszamolas = egyebek->addAction(QStringLiteral("&Elszámolás"));
+    elszamolas->setObjectName(QStringLiteral("mnuElszamolas"));
+    connect(elszamolas, &QAction::triggered, this, &Start::openShiftAccount);
     addExportAction(egyebek, ListView1, QStringLiteral("Készlet"));
 
     egyebek->addSeparator();

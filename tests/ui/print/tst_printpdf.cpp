@@ -124,17 +124,28 @@ KeszletRekord product(int i)
                    double(100 + i), 0, 5});
 }
 
+Currency amount(double value) { return *Currency::fromDouble(value); }
+
 TurnoverInput turnover(int rows)
 {
     TurnoverInput in;
-    for (int i = 1; i <= rows; ++i)
-        in.rows << TurnoverRow{QStringLiteral("Sör %1").arg(i), QStringLiteral("%1,50").arg(i), QString(),
-                               QStringLiteral("%1,50").arg(i), QStringLiteral("1,00"), QStringLiteral("12,5"),
-                               QStringLiteral("450"), QStringLiteral("5 625")};
-    in.Label2 = QStringLiteral("2012.03.05.");
-    in.txNapok = QStringLiteral("1");
-    in.lbErtek = QStringLiteral("1 234 567,-Ft");
-    in.year = 2012;
+    for (int i = 1; i <= rows; ++i) {
+        archive::ProductRow row;
+        row.name = QStringLiteral("Sör %1").arg(i);
+        row.rec = i;
+        row.nyito = amount(i + 0.5);
+        row.osszesen = amount(i + 0.5);
+        row.maradvany = amount(1);
+        row.fogyas = amount(12.5);
+        row.egysegar = amount(450);
+        row.ertek = amount(5625);
+        in.shown.rows << row;
+    }
+    in.shown.year = 2012;
+    in.shown.label2 = archive::Period{archive::Period::Kind::Closing,
+                                      archive::entryOf(2012, QStringLiteral("Csapos03052207.zar")), std::nullopt};
+    in.shown.napok = 1;
+    in.shown.ertek = amount(1234567);
     in.worker = QStringLiteral("Csapos");
     return in;
 }

@@ -3,6 +3,7 @@
 // assignment from its code box.
 
 #include "stock/productfixture.h"
+#include "support/exportcsv.h"
 #include "support/modalhelper.h"
 #include "support/recordedreport.h"
 #include "support/scripteddialogs.h"
@@ -115,6 +116,31 @@ private slots:
         QVERIFY(texts.contains("Tételek száma: 1  "));
         // The stock files are only read.
         QCOMPARE(productfile::count(), 3);
+    }
+
+    // The export takes the list as it stands, with a changed amount, the
+    // amounts as plain numbers.
+    void exportsTheChangedOrder()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeStock();
+        ui::OrderSheetWindow window("Pista");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        typeQuantity(window.findChild<QTableView*>("orderList"), 0, "72");
+        QAction* entry = window.findChild<QAction*>("mnuExport");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("E&xportálás…"));
+        const auto records = exportedCsv(window, dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->size(), 3);
+        const int quantity = records->at(0).indexOf(QStringLiteral("Rendelés"));
+        QVERIFY(quantity >= 0);
+        QCOMPARE(records->at(1).at(0), QStringLiteral("Sör"));
+        QCOMPARE(records->at(1).at(quantity), QStringLiteral("72,00"));
+        QCOMPARE(records->at(2).at(0), QStringLiteral("Bor"));
+        QCOMPARE(records->at(2).at(quantity), QStringLiteral("2,00"));
     }
 
     void barcodeWindowAssignsFromItsCodeBox()
