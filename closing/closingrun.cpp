@@ -64,17 +64,19 @@ bool planExpensesRemoval(QList<journal::Step>* steps, QString* failedFile)
     return true;
 }
 
-// Replacing the sheet, appending to the log and removing the expenses come
-// first; the new closing file comes last, so that its presence marks the
-// end. Nothing when the expenses to remove cannot be read.
+// Replacing the sheet, removing the expenses and appending to the log come
+// first (the append last of them, so that its staged file goes right after
+// the one sync that makes them all durable); the new closing file comes
+// last, so that its presence marks the end. Nothing when the expenses to
+// remove cannot be read.
 std::optional<QList<journal::Step>> stepsOf(const ClosingJob& job, QString* failedFile)
 {
     using journal::Step;
     const QString sheet = productfile::path();
     const QString log = intakelog::path();
-    QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}, 0},
-                      {Step::Append, journal::stagedPath(log), log, {}, wholeLogLength()}};
+    QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}, 0}};
     if (job.deleteExpenses && !planExpensesRemoval(&steps, failedFile)) return std::nullopt;
+    steps.append(Step{Step::Append, journal::stagedPath(log), log, {}, wholeLogLength()});
     steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath, {}, 0});
     return steps;
 }

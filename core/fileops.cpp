@@ -235,6 +235,15 @@ bool FileOps::syncFile(const QString& path) { return fsyncPath(path, O_RDONLY); 
 
 bool FileOps::syncDir(const QString& dir) { return fsyncPath(dir, O_RDONLY | O_DIRECTORY); }
 
+// syncfs reports the write-back errors of the file system since Linux 5.8.
+bool FileOps::syncAll(const QString& dir)
+{
+    Fd fd(openRetrying(nativePath(dir).constData(), O_RDONLY | O_DIRECTORY));
+    if (!fd.valid()) return false;
+    if (::syncfs(fd.get()) != 0) return false;
+    return fd.close();
+}
+
 bool FileOps::rename(const QString& from, const QString& to)
 {
     return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
@@ -264,16 +273,21 @@ bool writeInPlace(const QString& path, qint64 offset, const QByteArray& data,
     return ops.writeAt(path, offset, data, permissions) && ops.syncFile(path);
 }
 
-bool writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
-                   QFileDevice::Permissions permissions)
+bool fillSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
+                  QFileDevice::Permissions permissions)
 {
     if (permissions == QFileDevice::Permissions())
         permissions = permissionsOf(target).value_or(QFileDevice::Permissions());
     // Cut to nothing first, so stale records of a leftover never survive.
     FileOps& ops = fileOps();
     return ops.truncate(sidePath, 0, permissions)
-           && (contents.isEmpty() || ops.writeAt(sidePath, 0, contents, permissions))
-           && ops.syncFile(sidePath);
+           && (contents.isEmpty() || ops.writeAt(sidePath, 0, contents, permissions));
+}
+
+bool writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
+                   QFileDevice::Permissions permissions)
+{
+    return fillSideFile(sidePath, target, contents, permissions) && fileOps().syncFile(sidePath);
 }
 
 bool replaceFile(const QString& path, const QByteArray& contents,

@@ -32,6 +32,10 @@ public:
     virtual bool syncFile(const QString& path);
     // Flushes a folder's entries (after a rename, create or remove in it).
     virtual bool syncDir(const QString& dir);
+    // Flushes a folder's entries and the contents of every file in it, in
+    // one wait for the disk instead of one a file (it flushes what the whole
+    // file system has pending, which includes them).
+    virtual bool syncAll(const QString& dir);
     // Renames, replacing an existing target atomically.
     virtual bool rename(const QString& from, const QString& to);
     // Removes a file; a missing file is a failure.
@@ -70,6 +74,10 @@ bool writeInPlace(const QString& path, qint64 offset, const QByteArray& data,
 // file it is to replace, so that a replacement keeps them.
 bool writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
                    QFileDevice::Permissions permissions = {});
+// The same without the sync, for files that a syncAll of their folder makes
+// durable together.
+bool fillSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
+                  QFileDevice::Permissions permissions = {});
 // Replaces a file whole: written into its work file, synced, renamed into
 // place, its folder synced. On failure the old file is untouched. The new
 // file gets `permissions`, or when none are given those of the old file.

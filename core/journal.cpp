@@ -105,7 +105,8 @@ qint64 sizeOf(const QString& file)
 
 // The staged bytes go on at the old length. A repeat first cuts off what an
 // interrupted attempt appended; a file shortened or removed since keeps
-// what it has and gets the bytes at its end.
+// what it has and gets the bytes at its end. The staged file stays until
+// the folder sync after the earlier steps has made the bytes durable.
 bool appendStaged(const Step& step)
 {
     FileOps& ops = fileOps();
@@ -114,8 +115,7 @@ bool appendStaged(const Step& step)
     if (!bytes || bytes->size() != QFileInfo(step.from).size()) return false;
     const qint64 size = sizeOf(step.to);
     const qint64 at = qMin(size, step.length);
-    return (size == at || ops.truncate(step.to, at)) && ops.writeAt(step.to, at, *bytes)
-           && ops.syncFile(step.to) && ops.remove(step.from);
+    return (size == at || ops.truncate(step.to, at)) && ops.writeAt(step.to, at, *bytes);
 }
 
 // Each step is done once its effect is there, so a repeat does nothing.
@@ -149,23 +149,33 @@ bool syncFolder(const QString& folder, Failure* failure)
     return false;
 }
 
+// The folders of the files, each once, in the order first named.
+QStringList foldersOf(const QStringList& files)
+{
+    QStringList folders;
+    for (const QString& file : files)
+        if (!folders.contains(folderOf(file))) folders.append(folderOf(file));
+    return folders;
+}
+
 bool syncFolders(const QStringList& files, Failure* failure)
 {
-    QSet<QString> done;
-    for (const QString& file : files) {
-        const QString folder = folderOf(file);
-        if (done.contains(folder)) continue;
+    for (const QString& folder : foldersOf(files))
         if (!syncFolder(folder, failure)) return false;
-        done.insert(folder);
-    }
     return true;
 }
 
-QStringList targetsOf(const QList<Step>& steps)
+// One wait for the disk a folder, for its entries and the contents of its
+// files together.
+bool syncFoldersWithFiles(const QStringList& files, Failure* failure)
 {
-    QStringList targets;
-    for (const Step& step : steps) targets.append(step.to);
-    return targets;
+    for (const QString& folder : foldersOf(files)) {
+        if (!fileOps().syncAll(folder)) {
+            note(failure, folder);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool runSteps(const QList<Step>& steps, Failure* failure)
@@ -179,25 +189,68 @@ bool runSteps(const QList<Step>& steps, Failure* failure)
     return true;
 }
 
-// Every staged file written and synced, then their folders synced, so that
-// the journal never names a staged file a power cut could take away.
-bool stageAll(const QList<Staged>& staged, Failure* failure)
-{
-    QStringList files;
-    for (const Staged& file : staged) {
-        const QString path = stagedPath(file.target);
-        if (!writeSideFile(path, file.target, file.contents, file.permissions)) {
-            note(failure, path);
-            return false;
-        }
-        files.append(path);
-    }
-    return syncFolders(files, failure);
-}
-
 void removeIfThere(const QString& file)
 {
     if (QFile::exists(file)) fileOps().remove(file);
+}
+
+// The earlier steps made durable before the last one runs: the folders of
+// their targets, with the contents of the files in those that took an
+// append. An append's staged file goes once its bytes are durable.
+bool makeEarlierDurable(const QList<Step>& before, Failure* failure)
+{
+    QStringList appended, others;
+    for (const Step& step : before) (step.kind == Step::Append ? appended : others).append(step.to);
+    const QStringList withFiles = foldersOf(appended);
+    for (const QString& folder : foldersOf(others))
+        if (!withFiles.contains(folder) && !syncFolder(folder, failure)) return false;
+    if (!syncFoldersWithFiles(appended, failure)) return false;
+    for (const Step& step : before) {
+        if (step.kind != Step::Append || !QFile::exists(step.from)) continue;
+        errno = 0;
+        if (!fileOps().remove(step.from)) {
+            note(failure, step.from);
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Commit {
+    None,    // no journal: nothing changed
+    Made,    // the journal has its name, its entry not yet durable
+    Durable, // the journal's entry is durable too
+};
+
+// The staged files and the journal's work file are written, then made
+// durable with one sync of each of their folders, so that the journal never
+// names a staged file a power cut could take away. Then the journal takes
+// its name: the commit point. It is complete once it has that name.
+Commit commit(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps, Failure* failure)
+{
+    const QString work = sideFilePath(journal.path(), SideFile::Work);
+    QStringList files;
+    for (const Staged& file : staged) {
+        const QString path = stagedPath(file.target);
+        if (!fillSideFile(path, file.target, file.contents, file.permissions)) {
+            note(failure, path);
+            return Commit::None;
+        }
+        files.append(path);
+    }
+    if (!fillSideFile(work, journal.path(), serialize(steps))) {
+        note(failure, work);
+        return Commit::None;
+    }
+    files.append(work);
+    if (!syncFoldersWithFiles(files, failure)) return Commit::None;
+    errno = 0;
+    if (!fileOps().rename(work, journal.path()) && !journal.exists()) {
+        note(failure, journal.path());
+        return Commit::None;
+    }
+    // A failed sync leaves the entry for apply() to make durable.
+    return fileOps().syncDir(folderOf(journal.path())) ? Commit::Durable : Commit::Made;
 }
 
 bool isYearFolder(const QString& name)
@@ -289,8 +342,6 @@ void removeStaged(const QList<Step>& steps)
 
 bool Journal::exists() const { return QFile::exists(path_); }
 
-bool Journal::write(const QList<Step>& steps) const { return replaceFile(path_, serialize(steps)); }
-
 std::optional<QList<Step>> Journal::read() const
 {
     const auto text = fileOps().read(path_);
@@ -298,15 +349,15 @@ std::optional<QList<Step>> Journal::read() const
     return parse(*text);
 }
 
-bool Journal::apply(const QList<Step>& steps, Failure* failure) const
+bool Journal::apply(const QList<Step>& steps, Failure* failure, bool entryDurable) const
 {
     if (steps.isEmpty() || !isRename(steps.last())) return false;
-    if (!syncFolder(folderOf(path_), failure)) return false;
+    if (!entryDurable && !syncFolder(folderOf(path_), failure)) return false;
     if (!stepsDone(steps)) {
         const QList<Step> before = steps.first(steps.size() - 1);
         // The earlier steps are made durable before the last one, so that
         // "last step done" always means "all steps done".
-        if (!runSteps(before, failure) || !syncFolders(targetsOf(before), failure)) return false;
+        if (!runSteps(before, failure) || !makeEarlierDurable(before, failure)) return false;
         if (!runSteps({steps.last()}, failure)) return false;
     }
     // The earlier steps' folders were synced before the last step ran.
@@ -349,19 +400,14 @@ bool Journal::recover(Failure* failure) const
 Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps)
 {
     Outcome outcome;
-    if (!stageAll(staged, &outcome.failure)) {
+    const Commit made = commit(journal, staged, steps, &outcome.failure);
+    if (made == Commit::None) {
         removeStaged(steps);
-        return outcome;
-    }
-    // The journal is replaced whole: once it has its name it is complete,
-    // and the change counts as made even when a call after that failed.
-    if (!journal.write(steps) && !journal.exists()) {
-        note(&outcome.failure, journal.path());
-        removeStaged(steps);
+        removeIfThere(sideFilePath(journal.path(), SideFile::Work));
         return outcome;
     }
     for (int attempt = 0; attempt < ApplyAttempts; ++attempt) {
-        if (journal.apply(steps, &outcome.failure)) {
+        if (journal.apply(steps, &outcome.failure, made == Commit::Durable)) {
             outcome.status = Outcome::Completed;
             return outcome;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // All-or-nothing changes of several files. A change stages its new files
-// beside their targets (each synced, their folders synced), then writes its
-// journal (replaced whole, so it is either there complete or not at all:
-// the commit point), then carries out the journal's steps and removes it. A
+// beside their targets and writes its journal beside its place, makes all
+// of them durable with one sync of each of their folders, then gives the
+// journal its name (so it is either there complete or not at all: the
+// commit point), then carries out the journal's steps and removes it. A
 // journal found at start-up is carried out again; its steps are safe to
 // repeat. The daily closing and the master-password write use it.
 
@@ -18,7 +19,9 @@ struct Step {
     enum Kind {
         Replace, // rename `from` over `to`
         Create,  // rename `from` to `to`, which must not exist: never overwrites
-        Append,  // append the bytes of `from` to `to` at `length`, then remove `from`
+        Append,  // append the bytes of `from` to `to` at `length`; `from` goes once
+                 // the folder sync after the earlier steps made them durable, so
+                 // an append best comes last among them
         Remove,  // remove `to` when it exists
     } kind = Replace;
     QString from; // the staged file (stagedPath(to)); empty for Remove
@@ -62,9 +65,6 @@ public:
     const QString& path() const { return path_; }
     bool exists() const;
 
-    // Writes the journal whole (beside, synced, renamed into place). When
-    // this fails the journal is either absent or complete: exists() tells.
-    bool write(const QList<Step>& steps) const;
     // The journal on disk; nothing when it is missing or garbled.
     std::optional<QList<Step>> read() const;
 
@@ -75,7 +75,8 @@ public:
     // were all done before it, so nothing is repeated (in particular not a
     // removal, whose file may have been created anew since). False with the
     // failing file named when a step fails; the journal then stays.
-    bool apply(const QList<Step>& steps, Failure* failure = nullptr) const;
+    // `entryDurable`: the caller has just synced the journal's folder.
+    bool apply(const QList<Step>& steps, Failure* failure = nullptr, bool entryDurable = false) const;
 
     // Takes back a journal none of whose steps was carried out (the first
     // step, a rename, still has its staged file): the journal goes, then,

@@ -52,6 +52,10 @@ FailingFileOps::Rule faultNamed(const QString& name)
             return c.operation == QStringLiteral("syncDir") && c.path == workingDir()
                    && journal::closingJournal().exists();
         };
+    else if (name == QStringLiteral("expenses")) // the expenses cannot be removed
+        matches = [](const Call& c) {
+            return c.operation == QStringLiteral("remove") && c.path == inWorkingDir(QString::fromLatin1(files::Kiadasok));
+        };
     else if (name == QStringLiteral("log")) // the day's intakes cannot be appended
         matches = [](const Call& c) {
             return c.operation == QStringLiteral("writeAt") && c.path == intakelog::path();
@@ -174,6 +178,7 @@ private slots:
     void failingReadAtEveryStep();
     void callTakingEffectButFailingAtEveryStep();
     void cleanClosingSyncsBeforeItCommits();
+    void cleanClosingWaitsForTheDiskSixTimes();
     void stuckClosingLetsTheWorkerLeave();
 
 private:
@@ -413,8 +418,9 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("hadExpenses");
-    QTest::newRow("stopped before the removal") << QStringLiteral("log") << true;
-    QTest::newRow("stopped after the removal") << QStringLiteral("closing file") << true;
+    QTest::newRow("stopped at the removal") << QStringLiteral("expenses") << true;
+    QTest::newRow("stopped after the removal") << QStringLiteral("log") << true;
+    QTest::newRow("stopped at the closing file") << QStringLiteral("closing file") << true;
     QTest::newRow("no expenses file at the closing") << QStringLiteral("log") << false;
 }
 
@@ -725,9 +731,11 @@ void TestClosingFaults::callTakingEffectButFailingAtEveryStep()
     QVERIFY(sawFailure);
 }
 
-// The order of the syncs of a clean closing: each staged file and its
-// folder are durable before the journal takes its name, the journal's entry
-// before its first step, and the earlier steps before the last one.
+// The order of the syncs of a clean closing: each staged file, the
+// journal's work file and their folders are durable (one sync of each
+// folder for its entries and files) before the journal takes its name, the
+// journal's entry before its first step, and the earlier steps (the log's
+// appended bytes with them) before the last one.
 void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
 {
     const QStringList& ops = clean_.operations;
@@ -735,19 +743,17 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     const QString journalWork = sideFilePath(journalPath, SideFile::Work);
     const int commit = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journalWork, journalPath));
     QVERIFY2(commit > 0, qPrintable(ops.join(u'\n')));
-    QVERIFY(positionOf(ops, QStringLiteral("syncFile ") + journalWork) < commit);
 
     const QString sheet = clean_.workingDir + u'/' + QString::fromLatin1(files::Keszlet);
     const QString log = clean_.workingDir + u'/' + QString::fromLatin1(files::Vetelez);
     const QString yearFolder = QFileInfo(clean_.closingFile).absolutePath();
-    for (const QString& target : {sheet, log, clean_.closingFile}) {
-        const QString staged = journal::stagedPath(target);
-        const int written = int(ops.lastIndexOf(QRegularExpression(QStringLiteral("^(writeAt|truncate) ")
-                                                                   + QRegularExpression::escape(staged) + u'$')));
-        const int synced = int(ops.indexOf(QStringLiteral("syncFile ") + staged, written));
-        QVERIFY2(written >= 0 && synced > written && synced < commit, qPrintable(staged));
-        const int folderSynced = int(ops.indexOf(QStringLiteral("syncDir ") + QFileInfo(staged).absolutePath(), synced));
-        QVERIFY2(folderSynced > synced && folderSynced < commit, qPrintable(staged));
+    for (const QString& written : {journal::stagedPath(sheet), journal::stagedPath(log),
+                                   journal::stagedPath(clean_.closingFile), journalWork}) {
+        const int last = int(ops.lastIndexOf(QRegularExpression(QStringLiteral("^(writeAt|truncate) ")
+                                                                + QRegularExpression::escape(written) + u'$'),
+                                             commit));
+        const int synced = int(ops.indexOf(QStringLiteral("syncAll ") + QFileInfo(written).absolutePath(), last));
+        QVERIFY2(last >= 0 && synced > last && synced < commit, qPrintable(written));
     }
 
     const int sheetReplaced = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(sheet), sheet));
@@ -759,13 +765,38 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
                                                                             clean_.closingFile));
     QVERIFY(last > sheetReplaced);
     const int logAppended = int(ops.lastIndexOf(QStringLiteral("writeAt ") + log, last));
-    const int logSynced = int(ops.indexOf(QStringLiteral("syncFile ") + log, logAppended));
-    QVERIFY(logAppended > commit && logSynced > logAppended && logSynced < last);
-    const int earlierDurable = int(ops.lastIndexOf(QStringLiteral("syncDir ") + clean_.workingDir, last));
-    QVERIFY(earlierDurable > sheetReplaced && earlierDurable > logSynced && earlierDurable < last);
+    QVERIFY(logAppended > commit);
+    const int earlierDurable = int(ops.indexOf(QStringLiteral("syncAll ") + clean_.workingDir, logAppended));
+    QVERIFY(earlierDurable > sheetReplaced && earlierDurable < last);
+    // The staged log goes only once the bytes it holds are durable in the log.
+    const int stagedLogRemoved = positionOf(ops, QStringLiteral("remove ") + journal::stagedPath(log));
+    QVERIFY(stagedLogRemoved > earlierDurable && stagedLogRemoved < last);
     const int lastDurable = int(ops.indexOf(QStringLiteral("syncDir ") + yearFolder, last));
     const int journalRemoved = positionOf(ops, QStringLiteral("remove ") + journalPath);
     QVERIFY(lastDurable > last && journalRemoved > lastDurable);
+}
+
+// Every wait for the disk of a clean closing into an existing year folder,
+// in order: one sync of each folder before the commit, the commit, the
+// earlier steps, the last step, the journal's removal. (The year's first
+// closing adds one for its new folder.)
+void TestClosingFaults::cleanClosingWaitsForTheDiskSixTimes()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString year = QFileInfo(csaposClosingFile()).absolutePath();
+    QVERIFY(QDir().mkpath(year));
+    FailingFileOps counter;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString());
+    QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
+    QStringList syncs;
+    for (const QString& line : counter.log())
+        if (line.startsWith(QLatin1String("sync"))) syncs.append(line);
+    const QString working = u' ' + workingDir();
+    QCOMPARE(syncs, QStringList({QStringLiteral("syncAll") + working, QStringLiteral("syncAll ") + year,
+                                 QStringLiteral("syncDir") + working, QStringLiteral("syncAll") + working,
+                                 QStringLiteral("syncDir ") + year, QStringLiteral("syncDir") + working}));
 }
 
 // A log that cannot be written (an immutable Vetelez.dat, say): the closing

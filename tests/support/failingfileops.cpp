@@ -125,6 +125,16 @@ bool FailingFileOps::syncDir(const QString& dir)
     return ok && mode != Mode::FailAfterEffect;
 }
 
+bool FailingFileOps::syncAll(const QString& dir)
+{
+    const auto mode = change(QStringLiteral("syncAll"), dir, QStringLiteral("syncAll ") + dir);
+    if (mode == Mode::DieTorn) die();
+    if (mode == Mode::Fail) return false;
+    const bool ok = real_.syncAll(dir);
+    if (ok) afterSyncAll(dir);
+    return ok && mode != Mode::FailAfterEffect;
+}
+
 bool FailingFileOps::rename(const QString& from, const QString& to)
 {
     track(from);
@@ -195,6 +205,16 @@ void FailingFileOps::afterSyncDir(const QString& dir)
         if (live_.contains(name)) durable_.insert(name, live_.value(name));
         else durable_.remove(name);
     }
+}
+
+// Only the folder's own files count as synced: the real call flushes the
+// whole file system, but nothing may rely on more than it promises.
+void FailingFileOps::afterSyncAll(const QString& dir)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    for (const QString& name : std::as_const(tracked_))
+        if (folderOf(name) == folder && live_.contains(name)) durableData_.insert(live_.value(name), diskBytes(name));
+    afterSyncDir(dir);
 }
 
 void FailingFileOps::afterRename(const QString& from, const QString& to)

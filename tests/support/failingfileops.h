@@ -5,7 +5,8 @@
 // read, or the end of the process (optionally after half a write, a torn
 // write). In power-loss mode the end of the process is a power cut: what no
 // sync had made durable yet is thrown away first (writes not covered by a
-// file sync; creations, renames and removals not covered by a folder sync),
+// file sync; creations, renames and removals not covered by a folder sync;
+// a syncAll of a folder covers both for that folder and the files in it),
 // as LevelDB's fault-injection environment does. Installs itself while alive.
 
 #include "core/fileops.h"
@@ -31,7 +32,8 @@ public:
     // One call as the rule sees it. Changes and reads are numbered apart
     // (from 1), so that the Nth change is the same whatever reads a command makes.
     struct Call {
-        QString operation; // "read", "writeAt", "truncate", "syncFile", "syncDir", "rename", "remove", "makeDir"
+        QString operation; // "read", "writeAt", "truncate", "syncFile", "syncDir", "syncAll", "rename",
+                           // "remove", "makeDir"
         QString path;      // for a rename, its target
         int number = 0;
         bool isRead() const { return operation == QLatin1String("read"); }
@@ -66,6 +68,7 @@ public:
     bool truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions) override;
     bool syncFile(const QString& path) override;
     bool syncDir(const QString& dir) override;
+    bool syncAll(const QString& dir) override;
     bool rename(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     bool makeDir(const QString& path) override;
@@ -81,6 +84,7 @@ private:
     void afterWrite(const QString& path);
     void afterSyncFile(const QString& path);
     void afterSyncDir(const QString& dir);
+    void afterSyncAll(const QString& dir);
     void afterRename(const QString& from, const QString& to);
     void afterRemove(const QString& path);
 

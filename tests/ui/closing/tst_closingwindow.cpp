@@ -52,6 +52,7 @@ public:
     }
     bool syncFile(const QString& p) override { return !broken_ && FileOps::syncFile(p); }
     bool syncDir(const QString& d) override { return !broken_ && FileOps::syncDir(d); }
+    bool syncAll(const QString& d) override { return !broken_ && FileOps::syncAll(d); }
     bool remove(const QString& p) override { return !broken_ && FileOps::remove(p); }
     bool makeDir(const QString& p) override { return !broken_ && FileOps::makeDir(p); }
     bool rename(const QString& from, const QString& to) override
