@@ -1,9 +1,11 @@
 #include "salessummary.h"
 
 #include "closingfiles.h"
+#include "salesindex.h"
 
 #include "access/users.h"
 #include "core/clock.h"
+#include "core/fixedtext.h"
 #include "core/numtext.h"
 
 #include <QHash>
@@ -23,17 +25,6 @@ double Sales::napi() const
     return mennyiseg.toDouble() / napok;
 }
 
-// The records are decoded one by one up to the product's first sale: the
-// rest of a closing is never decoded.
-std::optional<Sale> saleIn(const QByteArray& records, const QString& product)
-{
-    for (qsizetype off = 0; off + ZarasRekord::Size <= records.size(); off += ZarasRekord::Size) {
-        const ZarasRekord r = ZarasRekord::fromBytesForSums(records.constData() + off);
-        if (r.Fogyas > Currency() && r.Megnevezes == product) return Sale{r.Napok, r.Fogyas};
-    }
-    return std::nullopt;
-}
-
 void add(Sales& sales, const Sale& sale)
 {
     const std::optional<Currency> sum = Currency::checkedAdd(sales.mennyiseg, sale.fogyas);
@@ -42,19 +33,20 @@ void add(Sales& sales, const Sale& sale)
     sales.napok += countedDays(sale.napok);
 }
 
-Summary termekEladas(const QString& productName)
+Summary termekEladas(const QString& productName, SalesIndex& index)
 {
     const QString year = QString::number(clock().today().year()).rightJustified(4, u'0');
     const QList<archive::ClosingEntry> entries = archive::lista2Feltoltes(year).entries;
-    // Within this one summary a file is read once, however many users it belongs to.
-    QHash<QString, std::optional<Sale>> read;
+    // A name no field can hold was sold in no closing.
+    const std::optional<QByteArray> product = fieldBytesOf(productName);
+    // Within this one summary a file is looked at once, however many users it belongs to.
+    QHash<QString, std::optional<Sale>> seen;
     auto saleOf = [&](const archive::ClosingEntry& entry) -> std::optional<Sale> {
-        auto it = read.constFind(entry.fileName);
-        if (it != read.constEnd()) return *it;
+        auto it = seen.constFind(entry.fileName);
+        if (it != seen.constEnd()) return *it;
         const std::optional<QString> path = archive::closingPath(entry);
-        const std::optional<QByteArray> bytes = path ? closingfiles::readExistingBytes(*path) : std::nullopt;
-        const std::optional<Sale> sale = bytes ? saleIn(*bytes, productName) : std::nullopt;
-        read.insert(entry.fileName, sale);
+        const std::optional<Sale> sale = path && product ? index.saleIn(*path, *product) : std::nullopt;
+        seen.insert(entry.fileName, sale);
         return sale;
     };
     Summary summary{productName, {}};
@@ -66,7 +58,14 @@ Summary termekEladas(const QString& productName)
                 if (const std::optional<Sale> sale = saleOf(entry)) add(sales, *sale);
         summary.workers.append(sales);
     }
+    index.forgetUnused();
     return summary;
+}
+
+Summary termekEladas(const QString& productName)
+{
+    static SalesIndex index;
+    return termekEladas(productName, index);
 }
 
 QStringList lines(const Summary& summary)

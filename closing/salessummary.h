@@ -37,11 +37,14 @@ struct Sale {
     int napok = 0;
     Currency fogyas;
 };
-// records: the closing's bytes, ZarasRekord::Size a record.
-std::optional<Sale> saleIn(const QByteArray& records, const QString& product);
 void add(Sales& sales, const Sale& sale);
 
-// Reads users.dat and the current year's closings.
+class SalesIndex;
+// Reads users.dat and the current year's closings; the closings' sales come
+// through `index`, which reads only the files changed since it last read
+// them (salesindex.h).
+Summary termekEladas(const QString& productName, SalesIndex& index);
+// The same through the program's one index.
 Summary termekEladas(const QString& productName);
 
 // The panel's lines: per worker a heading, the days, quantity and daily

@@ -112,6 +112,31 @@ QString decodeFixed(const char* data, int n)
 
 QString decodeFixedRaw(const char* data, int n) { return decodeRange(data, data + qMax(n, 0)); }
 
+std::optional<QByteArray> fieldBytesOf(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // A zero reads as a blank, so no field reads as a text holding one.
+        const char byte = c == 0 ? Unmappable : toByte(c);
+        if (byte == Unmappable && c != u'?') return std::nullopt;
+        bytes[i] = byte;
+    }
+    if (!bytes.isEmpty() && (bytes.front() == Padding || bytes.back() == Padding)) return std::nullopt;
+    return bytes;
+}
+
+int comparableBytes(const char* data, int n, char* out)
+{
+    const char* begin = data;
+    const char* end = data + qMax(n, 0);
+    while (begin != end && isPadding(*begin)) ++begin;
+    while (end != begin && isPadding(end[-1])) --end;
+    int length = 0;
+    for (const char* p = begin; p != end; ++p) out[length++] = *p == '\0' ? Padding : *p;
+    return length;
+}
+
 namespace {
 
 // The texts of recently decoded fields, by their bytes: the product names,

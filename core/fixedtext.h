@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace pultavo {
 
@@ -14,6 +15,16 @@ QByteArray encodeFixed(const QString& text, int n);
 QString decodeFixed(const char* data, int n);
 // Decodes n bytes without trimming (fields shown with their padding).
 QString decodeFixedRaw(const char* data, int n);
+
+// The bytes of a field whose text (as decodeFixed reads it) is exactly
+// `text`, without the padding: nothing when no field reads as that text (a
+// blank at either end, a character the code page lacks). Comparing these
+// with comparableBytes() of a field compares texts without decoding them.
+std::optional<QByteArray> fieldBytesOf(QStringView text);
+// The n bytes of a field as its text compares: the padding at both ends
+// left out, a zero byte inside as the blank it reads as. Writes into `out`
+// (room for n bytes) and gives the length.
+int comparableBytes(const char* data, int n, char* out);
 
 // Decodes the text fields of records read one after the other, sharing one
 // string for a field whose bytes are those of the same field of the record

@@ -195,14 +195,17 @@ QByteArray ZarasRekord::toBytes() const
 }
 
 namespace {
-// One reading of the layout for both decodings; without the texts, Egyseg
-// and Dolgozo stay empty.
-ZarasRekord decodeZaras(const char* data, bool allTexts, SharedTexts& shared)
+// Which texts of a closing record a decoding reads.
+enum class ZarasTexts { All, Name, None };
+
+// One reading of the layout for every decoding; the texts not read stay empty.
+ZarasRekord decodeZaras(const char* data, ZarasTexts texts, SharedTexts& shared)
 {
     Reader r(data, shared);
     ZarasRekord z;
-    z.Megnevezes = r.text(NameWidth);
-    if (allTexts) z.Egyseg = r.text(UnitWidth);
+    if (texts != ZarasTexts::None) z.Megnevezes = r.text(NameWidth);
+    else r.skip(NameWidth);
+    if (texts == ZarasTexts::All) z.Egyseg = r.text(UnitWidth);
     else r.skip(UnitWidth);
     z.NyitoKeszlet = r.currency();
     z.Vetelezes = r.currency();
@@ -213,7 +216,7 @@ ZarasRekord decodeZaras(const char* data, bool allTexts, SharedTexts& shared)
     z.Egysegar = r.currency();
     z.Ertek = r.currency();
     z.ZarasDatum = r.date();
-    if (allTexts) z.Dolgozo = r.text(WorkerWidth);
+    if (texts == ZarasTexts::All) z.Dolgozo = r.text(WorkerWidth);
     else r.skip(WorkerWidth);
     z.Napok = r.integer<qint16>();
     return z;
@@ -223,13 +226,21 @@ ZarasRekord decodeZaras(const char* data, bool allTexts, SharedTexts& shared)
 ZarasRekord ZarasRekord::fromBytes(const char* data)
 {
     SharedTexts shared;
-    return decodeZaras(data, true, shared);
+    return decodeZaras(data, ZarasTexts::All, shared);
 }
-ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared) { return decodeZaras(data, true, shared); }
+ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    return decodeZaras(data, ZarasTexts::All, shared);
+}
 ZarasRekord ZarasRekord::fromBytesForSums(const char* data)
 {
     SharedTexts shared;
-    return decodeZaras(data, false, shared);
+    return decodeZaras(data, ZarasTexts::Name, shared);
+}
+ZarasRekord ZarasRekord::numbersOf(const char* data)
+{
+    SharedTexts shared;
+    return decodeZaras(data, ZarasTexts::None, shared);
 }
 
 QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }

@@ -26,11 +26,11 @@ inline QString productName(int i) { return QStringLiteral("Termék %1").arg(i, 3
 
 // One closing of the plain year: every product opens and ends the shift
 // with 40 in total, nothing short.
-inline QByteArray closingImage(int day)
+inline QByteArray closingImage(int day, int products = Products)
 {
     QByteArray bytes;
-    bytes.reserve(Products * ZarasRekord::Size);
-    for (int i = 1; i <= Products; ++i) {
+    bytes.reserve(products * ZarasRekord::Size);
+    for (int i = 1; i <= products; ++i) {
         ZarasRekord r;
         r.Megnevezes = productName(i);
         r.NyitoKeszlet = units(40);

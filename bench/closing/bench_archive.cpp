@@ -1,22 +1,23 @@
 // The closings archive on a year of closings (365 files of 500 products, ten
-// workers): the raw read of the files against the full turnover of
-// "&Teljes forgalom" filled into the list model, and the sales summary that
-// a row click of the main window builds.
+// workers) and on ten times as many closings (ten a day): the raw read of
+// the files against the full turnover of "&Teljes forgalom" filled into the
+// list model, and the sales summary that a row click of the main window
+// builds. Each figure at 10 × beside its value at 1 × tells whether the
+// work grows faster than the files.
 
-#include "benchdata/closingyear.h"
-#include "support/testenv.h"
-#include "access/users.h"
+#include "benchdata/yearfolder.h"
 #include "closing/archivelist.h"
 #include "closing/archiveview.h"
 #include "closing/closingfiles.h"
+#include "closing/salesindex.h"
 #include "closing/salessummary.h"
-#include "core/paths.h"
-#include "core/recordfile.h"
 #include "ui/closing/archivemodel.h"
 
-#include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <thread>
 
 using namespace pultavo;
 
@@ -25,49 +26,49 @@ namespace {
 using namespace pultavo::bench;
 
 const QString Year = QStringLiteral("2026");
+constexpr auto SettledAfter = std::chrono::milliseconds(3500);
 
-// A program directory holding a year of closings and the user file.
-class Year2026 {
-public:
-    Year2026()
+// A program directory holding a year of `scale` × 365 closings and the
+// user file. The clock of the environment stands in 2026: the sales
+// summary reads this year. One size at a time is kept on disk. The files'
+// times are let settle, as those of the closings of the days before have.
+struct Year2026 {
+    explicit Year2026(int scale) : scale(scale)
     {
-        QDir(env.programDir()).mkpath(Year);
-        const QDate first(2026, 1, 1);
-        for (int day = 0; day < Closings; ++day) {
-            const QString name =
-                *closingfiles::fileName(worker(day % Workers), first.addDays(day), QTime(22, day % 60));
-            test::TestEnv::writeBytes(*archive::closingPath(Year, name), closingImage(day));
-        }
-        QList<FelhasznaloRekord> users;
-        for (int w = 0; w < Workers; ++w) users.append(FelhasznaloRekord{worker(w), 100 + w, {}});
-        TypedRecordFile<FelhasznaloRekord>(users::path()).replaceAll(users);
+        writeYear({Closings * scale, Products, {}, false});
+        std::this_thread::sleep_for(SettledAfter);
     }
-    // The clock of the environment stands in 2026: the sales summary reads this year.
+    int scale;
     test::TestEnv env;
 };
 
-Year2026& year()
+void useYear(int scale)
 {
-    static Year2026 y;
-    return y;
+    static std::unique_ptr<Year2026> year;
+    if (year && year->scale == scale) return;
+    year.reset();
+    year = std::make_unique<Year2026>(scale);
 }
+
+int closingsAt(const benchmark::State& state) { return Closings * int(state.range(0)); }
 
 void BM_RawRead(benchmark::State& state)
 {
-    year();
+    useYear(int(state.range(0)));
     for (auto _ : state) {
         qint64 bytes = 0;
         for (const QString& name : closingfiles::list(Year)) {
             QFile file(*archive::closingPath(Year, name));
             if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
         }
+        if (bytes != qint64(closingsAt(state)) * Products * ZarasRekord::Size) state.SkipWithError("bytes lost");
         benchmark::DoNotOptimize(bytes);
     }
 }
 
 void BM_RawReadRecords(benchmark::State& state)
 {
-    year();
+    useYear(int(state.range(0)));
     for (auto _ : state) {
         qsizetype records = 0;
         for (const QString& name : closingfiles::list(Year))
@@ -78,7 +79,7 @@ void BM_RawReadRecords(benchmark::State& state)
 
 void BM_FullTurnover(benchmark::State& state)
 {
-    year();
+    useYear(int(state.range(0)));
     ui::ArchiveModel model;
     for (auto _ : state) {
         const archive::ClosingsList list = archive::lista2Feltoltes(Year);
@@ -88,11 +89,25 @@ void BM_FullTurnover(benchmark::State& state)
     }
 }
 
+// A click after others: the sales of the files unchanged since are kept.
 void BM_SalesSummaryClick(benchmark::State& state)
 {
-    year();
+    useYear(int(state.range(0)));
+    int click = 0;
     for (auto _ : state) {
-        const QStringList lines = salessummary::lines(salessummary::termekEladas(QStringLiteral("Termék 250")));
+        const QStringList lines = salessummary::lines(salessummary::termekEladas(productName(250 + click++ % 10)));
+        if (lines.size() != 3 * Workers) state.SkipWithError("the summary lost users");
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+// The first click of a run: every file read.
+void BM_SalesSummaryFirstClick(benchmark::State& state)
+{
+    useYear(int(state.range(0)));
+    for (auto _ : state) {
+        salessummary::SalesIndex fresh;
+        const QStringList lines = salessummary::lines(salessummary::termekEladas(productName(250), fresh));
         if (lines.size() != 3 * Workers) state.SkipWithError("the summary lost users");
         benchmark::DoNotOptimize(lines);
     }
@@ -100,9 +115,19 @@ void BM_SalesSummaryClick(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawReadRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullTurnover)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SalesSummaryClick)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // By size, so that each year is written once.
+    for (int scale : {1, 10}) {
+        benchmark::RegisterBenchmark("BM_RawRead", BM_RawRead)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RawReadRecords", BM_RawReadRecords)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FullTurnover", BM_FullTurnover)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SalesSummaryClick", BM_SalesSummaryClick)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SalesSummaryFirstClick", BM_SalesSummaryFirstClick)->Arg(scale)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,19 +1,26 @@
 // The main window with sheets of several sizes, off-screen: the load of the
-// sheet (Beolvas), the same with the list sorted by name, and a row save
-// (click, remainder, Enter) with the reload that follows it.
+// sheet (Beolvas), the same with the list sorted by name, a row save
+// (click, remainder, Enter) with the reload that follows it, and a row
+// click that shows the sales summary of a year of closings.
 
 #include "ui/stock/start.h"
 
 #include "access/access.h"
+#include "benchdata/yearfolder.h"
 #include "core/productfile.h"
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 #include <QTest>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace pultavo;
 
@@ -113,6 +120,62 @@ void BM_RowSaveReloadAndPaint(benchmark::State& state)
     if (window.holdsProduct()) state.SkipWithError("the save did not happen");
 }
 BENCHMARK(BM_RowSaveReloadAndPaint)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A click on a row with "Eladások" ticked, up to the end of the repaint
+// that shows the summary panel, on a year of closings of 11 users (ten
+// workers and an administrator) and on ten times as many closings, after
+// a first click. The files' times are let settle first, as those of the
+// closings of the days before have. The raw read of the same files is the
+// baseline.
+void BM_SalesSummaryClickAndPaint(benchmark::State& state)
+{
+    test::TestEnv env;
+    const int closings = bench::Closings * int(state.range(0));
+    bench::writeYear({closings, bench::Products, {}, true});
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    QList<KeszletRekord> sheet;
+    for (int i = 1; i <= bench::Products; ++i) {
+        KeszletRekord r;
+        r.Megnevezes = bench::productName(i);
+        r.Egyseg = QStringLiteral("db");
+        sheet.append(r);
+    }
+    productfile::replaceAll(sheet);
+    ui::Start window;
+    showWindow(window);
+    window.findChild<QCheckBox*>(QStringLiteral("chkEladasKeret"))->setChecked(true);
+    auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
+    auto* panel = window.findChild<QListWidget*>(QStringLiteral("List1"));
+    int click = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Another row each time, as a person goes down the list.
+        const QRect row = list->visualRect(list->model()->index(click++ % 10, 0));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QApplication::processEvents();
+    }
+    if (!panel->isVisible() || panel->count() != 3 * (bench::Workers + 1)) state.SkipWithError("no summary shown");
+}
+BENCHMARK(BM_SalesSummaryClickAndPaint)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The baseline: every closing file of the year read whole, as raw bytes.
+void BM_SalesSummaryRawRead(benchmark::State& state)
+{
+    test::TestEnv env;
+    const int closings = bench::Closings * int(state.range(0));
+    bench::writeYear({closings, bench::Products, {}, true});
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        for (const QString& name : closingfiles::list(QStringLiteral("2026"))) {
+            QFile file(*archive::closingPath(QStringLiteral("2026"), name));
+            if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+        }
+        if (bytes != qint64(closings) * bench::Products * ZarasRekord::Size) state.SkipWithError("bytes lost");
+    }
+}
+BENCHMARK(BM_SalesSummaryRawRead)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

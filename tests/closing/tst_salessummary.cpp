@@ -4,11 +4,17 @@
 #include "archivefixture.h"
 
 #include "core/paths.h"
+#include "closing/salesindex.h"
 #include "closing/salessummary.h"
+#include "support/failingfileops.h"
 #include "support/testenv.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace pultavo;
 using namespace pultavo::salessummary;
@@ -20,6 +26,69 @@ QStringList summary(const QString& product) { return lines(termekEladas(product)
 QStringList block(const QString& worker, const QString& middle)
 {
     return {worker + QStringLiteral(" Sör eladásai"), middle, QString()};
+}
+
+// The closing files a summary through `index` reads, by name.
+QStringList closingsRead(SalesIndex& index)
+{
+    QStringList read;
+    FailingFileOps counting([&read](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() && call.path.endsWith(QLatin1String(".zar"))) read.append(call.path);
+        return std::nullopt;
+    });
+    lines(termekEladas(QStringLiteral("Sör"), index));
+    read.sort();
+    return read;
+}
+
+// Changes made to closing files behind a summary's back.
+enum class Change { None, SameSizeInPlace, SameSizeOldTimeBack, ReplacedWithSameTimes, Removed, Added, CutInARecord };
+
+void overwrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A file's modification time to the nanosecond.
+timespec modifiedAt(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+void setModified(const QString& path, const timespec& time)
+{
+    const timespec times[2] = {time, time};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QCOMPARE(modifiedAt(path).tv_nsec, time.tv_nsec);
+}
+
+void make(Change change, const QString& first)
+{
+    const QByteArray six = sold("Sör", 6).toBytes();
+    const timespec modified = modifiedAt(first);
+    switch (change) {
+    case Change::None: break;
+    case Change::SameSizeInPlace: overwrite(first, six); break;
+    case Change::SameSizeOldTimeBack:
+        overwrite(first, six);
+        setModified(first, modified);
+        break;
+    case Change::ReplacedWithSameTimes: {
+        const QString other = first + QStringLiteral(".uj");
+        TestEnv::writeBytes(other, six);
+        setModified(other, modified);
+        QVERIFY(QFile::remove(first));
+        QVERIFY(QFile::rename(other, first));
+        break;
+    }
+    case Change::Removed: QVERIFY(QFile::remove(first)); break;
+    case Change::Added: writeClosing("2026", "Anna03032200.zar", {sold("Sör", 4)}); break;
+    case Change::CutInARecord: QVERIFY(QFile::resize(first, ZarasRekord::Size / 2)); break;
+    }
 }
 } // namespace
 
@@ -94,6 +163,56 @@ private slots:
         QCOMPARE(summary("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50"));
         QVERIFY(QFile::remove(a));
         QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
+    }
+
+    void keptSalesEqualAFreshRead_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("nothing changed") << int(Change::None) << "2 Nap alatt eladott mennyiseg= 5 azaz napi 2,50";
+        QTest::newRow("rewritten in place, same size")
+            << int(Change::SameSizeInPlace) << "2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50";
+        QTest::newRow("rewritten, its modification time put back")
+            << int(Change::SameSizeOldTimeBack) << "2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50";
+        QTest::newRow("replaced by a file of the same size and time")
+            << int(Change::ReplacedWithSameTimes) << "2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50";
+        QTest::newRow("removed") << int(Change::Removed) << "1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00";
+        QTest::newRow("another closing") << int(Change::Added) << "3 Nap alatt eladott mennyiseg= 9 azaz napi 3,00";
+        QTest::newRow("cut inside its only record")
+            << int(Change::CutInARecord) << "1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00";
+    }
+    // The sales kept from one summary to the next: a file unchanged is not
+    // read again, and after each change the summary is what a fresh read
+    // of every file gives.
+    void keptSalesEqualAFreshRead()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, line);
+        writeUsers({"Anna"});
+        const QString first = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        const QString second = writeClosing("2026", "Anna03022200.zar", {sold("Bor", 1), sold("Sör", 3)});
+        SalesIndex kept(std::chrono::milliseconds(50));
+        QCOMPARE(closingsRead(kept), QStringList({first, second}));
+        QTest::qSleep(100); // the files' times settle
+        QCOMPARE(closingsRead(kept).size(), 2); // taken now that they have settled
+        QCOMPARE(closingsRead(kept), QStringList());
+
+        make(Change(change), first);
+        SalesIndex fresh;
+        const QStringList expected = lines(termekEladas(QStringLiteral("Sör"), fresh));
+        QCOMPARE(expected[1], line);
+        QCOMPARE(lines(termekEladas(QStringLiteral("Sör"), kept)), expected);
+    }
+
+    // A file changed within the tick of the file system's clock in which
+    // it was read keeps its times: such a file is read afresh every time.
+    void recentlyChangedFilesAreReadEachTime()
+    {
+        writeUsers({"Anna"});
+        const QString path = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        SalesIndex kept(std::chrono::seconds(60));
+        QCOMPARE(closingsRead(kept), QStringList{path});
+        QCOMPARE(closingsRead(kept), QStringList{path});
     }
 };
 

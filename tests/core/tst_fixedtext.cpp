@@ -121,6 +121,36 @@ private slots:
         QCOMPARE(encodeFixed(QString(QChar(0xDF7A)), 2), QByteArray("? "));
     }
 
+    void comparesAsDecodedText_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("same, padded") << QByteArray("S\xF6r   ") << "Sör";
+        QTest::newRow("padded with zero bytes") << QByteArray("S\xF6r\0\0\0", 6) << "Sör";
+        QTest::newRow("blanks in front") << QByteArray("  S\xF6r") << "Sör";
+        QTest::newRow("zero byte inside reads as a blank") << QByteArray("S\xF6r\0b", 5) << "Sör b";
+        QTest::newRow("blank inside") << QByteArray("S\xF6r b ") << "Sör b";
+        QTest::newRow("other letter case") << QByteArray("s\xF6r ") << "Sör";
+        QTest::newRow("text with a blank at its end") << QByteArray("S\xF6r  ") << "Sör ";
+        QTest::newRow("text with a blank in front") << QByteArray(" S\xF6r ") << " Sör";
+        QTest::newRow("character outside the code page") << QByteArray("S?r ") << "S✓r";
+        QTest::newRow("question mark itself") << QByteArray("S?r ") << "S?r";
+        QTest::newRow("zero character") << QByteArray("S r ") << QStringLiteral("S") + QChar(0) + QStringLiteral("r");
+        QTest::newRow("upper half letter") << QByteArray("\x8A\xF5 ") << "Šő";
+        QTest::newRow("longer text") << QByteArray("Bor ") << "Bora";
+        QTest::newRow("blank field, empty text") << QByteArray("    ") << "";
+    }
+    // Comparing the bytes gives what comparing the decoded text gives.
+    void comparesAsDecodedText()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, text);
+        QByteArray comparable(field.size(), '\0');
+        comparable.truncate(comparableBytes(field.constData(), int(field.size()), comparable.data()));
+        const std::optional<QByteArray> bytes = fieldBytesOf(text);
+        QCOMPARE(bytes && *bytes == comparable, decodeFixed(field.constData(), int(field.size())) == text);
+    }
+
     void zeroOrNegativeWidth()
     {
         QCOMPARE(encodeFixed(QStringLiteral("Bor"), 0), QByteArray());

@@ -1,0 +1,71 @@
+#pragma once
+// The first sale of every product in each closing file, kept from one sales
+// summary to the next so that a click reads only the files changed since.
+// At every use a file is checked against what it was when its sales were
+// taken: its size, its modification and change times and its identity on
+// the disk. A file changed since is read afresh, and so is one changed so
+// recently that the file system's clock could not yet tell a further
+// change from it. What it gives is what reading the file gives.
+
+#include "salessummary.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pultavo::salessummary {
+
+class SalesIndex {
+public:
+    // Files whose times lie less than `settle` before the moment they are
+    // looked at are read afresh each time: a change within the same tick of
+    // a coarse file-system clock (two seconds on some) leaves the times as
+    // they were.
+    explicit SalesIndex(std::chrono::milliseconds settle = std::chrono::seconds(3)) : settle_(settle) {}
+
+    // The first sale of the product (fieldBytesOf its name) in the closing
+    // file: nothing when it has none, or the file is missing or cannot be
+    // read whole.
+    std::optional<Sale> saleIn(const QString& path, const QByteArray& product);
+    // Forgets the files not asked for since the last call.
+    void forgetUnused();
+
+private:
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = -1, modified = 0, changed = 0; // times in nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        std::int32_t name; // in names_
+        Sale sale;
+    };
+    struct File {
+        Stamp stamp;
+        std::vector<Entry> sales; // by name
+        bool used = true;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    std::optional<File> read(const QString& path, const Stamp& stamp);
+    std::int32_t nameNumber(std::string_view bytes);
+    std::optional<Sale> saleOf(const File& file, const QByteArray& product) const;
+
+    std::chrono::milliseconds settle_;
+    QHash<QString, File> files_;
+    // Every name met, by its comparable bytes, numbered.
+    std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> names_;
+};
+
+} // namespace pultavo::salessummary
