@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 
 namespace pultavo::salessummary {
 
 namespace {
+
+// Places remembered at most: a closing lists a venue's products.
+constexpr std::size_t MostPlaces = 100000;
 
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
@@ -81,32 +85,47 @@ std::optional<SalesIndex::File> SalesIndex::read(const QString& path, const Stam
     const std::optional<QByteArray> bytes = fileOps().read(path, 0, whole);
     if (!bytes || bytes->size() != whole) return std::nullopt;
     File file{stamp, {}, true};
-    std::array<char, ZarasRekord::NameWidth> name{};
+    const auto sold = [&bytes](qsizetype off) { return ZarasRekord::consumptionOf(bytes->constData() + off); };
+    std::size_t sales = 0;
+    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size)
+        sales += sold(off).Fogyas > Currency() ? 1 : 0;
+    file.sales.reserve(sales);
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
-        const char* record = bytes->constData() + off;
-        const ZarasRekord numbers = ZarasRekord::numbersOf(record);
-        if (numbers.Fogyas <= Currency()) continue;
-        const int length = comparableBytes(ZarasRekord::nameBytes(record), ZarasRekord::NameWidth, name.data());
-        file.sales.push_back(Entry{nameNumber(std::string_view(name.data(), std::size_t(length))),
-                                   Sale{numbers.Napok, numbers.Fogyas}});
+        const ZarasRekord::Consumption consumption = sold(off);
+        if (consumption.Fogyas <= Currency()) continue;
+        const char* name = ZarasRekord::nameBytes(bytes->constData() + off);
+        file.sales.push_back(Entry{nameNumber(name, std::size_t(off / ZarasRekord::Size)),
+                                   Sale{consumption.Napok, consumption.Fogyas}});
     }
     // By name, the first record of a name first; then one entry a name.
-    std::stable_sort(file.sales.begin(), file.sales.end(),
-                     [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    const auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };
+    if (!std::is_sorted(file.sales.begin(), file.sales.end(), byName))
+        std::stable_sort(file.sales.begin(), file.sales.end(), byName);
     file.sales.erase(std::unique(file.sales.begin(), file.sales.end(),
                                  [](const Entry& a, const Entry& b) { return a.name == b.name; }),
                      file.sales.end());
-    file.sales.shrink_to_fit();
     return file;
 }
 
-std::int32_t SalesIndex::nameNumber(std::string_view bytes)
+// The number of the name in the name field of the record at `place`, first
+// compared with the field last met in that place.
+std::int32_t SalesIndex::nameNumber(const char* field, std::size_t place)
 {
-    const auto it = names_.find(bytes);
-    if (it != names_.end()) return it->second;
-    const auto number = std::int32_t(names_.size());
-    names_.emplace(std::string(bytes), number);
-    return number;
+    if (place < lastFile_.size() && lastFile_[place].name >= 0
+        && std::memcmp(lastFile_[place].field.data(), field, ZarasRekord::NameWidth) == 0)
+        return lastFile_[place].name;
+    std::array<char, ZarasRekord::NameWidth> comparable;
+    const int length = comparableBytes(field, ZarasRekord::NameWidth, comparable.data());
+    const std::string_view bytes(comparable.data(), std::size_t(length));
+    auto it = names_.find(bytes);
+    if (it == names_.end()) it = names_.emplace(std::string(bytes), std::int32_t(names_.size())).first;
+    Placed placed;
+    std::memcpy(placed.field.data(), field, ZarasRekord::NameWidth);
+    placed.name = it->second;
+    if (place >= MostPlaces) return placed.name;
+    if (place >= lastFile_.size()) lastFile_.resize(place + 1, Placed{{}, -1});
+    lastFile_[place] = placed;
+    return placed.name;
 }
 
 } // namespace pultavo::salessummary

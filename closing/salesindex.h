@@ -13,6 +13,9 @@
 #include <QHash>
 #include <QString>
 
+#include "core/records.h"
+
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -59,13 +62,21 @@ private:
     };
 
     std::optional<File> read(const QString& path, const Stamp& stamp);
-    std::int32_t nameNumber(std::string_view bytes);
+    std::int32_t nameNumber(const char* field, std::size_t place);
     std::optional<Sale> saleOf(const File& file, const QByteArray& product) const;
 
     std::chrono::milliseconds settle_;
     QHash<QString, File> files_;
     // Every name met, by its comparable bytes, numbered.
     std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> names_;
+    // The name fields met last in each record place, with their numbers:
+    // the next closing mostly lists the same products in the same order,
+    // so a name is looked up only where it differs.
+    struct Placed {
+        std::array<char, ZarasRekord::NameWidth> field;
+        std::int32_t name;
+    };
+    std::vector<Placed> lastFile_;
 };
 
 } // namespace pultavo::salessummary

@@ -79,6 +79,7 @@ private:
 };
 
 constexpr int NameWidth = 30;
+static_assert(ZarasRekord::NameWidth == NameWidth);
 constexpr int UnitWidth = 8;
 constexpr int WorkerWidth = 28;
 constexpr int CashDateWidth = 10;
@@ -196,15 +197,14 @@ QByteArray ZarasRekord::toBytes() const
 
 namespace {
 // Which texts of a closing record a decoding reads.
-enum class ZarasTexts { All, Name, None };
+enum class ZarasTexts { All, Name };
 
 // One reading of the layout for every decoding; the texts not read stay empty.
 ZarasRekord decodeZaras(const char* data, ZarasTexts texts, SharedTexts& shared)
 {
     Reader r(data, shared);
     ZarasRekord z;
-    if (texts != ZarasTexts::None) z.Megnevezes = r.text(NameWidth);
-    else r.skip(NameWidth);
+    z.Megnevezes = r.text(NameWidth);
     if (texts == ZarasTexts::All) z.Egyseg = r.text(UnitWidth);
     else r.skip(UnitWidth);
     z.NyitoKeszlet = r.currency();
@@ -237,12 +237,14 @@ ZarasRekord ZarasRekord::fromBytesForSums(const char* data)
     SharedTexts shared;
     return decodeZaras(data, ZarasTexts::Name, shared);
 }
-ZarasRekord ZarasRekord::numbersOf(const char* data)
+ZarasRekord::Consumption ZarasRekord::consumptionOf(const char* data)
 {
-    SharedTexts shared;
-    return decodeZaras(data, ZarasTexts::None, shared);
+    // Fogyas follows the name, the unit and five numbers of eight bytes;
+    // Napok closes the record.
+    constexpr int fogyasAt = NameWidth + UnitWidth + 5 * 8;
+    constexpr int napokAt = Size - 2;
+    return {Currency::fromRaw(qFromLittleEndian<qint64>(data + fogyasAt)), qFromLittleEndian<qint16>(data + napokAt)};
 }
-
 QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }
 PenzTetel PenzTetel::fromBytes(const char* data)
 {

@@ -75,10 +75,14 @@ struct ZarasRekord {
     // The same without the two texts that no sum reads (Egyseg and Dolgozo
     // stay empty), for reading a year of closings at a time.
     static ZarasRekord fromBytesForSums(const char* data);
-    // The numbers alone (every text stays empty), and the name's bytes
-    // where they lie (NameWidth of them), for a reader that compares names
-    // without decoding them (see comparableBytes).
-    static ZarasRekord numbersOf(const char* data);
+    // The consumption and the days alone, and the name's bytes where they
+    // lie (NameWidth of them), for a reader that compares names without
+    // decoding them (see comparableBytes).
+    struct Consumption {
+        Currency Fogyas;
+        std::int16_t Napok = 0;
+    };
+    static Consumption consumptionOf(const char* data);
     static constexpr int NameWidth = 30;
     static const char* nameBytes(const char* data) { return data; }
 };

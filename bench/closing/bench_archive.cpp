@@ -93,6 +93,7 @@ void BM_FullTurnover(benchmark::State& state)
 void BM_SalesSummaryClick(benchmark::State& state)
 {
     useYear(int(state.range(0)));
+    salessummary::termekEladas(productName(1));
     int click = 0;
     for (auto _ : state) {
         const QStringList lines = salessummary::lines(salessummary::termekEladas(productName(250 + click++ % 10)));

@@ -146,6 +146,7 @@ void BM_SalesSummaryClickAndPaint(benchmark::State& state)
     window.findChild<QCheckBox*>(QStringLiteral("chkEladasKeret"))->setChecked(true);
     auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
     auto* panel = window.findChild<QListWidget*>(QStringLiteral("List1"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(20, 0)).center());
     int click = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -153,6 +153,11 @@ private slots:
         QCOMPARE(back.ZarasDatum, Evening);
         QCOMPARE(back.Dolgozo, z.Dolgozo);
         QCOMPARE(back.Napok, std::int16_t(-3));
+        const ZarasRekord::Consumption consumption = ZarasRekord::consumptionOf(image.constData());
+        QCOMPARE(consumption.Fogyas, z.Fogyas);
+        QCOMPARE(consumption.Napok, std::int16_t(-3));
+        QCOMPARE(QByteArray(ZarasRekord::nameBytes(image.constData()), ZarasRekord::NameWidth),
+                 image.left(ZarasRekord::NameWidth));
     }
 
     void penzTetelKeepsTheDescriptionsPadding()
