@@ -25,7 +25,7 @@ bool isMasterPassword(const QString& text)
     const auto typed = wholeNumber32(text.isEmpty() ? QStringLiteral("0") : text);
     if (!typed) return false;
     // Read afresh each time: a changed master password counts at once.
-    const std::optional<std::int32_t> master = users::masterPassword();
+    const std::optional<std::int32_t> master = users::masterPassword(dataRoot());
     return master && *typed == *master;
 }
 
@@ -62,7 +62,7 @@ bool jogEllenorzes(int jog, const QString& caption)
     if (felhasznalo == 1) return true;
     // The record is read at every check, so changed rights count at once.
     // Nobody logged in (record 0) holds no right.
-    if (felhasznalo > 1 && users::read(felhasznalo).hasRight(jog)) return true;
+    if (felhasznalo > 1 && users::read(dataRoot(), felhasznalo).hasRight(jog)) return true;
     return acceptedPassword(mesterJelszoKeres(caption));
 }
 

@@ -23,7 +23,7 @@ std::optional<int> plainNumber(const QString& text)
 
 ClosingsList lista2Feltoltes(const QString& yearText)
 {
-    const std::optional<QStringList> names = closingfiles::listChecked(yearText);
+    const std::optional<QStringList> names = closingfiles::listChecked(dataRoot(), yearText);
     if (!names) return ClosingsList{{}, true};
     ClosingsList list;
     list.entries.reserve(names->size());
@@ -38,13 +38,13 @@ ClosingsList startUpList(const QString& yearText)
 {
     ClosingsList list = lista2Feltoltes(yearText);
     if (!list.failed) return list;
-    if (const std::optional<QString> folder = closingfiles::yearFolder(yearText)) fileOps().makeDir(*folder);
+    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) fileOps().makeDir(*folder);
     return lista2Feltoltes(yearText);
 }
 
 std::optional<QString> closingPath(const QString& yearText, const QString& fileName)
 {
-    const std::optional<QString> folder = closingfiles::yearFolder(yearText);
+    const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText);
     if (!folder || fileName.isEmpty() || fileName == u"." || fileName == u".." || fileName.contains(u'/')
         || fileName.contains(u'\\'))
         return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<QString> closingPath(const QString& yearText, const QString& fileN
 QStringList workerClosings(const QString& yearText, const QString& worker)
 {
     QStringList out;
-    for (const QString& name : closingfiles::list(yearText))
+    for (const QString& name : closingfiles::list(dataRoot(), yearText))
         if (closingfiles::belongsTo(name, worker)) out.append(name);
     return out;
 }
@@ -73,13 +73,13 @@ bool inMonth(const QString& datum, const QString& monthText)
 QStringList workerNames()
 {
     QStringList names;
-    for (const FelhasznaloRekord& user : users::readAll()) names.append(user.Nev.trimmed());
+    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) names.append(user.Nev.trimmed());
     return names;
 }
 
 Colours windowColours()
 {
-    const BeallitasRekord settings = readSettings();
+    const BeallitasRekord settings = readSettings(dataRoot());
     return {settings.ZarasokAblakSzin, settings.ArulistaSzin};
 }
 

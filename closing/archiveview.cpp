@@ -72,7 +72,7 @@ std::optional<QByteArray> readClosing(const QString& yearText, const QString& fi
     const std::optional<QString> p = closingPath(yearText, fileName);
     if (!p) return std::nullopt;
     path = *p;
-    return closingfiles::readImage(*p);
+    return closingfiles::readImage(*p).optional();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <cerrno>
+
 namespace pultavo::closingfiles {
 
 namespace {
@@ -34,13 +36,16 @@ bool exists(const QString& filePath) { return QFileInfo(filePath).isFile(); }
 
 } // namespace
 
-std::optional<QString> yearFolder(const QString& yearText)
+std::optional<QString> yearFolder(const DataRoot& root, const QString& yearText)
 {
     if (!isFourAsciiDigits(yearText)) return std::nullopt;
-    return inProgramDir(yearText);
+    return root.inProgramDir(yearText);
 }
 
-QString yearFolder(int year) { return inProgramDir(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))); }
+QString yearFolder(const DataRoot& root, int year)
+{
+    return root.inProgramDir(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+}
 
 // The users' maintenance applies the same rule, so the core keeps it.
 bool isFileableWorker(const QString& worker) { return pultavo::isFileableWorker(worker); }
@@ -52,11 +57,14 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
         + clock.toString(QStringLiteral("HHmm")) + Extension;
 }
 
-QStringList list(const QString& yearText) { return listChecked(yearText).value_or(QStringList()); }
-
-std::optional<QStringList> listChecked(const QString& yearText)
+QStringList list(const DataRoot& root, const QString& yearText)
 {
-    const std::optional<QString> folder = yearFolder(yearText);
+    return listChecked(root, yearText).value_or(QStringList());
+}
+
+std::optional<QStringList> listChecked(const DataRoot& root, const QString& yearText)
+{
+    const std::optional<QString> folder = yearFolder(root, yearText);
     if (!folder) return std::nullopt;
     const QFileInfo info(*folder);
     if (!info.exists()) return QStringList();
@@ -105,13 +113,13 @@ bool belongsTo(const QString& fileName, const QString& worker)
     return fileName.startsWith(name, Qt::CaseInsensitive);
 }
 
-std::optional<QByteArray> readImage(const QString& filePath)
+FileResult<QByteArray> readImage(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const qint64 whole = file.size() - file.size() % ZarasRekord::Size;
-    QByteArray bytes = file.read(whole);
-    if (bytes.size() != whole) return std::nullopt;
+    if (!exists(filePath)) return FileError{FileError::Operation::Open, filePath, ENOENT, QString()};
+    const qint64 size = QFileInfo(filePath).size();
+    const qint64 whole = size - size % ZarasRekord::Size;
+    auto bytes = fileOps().read(filePath, 0, whole);
+    if (bytes && bytes->size() != whole) return shortRead(filePath);
     return bytes;
 }
 
@@ -132,7 +140,7 @@ int count(const QString& filePath)
 std::optional<ZarasRekord> read(const QString& filePath, int n)
 {
     if (!exists(filePath)) return std::nullopt;
-    return zarFile(filePath).read(n);
+    return zarFile(filePath).read(n).optional();
 }
 
 QList<ZarasRekord> readAll(const QString& filePath)

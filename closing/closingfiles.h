@@ -3,6 +3,8 @@
 // of the year inside the program directory, named after the worker, the
 // closing month and day and the clock's hour and minute.
 
+#include "core/fileops.h"
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QDate>
@@ -15,8 +17,8 @@ namespace pultavo::closingfiles {
 
 // The folder of a year: program directory / the four-digit year. Nothing for
 // a year text that is not four digits (so no text can lead outside).
-std::optional<QString> yearFolder(const QString& yearText);
-QString yearFolder(int year);
+std::optional<QString> yearFolder(const DataRoot& root, const QString& yearText);
+QString yearFolder(const DataRoot& root, int year);
 
 // Whether a worker name can be part of a file name: not empty after
 // trimming, no path separators, no characters that a file name cannot hold,
@@ -26,11 +28,11 @@ bool isFileableWorker(const QString& worker);
 std::optional<QString> fileName(const QString& worker, const QDate& closingDate, const QTime& clock);
 
 // Every "*.zar" file of the year's folder, in directory order; a missing folder lists nothing.
-QStringList list(const QString& yearText);
+QStringList list(const DataRoot& root, const QString& yearText);
 // The same, telling a folder that cannot be listed (a year text that names
 // no folder, a file in the folder's place, a folder that cannot be read)
 // from one that holds no closing: nothing for the former.
-std::optional<QStringList> listChecked(const QString& yearText);
+std::optional<QStringList> listChecked(const DataRoot& root, const QString& yearText);
 
 struct ParsedName {
     QString dolgozo;   // "Dolgozó"
@@ -56,8 +58,8 @@ std::optional<QString> writtenWorker(const QString& fileName);
 bool belongsTo(const QString& fileName, const QString& worker);
 
 // The records of a closing file as they lie on the disk, whole records only;
-// nothing when the file is missing or cannot be read. Never creates it.
-std::optional<QByteArray> readImage(const QString& filePath);
+// a failure when the file is missing or cannot be read. Never creates it.
+FileResult<QByteArray> readImage(const QString& filePath);
 
 // The fields that the turnover views and the sales summary read, taken
 // straight from a record's bytes (ZarasRekord::Size of them): a year of

@@ -76,10 +76,10 @@ DailyClosingResult finishPendingClosing()
     DailyClosingResult result;
     result.sheetChanged = true;
     journal::Failure failure;
-    if (!journal::closingJournal().recover(&failure)) {
+    if (!journal::closingJournal(dataRoot()).recover(&failure)) {
         result.mayLeave = true;
         showError(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.") + Crlf + Crlf
-                  + failureLines(failure.file, failure.reason) + Crlf
+                  + failureLines(failure.file, failure.reason()) + Crlf
                   + QStringLiteral("A zárás rögzítve van: a program bezárható, a következő "
                                    "indításkor befejeződik.")
                   + Crlf);
@@ -104,11 +104,11 @@ void reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
     case ClosingOutcome::PendingClosing:
     case ClosingOutcome::NotCommitted:
         showError(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
-                  + failureLines(outcome.failedFile, outcome.reason));
+                  + failureLines(outcome.failure.file, outcome.failure.reason()));
         return;
     case ClosingOutcome::NotFinished:
         showError(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
-                  + failureLines(outcome.failedFile, outcome.reason) + Crlf
+                  + failureLines(outcome.failure.file, outcome.failure.reason()) + Crlf
                   + QStringLiteral("A program következő indításakor vagy a következő zárás "
                                    "kérésekor befejeződik; a program addig is bezárható.")
                   + Crlf);
@@ -156,7 +156,7 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
 {
     DailyClosingResult result;
     if (!jogEllenorzes(NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
-    if (journal::closingJournal().exists()) return finishPendingClosing();
+    if (journal::closingJournal(dataRoot()).exists()) return finishPendingClosing();
     const auto worker = acceptedWorker(input.workerCaption);
     if (!worker) return result;
     const auto napok = acceptedDays(input.napokText);
@@ -175,8 +175,8 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     job.napok = *napok;
     job.zarasDatum = now.date();
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
-    job.closingFilePath = closingfiles::yearFolder(year) + u'/' + *fileName;
-    job.deleteExpenses = readSettings().KiadasDel == 1;
+    job.closingFilePath = closingfiles::yearFolder(dataRoot(), year) + u'/' + *fileName;
+    job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
@@ -188,10 +188,10 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
 bool recoverAtStart()
 {
     journal::Failure failure;
-    if (journal::recoverAll(&failure)) return true;
+    if (journal::recoverAll(dataRoot(), &failure)) return true;
     dialogs().message(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
                                      "befejezése nem sikerült.")
-                          + Crlf + Crlf + failureLines(failure.file, failure.reason) + Crlf
+                          + Crlf + Crlf + failureLines(failure.file, failure.reason()) + Crlf
                           + QStringLiteral("Hárítsd el a hibát, majd indítsd újra a programot!") + Crlf,
                       QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
     return false;

@@ -14,7 +14,7 @@ bool deleteProduct(const DeleteRequest& request)
                            + QStringLiteral(" tétel?") + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
-    if (!productfile::remove(request.kijeloltTetel)) {
+    if (!productfile::remove(dataRoot(), request.kijeloltTetel)) {
         showError(QStringLiteral("A tétel törlése nem sikerült!") + Crlf
                   + QStringLiteral("A készlet változatlan maradt."));
         return false;

@@ -69,7 +69,7 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     if (request.valueStale) return refuse(request, {Box::Egysar, Fault::TooLarge});
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
-    if (!productfile::write(request.kijeloltTetel, *built.record))
+    if (!productfile::write(dataRoot(), request.kijeloltTetel, *built.record))
         return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
                                    + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
     EntryResult r;
@@ -82,7 +82,7 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
 
 std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
-    const std::optional<KeszletRekord> stored = productfile::read(request.kijeloltTetel);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel);
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;
 }
@@ -92,7 +92,7 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 std::optional<Boxes> chooseRow(int recNo)
 {
     if (recNo <= 0) return std::nullopt;
-    const std::optional<KeszletRekord> stored = productfile::read(recNo);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo);
     if (!stored) return std::nullopt;
     return boxesFrom(*stored);
 }

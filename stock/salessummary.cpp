@@ -3,11 +3,11 @@
 #include "access/users.h"
 #include "closing/closingfiles.h"
 #include "core/clock.h"
+#include "core/fileops.h"
 #include "core/fixedtext.h"
 #include "core/numtext.h"
 #include "core/records.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace pultavo::salessummary {
@@ -27,13 +27,12 @@ int countedDays(int napok) { return napok > 10 ? 1 : napok; }
 std::optional<Sale> saleInFile(const QString& path, const ProductName& product)
 {
     constexpr qint64 Piece = 128 * ZarasRekord::Size;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
-    QByteArray piece(Piece, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.read(piece.data(), Piece);
+    for (qint64 offset = 0;; offset += Piece) {
+        const FileResult<QByteArray> piece = fileOps().read(path, offset, Piece);
+        if (!piece) return std::nullopt;
+        const qint64 got = piece->size();
         if (got < ZarasRekord::Size) return std::nullopt;
-        if (const std::optional<Sale> sale = saleIn(piece.constData(), got - got % ZarasRekord::Size, product))
+        if (const std::optional<Sale> sale = saleIn(piece->constData(), got - got % ZarasRekord::Size, product))
             return sale;
         if (got < Piece) return std::nullopt;
     }
@@ -106,8 +105,8 @@ QStringList termekEladas(const QString& productName)
 {
     const ProductName product(productName);
     const QString year = QString::number(clock().today().year()).rightJustified(4, u'0');
-    const QString folder = closingfiles::yearFolder(year).value_or(QString());
-    const QStringList files = closingfiles::list(year);
+    const QString folder = closingfiles::yearFolder(dataRoot(), year).value_or(QString());
+    const QStringList files = closingfiles::list(dataRoot(), year);
     // Within this one summary a file is read once, however many users it belongs to.
     QHash<QString, std::optional<Sale>> read;
     auto saleOf = [&](const QString& name) -> std::optional<Sale> {
@@ -118,7 +117,7 @@ QStringList termekEladas(const QString& productName)
         return sale;
     };
     QStringList out;
-    for (const FelhasznaloRekord& user : users::readAll()) {
+    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) {
         const QString worker = user.Nev.trimmed();
         Sales sales;
         for (const QString& name : files)

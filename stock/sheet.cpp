@@ -182,7 +182,7 @@ bool showsSales(const QString& ertekLabel)
 
 Sheet load()
 {
-    return build(productfile::readAll(), cashfile::plainTotal(CashBook::Kiadasok));
+    return build(productfile::readAll(dataRoot()), cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 void sortRows(QList<Row>& rows, int column)

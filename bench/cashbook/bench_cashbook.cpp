@@ -24,7 +24,7 @@ void writeBook(CashBook book, int records)
         bytes.append(PenzTetel{QStringLiteral("2026.03.05"), i % 10 == 0 ? 0 : 100 + i,
                                QStringLiteral("tétel %1").arg(i)}
                          .toBytes());
-    test::TestEnv::writeBytes(cashfile::path(book), bytes);
+    test::TestEnv::writeBytes(cashfile::path(dataRoot(), book), bytes);
 }
 
 void writeLog(int records)
@@ -38,7 +38,7 @@ void writeLog(int records)
         r.VetelezesDatum = toOleDate(QDate(2026, 3, 5));
         bytes.append(r.toBytes());
     }
-    test::TestEnv::writeBytes(inWorkingDir(QStringLiteral("Vetelez.dat")), bytes);
+    test::TestEnv::writeBytes(dataRoot().inWorkingDir(QStringLiteral("Vetelez.dat")), bytes);
 }
 
 void BM_ListaFeltoltes(benchmark::State& state)

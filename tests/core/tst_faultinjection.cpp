@@ -42,23 +42,23 @@ Scenario prepare(Operation op)
     Scenario s;
     switch (op) {
     case Operation::Insert:
-        s.file = productfile::path();
+        s.file = productfile::path(dataRoot());
         s.before = productImage({"A", "B", "C"});
         s.after = productImage({"A", "new", "B", "C"});
         s.run = [] { return productfile::insertBefore(2, product("new")); };
         break;
     case Operation::Delete:
-        s.file = productfile::path();
+        s.file = productfile::path(dataRoot());
         s.before = productImage({"A", "B", "C"});
         s.after = productImage({"A", "C"});
-        s.run = [] { return productfile::remove(2); };
+        s.run = [] { return productfile::remove(dataRoot(), 2); };
         break;
     case Operation::Compact: {
         const auto admin = user("Admin", 979), u2 = user("Anna", 2), u3 = user("Bela", 3), u4 = user("Cili", 4);
-        s.file = users::path();
+        s.file = users::path(dataRoot());
         s.before = userImage({admin, u2, u3, u4});
         s.after = userImage({admin, u3, u4});
-        s.run = [] { return users::compact(2); };
+        s.run = [] { return users::compact(dataRoot(), 2); };
         break;
     }
     }

@@ -113,7 +113,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    shell().openFile(programDir() + QStringLiteral("/Help/Pultavo.htm"));
+    shell().openFile(dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm"));
 }
 
 void Start::startCalculator()

@@ -57,7 +57,7 @@ public:
     bool rename(const QString& from, const QString& to) override
     {
         if (broken_ || !FileOps::rename(from, to)) return false;
-        broken_ = to == productfile::path();
+        broken_ = to == productfile::path(dataRoot());
         return true;
     }
 
@@ -130,7 +130,7 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
     QCOMPARE(archived.size(), 3);
     QCOMPARE(archived[0].Dolgozo, QStringLiteral("Csapos"));
     QCOMPARE(int(archived[0].Napok), 2);
-    QCOMPARE(productfile::readAll()[0].NyitoKeszlet, cur(4));
+    QCOMPARE(productfile::readAll(dataRoot())[0].NyitoKeszlet, cur(4));
 }
 
 void TestClosingWindow::leavingTheProgram_data()
@@ -178,7 +178,7 @@ void TestClosingWindow::leavingTheProgram()
     // The height is stored whenever the window is asked to close, closed or
     // not; a Kilépés whose closing did not complete never asks it.
     const bool askedToClose = byCloseBox || closes;
-    QCOMPARE(int(readSettings().AblakMagassag), askedToClose ? ui::pixelsToTwips(w->height()) : 0);
+    QCOMPARE(int(readSettings(dataRoot()).AblakMagassag), askedToClose ? ui::pixelsToTwips(w->height()) : 0);
 }
 
 void TestClosingWindow::failedClosingKeepsTheProgramOpen_data()
@@ -238,7 +238,7 @@ void TestClosingWindow::rolledSheetReleasesTheHeldProduct()
     QVERIFY(!w->zarasKesz());
     QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("A zárás rögzítve, de nem fejeződött be.")));
     QCOMPARE(name->text(), QString());
-    QCOMPARE(productfile::read(1)->Fogyas, Currency());
+    QCOMPARE(productfile::read(dataRoot(), 1)->Fogyas, Currency());
 }
 
 QTEST_MAIN(TestClosingWindow)
