@@ -97,7 +97,7 @@ bool rememberUnit(const QString& comboText)
 {
     const QString unit = comboText.trimmed();
     if (units::readAll(dataRoot()).contains(unit, Qt::CaseSensitive)) return true;
-    return units::append(dataRoot(), unit);
+    return units::append(dataRoot(), unit).ok();
 }
 
 Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
@@ -151,7 +151,7 @@ Opening opening(int kijeloltTetel)
     // A selection beyond the end (the last product was deleted while
     // selected) names no product: the new one can only go to the end.
     const std::optional<KeszletRekord> selected =
-        kijeloltTetel != 0 ? productfile::read(dataRoot(), kijeloltTetel) : std::nullopt;
+        kijeloltTetel != 0 ? productfile::read(dataRoot(), kijeloltTetel).optional() : std::nullopt;
     if (!selected) return o;
     o.beforeChosen = true;
     o.beforeCaption = QStringLiteral("Rögzítés a kijelölt (") + selected->Megnevezes.trimmed()

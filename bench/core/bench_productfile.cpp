@@ -53,19 +53,6 @@ void BM_WriteRow(benchmark::State& state)
     }
 }
 
-void BM_InsertMiddle(benchmark::State& state)
-{
-    const int count = int(state.range(0));
-    Sheet sheet(count);
-    const KeszletRekord added = product(0);
-    for (auto _ : state) {
-        if (!productfile::insertBefore(count / 2, added)) state.SkipWithError("insert failed");
-        state.PauseTiming();
-        sheet.restore();
-        state.ResumeTiming();
-    }
-}
-
 void BM_DeleteMiddle(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -90,7 +77,6 @@ void BM_ReplaceAll(benchmark::State& state)
 
 BENCHMARK(BM_ReadAll)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteRow)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InsertMiddle)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteMiddle)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplaceAll)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -4,10 +4,12 @@
 #include "core/cashfile.h"
 #include "core/paths.h"
 #include "filefixture.h"
+#include "support/failingfileops.h"
 
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <cfenv>
 
 using namespace pultavo;
@@ -159,6 +161,41 @@ private slots:
         givenEntries(CashBook::Kiadasok, amounts);
         if (blanked) QVERIFY((!cashfile::blank(dataRoot(), CashBook::Kiadasok, blanked).failed()));
         QCOMPARE(cashfile::plainTotal(dataRoot(), CashBook::Kiadasok), plain);
+    }
+
+    // Each cash book operation reports the reason of the call that failed,
+    // whatever the program looked at after it.
+    void failureCarriesTheReasonOfTheFailingCall_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("hiba");
+        QTest::newRow("append, disk full") << "append" << int(ENOSPC) << 68;
+        QTest::newRow("blank, file in use") << "blank" << int(EBUSY) << 55;
+        QTest::newRow("rewrite, no memory") << "rewrite" << int(ENOMEM) << 7;
+        QTest::newRow("delete, disk error") << "remove" << int(EIO) << 68;
+        QTest::newRow("read, no right") << "read" << int(EACCES) << 75;
+    }
+    void failureCarriesTheReasonOfTheFailingCall()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, code);
+        givenEntries(CashBook::Kiadasok, {100, 200});
+        const QByteArray before = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
+        const bool reading = operation == QLatin1String("read");
+        FailingFileOps ops(1, reading ? FailingFileOps::Mode::ReadError : FailingFileOps::Mode::Fail);
+        ops.setErrorCode(code);
+
+        Hiba hiba;
+        const CashBook book = CashBook::Kiadasok;
+        if (operation == QLatin1String("append")) hiba = cashfile::append(dataRoot(), book, entry(5));
+        else if (operation == QLatin1String("blank")) hiba = cashfile::blank(dataRoot(), book, 2);
+        else if (operation == QLatin1String("rewrite")) hiba = cashfile::rewrite(dataRoot(), book, 2, 7, QStringLiteral("x"));
+        else if (operation == QLatin1String("remove")) hiba = cashfile::removeFile(dataRoot(), book);
+        else hiba = cashfile::readAll(dataRoot(), book).hiba;
+
+        QTEST(hiba.code, "hiba");
+        QCOMPARE(TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok)), before);
     }
 
     void readAllListsEveryRecord()

@@ -16,6 +16,10 @@ class TestProductFile : public QObject {
     std::unique_ptr<TestEnv> env_;
     static QString work() { return dataRoot().inWorkingDir(QStringLiteral("keszletx.dat")); }
     static void givenProducts(const QStringList& names) { TestEnv::writeBytes(productfile::path(dataRoot()), productImage(names)); }
+    static bool replaceWithFour()
+    {
+        return productfile::replaceAll(dataRoot(), {product("A"), product("new"), product("B"), product("C")}).ok();
+    }
     static QStringList productNames() { return namesIn(TestEnv::bytes(productfile::path(dataRoot()))); }
 
 private slots:
@@ -76,38 +80,6 @@ private slots:
     {
         givenProducts({"A"});
         QVERIFY(productfile::append(dataRoot(), product("B")));
-        QCOMPARE(productNames(), QStringList({"A", "B"}));
-    }
-
-    void insertBefore_data()
-    {
-        QTest::addColumn<int>("r");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("before 1") << 1 << QStringList({"new", "A", "B", "C"});
-        QTest::newRow("before 2") << 2 << QStringList({"A", "new", "B", "C"});
-        QTest::newRow("before last") << 3 << QStringList({"A", "B", "new", "C"});
-        QTest::newRow("count + 1 appends") << 4 << QStringList({"A", "B", "C", "new"});
-        QTest::newRow("beyond appends") << 9 << QStringList({"A", "B", "C", "new"});
-    }
-    void insertBefore()
-    {
-        QFETCH(int, r);
-        QFETCH(QStringList, expected);
-        givenProducts({"A", "B", "C"});
-        QVERIFY(productfile::insertBefore(r, product("new")));
-        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage(expected));
-    }
-
-    void insertIntoEmptyFile()
-    {
-        QVERIFY(productfile::insertBefore(1, product("new")));
-        QCOMPARE(productNames(), QStringList({"new"}));
-    }
-
-    void insertBeforeZeroIsRefused()
-    {
-        givenProducts({"A", "B"});
-        QVERIFY(!productfile::insertBefore(0, product("new")));
         QCOMPARE(productNames(), QStringList({"A", "B"}));
     }
 
@@ -204,17 +176,17 @@ private slots:
     // the installation gave it.
     void replacementKeepsPermissions_data()
     {
-        QTest::addColumn<bool>("insert");
-        QTest::newRow("insert") << true;
+        QTest::addColumn<bool>("whole"); // a replacement of the whole file, else a deletion
+        QTest::newRow("replace whole") << true;
         QTest::newRow("delete") << false;
     }
     void replacementKeepsPermissions()
     {
-        QFETCH(bool, insert);
+        QFETCH(bool, whole);
         givenProducts({"A", "B", "C"});
         QVERIFY(QFile::setPermissions(productfile::path(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                | QFileDevice::ReadGroup));
-        QVERIFY(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(dataRoot(), 2));
+        QVERIFY(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok());
         QCOMPARE(modeOf(productfile::path(dataRoot())), 0640);
     }
 
@@ -223,19 +195,19 @@ private slots:
     void workFileIsNeverOpenedThroughALink_data() { replacementKeepsPermissions_data(); }
     void workFileIsNeverOpenedThroughALink()
     {
-        QFETCH(bool, insert);
+        QFETCH(bool, whole);
         givenProducts({"A", "B", "C"});
         const QString victim = env_->workingDir() + QStringLiteral("/elsewhere.dat");
         TestEnv::writeBytes(victim, QByteArray("not to be touched"));
         const QString work = env_->workingDir() + QStringLiteral("/keszletx.dat");
         QVERIFY(QFile::link(victim, work));
 
-        QVERIFY(!(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(dataRoot(), 2)));
+        QVERIFY(!(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok()));
 
         QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
         QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"A", "B", "C"}));
         QVERIFY(!QFileInfo(work).isSymLink()); // the link is gone, a retry works
-        QVERIFY(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(dataRoot(), 2));
+        QVERIFY(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok());
         QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
     }
 };
