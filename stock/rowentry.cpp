@@ -82,7 +82,7 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
 
 std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
-    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel).optional();
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;
 }
@@ -92,7 +92,7 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 std::optional<Boxes> chooseRow(int recNo)
 {
     if (recNo <= 0) return std::nullopt;
-    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo).optional();
     if (!stored) return std::nullopt;
     return boxesFrom(*stored);
 }
