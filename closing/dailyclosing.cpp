@@ -15,6 +15,7 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace pultavo::closing {
 
@@ -68,6 +69,30 @@ QString failureLines(const QString& file, const QString& reason)
     return text;
 }
 
+// Which closing a journal left by a dying run records: whose, of which day,
+// stored at what time, in which file. Empty when no closing is pending.
+QString pendingClosingLines()
+{
+    const auto steps = journal::closingJournal(dataRoot()).read();
+    if (!steps) return {};
+    for (const journal::Step& step : *steps) {
+        const QFileInfo file(step.to);
+        if (step.kind != journal::Step::Create || file.suffix().compare(u"zar", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString year = file.dir().dirName();
+        const closingfiles::ParsedName name = closingfiles::parse(file.fileName(), year);
+        QString lines = QStringLiteral("Dolgozó: ") + name.dolgozo.trimmed() + Crlf
+                        + QStringLiteral("Zárás dátuma: ") + name.datum + Crlf;
+        // The daily closing's names end in the hour and minute of the closing.
+        if (closingfiles::writtenWorker(file.fileName())) {
+            const QString hhmm = file.completeBaseName().right(4);
+            lines += QStringLiteral("Rögzítve: ") + hhmm.left(2) + u':' + hhmm.right(2) + Crlf;
+        }
+        return lines + QStringLiteral("Fájl: ") + shown(year + u'/' + file.fileName()) + Crlf;
+    }
+    return {};
+}
+
 // A closing left half done by an earlier run is finished instead of making
 // a new one: the sheet the worker saw is not the one on disk any more. When
 // it still cannot be finished the worker may leave: the next start tries again.
@@ -75,6 +100,7 @@ DailyClosingResult finishPendingClosing()
 {
     DailyClosingResult result;
     result.sheetChanged = true;
+    const QString which = pendingClosingLines();
     journal::Failure failure;
     if (!journal::closingJournal(dataRoot()).recover(&failure)) {
         result.mayLeave = true;
@@ -86,8 +112,8 @@ DailyClosingResult finishPendingClosing()
         return result;
     }
     dialogs().message(QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.") + Crlf
-                          + Crlf + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.")
-                          + Crlf,
+                          + Crlf + which + Crlf
+                          + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.") + Crlf,
                       ClosingTitle, Buttons::Ok, Icon::Information);
     return result;
 }
@@ -187,8 +213,18 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
 
 bool recoverAtStart()
 {
+    const QString which = pendingClosingLines();
     journal::Failure failure;
-    if (journal::recoverAll(dataRoot(), &failure)) return true;
+    if (journal::recoverAll(dataRoot(), &failure)) {
+        // The worker must know the day is closed, or he closes it again.
+        if (!which.isEmpty())
+            dialogs().message(QStringLiteral("A program előző futásakor félbeszakadt napi zárást "
+                                             "a program most befejezte:")
+                                  + Crlf + Crlf + which + Crlf
+                                  + QStringLiteral("Ez a zárás elkészült: ne zárd le újra a napot!") + Crlf,
+                              ClosingTitle, Buttons::Ok, Icon::Information);
+        return true;
+    }
     dialogs().message(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
                                      "befejezése nem sikerült.")
                           + Crlf + Crlf + failureLines(failure.file, failure.reason()) + Crlf

@@ -409,9 +409,11 @@ Journal closingJournal(const DataRoot& root) { return Journal(root, root.inWorki
 
 Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("jelszo.naplo"))); }
 
+Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo"))); }
+
 bool recoverAll(const DataRoot& root, Failure* failure)
 {
-    for (const Journal& journal : {closingJournal(root), masterJournal(root)})
+    for (const Journal& journal : {closingJournal(root), masterJournal(root), restoreJournal(root)})
         if (!journal.recover(failure)) return false;
     removeStrayStaged(root);
     return true;

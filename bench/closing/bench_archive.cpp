@@ -8,12 +8,13 @@
 #include "closing/archivelist.h"
 #include "closing/archiveview.h"
 #include "closing/closingfiles.h"
+#include "closing/salessummary.h"
 #include "core/paths.h"
 #include "core/recordfile.h"
-#include "stock/salessummary.h"
 #include "ui/closing/archivemodel.h"
 
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 using namespace pultavo;
@@ -82,7 +83,7 @@ void BM_RawRead(benchmark::State& state)
     for (auto _ : state) {
         qint64 bytes = 0;
         for (const QString& name : closingfiles::list(dataRoot(), Year))
-            bytes += closingfiles::readImage(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
+            bytes += closingfiles::readExistingBytes(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -104,8 +105,8 @@ void BM_FullTurnover(benchmark::State& state)
     ui::ArchiveModel model;
     for (auto _ : state) {
         const archive::ClosingsList list = archive::lista2Feltoltes(Year);
-        archive::View view = archive::loadFull(Year, list.entries, false, QString());
-        model.setRows(std::move(view.rows));
+        archive::View view = archive::loadFull(list.entries, false, QString());
+        model.setRows(view.kind, std::move(view.rows));
         if (model.rowCount() != Products) state.SkipWithError("the turnover lost products");
     }
 }
@@ -114,7 +115,7 @@ void BM_SalesSummaryClick(benchmark::State& state)
 {
     year();
     for (auto _ : state) {
-        const QStringList lines = salessummary::termekEladas(QStringLiteral("Termék 250"));
+        const QStringList lines = salessummary::lines(salessummary::termekEladas(QStringLiteral("Termék 250")));
         if (lines.size() != 3 * Workers) state.SkipWithError("the summary lost users");
         benchmark::DoNotOptimize(lines);
     }

@@ -64,6 +64,7 @@ private:
     void buildList(QWidget* area);
     void buildBottomBand(QWidget* area);
     void buildMenus();
+    void buildBackupMenu(QMenu* menu);
     void buildKeys();
     void connectControls();
     void applySettingsLook();
@@ -145,6 +146,7 @@ private:
     int sortColumn_;           // the column the list is sorted by
     bool zarasKesz_ = false;
     bool exitApproved_ = false; // "Kilépés" decided the program may end
+    bool closingDue_ = false;   // the sheet last read holds sales to close
 };
 
 } // namespace pultavo::ui
