@@ -430,7 +430,7 @@ void chooseBackupFolder()
     const auto chosen = dialogs().folder(QStringLiteral("A mentések mappája"), backupFolder(dataRoot()));
     if (!chosen) return;
     if (!setBackupFolder(dataRoot(), *chosen))
-        showError(QStringLiteral("A beállítás nem írható: %1").arg(native(iniPath())));
+        showError(QStringLiteral("A beállítás nem írható: %1").arg(native(iniPath(dataRoot()))));
 }
 
 void reminder()
