@@ -23,7 +23,8 @@ QStringList workingFiles()
 {
     return {QString::fromLatin1(files::Keszlet), QString::fromLatin1(files::Vetelez),
             QString::fromLatin1(files::Egysegek), QString::fromLatin1(files::Kiadasok),
-            QString::fromLatin1(files::Bevetele), QString::fromLatin1(files::Elvitel)};
+            QString::fromLatin1(files::Bevetele), QString::fromLatin1(files::Elvitel),
+            QString::fromLatin1(files::Vonalkod), QString::fromLatin1(files::Rendszint)};
 }
 
 QStringList systemFiles() { return {QString::fromLatin1(files::Bizt)}; }

@@ -7,11 +7,15 @@
 #include "closingfiles.h"
 #include "closingrun.h"
 #include "closingsheet.h"
+#include "handedin.h"
 #include "access/access.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/journal.h"
 #include "core/numtext.h"
+#include "core/oledate.h"
+#include "core/productfile.h"
+#include "core/cashfile.h"
 #include "core/settings.h"
 
 #include <QDir>
@@ -176,6 +180,44 @@ std::optional<std::int16_t> acceptedDays(const QString& napokText)
     return napok;
 }
 
+// The expected cash as lbLeadott shows it before the closing rolls the sheet
+// and perhaps deletes the expenses; nothing when too large to compute.
+std::optional<Currency> expectedBeforeClosing()
+{
+    Currency sales;
+    for (const KeszletRekord& product : productfile::readAll(dataRoot())) {
+        const std::optional<Currency> sum = Currency::checkedAdd(sales, product.Ertek);
+        if (!sum) return std::nullopt;
+        sales = *sum;
+    }
+    return handedin::expectedCash(sales, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+}
+
+// After a completed closing, when the venue asks for it: the cash the worker
+// hands in, in whole forints. Escape (or an empty box) records nothing; a
+// text that is no amount is shown back and asked for again. A record that
+// cannot be written is told; the closing stays done.
+void askHandedIn(const handedin::HandedInRecord& base)
+{
+    for (;;) {
+        const auto answer = dialogs().input(QStringLiteral("Átadott készpénz (egész forint):"),
+                                            QStringLiteral("Átadott készpénz"), QString());
+        if (!answer || answer->trimmed().isEmpty()) return;
+        if (const std::optional<std::int64_t> forints = handedin::readForints(*answer)) {
+            handedin::HandedInRecord record = base;
+            record.handedIn = *forints;
+            record.recorded = toOleDate(clock().now());
+            if (const FileStatus stored = handedin::append(dataRoot(), record); !stored)
+                showError(QStringLiteral("Az átadott készpénz rögzítése nem sikerült.") + Crlf + Crlf
+                          + failureLines(stored.error().file, stored.error().reason()) + Crlf
+                          + QStringLiteral("A zárás ettől még rendben megtörtént.") + Crlf);
+            return;
+        }
+        showError(QStringLiteral("Hibás összeg: ") + *answer + Crlf + Crlf
+                  + QStringLiteral("Egész forintot írj be, például 25000.") + Crlf);
+    }
+}
+
 } // namespace
 
 DailyClosingResult dailyClosing(const DailyClosingInput& input)
@@ -203,9 +245,12 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
     job.closingFilePath = closingfiles::yearFolder(dataRoot(), year) + u'/' + *fileName;
     job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
+    const bool askCash = handedin::askAfterClosing(dataRoot());
+    const std::optional<Currency> expected = askCash ? expectedBeforeClosing() : std::nullopt;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
+    if (result.zarasKesz && askCash) askHandedIn({year, *fileName, *worker, expected, 0, 0});
     result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
     result.mayLeave = outcome.status == ClosingOutcome::NotFinished;
     return result;

@@ -411,9 +411,12 @@ Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgra
 
 Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo"))); }
 
+Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
+
 bool recoverAll(const DataRoot& root, Failure* failure)
 {
-    for (const Journal& journal : {closingJournal(root), masterJournal(root), restoreJournal(root)})
+    for (const Journal& journal :
+         {closingJournal(root), masterJournal(root), productJournal(root), restoreJournal(root)})
         if (!journal.recover(failure)) return false;
     removeStrayStaged(root);
     return true;

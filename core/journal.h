@@ -138,6 +138,9 @@ Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<
 Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
 Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
 Journal restoreJournal(const DataRoot& root); // mentes.naplo in the program directory (a backup put back)
+// termek.naplo in the working directory: a product renamed or deleted
+// together with the side files that name it.
+Journal productJournal(const DataRoot& root);
 
 // The start-up recovery: every journal of the system carried out, then the
 // staged files of changes that never reached their journal removed (in the

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/numtext.h"
 #include "core/productfile.h"
+#include "stock/sidefiles.h"
 
 namespace pultavo::entry {
 
@@ -69,7 +70,8 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     if (request.valueStale) return refuse(request, {Box::Egysar, Fault::TooLarge});
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
-    if (!productfile::write(dataRoot(), request.kijeloltTetel, *built.record))
+    // A new name carries the product's barcodes and par level with it.
+    if (!sidefiles::writeRecord(dataRoot(), request.kijeloltTetel, *built.record))
         return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
                                    + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
     EntryResult r;

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/records.h"
 #include "support/testenv.h"
+#include "benchdata/closingyear.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,29 +17,7 @@ using namespace pultavo;
 
 namespace {
 
-constexpr int Closings = 365;
-constexpr int Products = 500;
-
-Currency units(std::int64_t n) { return Currency::fromRaw(n * Currency::Scale); }
-
-QByteArray closingImage(int day)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= Products; ++i) {
-        ZarasRekord r;
-        r.Megnevezes = QStringLiteral("Termék %1").arg(i, 3, 10, QLatin1Char('0'));
-        r.NyitoKeszlet = units(40);
-        r.Osszesen = units(40);
-        r.Fogyas = units((day * 7 + i) % 9);
-        r.Maradvany = r.Osszesen - r.Fogyas;
-        r.Egysegar = units(100 + i);
-        r.Ertek = r.Fogyas * r.Egysegar;
-        r.Dolgozo = QStringLiteral("Pultos %1").arg(QChar(u'A' + day % 10));
-        r.Napok = 1;
-        bytes += r.toBytes();
-    }
-    return bytes;
-}
+using namespace pultavo::bench;
 
 class Venue {
 public:

@@ -3,6 +3,7 @@
 // "&Teljes forgalom" filled into the list model, and the sales summary that
 // a row click of the main window builds.
 
+#include "benchdata/closingyear.h"
 #include "support/testenv.h"
 #include "access/users.h"
 #include "closing/archivelist.h"
@@ -21,35 +22,9 @@ using namespace pultavo;
 
 namespace {
 
-constexpr int Closings = 365;
-constexpr int Products = 500;
-constexpr int Workers = 10;
+using namespace pultavo::bench;
+
 const QString Year = QStringLiteral("2026");
-
-Currency units(std::int64_t n) { return Currency::fromRaw(n * Currency::Scale); }
-
-QString worker(int w) { return QStringLiteral("Pultos %1").arg(QChar(u'A' + w)); }
-
-// One closing: every product with a consumption that varies by day and product.
-QByteArray closingImage(int day)
-{
-    QByteArray bytes;
-    bytes.reserve(Products * ZarasRekord::Size);
-    for (int i = 1; i <= Products; ++i) {
-        ZarasRekord r;
-        r.Megnevezes = QStringLiteral("Termék %1").arg(i, 3, 10, QLatin1Char('0'));
-        r.NyitoKeszlet = units(40);
-        r.Osszesen = units(40);
-        r.Fogyas = units((day * 7 + i) % 9);
-        r.Maradvany = r.Osszesen - r.Fogyas;
-        r.Egysegar = units(100 + i);
-        r.Ertek = r.Fogyas * r.Egysegar;
-        r.Dolgozo = worker(day % Workers);
-        r.Napok = 1;
-        bytes += r.toBytes();
-    }
-    return bytes;
-}
 
 // A program directory holding a year of closings and the user file.
 class Year2026 {

@@ -222,6 +222,12 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
     return table;
 }
 
+void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+}
+
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,
                          LineColumns lines, const QString& label, const QKeySequence& shortcut)
 {
@@ -230,11 +236,8 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<Q
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     menu->addAction(action);
-    QObject::connect(action, &QAction::triggered, view, [view, title = std::move(title), lines] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        exporting::exportList(tableOf(*view, title(), lines),
-                              QDir(folder).exists() ? folder : QDir::homePath());
-    });
+    QObject::connect(action, &QAction::triggered, view,
+                     [view, title = std::move(title), lines] { exportView(*view, title(), lines); });
     return action;
 }
 

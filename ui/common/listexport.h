@@ -45,6 +45,10 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 // The typed cells of one column's shown texts (kinds inferred as above).
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
+// Asks for the file (in the user's documents) and writes the view's list
+// under the title.
+void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
+
 // Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
 // it exports the view's list under the title the function gives at that
 // moment.

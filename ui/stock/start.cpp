@@ -4,6 +4,7 @@
 #include "start.h"
 
 #include "entryrow.h"
+#include "scanlistener.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
@@ -204,6 +205,8 @@ void Start::connectControls()
     connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&entry::intakeSave); });
     connect(cmdFelvitel, &QPushButton::clicked, this, &Start::newProduct);
     connect(cmdDel, &QPushButton::clicked, this, &Start::deleteRow);
+    scanListener_ = new ScanListener(this);
+    connect(scanListener_, &ScanListener::scanned, this, &Start::scanned);
 }
 
 } // namespace pultavo::ui

@@ -223,7 +223,21 @@ void Start::buildMenus()
     QAction* zarasok = egyebek->addAction(QStringLiteral("&Zárások "));
     zarasok->setObjectName(QStringLiteral("mnuZarasok"));
     connect(zarasok, &QAction::triggered, this, &Start::openClosings);
+    QAction* elszamolas = egyebek->addAction(QStringLiteral("&Elszámolás"));
+    elszamolas->setObjectName(QStringLiteral("mnuElszamolas"));
+    connect(elszamolas, &QAction::triggered, this, &Start::openShiftAccount);
     addExportAction(egyebek, ListView1, QStringLiteral("Készlet"));
+
+    egyebek->addSeparator();
+    QAction* vonalkodok = egyebek->addAction(QStringLiteral("&Vonalkódok"));
+    vonalkodok->setObjectName(QStringLiteral("mnuVonalkodok"));
+    connect(vonalkodok, &QAction::triggered, this, [this] { openBarcodes(); });
+    QAction* szintek = egyebek->addAction(QStringLiteral("&Rendelési szintek"));
+    szintek->setObjectName(QStringLiteral("mnuRendelesiSzintek"));
+    connect(szintek, &QAction::triggered, this, &Start::openParLevels);
+    QAction* rendelolap = egyebek->addAction(QStringLiteral("Re&ndelőlap"));
+    rendelolap->setObjectName(QStringLiteral("mnuRendelolap"));
+    connect(rendelolap, &QAction::triggered, this, &Start::openOrderSheet);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
     print->setObjectName(QStringLiteral("mnuPrint"));

@@ -14,6 +14,7 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -193,8 +194,12 @@ private slots:
             QTest::mouseClick(w.window.findChild<QPushButton*>(QStringLiteral("ParancsGomb1")), Qt::LeftButton);
         } else {
             auto* combo = w.window.findChild<QComboBox*>(QStringLiteral("cmbDolgozo"));
-            combo->setCurrentIndex(1);
-            emit combo->activated(1);
+            combo->showPopup(); // the name chosen from the list with the mouse
+            QAbstractItemView* names = combo->view();
+            QTRY_VERIFY(names->isVisible());
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                              names->visualRect(names->model()->index(1, 0)).center());
+            QCOMPARE(combo->currentText(), QStringLiteral("Dora"));
         }
         printMenu(&w.window);
         QVERIFY(report.device.ended());

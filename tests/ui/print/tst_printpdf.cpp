@@ -10,6 +10,7 @@
 
 #include "print/cashlist.h"
 #include "print/intakelist.h"
+#include "print/ordersheet.h"
 #include "print/stocklists.h"
 #include "print/turnover.h"
 #include "ui/print/painterdevice.h"
@@ -119,17 +120,28 @@ KeszletRekord product(int i)
                    double(100 + i), 0, 5});
 }
 
+Currency amount(double value) { return *Currency::fromDouble(value); }
+
 TurnoverInput turnover(int rows)
 {
     TurnoverInput in;
-    for (int i = 1; i <= rows; ++i)
-        in.rows << TurnoverRow{QStringLiteral("Sör %1").arg(i), QStringLiteral("%1,50").arg(i), QString(),
-                               QStringLiteral("%1,50").arg(i), QStringLiteral("1,00"), QStringLiteral("12,5"),
-                               QStringLiteral("450"), QStringLiteral("5 625")};
-    in.Label2 = QStringLiteral("2012.03.05.");
-    in.txNapok = QStringLiteral("1");
-    in.lbErtek = QStringLiteral("1 234 567,-Ft");
-    in.year = 2012;
+    for (int i = 1; i <= rows; ++i) {
+        archive::ProductRow row;
+        row.name = QStringLiteral("Sör %1").arg(i);
+        row.rec = i;
+        row.nyito = amount(i + 0.5);
+        row.osszesen = amount(i + 0.5);
+        row.maradvany = amount(1);
+        row.fogyas = amount(12.5);
+        row.egysegar = amount(450);
+        row.ertek = amount(5625);
+        in.shown.rows << row;
+    }
+    in.shown.year = 2012;
+    in.shown.label2 = archive::Period{archive::Period::Kind::Closing,
+                                      archive::entryOf(2012, QStringLiteral("Csapos03052207.zar")), std::nullopt};
+    in.shown.napok = 1;
+    in.shown.ertek = amount(1234567);
     in.worker = QStringLiteral("Csapos");
     return in;
 }
@@ -272,6 +284,12 @@ void TestPrintPdf::textsStandInPlace_data()
         return printCashList({CashList::Invoices, lines.mid(0, 5), QStringLiteral("150 Ft."), {}}, d);
     }) << 1;
     QTest::newRow("intake log") << Report([=](ReportDevice& d) { return printIntakeList(intake, d); }) << 2;
+    QList<OrderRow> order;
+    for (int i = 1; i <= 60; ++i)
+        order << OrderRow{QStringLiteral("Sör%1").arg(i), QStringLiteral("üveg"), *Currency::fromUnits(i % 20),
+                          *Currency::fromUnits(48), i % 3 != 0, *Currency::fromUnits(i % 2 ? 24 : 0),
+                          *Currency::fromUnits(48 - i % 20)};
+    QTest::newRow("order sheet") << Report([=](ReportDevice& d) { return printOrderSheet(order, w, d); }) << 2;
 }
 
 void TestPrintPdf::textsStandInPlace()
