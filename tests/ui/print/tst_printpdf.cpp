@@ -493,7 +493,7 @@ void TestPrintPdf::realDeviceLayout()
     }));
     QList<KeszletRekord> products;
     for (int i = 1; i <= 60; ++i) products << product(i);
-    QVERIFY(productfile::replaceAll(products));
+    QVERIFY(productfile::replaceAll(dataRoot(), products));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QPointF origin;
