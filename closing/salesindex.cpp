@@ -82,7 +82,7 @@ void SalesIndex::forgetUnused()
 std::optional<SalesIndex::File> SalesIndex::read(const QString& path, const Stamp& stamp)
 {
     const qint64 whole = stamp.size - stamp.size % ZarasRekord::Size;
-    const std::optional<QByteArray> bytes = fileOps().read(path, 0, whole);
+    const FileResult<QByteArray> bytes = fileOps().read(path, 0, whole);
     if (!bytes || bytes->size() != whole) return std::nullopt;
     File file{stamp, {}, true};
     const auto sold = [&bytes](qsizetype off) { return ZarasRekord::consumptionOf(bytes->constData() + off); };

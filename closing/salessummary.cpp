@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/fixedtext.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 
 #include <QHash>
 
@@ -50,7 +51,7 @@ Summary termekEladas(const QString& productName, SalesIndex& index)
         return sale;
     };
     Summary summary{productName, {}};
-    for (const FelhasznaloRekord& user : users::readAll()) {
+    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) {
         Sales sales;
         sales.worker = user.Nev.trimmed();
         for (const archive::ClosingEntry& entry : entries)

@@ -48,14 +48,14 @@ inline QString closingFileName(int n, int closings)
 inline void writeYear(const YearFolder& year)
 {
     const QString yearText = QStringLiteral("2026");
-    QDir(programDir()).mkpath(yearText);
+    QDir(dataRoot().programDir()).mkpath(yearText);
     for (int n = 0; n < year.closings; ++n)
         test::TestEnv::writeBytes(*archive::closingPath(yearText, closingFileName(n, year.closings)),
                                   year.image ? year.image(n, year.products) : closingImage(n, year.products));
     QList<FelhasznaloRekord> users;
     if (year.withAdmin) users.append(FelhasznaloRekord{QStringLiteral("Admin"), 99, {}});
     for (int w = 0; w < Workers; ++w) users.append(FelhasznaloRekord{worker(w), 100 + w, {}});
-    TypedRecordFile<FelhasznaloRekord>(users::path()).replaceAll(users);
+    TypedRecordFile<FelhasznaloRekord>(users::path(dataRoot())).replaceAll(users);
 }
 
 } // namespace pultavo::bench

@@ -13,7 +13,6 @@
 #include "closing/salessummary.h"
 #include "ui/closing/archivemodel.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -57,10 +56,8 @@ void BM_RawRead(benchmark::State& state)
     useYear(int(state.range(0)));
     for (auto _ : state) {
         qint64 bytes = 0;
-        for (const QString& name : closingfiles::list(Year)) {
-            QFile file(*archive::closingPath(Year, name));
-            if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-        }
+        for (const QString& name : closingfiles::list(dataRoot(), Year))
+            bytes += closingfiles::readExistingBytes(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
         if (bytes != qint64(closingsAt(state)) * Products * ZarasRekord::Size) state.SkipWithError("bytes lost");
         benchmark::DoNotOptimize(bytes);
     }
@@ -71,7 +68,7 @@ void BM_RawReadRecords(benchmark::State& state)
     useYear(int(state.range(0)));
     for (auto _ : state) {
         qsizetype records = 0;
-        for (const QString& name : closingfiles::list(Year))
+        for (const QString& name : closingfiles::list(dataRoot(), Year))
             records += closingfiles::readAll(*archive::closingPath(Year, name)).size();
         benchmark::DoNotOptimize(records);
     }

@@ -11,7 +11,6 @@
 #include "support/testenv.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,7 +43,7 @@ void writeSheet(int products)
         r.Minimum = *Currency::fromDouble(2);
         recs.append(r);
     }
-    productfile::replaceAll(recs);
+    productfile::replaceAll(dataRoot(), recs);
 }
 
 // The window shown off-screen, with the administrator logged in so that the
@@ -140,7 +139,7 @@ void BM_SalesSummaryClickAndPaint(benchmark::State& state)
         r.Egyseg = QStringLiteral("db");
         sheet.append(r);
     }
-    productfile::replaceAll(sheet);
+    productfile::replaceAll(dataRoot(), sheet);
     ui::Start window;
     showWindow(window);
     window.findChild<QCheckBox*>(QStringLiteral("chkEladasKeret"))->setChecked(true);
@@ -169,10 +168,10 @@ void BM_SalesSummaryRawRead(benchmark::State& state)
     bench::writeYear({closings, bench::Products, {}, true});
     for (auto _ : state) {
         qint64 bytes = 0;
-        for (const QString& name : closingfiles::list(QStringLiteral("2026"))) {
-            QFile file(*archive::closingPath(QStringLiteral("2026"), name));
-            if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-        }
+        for (const QString& name : closingfiles::list(dataRoot(), QStringLiteral("2026")))
+            bytes += closingfiles::readExistingBytes(*archive::closingPath(QStringLiteral("2026"), name))
+                         .value_or(QByteArray())
+                         .size();
         if (bytes != qint64(closings) * bench::Products * ZarasRekord::Size) state.SkipWithError("bytes lost");
     }
 }

@@ -214,6 +214,20 @@ private slots:
         QCOMPARE(closingsRead(kept), QStringList{path});
         QCOMPARE(closingsRead(kept), QStringList{path});
     }
+
+    // Every read of a closing goes through the file layer: a closing that
+    // cannot be read adds nothing, the others still count.
+    void unreadableClosingAddsNothing()
+    {
+        writeUsers({"Anna"});
+        const QString bad = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3)});
+        FailingFileOps ops([bad](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path == bad) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSalesSummary)

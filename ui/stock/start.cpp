@@ -115,7 +115,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    openHelpPage(programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
+    openHelpPage(dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
 }
 
 void Start::startCalculator()
