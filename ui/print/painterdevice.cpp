@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPicture>
 #include <QPrinter>
 
 namespace pultavo::ui {
@@ -92,6 +93,26 @@ bool PainterDevice::line(double x1, double y1, double x2, double y2)
     painter_.setPen(QPen(Qt::black, metrics_.toDots(RuleWidthMm)));
     painter_.drawLine(QPointF(metrics_.toDots(x1), metrics_.toDots(y1)),
                       QPointF(metrics_.toDots(x2), metrics_.toDots(y2)));
+    return painter_.isActive();
+}
+
+bool PainterDevice::picture(double x, double y, double width, double height, const QByteArray& drawing)
+{
+    QPicture picture;
+    picture.setData(drawing.constData(), uint(drawing.size()));
+    const QRect frame = picture.boundingRect();
+    if (frame.isEmpty()) return painter_.isActive();
+    // A picture plays in its own units (pixels of its resolution), which the
+    // painter itself turns into the device's dots; on paper a unit is this long:
+    const double unitMm = MmPerInch / picture.logicalDpiX();
+    const double scale = std::min(width / (frame.width() * unitMm), height / (frame.height() * unitMm));
+    const double dotsPerUnit = metrics_.toDots(unitMm);
+    painter_.save();
+    painter_.translate(metrics_.toDots(x), metrics_.toDots(y));
+    painter_.scale(scale, scale);
+    painter_.translate(-frame.left() * dotsPerUnit, -frame.top() * dotsPerUnit);
+    painter_.drawPicture(0, 0, picture);
+    painter_.restore();
     return painter_.isActive();
 }
 

@@ -54,6 +54,8 @@ public:
     double pageHeight() const override { return metrics_.pageHeight(); }
     bool text(double x, double y, const QString& text) override;
     bool line(double x1, double y1, double x2, double y2) override;
+    // The drawing is a QPicture's data; its bounding box is fitted into the box.
+    bool picture(double x, double y, double width, double height, const QByteArray& drawing) override;
     bool newPage() override;
     bool end() override;
     // Aborts the job; a PDF file begun for it is removed.

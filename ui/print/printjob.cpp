@@ -2,10 +2,11 @@
 
 #include "printers.h"
 
+#include "core/dialogs.h"
 #include "core/paths.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -144,19 +145,21 @@ bool PrintJob::showPreview()
         bar->addSeparator();
         QAction* pdf = bar->addAction(QStringLiteral("PDF mentése"));
         pdf->setObjectName(QStringLiteral("mnuPdfMentes"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [this, &dialog] { savePdf(&dialog); });
+        QObject::connect(pdf, &QAction::triggered, &dialog, [this] { savePdf(); });
     }
     dialog.exec();
     return true;
 }
 
-void PrintJob::savePdf(QWidget* parent)
+void PrintJob::savePdf()
 {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Mentés PDF fájlba"), QString(),
-                                                QStringLiteral("PDF fájl (*.pdf)"));
-    if (path.isEmpty()) return;
+    const std::optional<SaveFileAnswer> answer =
+        dialogs().saveFile({QStringLiteral("Mentés PDF fájlba"), QString(), {QStringLiteral("PDF fájl (*.pdf)")}});
+    if (!answer) return;
+    QString path = answer->path;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    writePdf(calls(), path, *printer_);
+    if (!writePdf(calls(), path, *printer_))
+        showError(QStringLiteral("A PDF fájl nem írható ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
 }
 
 bool writePdf(const QList<print::DrawCall>& calls, const QString& path, const QPrinter& like)

@@ -16,6 +16,7 @@
 #include "ui/print/printjob.h"
 
 #include "support/controltree.h"
+#include "support/modalhelper.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
 #include "support/scripteddialogs.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineSeries>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -103,6 +106,7 @@ private slots:
     void printsTheListInTheShownOrder();
     void exportsTheShownList();
     void printsThroughTheRealPrinterIntoAPdf();
+    void chartPrintsLikeTheOtherReports();
 };
 
 void TestShiftAccountWindow::controlsMatchTheGoldenListing()
@@ -349,6 +353,77 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
     QStringList words;
     for (const PdfWord& word : pdf.words) words << word.text;
     for (const char* expected : {"ELSZÁMOLÁS", "Folytonosság", "Sör", "eltér", "Kati", "Peti", "3,00", "2,00"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+}
+
+// A chart goes to the printer as the lists do: the program's own preview
+// ("Nyomtatási kép"), then the printer, a page with the header and the
+// chart drawn for paper, its words still words. Once, in a live session,
+// the program ended after a chart was saved as a PDF and then printed:
+// here that very sequence, with the preview and without.
+void TestShiftAccountWindow::chartPrintsLikeTheOtherReports()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    QVERIFY(updateSettings([](BeallitasRekord& r) {
+        r.AlapNyomtato = -1;
+        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+    }));
+    print::resetSession();
+    const QString path = env.workingDir() + QStringLiteral("/grafikon.pdf");
+    ui::PrintJob::setPrinterFactory([&](const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer;
+    });
+    ui::setPreviewBeforePrint(true);
+    ui::ShiftAccountWindow w;
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(SaveFileAnswer{env.workingDir() + QStringLiteral("/mentett.pdf"), 0});
+    child<QPushButton>(w, "savePdf")->click();
+    QVERIFY(TestEnv::bytes(env.workingDir() + QStringLiteral("/mentett.pdf")).startsWith("%PDF"));
+
+    QString preview;
+    int shownPages = -1;
+    onNextModal([&](QWidget* modal) {
+        preview = modal->objectName();
+        auto* view = modal->findChild<QPrintPreviewWidget*>();
+        if (!view) return;
+        shownPages = view->pageCount();
+        view->print();
+        modal->close();
+    });
+    child<QPushButton>(w, "printButton")->click();
+    QCOMPARE(preview, QStringLiteral("frmNyomtatasiKep"));
+    QCOMPARE(shownPages, 1);
+    PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    QCOMPARE(pdf.pages, 1);
+    QStringList words;
+    for (const PdfWord& word : pdf.words) words << word.text;
+    for (const char* expected : {"ELSZÁMOLÁS", "Forgalom", "jan.", "dec.", "Kati", "Peti"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+
+    // One product's chart, straight to the printer.
+    ui::setPreviewBeforePrint(false);
+    QFile::remove(path);
+    child<QComboBox>(w, "chartKind")->setCurrentIndex(2);
+    child<QComboBox>(w, "productBox")->setCurrentIndex(child<QComboBox>(w, "productBox")->findText(QStringLiteral("Sör")));
+    child<QPushButton>(w, "printChart")->click();
+    ui::PrintJob::setPrinterFactory({});
+    ui::setPreviewBeforePrint(true);
+    pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    words.clear();
+    for (const PdfWord& word : pdf.words) words << word.text;
+    for (const char* expected : {"ELSZÁMOLÁS", "Sör", "Fogyás", "Hiány", "márc."})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }
 
