@@ -410,11 +410,15 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     ui::setPreviewBeforePrint(true);
     int shownPages = -1;
     bool previewed = false;
+    const QString copy = dir.filePath(QStringLiteral("copy"));
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
         if (!dialog) return;
         previewed = true;
-        QVERIFY(dialog->findChild<QAction*>(QStringLiteral("mnuPdfMentes")));
+        // The PDF button asks where through the dialogs, and writes there.
+        auto* pdfButton = dialog->findChild<QAction*>(QStringLiteral("mnuPdfMentes"));
+        QVERIFY(pdfButton);
+        pdfButton->trigger();
         auto* view = dialog->findChild<QPrintPreviewWidget*>();
         shownPages = view->pageCount();
         // Nothing reaches the printer from the preview alone.
@@ -423,9 +427,11 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
         dialog->accept();
     });
     ui::PrintJob job;
-    ScriptedDialogs none;
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(SaveFileAnswer{copy, 0});
     QVERIFY(tobbNapPrint(turnover(60), job).printed);
     QVERIFY(previewed);
+    QCOMPARE(dialogs.last().saveFile.filters, QStringList{QStringLiteral("PDF fájl (*.pdf)")});
     QCOMPARE(shownPages, 2);
     const PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
@@ -434,11 +440,8 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     for (const PdfWord& w : pdf.words) rows += w.text == u"Sör";
     QCOMPARE(rows, 60);
 
-    // The PDF button writes the very same calls.
-    const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
-    auto like = pdfPrinter(copy);
-    QVERIFY(ui::writePdf(job.calls(), copy, *like));
-    const PdfText again = readPdf(copy);
+    // The PDF button wrote the very same calls (its name given the suffix).
+    const PdfText again = readPdf(copy + QStringLiteral(".pdf"));
     QCOMPARE(again.pages, 2);
     QCOMPARE(again.words.size(), pdf.words.size());
 }
