@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/shiftreport.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 #include "ui/common/listexport.h"
@@ -86,6 +87,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ShiftAccountWindow"));
     setWindowTitle(QStringLiteral("Elszámolás"));
     buildControls();
+    addHelpKey(this, QStringLiteral("elszamolas.htm"));
     paintColour(this, colourFromBgr(archive::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);

@@ -1,6 +1,7 @@
 #include "barcodeswindow.h"
 
 #include "stock/barcodes.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/windowlook.h"
 
 #include <QGridLayout>
@@ -27,6 +28,7 @@ BarcodesWindow::BarcodesWindow(int recNo, const QString& code, QWidget* parent) 
 {
     setWindowTitle(QStringLiteral("Vonalkódok"));
     buildControls();
+    addHelpKey(this, QStringLiteral("vonalkodok.htm"));
     fill(recNo);
     txCode_->setText(code);
     placeCentred(this, WidthTwips, HeightTwips);

@@ -4,6 +4,7 @@
 
 #include "core/dialogs.h"
 #include "print/ordersheet.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/listexport.h"
 #include "ui/common/windowlook.h"
 #include "ui/print/printjob.h"
@@ -33,6 +34,7 @@ OrderSheetWindow::OrderSheetWindow(const QString& worker, QWidget* parent) : QDi
 {
     setWindowTitle(QStringLiteral("Rendelőlap"));
     buildControls();
+    addHelpKey(this, QStringLiteral("rendelolap.htm"));
     load();
     placeCentred(this, WidthTwips, HeightTwips);
 }

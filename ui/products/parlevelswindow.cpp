@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "stock/parlevels.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/windowlook.h"
 
 #include <QGridLayout>
@@ -33,6 +34,7 @@ ParLevelsWindow::ParLevelsWindow(int recNo, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Rendelési szintek"));
     buildControls();
+    addHelpKey(this, QStringLiteral("rendelesiszintek.htm"));
     fill(recNo);
     placeCentred(this, WidthTwips, HeightTwips);
     txSzint_->setFocus();
