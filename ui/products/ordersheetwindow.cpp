@@ -1,6 +1,7 @@
 #include "ordersheetwindow.h"
 
 #include "ordersheetmodel.h"
+#include "productwindow.h"
 
 #include "core/dialogs.h"
 #include "print/ordersheet.h"
@@ -9,7 +10,6 @@
 #include "ui/common/windowlook.h"
 #include "ui/print/printjob.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -48,9 +48,7 @@ void OrderSheetWindow::buildControls()
     model_ = new OrderSheetModel(this);
     list_ = new QTableView(this);
     addExportAction(menuBar, list_, QStringLiteral("Rendelőlap"));
-    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
-    bezar->setObjectName(QStringLiteral("mnuBezar"));
-    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+    addCloseAction(menuBar, this);
 
     list_->setObjectName(QStringLiteral("orderList"));
     list_->setModel(model_);
@@ -65,18 +63,10 @@ void OrderSheetWindow::buildControls()
     list_->setToolTip(QStringLiteral("A rendelendő mennyiség átírható (0: nem rendeljük)."));
     connect(model_, &OrderSheetModel::dataChanged, this, &OrderSheetWindow::showCount);
 
-    auto* caption = new QLabel(QStringLiteral("Tétel:"), this);
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("lbTetelNo"));
-    auto* countRow = new QHBoxLayout;
-    countRow->addWidget(caption);
-    countRow->addWidget(count_);
-    countRow->addStretch();
-
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
-    layout->addLayout(countRow);
+    count_ = addCountRow(layout, this);
 }
 
 void OrderSheetWindow::load()

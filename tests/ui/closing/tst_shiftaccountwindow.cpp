@@ -90,6 +90,44 @@ QStringList rows(const QAbstractItemModel& model)
 
 QString nbsp(QString text) { return text.replace(QChar(0xA0), u' ').replace(QChar(0x202F), u' '); }
 
+// For as long as it lives, the windows' print jobs draw on A4 into a PDF
+// file, in the faces of a new installation; `preview` as the user set it.
+class PdfPrinting {
+public:
+    PdfPrinting(const QString& path, bool preview)
+    {
+        QVERIFY(updateSettings([](BeallitasRekord& r) {
+            r.AlapNyomtato = -1;
+            r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+            r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+        }));
+        print::resetSession();
+        ui::PrintJob::setPrinterFactory([path](const QString&) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            return printer;
+        });
+        ui::setPreviewBeforePrint(preview);
+    }
+    ~PdfPrinting()
+    {
+        ui::PrintJob::setPrinterFactory({});
+        ui::setPreviewBeforePrint(true);
+    }
+    PdfPrinting(const PdfPrinting&) = delete;
+    PdfPrinting& operator=(const PdfPrinting&) = delete;
+};
+
+// The words of a PDF file, in order.
+QStringList wordsOf(const PdfText& pdf)
+{
+    QStringList words;
+    for (const PdfWord& word : pdf.words) words << word.text;
+    return words;
+}
+
 } // namespace
 
 class TestShiftAccountWindow : public QObject {
@@ -325,33 +363,17 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
-        r.AlapNyomtato = -1;
-        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
-        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
-    }));
-    print::resetSession();
     const QString path = env.workingDir() + QStringLiteral("/elszamolas.pdf");
-    ui::PrintJob::setPrinterFactory([&](const QString&) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        return printer;
-    });
-    ui::setPreviewBeforePrint(false);
     {
+        const PdfPrinting printing(path, false);
         ui::ShiftAccountWindow w;
         child<QTabWidget>(w, "tabs")->setCurrentIndex(2);
         child<QPushButton>(w, "printButton")->click();
     }
-    ui::PrintJob::setPrinterFactory({});
-    ui::setPreviewBeforePrint(true);
     const PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
     QCOMPARE(pdf.pages, 1);
-    QStringList words;
-    for (const PdfWord& word : pdf.words) words << word.text;
+    const QStringList words = wordsOf(pdf);
     for (const char* expected : {"ELSZÁMOLÁS", "Folytonosság", "Sör", "eltér", "Kati", "Peti", "3,00", "2,00"})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }
@@ -365,21 +387,8 @@ void TestShiftAccountWindow::chartPrintsLikeTheOtherReports()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
-        r.AlapNyomtato = -1;
-        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
-        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
-    }));
-    print::resetSession();
     const QString path = env.workingDir() + QStringLiteral("/grafikon.pdf");
-    ui::PrintJob::setPrinterFactory([&](const QString&) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        return printer;
-    });
-    ui::setPreviewBeforePrint(true);
+    auto printing = std::make_unique<PdfPrinting>(path, true);
     ui::ShiftAccountWindow w;
     w.resize(900, 600);
     w.show();
@@ -406,23 +415,20 @@ void TestShiftAccountWindow::chartPrintsLikeTheOtherReports()
     PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
     QCOMPARE(pdf.pages, 1);
-    QStringList words;
-    for (const PdfWord& word : pdf.words) words << word.text;
+    QStringList words = wordsOf(pdf);
     for (const char* expected : {"ELSZÁMOLÁS", "Forgalom", "jan.", "dec.", "Kati", "Peti"})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 
     // One product's chart, straight to the printer.
-    ui::setPreviewBeforePrint(false);
+    printing = std::make_unique<PdfPrinting>(path, false);
     QFile::remove(path);
     child<QComboBox>(w, "chartKind")->setCurrentIndex(2);
     child<QComboBox>(w, "productBox")->setCurrentIndex(child<QComboBox>(w, "productBox")->findText(QStringLiteral("Sör")));
     child<QPushButton>(w, "printChart")->click();
-    ui::PrintJob::setPrinterFactory({});
-    ui::setPreviewBeforePrint(true);
+    printing.reset();
     pdf = readPdf(path);
     QVERIFY(pdf.ok);
-    words.clear();
-    for (const PdfWord& word : pdf.words) words << word.text;
+    words = wordsOf(pdf);
     for (const char* expected : {"ELSZÁMOLÁS", "Sör", "Fogyás", "Hiány", "márc."})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }

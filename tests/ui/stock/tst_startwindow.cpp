@@ -205,6 +205,9 @@ private slots:
         QString opened;
         onNextModal([&](QWidget* modal) {
             opened = modal->windowTitle();
+            // F1 reaches a window's shortcuts once it is the active one.
+            modal->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), modal);
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F1);
             modal->close();
         });
