@@ -23,17 +23,34 @@ QFont reportFont(const print::FontState& state)
     return font;
 }
 
-void PrinterMetrics::setFont(const print::FontState& font) { font_ = reportFont(font); }
+void PrinterMetrics::setFont(const print::FontState& state)
+{
+    const QString key = state.name + u'\n' + QString::number(state.size) + (state.bold ? u'b' : u'n');
+    if (Measured* known = byKey_.value(key)) {
+        current_ = known;
+        return;
+    }
+    const QFont font = reportFont(state);
+    current_ = &fonts_.emplace_back(Measured{font, QFontMetricsF(font, &printer_), {}});
+    byKey_.insert(key, current_);
+}
+
+const PrinterMetrics::Measured& PrinterMetrics::current() const
+{
+    if (current_) return *current_;
+    if (!default_) {
+        const QFont font = reportFont(print::FontState{});
+        default_.emplace(Measured{font, QFontMetricsF(font, &printer_), {}});
+    }
+    return *default_;
+}
 
 double PrinterMetrics::toDots(double mm) const { return mm * printer_.resolution() / MmPerInch; }
 double PrinterMetrics::toMm(double dots) const { return dots * MmPerInch / printer_.resolution(); }
 
-double PrinterMetrics::averageCharWidth() const
-{
-    return toMm(QFontMetricsF(font_, &printer_).averageCharWidth());
-}
+double PrinterMetrics::averageCharWidth() const { return toMm(current().metrics.averageCharWidth()); }
 
-double PrinterMetrics::lineHeight() const { return toMm(QFontMetricsF(font_, &printer_).height()); }
+double PrinterMetrics::lineHeight() const { return toMm(current().metrics.height()); }
 
 double PrinterMetrics::lineHeightOf(const print::FontState& font) const
 {
@@ -42,10 +59,14 @@ double PrinterMetrics::lineHeightOf(const print::FontState& font) const
 
 double PrinterMetrics::textWidth(const QString& text) const
 {
-    return toMm(QFontMetricsF(font_, &printer_).horizontalAdvance(text));
+    const Measured& m = current();
+    auto known = m.widths.constFind(text);
+    if (known == m.widths.constEnd())
+        known = m.widths.insert(text, m.metrics.horizontalAdvance(text));
+    return toMm(*known);
 }
 
-double PrinterMetrics::ascent() const { return QFontMetricsF(font_, &printer_).ascent(); }
+double PrinterMetrics::ascent() const { return current().metrics.ascent(); }
 
 double PrinterMetrics::pageWidth() const
 {
@@ -96,23 +117,29 @@ bool PainterDevice::line(double x1, double y1, double x2, double y2)
     return painter_.isActive();
 }
 
-bool PainterDevice::picture(double x, double y, double width, double height, const QByteArray& drawing)
+void drawPicture(QPainter& painter, const QByteArray& drawing, const QRectF& box)
 {
     QPicture picture;
     picture.setData(drawing.constData(), uint(drawing.size()));
     const QRect frame = picture.boundingRect();
-    if (frame.isEmpty()) return painter_.isActive();
+    if (frame.isEmpty() || !painter.device()) return;
     // A picture plays in its own units (pixels of its resolution), which the
-    // painter itself turns into the device's dots; on paper a unit is this long:
-    const double unitMm = MmPerInch / picture.logicalDpiX();
-    const double scale = std::min(width / (frame.width() * unitMm), height / (frame.height() * unitMm));
-    const double dotsPerUnit = metrics_.toDots(unitMm);
-    painter_.save();
-    painter_.translate(metrics_.toDots(x), metrics_.toDots(y));
-    painter_.scale(scale, scale);
-    painter_.translate(-frame.left() * dotsPerUnit, -frame.top() * dotsPerUnit);
-    painter_.drawPicture(0, 0, picture);
-    painter_.restore();
+    // painter itself first widens by the device's resolution against it.
+    const double widened = double(painter.device()->logicalDpiX()) / picture.logicalDpiX();
+    const double scale =
+        std::min(box.width() / (frame.width() * widened), box.height() / (frame.height() * widened));
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(scale, scale);
+    painter.translate(-frame.left() * widened, -frame.top() * widened);
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
+bool PainterDevice::picture(double x, double y, double width, double height, const QByteArray& drawing)
+{
+    drawPicture(painter_, drawing,
+                QRectF(metrics_.toDots(x), metrics_.toDots(y), metrics_.toDots(width), metrics_.toDots(height)));
     return painter_.isActive();
 }
 

@@ -13,6 +13,7 @@
 
 #include "pdfwords.h"
 #include "print/session.h"
+#include "ui/print/previewdialog.h"
 #include "ui/print/printjob.h"
 
 #include "support/controltree.h"
@@ -30,8 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineSeries>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QImage>
+#include <QLayout>
+#include <QScrollArea>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -401,17 +403,24 @@ void TestShiftAccountWindow::chartPrintsLikeTheOtherReports()
 
     QString preview;
     int shownPages = -1;
+    bool coloured = false;
     onNextModal([&](QWidget* modal) {
         preview = modal->objectName();
-        auto* view = modal->findChild<QPrintPreviewWidget*>();
-        if (!view) return;
-        shownPages = view->pageCount();
-        view->print();
-        modal->close();
+        auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
+        if (!dialog) return;
+        shownPages = dialog->pageCount();
+        // The chart's bars show on the previewed page (a page of text is black on white).
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage page =
+            dialog->findChild<QScrollArea*>()->widget()->layout()->itemAt(0)->widget()->grab().toImage();
+        for (int y = 0; y < page.height() && !coloured; ++y)
+            for (int x = 0; x < page.width() && !coloured; ++x) coloured = QColor(page.pixel(x, y)).saturation() > 100;
+        dialog->findChild<QAction*>(QStringLiteral("mnuNyomtatas"))->trigger();
     });
     child<QPushButton>(w, "printButton")->click();
     QCOMPARE(preview, QStringLiteral("frmNyomtatasiKep"));
     QCOMPARE(shownPages, 1);
+    QVERIFY(coloured);
     PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
     QCOMPARE(pdf.pages, 1);
