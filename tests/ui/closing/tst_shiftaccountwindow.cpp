@@ -429,6 +429,7 @@ void TestShiftAccountWindow::chartPrintsLikeTheOtherReports()
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 
     // One product's chart, straight to the printer.
+    printing.reset();
     printing = std::make_unique<PdfPrinting>(path, false);
     QFile::remove(path);
     child<QComboBox>(w, "chartKind")->setCurrentIndex(2);
