@@ -3,6 +3,7 @@
 // date and clock time read from the file name, in the order the folder
 // lists them; the closings of one worker; and where a listed file lies.
 
+#include "core/fileops.h"
 #include "core/records.h"
 
 #include <QDate>
@@ -54,13 +55,13 @@ struct Closing {
     std::optional<int> napok() const;
 };
 
-// Reads a listed closing; nothing when the file is missing or cannot be
+// Reads a listed closing; a failure when the file is missing or cannot be
 // read (it is never created by the attempt). For sums, the records'
 // Egyseg and Dolgozo may be left empty (closingfiles::Decode::ForSums).
-std::optional<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
+FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
 // The same into a closing kept by the caller (its records keep their room
-// from one closing to the next); false when the closing cannot be read.
-bool readClosing(const ClosingEntry& entry, Closing& into, bool forSums);
+// from one closing to the next); a failure when the closing cannot be read.
+FileStatus readClosing(const ClosingEntry& entry, Closing& into, bool forSums);
 
 struct ClosingsList {
     QList<ClosingEntry> entries;

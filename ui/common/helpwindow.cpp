@@ -82,7 +82,7 @@ void openHelpPage(const QString& path, QWidget* parent)
     window->showPage(path);
 }
 
-QString helpPagePath(const QString& page) { return programDir() + QStringLiteral("/Help/") + page; }
+QString helpPagePath(const QString& page) { return dataRoot().programDir() + QStringLiteral("/Help/") + page; }
 
 void addHelpKey(QWidget* window, const QString& page)
 {

@@ -64,7 +64,7 @@ KeszletRekord product(const char* name, const char* unit, double nyito, double v
 
 void seedVenue()
 {
-    productfile::replaceAll({
+    productfile::replaceAll(dataRoot(), {
         product("Sör 0,5 l (csapolt)", "korsó", 120, 50, 96, 650, 40),
         product("Kóla 0,25 l", "üveg", 48, 24, 51, 450, 24),
         product("Kávé", "adag", 0, 0, 0, 390, 0),
@@ -73,7 +73,7 @@ void seedVenue()
         product("Sós mogyoró", "csomag", 20, 0, 8, 400, 10),
         product("Fröccs (kisfröccs)", "pohár", 60, 0, 42, 380, 0),
     });
-    updateSettings([](BeallitasRekord& r) {
+    updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.FoAblakHatter = 0x00E0F0F8;   // a light cream
         r.ArulistaSzin = 0x00FFFFFF;
         r.ZarasokAblakSzin = 0x00F0E8E0;
@@ -86,27 +86,27 @@ void seedVenue()
     FelhasznaloRekord admin;
     admin.Nev = QStringLiteral("Fonok");
     admin.Jelszo = 4321;
-    users::writeMaster(admin);
+    users::writeMaster(dataRoot(), admin);
     FelhasznaloRekord anna;
     anna.Nev = QStringLiteral("Anna");
     anna.Jelszo = 1234;
     anna.Jogok = {1, 1, 0, 1, 0, 1, 0};
-    users::append(anna);
+    users::append(dataRoot(), anna);
     FelhasznaloRekord bela = anna;
     bela.Nev = QStringLiteral("Béla");
     bela.Jogok = {0, 0, 0, 1, 0, 0, 0};
-    users::append(bela);
+    users::append(dataRoot(), bela);
     loginState() = LoginState{QStringLiteral("Anna"), 2, 1234};
 }
 
 // Codes and par levels for some of the sample products.
 void seedSideFiles()
 {
-    barcodes::replaceAll({{QStringLiteral("5991234000018"), QStringLiteral("Kóla 0,25 l")},
+    barcodes::replaceAll(dataRoot(), {{QStringLiteral("5991234000018"), QStringLiteral("Kóla 0,25 l")},
                           {QStringLiteral("5991234000025"), QStringLiteral("Ásványvíz 0,5 l")},
                           {QStringLiteral("40063812"), QStringLiteral("Sós mogyoró")},
                           {QStringLiteral("5997654001017"), QStringLiteral("Sós mogyoró")}});
-    parlevels::replaceAll({{QStringLiteral("Kóla 0,25 l"), cur(96), cur(24)},
+    parlevels::replaceAll(dataRoot(), {{QStringLiteral("Kóla 0,25 l"), cur(96), cur(24)},
                            {QStringLiteral("Ásványvíz 0,5 l"), cur(48), cur(12)},
                            {QStringLiteral("Sör 0,5 l (csapolt)"), cur(150), cur(50)}});
 }
@@ -117,8 +117,8 @@ void seedSideFiles()
 void seedClosings()
 {
     const QStringList workers{QStringLiteral("Anna"), QStringLiteral("Béla"), QStringLiteral("Csilla")};
-    QDir(programDir()).mkpath(QStringLiteral("2026"));
-    const QList<KeszletRekord> products = productfile::readAll();
+    QDir(dataRoot().programDir()).mkpath(QStringLiteral("2026"));
+    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
     QList<int> left(products.size(), 40);
     for (int day = 0; day < 63; ++day) {
         const QString worker = workers.at(day % 3);
@@ -149,7 +149,7 @@ void seedClosings()
         const QString name = *closingfiles::fileName(worker, QDate(2026, 1, 1).addDays(day), QTime(22, 10));
         test::TestEnv::writeBytes(*archive::closingPath(QStringLiteral("2026"), name), bytes);
         if (day % 4 != 3)
-            handedin::append({2026, name, worker, cur(double(sales)), sales - (worker == u"Béla" ? 1500 : 0), 0});
+            handedin::append(dataRoot(), {2026, name, worker, cur(double(sales)), sales - (worker == u"Béla" ? 1500 : 0), 0});
     }
 }
 
@@ -181,11 +181,11 @@ int main(int argc, char* argv[])
         shoot(login, "belepes");
     }
     {
-        updateSettings([](BeallitasRekord& r) { r.MinFigyel = 0; });
+        updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 0; });
         ui::Start start;
         start.resize(start.width(), 560);
         shoot(start, "foablak");
-        updateSettings([](BeallitasRekord& r) { r.MinFigyel = 1; });
+        updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 1; });
     }
     {
         ui::frmMinKeszlet minimum;
