@@ -105,6 +105,45 @@ private slots:
         QCOMPARE(main.findChildren<frmSugo*>().size(), 1);
     }
 
+    // A window's own page opens in the help window; "Kezdőlap" leads to the
+    // contents page, not back to the page it was opened on.
+    void homeIsTheContentsPage()
+    {
+        FakeShell bare;
+        setShell(&bare);
+        QWidget window;
+        window.show();
+        openHelpPage(Help + QStringLiteral("/elszamolas.htm"), &window);
+        auto* help = window.findChild<frmSugo*>();
+        QVERIFY(help);
+        auto* browser = help->findChild<QTextBrowser*>(QStringLiteral("txSugo"));
+        QCOMPARE(browser->source().fileName(), QStringLiteral("elszamolas.htm"));
+        help->findChild<QPushButton*>(QStringLiteral("cmdKezdolap"))->click();
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(Help + QStringLiteral("/Pultavo.htm")));
+    }
+
+    // In the program's own help window a picture stands in a block of its
+    // own: beside the text of a paragraph it would stretch that line to the
+    // picture's height and push the picture off to the right.
+    void picturesStandApart_data() { linksOfEveryPage_data(); }
+
+    void picturesStandApart()
+    {
+        QFETCH(QString, page);
+        QTextBrowser browser;
+        browser.setSearchPaths({Help});
+        browser.setSource(QUrl::fromLocalFile(Help + u'/' + page));
+        for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+            bool picture = false;
+            QString text;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat()) picture = true;
+                else text += it.fragment().text();
+            }
+            QVERIFY2(!picture || text.trimmed().isEmpty(), qPrintable(text.trimmed()));
+        }
+    }
+
     // Every page's links lead to a page of the help (and to a place on it
     // that is there), its pictures are in the folder, and the contents page
     // links every page.
