@@ -50,6 +50,13 @@ std::pair<int, int> pictures(QTextBrowser* browser)
     return {named, loaded};
 }
 
+// The browser of the help window a parent opened; nothing when it has none.
+QTextBrowser* helpBrowser(const QWidget& parent)
+{
+    auto* window = parent.findChild<frmSugo*>();
+    return window ? window->findChild<QTextBrowser*>(QStringLiteral("txSugo")) : nullptr;
+}
+
 QString pageText(const QString& path)
 {
     QFile file(path);
@@ -111,14 +118,12 @@ private slots:
     {
         FakeShell bare;
         setShell(&bare);
-        QWidget window;
-        window.show();
-        openHelpPage(Help + QStringLiteral("/elszamolas.htm"), &window);
-        auto* help = window.findChild<frmSugo*>();
-        QVERIFY(help);
-        auto* browser = help->findChild<QTextBrowser*>(QStringLiteral("txSugo"));
+        QWidget shiftAccount;
+        openHelpPage(Help + QStringLiteral("/elszamolas.htm"), &shiftAccount);
+        QTextBrowser* browser = helpBrowser(shiftAccount);
+        QVERIFY(browser);
         QCOMPARE(browser->source().fileName(), QStringLiteral("elszamolas.htm"));
-        help->findChild<QPushButton*>(QStringLiteral("cmdKezdolap"))->click();
+        shiftAccount.findChild<QPushButton*>(QStringLiteral("cmdKezdolap"))->click();
         QCOMPARE(browser->source(), QUrl::fromLocalFile(Help + QStringLiteral("/Pultavo.htm")));
     }
 
