@@ -57,7 +57,7 @@ FailingFileOps::Rule faultNamed(const QString& name)
         };
     else if (name == QStringLiteral("expenses")) // the expenses cannot be removed
         matches = [](const Call& c) {
-            return c.operation == QStringLiteral("remove") && c.path == inWorkingDir(QString::fromLatin1(files::Kiadasok));
+            return c.operation == QStringLiteral("remove") && c.path == dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
         };
     else if (name == QStringLiteral("log")) // the day's intakes cannot be appended
         matches = [](const Call& c) {
@@ -800,7 +800,7 @@ void TestClosingFaults::cleanClosingWaitsForTheDiskSixTimes()
     QStringList syncs;
     for (const QString& line : counter.log())
         if (line.startsWith(QLatin1String("sync"))) syncs.append(line);
-    const QString working = u' ' + workingDir();
+    const QString working = u' ' + dataRoot().workingDir();
     QCOMPARE(syncs, QStringList({QStringLiteral("syncAll") + working, QStringLiteral("syncAll ") + year,
                                  QStringLiteral("syncDir") + working, QStringLiteral("syncAll") + working,
                                  QStringLiteral("syncDir ") + year, QStringLiteral("syncDir") + working}));
