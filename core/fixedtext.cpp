@@ -1,9 +1,13 @@
 #include "fixedtext.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 #include <utility>
 
@@ -139,6 +143,50 @@ int comparableBytes(const char* data, int n, char* out)
 
 namespace {
 
+// Texts kept for the life of the program and shared by reference without a
+// count, so that copying and dropping one costs nothing: the names, units
+// and workers of the records repeat from file to file. Each text is kept
+// once. Bounded: once full, texts are made the usual way.
+class LastingTexts {
+public:
+    // The text over lasting storage; nothing when the store is full.
+    std::optional<QString> keep(const QString& text)
+    {
+        const qsizetype size = text.size() + 1; // with a closing zero
+        std::lock_guard lock(mutex_);
+        const auto known = kept_.constFind(text);
+        if (known != kept_.constEnd()) return *known;
+        if (used_ + size > Capacity) return std::nullopt;
+        if (blocks_.empty() || blockUsed_ + size > BlockSize) {
+            blocks_.push_back(std::make_unique<char16_t[]>(std::size_t(qMax(BlockSize, size))));
+            blockUsed_ = 0;
+        }
+        char16_t* at = blocks_.back().get() + blockUsed_;
+        std::memcpy(at, text.constData(), std::size_t(text.size()) * sizeof(char16_t));
+        at[text.size()] = 0;
+        blockUsed_ += size;
+        used_ += size;
+        const QString lasting = QString::fromRawData(reinterpret_cast<const QChar*>(at), text.size());
+        kept_.insert(lasting, lasting);
+        return lasting;
+    }
+
+private:
+    static constexpr qsizetype Capacity = qsizetype(1) << 21; // characters: 4 MiB
+    static constexpr qsizetype BlockSize = qsizetype(1) << 15;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    qsizetype blockUsed_ = 0;
+    qsizetype used_ = 0;
+    QHash<QString, QString> kept_;
+};
+
+LastingTexts& lastingTexts()
+{
+    static LastingTexts texts;
+    return texts;
+}
+
 // The texts of recently decoded fields, by their bytes: the product names,
 // units and workers of one closing file are those of the next, so a year's
 // files decode each name once. Direct-mapped (a new text takes its slot
@@ -152,36 +200,61 @@ struct KnownText {
 };
 constexpr std::size_t KnownSlots = 4096;
 
+// Eight bytes at a time: a name is hashed in four steps.
 std::size_t slotOf(const char* data, int n, bool padded)
 {
-    std::uint32_t h = padded ? 2166136261u ^ 0x5bd1e995u : 2166136261u; // FNV-1a
-    for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 16777619u;
-    return h % KnownSlots;
-}
-
-QString decodeKnown(const char* data, int n, bool padded)
-{
-    thread_local std::vector<KnownText> known(KnownSlots);
-    KnownText& slot = known[slotOf(data, n, padded)];
-    if (slot.size == n && slot.padded == padded && std::memcmp(slot.bytes.data(), data, std::size_t(n)) == 0)
-        return slot.text;
-    slot.text = padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
-    std::memcpy(slot.bytes.data(), data, std::size_t(n));
-    slot.size = n;
-    slot.padded = padded;
-    return slot.text;
+    constexpr std::uint64_t mix = 0xff51afd7ed558ccdull;
+    std::uint64_t h = (std::uint64_t(n) << 1 | (padded ? 1 : 0)) * 0x9e3779b97f4a7c15ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        h = (h ^ word) * mix;
+        h ^= h >> 32;
+    }
+    if (i < n) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, std::size_t(n - i));
+        h = (h ^ word) * mix;
+    }
+    h ^= h >> 29;
+    return std::size_t(h) & (KnownSlots - 1);
 }
 
 } // namespace
 
-QString SharedTexts::decode(int field, const char* data, int n, bool padded)
+struct SharedTexts::Known {
+    std::vector<KnownText> texts = std::vector<KnownText>(KnownSlots);
+
+    QString decode(const char* data, int n, bool padded)
+    {
+        KnownText& slot = texts[slotOf(data, n, padded)];
+        if (slot.size == n && slot.padded == padded && std::memcmp(slot.bytes.data(), data, std::size_t(n)) == 0)
+            return slot.text;
+        QString text = padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
+        // A padded field is a description, seldom repeated: it is not kept.
+        if (!padded && !text.isEmpty())
+            if (std::optional<QString> kept = lastingTexts().keep(text)) text = *kept;
+        slot.text = text;
+        std::memcpy(slot.bytes.data(), data, std::size_t(n));
+        slot.size = n;
+        slot.padded = padded;
+        return text;
+    }
+};
+
+SharedTexts::SharedTexts()
+{
+    thread_local Known known;
+    known_ = &known;
+}
+
+QString SharedTexts::decodeAnew(int field, const char* data, int n, bool padded)
 {
     if (field < 0 || field >= Fields || n < 0 || n > Widest)
         return padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
     Last& last = last_[std::size_t(field)];
-    if (last.size == n && last.padded == padded && std::memcmp(last.bytes.data(), data, std::size_t(n)) == 0)
-        return last.text;
-    last.text = decodeKnown(data, n, padded);
+    last.text = known_->decode(data, n, padded);
     std::memcpy(last.bytes.data(), data, std::size_t(n));
     last.size = n;
     last.padded = padded;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace pultavo {
@@ -34,11 +35,24 @@ class SharedTexts {
 public:
     static constexpr int Fields = 4;   // text fields of a record, at most
     static constexpr int Widest = 80;  // bytes of a field, at most
+    SharedTexts();
     // Field number `field` (0, 1, … in record order) of the record at hand;
     // as decodeFixed, or decodeFixedRaw when `padded`.
-    QString decode(int field, const char* data, int n, bool padded);
+    QString decode(int field, const char* data, int n, bool padded)
+    {
+        if (field >= 0 && field < Fields && n >= 0 && n <= Widest) {
+            const Last& last = last_[std::size_t(field)];
+            if (last.size == n && last.padded == padded && std::memcmp(last.bytes.data(), data, std::size_t(n)) == 0)
+                return last.text;
+        }
+        return decodeAnew(field, data, n, padded);
+    }
+
+    struct Known; // the thread's texts decoded lately, by their bytes
 
 private:
+    QString decodeAnew(int field, const char* data, int n, bool padded);
+
     struct Last {
         std::array<char, Widest> bytes;
         int size = -1;
@@ -46,6 +60,7 @@ private:
         QString text;
     };
     std::array<Last, Fields> last_;
+    Known* known_;
 };
 
 } // namespace pultavo

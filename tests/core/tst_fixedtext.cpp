@@ -151,6 +151,28 @@ private slots:
         QCOMPARE(bytes && *bytes == comparable, decodeFixed(field.constData(), int(field.size())) == text);
     }
 
+    // Repeated fields share their text for the life of the program: a text
+    // changed by its holder is its own copy, and texts decoded after the
+    // shared store is full are as right as those before.
+    void sharedTextsStayRight()
+    {
+        const QByteArray field = encodeFixed(QStringLiteral("Őszibarack pálinka"), 30);
+        SharedTexts first;
+        QString changed = first.decode(0, field.constData(), 30, false);
+        changed.append(QStringLiteral(" 0,5 l"));
+        changed[0] = u'X';
+        SharedTexts second;
+        QCOMPARE(second.decode(0, field.constData(), 30, false), QStringLiteral("Őszibarack pálinka"));
+
+        SharedTexts many;
+        for (int i = 0; i < 100000; ++i) {
+            const QString name = QStringLiteral("Termék %1 üveges, hűtött").arg(i, 6, 10, QLatin1Char('0'));
+            const QByteArray bytes = encodeFixed(name, 30);
+            const QString back = many.decode(0, bytes.constData(), 30, false);
+            if (back != name) QFAIL(qPrintable(back + QStringLiteral(" for ") + name));
+        }
+    }
+
     void zeroOrNegativeWidth()
     {
         QCOMPARE(encodeFixed(QStringLiteral("Bor"), 0), QByteArray());
