@@ -1,11 +1,12 @@
 // The shift account on a year of closings (365 files of 500 products, ten
 // workers, a few products short and a few opened with other stock than the
-// shift before left): just reading the files against reading them and
-// computing the account into the window's lists, and the switch of the
-// month or the worker once the year is read.
+// shift before left) and on ten times as many closings (ten a day): just
+// reading the files against reading them and computing the account into
+// the window's lists, and the switch of the month or the worker once the
+// year is read. Each figure at 10 × beside its value at 1 × tells whether
+// the work grows faster than the files.
 
-#include "benchdata/closingyear.h"
-#include "support/testenv.h"
+#include "benchdata/yearfolder.h"
 #include "closing/archivelist.h"
 #include "closing/closingfiles.h"
 #include "closing/handedin.h"
@@ -13,8 +14,9 @@
 #include "closing/shifttext.h"
 #include "ui/closing/shifttablemodel.h"
 
-#include <QDir>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace pultavo;
 
@@ -24,51 +26,61 @@ using namespace pultavo::bench;
 
 const QString YearText = QStringLiteral("2026");
 
-// One closing: every product with a consumption that varies by day and
+// One closing: every product with a consumption that varies by closing and
 // product, refilled by the intake to 40 at the end of the shift; every
 // 50th product a piece short (so the next shift opens with one more than
 // was left), every 70th opened a piece below what the shift before left.
-QByteArray closingImage(int day)
+QByteArray closingImage(int n, int products)
 {
     QByteArray bytes;
-    bytes.reserve(Products * ZarasRekord::Size);
-    for (int i = 1; i <= Products; ++i) {
+    bytes.reserve(products * ZarasRekord::Size);
+    for (int i = 1; i <= products; ++i) {
         ZarasRekord r;
         r.Megnevezes = productName(i);
-        r.NyitoKeszlet = units(40 - ((day + i) % 70 == 0 ? 1 : 0));
-        r.Fogyas = units((day * 7 + i) % 9);
+        r.NyitoKeszlet = units(40 - ((n + i) % 70 == 0 ? 1 : 0));
+        r.Fogyas = units((n * 7 + i) % 9);
         r.Vetelezes = units(40) - r.NyitoKeszlet + r.Fogyas;
         r.Osszesen = r.NyitoKeszlet + r.Vetelezes;
-        r.Maradvany = units(40) - units((day + i) % 50 == 0 ? 1 : 0);
+        r.Maradvany = units(40) - units((n + i) % 50 == 0 ? 1 : 0);
         r.Egysegar = units(100 + i);
         r.Ertek = r.Fogyas * r.Egysegar;
-        r.Dolgozo = worker(day % Workers);
+        r.Dolgozo = closingWorker(n);
         r.Napok = 1;
         bytes += r.toBytes();
     }
     return bytes;
 }
 
-class Year2026 {
-public:
-    Year2026()
+// The year at `scale` × 365 closings, a third of them with the cash handed in.
+struct Year2026 {
+    explicit Year2026(int scale) : scale(scale)
     {
-        QDir(env.programDir()).mkpath(YearText);
-        const QDate first(2026, 1, 1);
-        for (int day = 0; day < Closings; ++day) {
-            const QString name = *closingfiles::fileName(worker(day % Workers), first.addDays(day), QTime(22, day % 60));
-            test::TestEnv::writeBytes(*archive::closingPath(YearText, name), closingImage(day));
-            if (day % 3 == 0)
-                handedin::append(dataRoot(), {2026, name, worker(day % Workers), units(100000), 99000 + day, 0});
-        }
+        const int closings = Closings * scale;
+        writeYear({closings, Products, closingImage, false});
+        for (int n = 0; n < closings; n += 3)
+            handedin::append(dataRoot(), {2026, closingFileName(n, closings), closingWorker(n), units(100000), 99000 + n, 0});
     }
+    int scale;
     test::TestEnv env;
+    std::optional<shift::Year> read;
 };
 
-Year2026& files()
+// One size at a time is kept on disk.
+Year2026& yearAt(int scale)
 {
-    static Year2026 y;
-    return y;
+    static std::unique_ptr<Year2026> year;
+    if (!year || year->scale != scale) {
+        year.reset();
+        year = std::make_unique<Year2026>(scale);
+    }
+    return *year;
+}
+
+const shift::Year& readYear(int scale)
+{
+    Year2026& year = yearAt(scale);
+    if (!year.read) year.read = shift::loadYear(dataRoot(), 2026);
+    return *year.read;
 }
 
 struct Lists {
@@ -85,19 +97,19 @@ struct Lists {
 
 void BM_ReadOnly(benchmark::State& state)
 {
-    files();
+    yearAt(int(state.range(0)));
     for (auto _ : state) {
         qsizetype records = 0;
         for (const archive::ClosingEntry& entry : archive::lista2Feltoltes(YearText).entries)
             records += archive::readClosing(entry, true)->records.size();
-        if (records != qsizetype(Closings) * Products) state.SkipWithError("records lost");
+        if (records != qsizetype(Closings) * state.range(0) * Products) state.SkipWithError("records lost");
         benchmark::DoNotOptimize(records);
     }
 }
 
 void BM_ReadAndAccount(benchmark::State& state)
 {
-    files();
+    yearAt(int(state.range(0)));
     Lists lists;
     for (auto _ : state) {
         const shift::Year year = shift::loadYear(dataRoot(), 2026);
@@ -107,16 +119,9 @@ void BM_ReadAndAccount(benchmark::State& state)
     }
 }
 
-const shift::Year& readYear()
-{
-    files();
-    static const shift::Year year = shift::loadYear(dataRoot(), 2026);
-    return year;
-}
-
 void BM_SwitchMonth(benchmark::State& state)
 {
-    const shift::Year& year = readYear();
+    const shift::Year& year = readYear(int(state.range(0)));
     Lists lists;
     int month = 0;
     for (auto _ : state) {
@@ -127,7 +132,7 @@ void BM_SwitchMonth(benchmark::State& state)
 
 void BM_SwitchWorker(benchmark::State& state)
 {
-    const shift::Year& year = readYear();
+    const shift::Year& year = readYear(int(state.range(0)));
     Lists lists;
     int w = 0;
     for (auto _ : state) {
@@ -138,16 +143,25 @@ void BM_SwitchWorker(benchmark::State& state)
 
 void BM_ProductChartSeries(benchmark::State& state)
 {
-    const shift::Year& year = readYear();
-    for (auto _ : state) benchmark::DoNotOptimize(shift::productByMonth(year, QStringLiteral("Termék 250"), QString()));
+    const shift::Year& year = readYear(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(shift::productByMonth(year, productName(250), QString()));
 }
 
 } // namespace
 
-BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndAccount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwitchMonth)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwitchWorker)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductChartSeries)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // By size, so that each year is written once.
+    for (int scale : {1, 10}) {
+        benchmark::RegisterBenchmark("BM_ReadOnly", BM_ReadOnly)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ReadAndAccount", BM_ReadAndAccount)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SwitchMonth", BM_SwitchMonth)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SwitchWorker", BM_SwitchWorker)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ProductChartSeries", BM_ProductChartSeries)->Arg(scale)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
