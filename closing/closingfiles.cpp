@@ -50,6 +50,15 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
         + clock.toString(QStringLiteral("HHmm")) + Extension;
 }
 
+QList<int> years()
+{
+    QList<int> out;
+    const QDir program(programDir());
+    for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (isFourAsciiDigits(name)) out.append(name.toInt());
+    return out;
+}
+
 QStringList list(const QString& yearText) { return listChecked(yearText).value_or(QStringList()); }
 
 std::optional<QStringList> listChecked(const QString& yearText)

@@ -250,6 +250,10 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
+    if (result.zarasKesz) {
+        result.year = year;
+        result.fileName = *fileName;
+    }
     if (result.zarasKesz && askCash) askHandedIn({year, *fileName, *worker, expected, 0, 0});
     result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
     result.mayLeave = outcome.status == ClosingOutcome::NotFinished;

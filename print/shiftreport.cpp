@@ -43,7 +43,7 @@ void drawShiftReport(const ShiftReportInput& in, Pen& pen, const ReportFonts& fo
     layout.rules = edges;
     layout.rules.append(GridRight);
     layout.second = QStringLiteral("    ") + in.list;
-    layout.first.title = QStringLiteral("    ELSZÁMOLÁS   ") + in.period;
+    layout.first.title = QStringLiteral("    ") + in.heading + QStringLiteral("   ") + in.period;
     for (int c = 0; c < in.table.headers.size(); ++c)
         layout.first.headings.append({in.table.headers.at(c).left(int(longest(in.table, c)) + 2), edges.at(c) + 1});
     layout.next = layout.first;
