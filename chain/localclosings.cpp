@@ -4,6 +4,7 @@
 #include "closing/shiftaccount.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 
 namespace pultavo::chain {
 
@@ -11,10 +12,12 @@ namespace {
 
 QByteArray sha256Of(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
+// A closing's bytes; nothing when it cannot be read, or when it is cut
+// inside a record (the shift account does not count it either).
 std::optional<QByteArray> closingBytes(const ClosingKey& key)
 {
     const std::optional<QString> path = archive::closingPath(archive::entryOf(key.year, key.fileName));
-    if (!path) return std::nullopt;
+    if (!path || QFileInfo(*path).size() % ZarasRekord::Size != 0) return std::nullopt;
     return closingfiles::readExistingBytes(*path);
 }
 
@@ -51,7 +54,7 @@ LocalScan scanLocal(const QHash<ClosingKey, Extras>& extras)
         for (const archive::ClosingEntry& entry : list.entries) {
             const ClosingKey key{year, entry.fileName};
             const std::optional<QByteArray> bytes = closingBytes(key);
-            if (!bytes || bytes->size() % ZarasRekord::Size != 0) {
+            if (!bytes) {
                 scan.unreadable.append(key);
                 continue;
             }

@@ -39,7 +39,7 @@ shift::Table turnoverTable(const CentralReport& report)
         // The month sorts by its number, not by its name.
         t.rows.append({text(m.venue), Cell{monthText(m.month), double(m.month)}, count(m.closings), count(m.days),
                        money(m.sales)});
-        t.closings.append({});
+        t.closings.append(QList<int>());
     }
     return t;
 }
@@ -53,7 +53,7 @@ shift::Table venueTable(const CentralReport& report)
     for (const VenueTotals& v : report.venues) {
         t.rows.append({text(v.venue), count(v.closings), count(v.days), money(v.sales), money(v.shortage),
                        money(v.surplus)});
-        t.closings.append({});
+        t.closings.append(QList<int>());
         all.closings += v.closings;
         all.days += v.days;
         all.sales = all.sales + v.sales;
@@ -63,7 +63,7 @@ shift::Table venueTable(const CentralReport& report)
     if (report.venues.size() > 1) {
         t.rows.append({text(all.venue), count(all.closings), count(all.days), money(all.sales), money(all.shortage),
                        money(all.surplus)});
-        t.closings.append({});
+        t.closings.append(QList<int>());
     }
     return t;
 }
@@ -76,7 +76,7 @@ shift::Table productTable(const CentralReport& report)
     int place = 0;
     for (const TopProduct& p : report.products) {
         t.rows.append({count(++place), text(p.name), amount(p.fogyas), money(p.ertek), count(p.venues)});
-        t.closings.append({});
+        t.closings.append(QList<int>());
     }
     return t;
 }
@@ -88,7 +88,7 @@ shift::Table shortageTable(const CentralReport& report)
                            {false, false, true, true, true});
     for (const VenueWorker& w : report.shortages) {
         t.rows.append({text(w.venue), text(w.worker), count(w.closings), money(w.shortage), money(w.surplus)});
-        t.closings.append({});
+        t.closings.append(QList<int>());
     }
     return t;
 }

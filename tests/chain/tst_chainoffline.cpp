@@ -71,6 +71,7 @@ private slots:
         QCOMPARE(r.deleted, 1);
         QCOMPARE(r.waiting, 0);
         QCOMPARE(waitingOffline(s), 0);
+        QVERIFY(chain->reconnect());
         QCOMPARE(chain->scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")).toInt(), 2);
     }
 

@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 3);
         QCOMPARE(count(chain, QStringLiteral("SELECT sum(id) FROM pultavo.closing")), ids);
         QCOMPARE(waitingOffline(readCentralSettings()), 0);
-        QCOMPARE(statusText(r).left(34), QStringLiteral("Központ: minden zárás elküldve ("));
+        QVERIFY(statusText(r).startsWith(QStringLiteral("Központ: minden zárás elküldve (")));
     }
 
     void deletionAndChangeCarriedOver()
@@ -344,31 +344,46 @@ private slots:
         QCOMPARE(int(QFile::permissions(settingsFile()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), 0);
     }
 
-    // A store made by a newer program is not written to; one older than this
-    // program that the venue's login may not bring up to date neither.
-    void storeVersionChecked()
+    // A store made by a newer program is not written to.
+    void storeOfNewerProgramLeftAlone()
     {
-        TestChain chain(server_, QStringLiteral("version"));
+        TestChain chain(server_, QStringLiteral("newer"));
         QVERIFY(chain.ready());
         Venue venue;
         const CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
         venue.join(s);
         venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
         QVERIFY(chain.exec(QStringLiteral("INSERT INTO pultavo.schema_version (version, name) VALUES (999, 'jovo')")));
+        const SendResult r = sendToCentral(s);
+        QCOMPARE(r.status, SendResult::Refused);
+        QCOMPARE(r.problem, QStringLiteral("A központi adatbázist a program egy újabb változata kezeli (999. változat),")
+                                + Crlf + QStringLiteral("ez a program csak a(z) %1. változatot ismeri.").arg(knownVersion())
+                                + Crlf + Crlf + QStringLiteral("Frissítsd a programot ezen a gépen!") + Crlf);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 0);
+    }
+
+    // A store not yet prepared: the venue's login may not prepare it and
+    // says who can; once the owner's login has, the venue sends.
+    void storePreparedByTheOwner()
+    {
+        TestChain chain(server_, QStringLiteral("fresh"), false);
+        QVERIFY(chain.ready());
+        Venue venue;
+        const CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        venue.join(s);
+        venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
         SendResult r = sendToCentral(s);
         QCOMPARE(r.status, SendResult::Refused);
-        QVERIFY2(r.problem.contains(QStringLiteral("újabb változata kezeli (999. változat)")), qPrintable(r.problem));
-        QVERIFY(chain.exec(QStringLiteral("DELETE FROM pultavo.schema_version")));
-        r = sendToCentral(s);
-        QCOMPARE(r.status, SendResult::Refused);
         QVERIFY2(r.problem.startsWith(QStringLiteral("A központi adatbázis még nincs előkészítve")), qPrintable(r.problem));
-        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 0);
-        // The owner's login brings it up to date (the files run again, once).
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'pultavo'")), 0);
+
         std::optional<Connection> owner = Connection::open(chain.owner(), nullptr);
         QVERIFY(owner);
         const SchemaCheck check = ensureSchema(owner->db());
         QVERIFY2(check.ready(), qPrintable(check.message()));
+        QCOMPARE(check.applied, knownVersion());
         QCOMPARE(storedVersion(owner->db()), knownVersion());
+        QCOMPARE(ensureSchema(owner->db()).applied, 0); // once only
         QCOMPARE(sendToCentral(s).stored, 1);
     }
 
@@ -395,7 +410,7 @@ private slots:
                 const int month = 1 + (d * 5 + v) % 4;
                 const QString file = workers.at((d + v) % 3) + QStringLiteral("%1%2%3").arg(month, 2, 10, QLatin1Char('0'))
                                                                      .arg(1 + d, 2, 10, QLatin1Char('0'))
-                                                                     .arg(QStringLiteral("2200"));
+                                                                     .arg(QStringLiteral("2200.zar"));
                 venue->writeClosing(2026, file, closingOf(d * 7 + v));
             }
             // One closing deleted after it was sent counts nowhere.

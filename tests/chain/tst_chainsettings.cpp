@@ -8,6 +8,7 @@
 #include "core/fileops.h"
 #include "core/inifile.h"
 #include "core/paths.h"
+#include "core/records.h"
 #include "access/access.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
@@ -45,7 +46,7 @@ CentralSettings sample()
     return s;
 }
 
-QString ini() { return settingsFile(); }
+QString iniPath() { return settingsFile(); }
 
 int modeOf(const QString& path)
 {
@@ -96,7 +97,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, venue);
         TestEnv env;
-        TestEnv::writeBytes(ini(), OtherLines);
+        TestEnv::writeBytes(iniPath(), OtherLines);
         CentralSettings s = sample();
         s.password = password;
         s.venue = venue;
@@ -105,24 +106,24 @@ private slots:
         // The venue's name is read trimmed, as it is stored trimmed.
         s.venue = s.venue.trimmed();
         QCOMPARE(back, s);
-        const QSettings settings(ini(), QSettings::IniFormat);
+        const QSettings settings(iniPath(), QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("Belepes/AlapJelszo")).toString(), QStringLiteral("979"));
         QCOMPARE(settings.value(QStringLiteral("Elszamolas/AtadottKeszpenz")).toString(), QStringLiteral("1"));
-        QVERIFY(TestEnv::bytes(ini()).startsWith("; Settings of this installation of Pultavo.\n"));
+        QVERIFY(TestEnv::bytes(iniPath()).startsWith("; Settings of this installation of Pultavo.\n"));
     }
 
     // Written twice, the keys stand once; the file is its owner's only.
     void ownerOnlyAndNoRepeats()
     {
         TestEnv env;
-        TestEnv::writeBytes(ini(), OtherLines);
-        QFile::setPermissions(ini(), QFileDevice::Permissions(0x6644));
+        TestEnv::writeBytes(iniPath(), OtherLines);
+        QFile::setPermissions(iniPath(), QFileDevice::Permissions(0x6644));
         QVERIFY(writeCentralSettings(sample()));
         CentralSettings s = sample();
         s.host = QStringLiteral("masik.example");
         QVERIFY(writeCentralSettings(s));
-        QCOMPARE(modeOf(ini()), 0600);
-        const QByteArray text = TestEnv::bytes(ini());
+        QCOMPARE(modeOf(iniPath()), 0600);
+        const QByteArray text = TestEnv::bytes(iniPath());
         QCOMPARE(text.count("Kiszolgalo="), 1);
         QCOMPARE(text.count("[Kozpont]"), 1);
         QCOMPARE(readCentralSettings().host, QStringLiteral("masik.example"));
@@ -132,20 +133,20 @@ private slots:
     void failedWriteKeepsFile()
     {
         TestEnv env;
-        TestEnv::writeBytes(ini(), OtherLines);
+        TestEnv::writeBytes(iniPath(), OtherLines);
         test::FailingFileOps ops([](const test::FailingFileOps::Call& call) -> std::optional<test::FailingFileOps::Mode> {
             if (call.operation == QLatin1String("rename")) return test::FailingFileOps::Mode::Fail;
             return std::nullopt;
         });
         QVERIFY(!writeCentralSettings(sample()));
-        QCOMPARE(TestEnv::bytes(ini()), OtherLines);
+        QCOMPARE(TestEnv::bytes(iniPath()), OtherLines);
     }
 
     void missingSectionIsNoChain()
     {
         TestEnv env;
         QVERIFY(!readCentralSettings().configured());
-        QFile::remove(ini());
+        QFile::remove(iniPath());
         QVERIFY(!readCentralSettings().configured());
     }
 
@@ -182,7 +183,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(CentralBox, focus);
         TestEnv env;
-        const QByteArray before = TestEnv::bytes(ini());
+        const QByteArray before = TestEnv::bytes(iniPath());
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         const CentralSaveResult r = kozpontRogzites(boxes);
@@ -190,27 +191,27 @@ private slots:
         QCOMPARE(r.focus, focus);
         QCOMPARE(dialogs.last().message.text, text);
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
-        QCOMPARE(TestEnv::bytes(ini()), before);
+        QCOMPARE(TestEnv::bytes(iniPath()), before);
     }
 
     void storedUnderMasterPassword()
     {
         TestEnv env;
         masterAndWorker();
-        const QByteArray before = TestEnv::bytes(ini());
+        const QByteArray before = TestEnv::bytes(iniPath());
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(QStringLiteral("1111")).expectMessage(Answer::Ok);
             QVERIFY(!kozpontRogzites(boxesOf(sample())).stored);
             QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés a központi beállításokhoz"));
             QCOMPARE(dialogs.last().message.text, QStringLiteral("Érvénytelen jelszó, próbáld újra!"));
-            QCOMPARE(TestEnv::bytes(ini()), before);
+            QCOMPARE(TestEnv::bytes(iniPath()), before);
         }
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(std::nullopt);
             QVERIFY(!kozpontRogzites(boxesOf(sample())).stored);
-            QCOMPARE(TestEnv::bytes(ini()), before);
+            QCOMPARE(TestEnv::bytes(iniPath()), before);
         }
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
                                                   + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf);
         QCOMPARE(readCentralSettings(), sample());
-        QCOMPARE(modeOf(ini()), 0600);
+        QCOMPARE(modeOf(iniPath()), 0600);
     }
 
     // The password box left empty keeps the stored password; all boxes
@@ -242,7 +243,7 @@ private slots:
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
         QVERIFY(kozpontRogzites(CentralBoxes{}).stored);
         QVERIFY(!readCentralSettings().configured());
-        QVERIFY(!TestEnv::bytes(ini()).contains(sample().password.toUtf8()));
+        QVERIFY(!TestEnv::bytes(iniPath()).contains(sample().password.toUtf8()));
     }
 
     void classify_data()

@@ -89,7 +89,7 @@ bool PrivateServer::start(bool tls)
 
 bool PrivateServer::stop() { return script({QStringLiteral("stop"), dir_.path() + QStringLiteral("/pg")}); }
 
-TestChain::TestChain(const PgServer& server, const QString& name) : server_(server)
+TestChain::TestChain(const PgServer& server, const QString& name, bool applySchema) : server_(server)
 {
     prefix_ = QStringLiteral("t%1_%2_%3_").arg(QCoreApplication::applicationPid()).arg(++counter).arg(name);
     database_ = prefix_ + QStringLiteral("db");
@@ -101,6 +101,12 @@ TestChain::TestChain(const PgServer& server, const QString& name) : server_(serv
         QSqlQuery q(postgres);
         // Names and passwords made here of letters, digits and "_": no
         // quoting needed in these statements of the tests' own.
+        // The chain's groups are the server's: made here as well, for a
+        // store whose schema the test leaves to be applied.
+        for (const char* group : {"pultavo_venue", "pultavo_report"})
+            q.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 NOLOGIN; EXCEPTION WHEN duplicate_object OR "
+                                  "unique_violation THEN NULL; END $$")
+                       .arg(QLatin1String(group)));
         const bool made =
             q.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD '%2'").arg(ownerRole, password))
             && q.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database_, ownerRole));
@@ -110,6 +116,11 @@ TestChain::TestChain(const PgServer& server, const QString& name) : server_(serv
         postgres.close();
     }
     QSqlDatabase::removeDatabase(connection_ + QStringLiteral("_setup"));
+    admin_ = superConnection(server_, database_, connection_);
+    if (!applySchema) {
+        ready_ = admin_.isOpen();
+        return;
+    }
     chain::ConnectFailure failure;
     std::optional<chain::Connection> c = chain::Connection::open(owner_, &failure);
     if (!c) {
@@ -118,8 +129,13 @@ TestChain::TestChain(const PgServer& server, const QString& name) : server_(serv
     }
     const chain::SchemaCheck schema = chain::ensureSchema(c->db());
     if (!schema.ready()) qWarning("schema: %s", qPrintable(schema.message()));
-    admin_ = superConnection(server_, database_, connection_);
     ready_ = schema.ready() && admin_.isOpen();
+}
+
+bool TestChain::reconnect()
+{
+    admin_.close();
+    return admin_.open();
 }
 
 TestChain::~TestChain()

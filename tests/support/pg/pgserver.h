@@ -44,8 +44,9 @@ private:
 
 class TestChain {
 public:
-    // A new database on the server, its schema applied by its owner.
-    TestChain(const PgServer& server, const QString& name);
+    // A new database on the server, its schema applied by its owner (or
+    // not: a store not yet prepared).
+    TestChain(const PgServer& server, const QString& name, bool applySchema = true);
     ~TestChain();
     TestChain(const TestChain&) = delete;
     TestChain& operator=(const TestChain&) = delete;
@@ -60,6 +61,8 @@ public:
     chain::CentralSettings owner() const { return owner_; }
     // The server's superuser on the database: sees and may do everything (tests' checks).
     QSqlDatabase& admin() { return admin_; }
+    // Opens the superuser's connection anew (after the server was restarted).
+    bool reconnect();
     // One value of a statement run as the superuser.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // Runs a statement as the superuser; false on failure.

@@ -10,6 +10,7 @@
 #include "chain/report.h"
 #include "chain/sending.h"
 #include "core/cashfile.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "support/csvrecords.h"
 #include "support/pg/pgserver.h"
@@ -69,7 +70,7 @@ private slots:
         f.type("txNapok", QStringLiteral("1"));
         f.enter("txNapok");
         QVERIFY(w.zarasKesz());
-        QVERIFY(!QFile::exists(cashfile::path(CashBook::Kiadasok))); // the closing emptied the expenses
+        QCOMPARE(cashfile::count(CashBook::Kiadasok), 0); // the closing emptied the expenses
         w.centralSender()->waitUntilIdle();
 
         const QString name = QStringLiteral("Pista03052207.zar");
