@@ -145,7 +145,9 @@ Made makeBackup(const QString& folder)
         return made;
     }
     made.path = freeName(folder, manifest.created);
-    if (!fileOps().makeDir(folder) || !replaceFile(made.path, *zip)) {
+    // The archive holds the passwords of users.dat and of Pultavo.ini (the
+    // chain's login): its owner's only, as those files are.
+    if (!fileOps().makeDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
         made.problem = writeProblem(made.path, zip->size());
         return made;
     }
@@ -291,7 +293,8 @@ Restored restoreFiles(const Verified& verified, QString* failedFile)
             if (failedFile) *failedFile = QFileInfo(target).absolutePath();
             return Restored::NotChanged;
         }
-        const bool secret = file.relative == QLatin1String(files::Users) || file.relative == QLatin1String(files::Bizt);
+        const bool secret = file.relative == QLatin1String(files::Users) || file.relative == QLatin1String(files::Bizt)
+                            || file.relative == QLatin1String(files::Installation);
         staged.append(journal::Staged{target, data, secret ? OwnerOnly : QFileDevice::Permissions{}});
         journal::Step step;
         step.kind = journal::Step::Replace;

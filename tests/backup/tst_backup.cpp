@@ -170,7 +170,9 @@ void TestBackup::roundTripIsByteExact()
     QCOMPARE(restoreFiles(*checked.verified), Restored::Completed);
     QCOMPARE(snapshot(), before);
     QVERIFY(!QFileInfo::exists(inProgramDir("2026/Anna03052207.zar")));
-    QCOMPARE(permissionsOf(inProgramDir("users.dat")).value() & 0x0077, QFileDevice::Permissions{});
+    // The files that hold passwords, and the archive holding them, stay their owner's.
+    for (const QString& secret : {inProgramDir("users.dat"), inProgramDir("Pultavo.ini"), made.path})
+        QCOMPARE(permissionsOf(secret).value() & 0x0077, QFileDevice::Permissions{});
     QCOMPARE(leftovers(), QStringList());
 }
 
