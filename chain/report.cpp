@@ -21,16 +21,20 @@ Currency raw(const QVariant& v) { return Currency::fromRaw(v.toLongLong()); }
 // The closings of the period, live ones only: a month of 0 takes the year.
 const QString PeriodWhere = QStringLiteral(" c.deleted_at IS NULL AND c.year = ? AND (? = 0 OR c.month = ?) ");
 
-bool run(QSqlQuery& q, const QString& sql, const ReportFilter& f, QString* error, bool top = false)
+// Binds the period (year, month, month) `periods` times, then the number of
+// best sellers when asked.
+bool run(QSqlQuery& q, const QString& sql, const ReportFilter& f, QString* error, int periods = 1, bool top = false)
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         if (error) *error = queryError(q);
         return false;
     }
-    q.addBindValue(f.year);
-    q.addBindValue(f.month);
-    q.addBindValue(f.month);
+    for (int i = 0; i < periods; ++i) {
+        q.addBindValue(f.year);
+        q.addBindValue(f.month);
+        q.addBindValue(f.month);
+    }
     if (top) q.addBindValue(qMax(1, f.topProducts));
     if (q.exec()) return true;
     if (error) *error = queryError(q);
@@ -91,12 +95,23 @@ std::optional<CentralReport> queryReport(QSqlDatabase& db, const ReportFilter& f
         report.shortages.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), raw(q.value(3)),
                                  raw(q.value(4))});
 
+    // The months' sums, but for a month a send left noted (cut short before
+    // it summed it anew): that month is summed from its records here.
     if (!run(q,
-             QStringLiteral("SELECT p.megnevezes, sum(p.fogyas)::bigint, sum(p.ertek)::bigint, count(DISTINCT p.venue)"
-                            " FROM pultavo.product_month p WHERE p.year = ? AND (? = 0 OR p.month = ?)"
-                            " GROUP BY p.megnevezes HAVING sum(p.lines) > 0"
-                            " ORDER BY 3 DESC, 2 DESC, 1 LIMIT ?"),
-             filter, error, true))
+             QStringLiteral(
+                 "WITH sums AS ("
+                 " SELECT p.venue, p.megnevezes, p.fogyas, p.ertek FROM pultavo.product_month p"
+                 " WHERE p.year = ? AND (? = 0 OR p.month = ?) AND NOT EXISTS (SELECT 1 FROM pultavo.month_dirty d"
+                 "  WHERE d.venue = p.venue AND d.year = p.year AND d.month = p.month)"
+                 " UNION ALL"
+                 " SELECT c.venue, l.megnevezes, l.fogyas, l.ertek FROM pultavo.month_dirty d"
+                 " JOIN pultavo.closing c ON c.venue = d.venue AND c.year = d.year AND coalesce(c.month, 0) = d.month"
+                 "  AND c.deleted_at IS NULL"
+                 " JOIN pultavo.closing_line l ON l.closing_id = c.id"
+                 " WHERE d.year = ? AND (? = 0 OR d.month = ?))"
+                 " SELECT megnevezes, sum(fogyas)::bigint, sum(ertek)::bigint, count(DISTINCT venue) FROM sums"
+                 " GROUP BY megnevezes ORDER BY 3 DESC, 2 DESC, 1 LIMIT ?"),
+             filter, error, 2, true))
         return std::nullopt;
     while (q.next())
         report.products.append({q.value(0).toString(), raw(q.value(1)), raw(q.value(2)), q.value(3).toInt()});

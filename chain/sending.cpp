@@ -1,13 +1,12 @@
 #include "sending.h"
 
 #include "localclosings.h"
-#include "pgarray.h"
 #include "schema.h"
 #include "sendplan.h"
 #include "sidefiles.h"
+#include "storesession.h"
 
 #include "core/dialogs.h"
-#include "core/oledate.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,209 +15,6 @@
 namespace pultavo::chain {
 
 namespace {
-
-template <typename T> QVariant null() { return QVariant(QMetaType::fromType<T>()); }
-
-QString withoutNul(QString text) { return text.remove(QChar(u'\0')); }
-
-QString timestampText(double oleDate)
-{
-    if (oleDate == 0) return {};
-    const QDateTime t = oleDateToDateTime(oleDate);
-    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-}
-
-// A statement with its values bound in order; false, with the server's
-// words in *error, when it fails.
-class Statement {
-public:
-    Statement(QSqlDatabase& db, const QString& sql) : q_(db) { q_.setForwardOnly(true); ok_ = q_.prepare(sql); }
-    Statement& operator<<(const QVariant& v)
-    {
-        q_.addBindValue(v);
-        return *this;
-    }
-    bool exec(QString* error)
-    {
-        if (ok_ && q_.exec()) return true;
-        if (error) *error = queryError(q_);
-        return false;
-    }
-    QSqlQuery& query() { return q_; }
-
-private:
-    QSqlQuery q_;
-    bool ok_ = false;
-};
-
-bool plain(QSqlDatabase& db, const QString& sql, QString* error)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql)) return true;
-    if (error) *error = queryError(q);
-    return false;
-}
-
-bool connectionAlive(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT 1")) && q.next();
-}
-
-// The venue's name in the chain, set (or changed) for its login.
-bool nameVenue(QSqlDatabase& db, const QString& venue, QString* error)
-{
-    Statement s(db, QStringLiteral("INSERT INTO pultavo.venue (name) VALUES (?) "
-                                   "ON CONFLICT (login) DO UPDATE SET name = excluded.name "
-                                   "WHERE venue.name IS DISTINCT FROM excluded.name"));
-    s << withoutNul(venue.trimmed());
-    return s.exec(error);
-}
-
-std::optional<StoredClosings> storedClosings(QSqlDatabase& db, QString* error)
-{
-    // Only the login's own rows, even for a login that could read more.
-    Statement s(db, QStringLiteral("SELECT id, year, file_name, sha256, extras_sha256, deleted_at IS NOT NULL "
-                                   "FROM pultavo.closing WHERE venue = current_user"));
-    if (!s.exec(error)) return std::nullopt;
-    StoredClosings out;
-    QSqlQuery& q = s.query();
-    while (q.next())
-        out.insert({q.value(1).toInt(), q.value(2).toString()},
-                   {q.value(0).toLongLong(), {q.value(3).toByteArray(), q.value(4).toByteArray()}, q.value(5).toBool()});
-    return out;
-}
-
-bool insertLines(QSqlDatabase& db, qint64 id, const QList<ZarasRekord>& records, QString* error)
-{
-    ArrayLiteral rec, name, nyito, vetelezes, datum, osszesen, maradvany, fogyas, egysegar, ertek;
-    name.reserve(records.size() * 34);
-    for (int i = 0; i < records.size(); ++i) {
-        const ZarasRekord& r = records.at(i);
-        rec.add(i + 1);
-        name.add(r.Megnevezes.trimmed());
-        nyito.add(r.NyitoKeszlet.raw());
-        vetelezes.add(r.Vetelezes.raw());
-        const QString when = timestampText(r.VetelezesDatum);
-        if (when.isEmpty()) datum.addNull();
-        else datum.add(when);
-        osszesen.add(r.Osszesen.raw());
-        maradvany.add(r.Maradvany.raw());
-        fogyas.add(r.Fogyas.raw());
-        egysegar.add(r.Egysegar.raw());
-        ertek.add(r.Ertek.raw());
-    }
-    Statement s(db, QStringLiteral(
-                        "INSERT INTO pultavo.closing_line (closing_id, rec, megnevezes, nyito_keszlet, vetelezes, "
-                        "vetelezes_datum, osszesen, maradvany, fogyas, egysegar, ertek) "
-                        "SELECT ?, * FROM unnest(?::integer[], ?::text[], ?::bigint[], ?::bigint[], ?::timestamp[], "
-                        "?::bigint[], ?::bigint[], ?::bigint[], ?::bigint[], ?::bigint[])"));
-    s << id;
-    for (const ArrayLiteral* a : {&rec, &name, &nyito, &vetelezes, &datum, &osszesen, &maradvany, &fogyas, &egysegar, &ertek})
-        s << a->text();
-    return s.exec(error);
-}
-
-bool insertHandedIn(QSqlDatabase& db, qint64 id, const QList<handedin::HandedInRecord>& records, QString* error)
-{
-    if (records.isEmpty()) return true;
-    ArrayLiteral seq, worker, expected, handed, recorded;
-    for (int i = 0; i < records.size(); ++i) {
-        const handedin::HandedInRecord& r = records.at(i);
-        seq.add(i + 1);
-        worker.add(r.worker.trimmed());
-        if (r.expected) expected.add(r.expected->raw());
-        else expected.addNull();
-        handed.add(r.handedIn);
-        const QString when = timestampText(r.recorded);
-        if (when.isEmpty()) recorded.addNull();
-        else recorded.add(when);
-    }
-    Statement s(db, QStringLiteral("INSERT INTO pultavo.handed_in (closing_id, seq, dolgozo, expected, handed_in, recorded) "
-                                   "SELECT ?, * FROM unnest(?::integer[], ?::text[], ?::bigint[], ?::bigint[], "
-                                   "?::timestamp[])"));
-    s << id << seq.text() << worker.text() << expected.text() << handed.text() << recorded.text();
-    return s.exec(error);
-}
-
-bool countClosing(QSqlDatabase& db, qint64 id, int sign, QString* error)
-{
-    Statement s(db, QStringLiteral("SELECT pultavo.count_closing(?, ?)"));
-    s << id << sign;
-    return s.exec(error);
-}
-
-// Takes a stored closing out: its sums back out of the monthly sums when it
-// was live, then the closing with everything of it.
-bool removeStored(QSqlDatabase& db, const SendStep& step, QString* error)
-{
-    if (step.live && !countClosing(db, step.id, -1, error)) return false;
-    Statement s(db, QStringLiteral("DELETE FROM pultavo.closing WHERE id = ? AND venue = current_user"));
-    s << step.id;
-    return s.exec(error);
-}
-
-std::optional<qint64> insertClosing(QSqlDatabase& db, const ClosingPayload& p, QString* error)
-{
-    Statement s(db, QStringLiteral(
-                        "INSERT INTO pultavo.closing (year, file_name, sha256, extras_sha256, dolgozo, closing_date, "
-                        "month, clock, napok, records, sales, shortage, surplus, expenses, revenues, invoices) "
-                        "VALUES (?, ?, ?, ?, ?, ?::date, ?, ?::time, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
-    s << p.key.year << p.key.fileName << p.fingerprint.sha256 << p.fingerprint.extras << withoutNul(p.worker)
-      << (p.date ? QVariant(p.date->toString(Qt::ISODate)) : null<QString>())
-      << (p.month && *p.month >= 1 && *p.month <= 12 ? QVariant(*p.month) : null<int>())
-      << (p.clock ? QVariant(p.clock->toString(QStringLiteral("HH:mm"))) : null<QString>()) << p.napok
-      << int(p.records.size()) << qint64(p.sales.raw()) << qint64(p.shortage.raw()) << qint64(p.surplus.raw());
-    if (p.extras.cash)
-        s << qint64(p.extras.cash->expenses) << qint64(p.extras.cash->revenues) << qint64(p.extras.cash->invoices);
-    else
-        s << null<qint64>() << null<qint64>() << null<qint64>();
-    if (!s.exec(error) || !s.query().next()) return std::nullopt;
-    return s.query().value(0).toLongLong();
-}
-
-// One closing, all or nothing.
-bool storeClosing(QSqlDatabase& db, const SendStep& step, const ClosingPayload& p, bool durable,
-                  const SendHooks& hooks, QString* error)
-{
-    if (!db.transaction()) {
-        *error = db.lastError().databaseText();
-        return false;
-    }
-    const bool done = [&] {
-        if (durable && !plain(db, QStringLiteral("SET LOCAL synchronous_commit TO on"), error)) return false;
-        if (step.kind == SendStep::Replace && !removeStored(db, step, error)) return false;
-        const std::optional<qint64> id = insertClosing(db, p, error);
-        if (!id) return false;
-        if (hooks.inTransaction) hooks.inTransaction(step.key);
-        return insertLines(db, *id, p.records, error) && insertHandedIn(db, *id, p.extras.handedIn, error)
-               && countClosing(db, *id, 1, error);
-    }();
-    if (done && db.commit()) return true;
-    if (done) *error = db.lastError().databaseText();
-    db.rollback();
-    return false;
-}
-
-bool markDeleted(QSqlDatabase& db, const SendStep& step, bool durable, QString* error)
-{
-    if (!db.transaction()) {
-        *error = db.lastError().databaseText();
-        return false;
-    }
-    const bool done = [&] {
-        if (durable && !plain(db, QStringLiteral("SET LOCAL synchronous_commit TO on"), error)) return false;
-        Statement s(db, QStringLiteral("UPDATE pultavo.closing SET deleted_at = now() "
-                                       "WHERE id = ? AND venue = current_user AND deleted_at IS NULL RETURNING id"));
-        s << step.id;
-        if (!s.exec(error)) return false;
-        return !s.query().next() || countClosing(db, step.id, -1, error);
-    }();
-    if (done && db.commit()) return true;
-    if (done) *error = db.lastError().databaseText();
-    db.rollback();
-    return false;
-}
 
 SentState stateOf(const StoredClosings& stored)
 {
@@ -277,22 +73,22 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
         return finish(failure.kind == ConnectFailure::Unreachable ? SendResult::Offline : SendResult::Refused,
                       failure.message(settings));
     }
-    QSqlDatabase& db = connection->db();
-    const SchemaCheck schema = ensureSchema(db);
+    StoreSession store(connection->db());
+    const SchemaCheck schema = ensureSchema(connection->db());
     if (!schema.ready()) {
         result.waiting = offlineCount();
-        return finish(connectionAlive(db) ? SendResult::Refused : SendResult::Offline,
-                      connectionAlive(db) ? schema.message() : lostText(settings));
+        const bool alive = store.alive();
+        return finish(alive ? SendResult::Refused : SendResult::Offline, alive ? schema.message() : lostText(settings));
     }
     QString error;
-    if (!nameVenue(db, settings.venue, &error)) {
+    if (!store.nameVenue(settings.venue, &error)) {
         result.waiting = offlineCount();
         return finish(SendResult::Refused, refusedVenueText(settings, error));
     }
-    std::optional<StoredClosings> stored = storedClosings(db, &error);
+    std::optional<StoredClosings> stored = store.storedClosings(&error);
     if (!stored) {
         result.waiting = offlineCount();
-        return finish(connectionAlive(db) ? SendResult::Refused : SendResult::Offline,
+        return finish(store.alive() ? SendResult::Refused : SendResult::Offline,
                       QStringLiteral("A központ nem adta ki az egység zárásait.") + Crlf + Crlf + error + Crlf);
     }
 
@@ -300,7 +96,7 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
     SentState state = stateOf(*stored);
     // A year of closings goes in one go: the commits do not each wait for
     // the disk; the last one does, and takes the earlier ones with it.
-    plain(db, QStringLiteral("SET synchronous_commit TO off"), nullptr);
+    store.deferDurability();
     int failed = 0;
     QString firstProblem;
     SendResult::Status status = SendResult::Done;
@@ -314,13 +110,13 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
         bool ok = false;
         error.clear();
         if (step.kind == SendStep::MarkDeleted) {
-            ok = markDeleted(db, step, durable, &error);
+            ok = store.markDeleted(step, durable, &error);
             if (ok) {
                 state.remove(step.key);
                 ++result.deleted;
             }
         } else if (const std::optional<ClosingPayload> payload = readPayload(step.key, extras.value(step.key))) {
-            ok = storeClosing(db, step, *payload, durable, hooks, &error);
+            ok = store.storeClosing(step, *payload, durable, hooks.inTransaction, &error);
             if (ok) {
                 state.insert(step.key, payload->fingerprint);
                 ++(step.kind == SendStep::Store ? result.stored : result.replaced);
@@ -331,7 +127,7 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
             continue;
         }
         if (ok) continue;
-        if (!connectionAlive(db)) {
+        if (!store.alive()) {
             status = SendResult::Offline;
             firstProblem = lostText(settings);
             break;
@@ -340,6 +136,19 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
         if (firstProblem.isEmpty())
             firstProblem = QStringLiteral("A(z) ") + QString::number(step.key.year) + u'/' + step.key.fileName
                            + QStringLiteral(" zárás nem került a központba:") + Crlf + error.trimmed() + Crlf;
+    }
+    if (status != SendResult::Offline) {
+        if (hooks.beforeRefresh) hooks.beforeRefresh();
+        if (!store.refreshMonths(&error)) {
+            // The closings are in; the months' sums are made at the next send
+            // (the report sums a noted month from the records meanwhile).
+            if (!store.alive()) {
+                status = SendResult::Offline;
+                firstProblem = lostText(settings);
+            } else if (firstProblem.isEmpty()) {
+                firstProblem = QStringLiteral("A központ havi összesítése nem frissült:") + Crlf + error.trimmed() + Crlf;
+            }
+        }
     }
     if (status == SendResult::Done && failed > 0) status = SendResult::Incomplete;
     writeSentState(state);

@@ -26,6 +26,8 @@ struct SendHooks {
     // Inside a closing's transaction, after its closing row and before its
     // records (a test cuts the connection there).
     std::function<void(const ClosingKey&)> inTransaction;
+    // After the closings, before the monthly product sums are made anew.
+    std::function<void()> beforeRefresh;
     // Set from another thread: the send stops after the closing under way.
     const std::atomic<bool>* cancel = nullptr;
 };

@@ -191,12 +191,17 @@ bool tenVenues()
 {
     static bool done = false;
     if (done) return true;
+    // The COPY's rows are no venue's.
+    adminExec(QStringLiteral("DELETE FROM pultavo.closing WHERE venue = 'copy'"));
     for (int v = 0; v < Venues; ++v) {
         const chain::CentralSettings s =
             v == 0 ? world->venue : world->chain->venue(QStringLiteral("bar_%1").arg(v), QStringLiteral("Egység %1").arg(v));
         if (v > 0) QFile::remove(chain::statePath());
         const chain::SendResult r = chain::sendToCentral(s);
-        if (r.status != chain::SendResult::Done) return false;
+        if (r.status != chain::SendResult::Done) {
+            std::fprintf(stderr, "venue %d: %s\n", v, qPrintable(r.problem));
+            return false;
+        }
     }
     adminExec(QStringLiteral("ANALYZE"));
     done = true;
@@ -208,7 +213,11 @@ void BM_Report(benchmark::State& state)
     if (!world->ok || !tenVenues()) return state.SkipWithError("no data");
     for (auto _ : state) {
         const chain::ReportResult r = chain::loadReport(world->report, {2026, 0, 50});
-        if (!r.report || r.report->venues.size() != Venues) return state.SkipWithError("report failed");
+        if (!r.report || r.report->venues.size() != Venues) {
+            std::fprintf(stderr, "%s (%lld venues)\n", qPrintable(r.problem),
+                         r.report ? qlonglong(r.report->venues.size()) : -1LL);
+            return state.SkipWithError("report failed");
+        }
         benchmark::DoNotOptimize(r.report->products.size());
     }
 }

@@ -112,9 +112,13 @@ CREATE TABLE pultavo.handed_in (
 );
 
 -- The products' consumption and value a venue and month over its live
--- closings, kept with every closing stored or taken back, so that the
--- report of a year of many venues reads a few thousand rows. month 0: the
--- closing's name tells no month.
+-- closings, so that the report of a year of many venues reads a few
+-- thousand rows. month 0: the closing's name tells no month. Kept by the
+-- venue's sends: each closing stored, replaced or marked deleted notes its
+-- month in month_dirty (in the closing's own transaction), and the end of
+-- the send sums the noted months anew at once (refresh_months), which costs
+-- far less than adding up every closing's records one by one. A month
+-- still noted (a send cut short) is summed by the report from the records.
 CREATE TABLE pultavo.product_month (
     venue text NOT NULL DEFAULT current_user,
     year smallint NOT NULL,
@@ -126,36 +130,47 @@ CREATE TABLE pultavo.product_month (
     PRIMARY KEY (venue, year, month, megnevezes)
 );
 
--- Adds a closing's records to the monthly sums (sign 1) or takes them back
--- (sign -1). Runs with the caller's rights, so row-level security holds.
-CREATE FUNCTION pultavo.count_closing(p_closing bigint, p_sign integer) RETURNS void
-LANGUAGE sql SECURITY INVOKER AS $$
-    INSERT INTO pultavo.product_month AS p (venue, year, month, megnevezes, fogyas, ertek, lines)
-    SELECT c.venue, c.year, coalesce(c.month, 0), l.megnevezes,
-           p_sign * sum(l.fogyas), p_sign * sum(l.ertek), p_sign * count(*)
-    FROM pultavo.closing c JOIN pultavo.closing_line l ON l.closing_id = c.id
-    WHERE c.id = p_closing
-    GROUP BY c.venue, c.year, c.month, l.megnevezes
-    ON CONFLICT (venue, year, month, megnevezes) DO UPDATE
-        SET fogyas = p.fogyas + excluded.fogyas,
-            ertek = p.ertek + excluded.ertek,
-            lines = p.lines + excluded.lines;
+CREATE TABLE pultavo.month_dirty (
+    venue text NOT NULL DEFAULT current_user,
+    year smallint NOT NULL,
+    month smallint NOT NULL,
+    PRIMARY KEY (venue, year, month)
+);
+
+-- Sums the login's noted months anew and clears the notes; the number of
+-- months summed. Runs with the caller's rights, so row-level security holds.
+CREATE FUNCTION pultavo.refresh_months() RETURNS integer
+LANGUAGE plpgsql SECURITY INVOKER AS $$
+DECLARE
+    months integer;
+BEGIN
     DELETE FROM pultavo.product_month p
-    USING pultavo.closing c
-    WHERE c.id = p_closing AND p.venue = c.venue AND p.year = c.year
-      AND p.month = coalesce(c.month, 0) AND p.lines = 0;
+    USING pultavo.month_dirty d
+    WHERE d.venue = current_user AND p.venue = d.venue AND p.year = d.year AND p.month = d.month;
+    INSERT INTO pultavo.product_month (venue, year, month, megnevezes, fogyas, ertek, lines)
+    SELECT c.venue, c.year, coalesce(c.month, 0), l.megnevezes, sum(l.fogyas), sum(l.ertek), count(*)
+    FROM pultavo.month_dirty d
+    JOIN pultavo.closing c ON c.venue = d.venue AND c.year = d.year AND coalesce(c.month, 0) = d.month
+                           AND c.deleted_at IS NULL
+    JOIN pultavo.closing_line l ON l.closing_id = c.id
+    WHERE d.venue = current_user
+    GROUP BY 1, 2, 3, 4;
+    DELETE FROM pultavo.month_dirty WHERE venue = current_user;
+    GET DIAGNOSTICS months = ROW_COUNT;
+    RETURN months;
+END
 $$;
-REVOKE ALL ON FUNCTION pultavo.count_closing(bigint, integer) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION pultavo.count_closing(bigint, integer) TO pultavo_venue;
+REVOKE ALL ON FUNCTION pultavo.refresh_months() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION pultavo.refresh_months() TO pultavo_venue;
 
 -- Rights: a venue writes its own rows; the report reads all.
 GRANT SELECT ON pultavo.schema_version TO pultavo_venue, pultavo_report;
 GRANT SELECT, INSERT, UPDATE ON pultavo.venue TO pultavo_venue;
 GRANT SELECT, INSERT, UPDATE, DELETE
-    ON pultavo.closing, pultavo.closing_line, pultavo.handed_in, pultavo.product_month
+    ON pultavo.closing, pultavo.closing_line, pultavo.handed_in, pultavo.product_month, pultavo.month_dirty
     TO pultavo_venue;
 GRANT SELECT ON pultavo.venue, pultavo.closing, pultavo.closing_line, pultavo.handed_in,
-    pultavo.product_month TO pultavo_report;
+    pultavo.product_month, pultavo.month_dirty TO pultavo_report;
 
 ALTER TABLE pultavo.venue ENABLE ROW LEVEL SECURITY;
 CREATE POLICY own_rows ON pultavo.venue TO pultavo_venue
@@ -181,3 +196,8 @@ ALTER TABLE pultavo.product_month ENABLE ROW LEVEL SECURITY;
 CREATE POLICY own_rows ON pultavo.product_month TO pultavo_venue
     USING (venue = current_user) WITH CHECK (venue = current_user);
 CREATE POLICY all_rows ON pultavo.product_month FOR SELECT TO pultavo_report USING (true);
+
+ALTER TABLE pultavo.month_dirty ENABLE ROW LEVEL SECURITY;
+CREATE POLICY own_rows ON pultavo.month_dirty TO pultavo_venue
+    USING (venue = current_user) WITH CHECK (venue = current_user);
+CREATE POLICY all_rows ON pultavo.month_dirty FOR SELECT TO pultavo_report USING (true);

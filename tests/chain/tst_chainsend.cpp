@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(r.status, SendResult::Offline);
         QVERIFY2(r.problem.contains(QStringLiteral("megszakadt")), qPrintable(r.problem));
         QCOMPARE(r.waiting, 2);
-        for (const char* table : {"closing", "closing_line", "handed_in", "product_month"})
+        for (const char* table : {"closing", "closing_line", "handed_in", "product_month", "month_dirty"})
             QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.%1").arg(QLatin1String(table))), 0);
         QCOMPARE(waitingOffline(settings), 2);
 
@@ -222,6 +222,51 @@ private slots:
         QCOMPARE(r.status, SendResult::Done);
         QCOMPARE(r.stored, 2);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing_line")), 12);
+    }
+
+    // Cut after the closings, before their month's product sums were made
+    // anew: the closings stand, the report sums the month from the records,
+    // and the next send makes the sums.
+    void connectionCutBeforeTheMonthsSums()
+    {
+        TestChain chain(server_, QStringLiteral("cutsums"));
+        QVERIFY(chain.ready());
+        Venue venue;
+        const CentralSettings settings = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        venue.join(settings);
+        venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
+        QCOMPARE(sendToCentral(settings).stored, 1);
+        venue.writeClosing(2026, QStringLiteral("Zoli03062200.zar"), closingOf(2));
+        SendHooks hooks;
+        hooks.beforeRefresh = [&] {
+            QVERIFY(chain.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"),
+                               {settings.user}));
+        };
+        const SendResult r = sendToCentral(settings, hooks);
+        QCOMPARE(r.status, SendResult::Offline);
+        QCOMPARE(r.stored, 1);
+        QCOMPARE(r.waiting, 0);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty")), 1);
+        const auto fromRecords = [&] {
+            return count(chain, QStringLiteral("SELECT sum(l.ertek) FROM pultavo.closing_line l JOIN pultavo.closing c "
+                                               "ON c.id = l.closing_id WHERE l.megnevezes = 'Termék 3' AND c.deleted_at IS NULL"));
+        };
+        QVERIFY(count(chain, QStringLiteral("SELECT ertek FROM pultavo.product_month WHERE megnevezes = 'Termék 3'"))
+                != fromRecords());
+        const ReportResult report = loadReport(chain.reportLogin(QStringLiteral("tulaj")), {2026, 3, 50});
+        QVERIFY(report.report);
+        bool found = false;
+        for (const TopProduct& p : report.report->products) {
+            if (p.name != QStringLiteral("Termék 3")) continue;
+            found = true;
+            QCOMPARE(p.ertek.raw(), fromRecords());
+        }
+        QVERIFY(found);
+
+        QCOMPARE(sendToCentral(settings).status, SendResult::Done);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty")), 0);
+        QCOMPARE(count(chain, QStringLiteral("SELECT ertek FROM pultavo.product_month WHERE megnevezes = 'Termék 3'")),
+                 fromRecords());
     }
 
     // Row-level security: a venue's login sees and changes its own rows only.

@@ -40,7 +40,9 @@ void CentralSender::startRound(bool tell)
     }
     running_ = true;
     pool_.start([this, settings, tell] {
-        const chain::SendResult result = chain::sendToCentral(settings, {nullptr, &cancel_});
+        chain::SendHooks hooks;
+        hooks.cancel = &cancel_;
+        const chain::SendResult result = chain::sendToCentral(settings, hooks);
         QMetaObject::invokeMethod(this, [this, result, tell] { roundEnded(result, tell); }, Qt::QueuedConnection);
     });
 }
