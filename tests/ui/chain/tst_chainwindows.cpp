@@ -15,6 +15,9 @@
 #include "support/csvrecords.h"
 #include "support/pg/pgserver.h"
 #include "support/recordedreport.h"
+#include "pdfwords.h"
+#include "print/session.h"
+#include "ui/print/printjob.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"
 #include "ui/closing/shifttablemodel.h"
@@ -22,6 +25,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -181,6 +185,52 @@ private slots:
         }();
         QVERIFY2(all.contains(QStringLiteral("Egység;Zárások;Napok;Forgalom;Hiány értéke;Többlet értéke")), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("Tópart;1;1;")), qPrintable(all));
+    }
+
+    // The report through the real printer into a PDF: the words on the page.
+    void reportPrintedIntoAPdf()
+    {
+        StartFixture f;
+        TestChain chain(server_, QStringLiteral("reportpdf"));
+        QVERIFY(chain.ready());
+        Venue a;
+        a.join(chain.venue(QStringLiteral("bar_a"), QStringLiteral("Tópart")));
+        a.writeClosing(2026, QStringLiteral("Kati03052207.zar"),
+                       {product(QStringLiteral("Sör"), 20, 10, 8, 500), product(QStringLiteral("Pálinka"), 5, 4, 1, 1200)});
+        QCOMPARE(chain::sendToCentral(chain::readCentralSettings()).stored, 1);
+        setProgramDir(f.env.programDir());
+        setWorkingDir(f.env.workingDir());
+        QVERIFY(chain::writeCentralSettings(chain.reportLogin(QStringLiteral("tulaj"))));
+        QVERIFY(updateSettings([](BeallitasRekord& r) {
+            r.AlapNyomtato = -1;
+            r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+            r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+        }));
+        print::resetSession();
+        const QString path = f.env.workingDir() + QStringLiteral("/kimutatas.pdf");
+        ui::PrintJob::setPrinterFactory([&](const QString&) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            return printer;
+        });
+        ui::setPreviewBeforePrint(false);
+        {
+            ui::CentralReportWindow w;
+            w.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(2);
+            w.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+        }
+        ui::PrintJob::setPrinterFactory({});
+        ui::setPreviewBeforePrint(true);
+        const PdfText pdf = readPdf(path);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pages, 1);
+        QStringList words;
+        for (const PdfWord& word : pdf.words) words << word.text;
+        for (const char* expected : {"KÖZPONTI", "KIMUTATÁS", "2026.", "Legjobb", "termékek", "Sör", "Pálinka", "8,00", "4 000 Ft"})
+            QVERIFY2(words.contains(QString::fromUtf8(expected)) || words.join(u' ').contains(QString::fromUtf8(expected)),
+                     expected);
     }
 
     // Without a server the window tells why and shows empty lists.
