@@ -177,27 +177,17 @@ CREATE POLICY own_rows ON pultavo.venue TO pultavo_venue
     USING (login = current_user) WITH CHECK (login = current_user);
 CREATE POLICY all_rows ON pultavo.venue FOR SELECT TO pultavo_report USING (true);
 
-ALTER TABLE pultavo.closing ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_rows ON pultavo.closing TO pultavo_venue
-    USING (venue = current_user) WITH CHECK (venue = current_user);
-CREATE POLICY all_rows ON pultavo.closing FOR SELECT TO pultavo_report USING (true);
-
-ALTER TABLE pultavo.closing_line ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_rows ON pultavo.closing_line TO pultavo_venue
-    USING (venue = current_user) WITH CHECK (venue = current_user);
-CREATE POLICY all_rows ON pultavo.closing_line FOR SELECT TO pultavo_report USING (true);
-
-ALTER TABLE pultavo.handed_in ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_rows ON pultavo.handed_in TO pultavo_venue
-    USING (venue = current_user) WITH CHECK (venue = current_user);
-CREATE POLICY all_rows ON pultavo.handed_in FOR SELECT TO pultavo_report USING (true);
-
-ALTER TABLE pultavo.product_month ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_rows ON pultavo.product_month TO pultavo_venue
-    USING (venue = current_user) WITH CHECK (venue = current_user);
-CREATE POLICY all_rows ON pultavo.product_month FOR SELECT TO pultavo_report USING (true);
-
-ALTER TABLE pultavo.month_dirty ENABLE ROW LEVEL SECURITY;
-CREATE POLICY own_rows ON pultavo.month_dirty TO pultavo_venue
-    USING (venue = current_user) WITH CHECK (venue = current_user);
-CREATE POLICY all_rows ON pultavo.month_dirty FOR SELECT TO pultavo_report USING (true);
+-- Every table of a venue's rows: the venue's login sees and writes the rows
+-- of its login, the report's login reads them all.
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['closing', 'closing_line', 'handed_in', 'product_month', 'month_dirty'] LOOP
+        EXECUTE format('ALTER TABLE pultavo.%I ENABLE ROW LEVEL SECURITY', t);
+        EXECUTE format('CREATE POLICY own_rows ON pultavo.%I TO pultavo_venue '
+                       'USING (venue = current_user) WITH CHECK (venue = current_user)', t);
+        EXECUTE format('CREATE POLICY all_rows ON pultavo.%I FOR SELECT TO pultavo_report USING (true)', t);
+    END LOOP;
+END
+$$;

@@ -30,6 +30,18 @@ ZarasRekord product(const QString& name, double osszesen, double maradvany, doub
     return r;
 }
 
+QList<ZarasRekord> closingOf(int seed)
+{
+    QList<ZarasRekord> records;
+    for (int i = 0; i < 6; ++i) {
+        const double total = 20 + (seed + i) % 7;
+        const double sold = (seed * 3 + i) % 5;
+        const double gap = (seed + i) % 4 == 0 ? 1 : ((seed + i) % 9 == 0 ? -2 : 0);
+        records.append(product(QStringLiteral("Termék %1").arg(i), total, total - sold - gap, sold, 150 + 10 * i + seed % 3));
+    }
+    return records;
+}
+
 Venue::Venue()
 {
     QDir(dir_.path()).mkpath(QStringLiteral("program"));

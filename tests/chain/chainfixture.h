@@ -18,6 +18,10 @@ namespace pultavo::test {
 ZarasRekord product(const QString& name, double osszesen, double maradvany, double fogyas, double egysegar,
                     double vetelezes = 0);
 
+// A closing of six products whose figures depend on the seed: some short,
+// some with stock that appeared.
+QList<ZarasRekord> closingOf(int seed);
+
 class Venue {
 public:
     Venue();

@@ -16,18 +16,9 @@
 
 using namespace pultavo;
 using namespace pultavo::chain;
-using pultavo::test::product;
 using pultavo::test::TestChain;
 using pultavo::test::Venue;
 
-namespace {
-
-QList<ZarasRekord> closing(double sold)
-{
-    return {product(QStringLiteral("Sör"), 20, 20 - sold, sold, 450), product(QStringLiteral("Bor"), 5, 4, 1, 900)};
-}
-
-} // namespace
 
 class TestChainOffline : public QObject {
     Q_OBJECT
@@ -45,12 +36,12 @@ private slots:
         Venue venue;
         const CentralSettings s = chain->venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
         venue.join(s);
-        venue.writeClosing(2026, QStringLiteral("Kati03012200.zar"), closing(3));
+        venue.writeClosing(2026, QStringLiteral("Kati03012200.zar"), test::closingOf(3));
         QCOMPARE(sendToCentral(s).stored, 1);
 
         QVERIFY(server_.stop());
-        venue.writeClosing(2026, QStringLiteral("Zoli03022200.zar"), closing(4));
-        venue.writeClosing(2026, QStringLiteral("Kati03032200.zar"), closing(5));
+        venue.writeClosing(2026, QStringLiteral("Zoli03022200.zar"), test::closingOf(4));
+        venue.writeClosing(2026, QStringLiteral("Kati03032200.zar"), test::closingOf(5));
         SendResult r = sendToCentral(s);
         QCOMPARE(r.status, SendResult::Offline);
         QCOMPARE(r.waiting, 2);

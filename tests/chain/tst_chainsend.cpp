@@ -25,6 +25,7 @@
 
 using namespace pultavo;
 using namespace pultavo::chain;
+using pultavo::test::closingOf;
 using pultavo::test::product;
 using pultavo::test::TestChain;
 using pultavo::test::Venue;
@@ -47,18 +48,11 @@ QList<ZarasRekord> awkwardClosing()
     return records;
 }
 
-// A closing of a few products whose figures depend on the seed: some
-// short, some with a surplus.
-QList<ZarasRekord> closingOf(int seed)
+// The server ends the login's connection, as a network or a server failure would.
+void cut(TestChain& chain, const CentralSettings& login)
 {
-    QList<ZarasRekord> records;
-    for (int i = 0; i < 6; ++i) {
-        const double total = 20 + (seed + i) % 7;
-        const double sold = (seed * 3 + i) % 5;
-        const double gap = (seed + i) % 4 == 0 ? 1 : ((seed + i) % 9 == 0 ? -2 : 0);
-        records.append(product(QStringLiteral("Termék %1").arg(i), total, total - sold - gap, sold, 150 + 10 * i + seed % 3));
-    }
-    return records;
+    QVERIFY(chain.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"),
+                       {login.user}));
 }
 
 qint64 count(TestChain& c, const QString& sql, const QVariantList& values = {})
@@ -206,8 +200,7 @@ private slots:
         int cuts = 0;
         hooks.inTransaction = [&](const ClosingKey&) {
             ++cuts;
-            QVERIFY(chain.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"),
-                               {settings.user}));
+            cut(chain, settings);
         };
         SendResult r = sendToCentral(settings, hooks);
         QCOMPARE(cuts, 1);
@@ -238,10 +231,7 @@ private slots:
         QCOMPARE(sendToCentral(settings).stored, 1);
         venue.writeClosing(2026, QStringLiteral("Zoli03062200.zar"), closingOf(2));
         SendHooks hooks;
-        hooks.beforeRefresh = [&] {
-            QVERIFY(chain.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"),
-                               {settings.user}));
-        };
+        hooks.beforeRefresh = [&] { cut(chain, settings); };
         const SendResult r = sendToCentral(settings, hooks);
         QCOMPARE(r.status, SendResult::Offline);
         QCOMPARE(r.stored, 1);

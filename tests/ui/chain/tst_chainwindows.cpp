@@ -16,8 +16,8 @@
 #include "support/pg/pgserver.h"
 #include "support/recordedreport.h"
 #include "pdfwords.h"
+#include "printintopdf.h"
 #include "print/session.h"
-#include "ui/print/printjob.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"
 #include "ui/closing/shifttablemodel.h"
@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -208,21 +207,12 @@ private slots:
         }));
         print::resetSession();
         const QString path = f.env.workingDir() + QStringLiteral("/kimutatas.pdf");
-        ui::PrintJob::setPrinterFactory([&](const QString&) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            return printer;
-        });
-        ui::setPreviewBeforePrint(false);
         {
+            const PrintIntoPdf printer(path);
             ui::CentralReportWindow w;
             w.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(2);
             w.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
         }
-        ui::PrintJob::setPrinterFactory({});
-        ui::setPreviewBeforePrint(true);
         const PdfText pdf = readPdf(path);
         QVERIFY(pdf.ok);
         QCOMPARE(pdf.pages, 1);

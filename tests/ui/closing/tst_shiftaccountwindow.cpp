@@ -18,6 +18,7 @@
 #include "support/controltree.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
+#include "printintopdf.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -328,21 +329,12 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
     }));
     print::resetSession();
     const QString path = env.workingDir() + QStringLiteral("/elszamolas.pdf");
-    ui::PrintJob::setPrinterFactory([&](const QString&) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        return printer;
-    });
-    ui::setPreviewBeforePrint(false);
     {
+        const PrintIntoPdf printer(path);
         ui::ShiftAccountWindow w;
         child<QTabWidget>(w, "tabs")->setCurrentIndex(2);
         child<QPushButton>(w, "printButton")->click();
     }
-    ui::PrintJob::setPrinterFactory({});
-    ui::setPreviewBeforePrint(true);
     const PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
     QCOMPARE(pdf.pages, 1);
