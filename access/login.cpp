@@ -37,7 +37,7 @@ std::optional<LoginState> recordedUser(const LoginBoxes& boxes)
 {
     const auto password = wholeNumber32(boxes.password);
     if (!password) return std::nullopt;
-    const QList<FelhasznaloRekord> all = users::readAll();
+    const QList<FelhasznaloRekord> all = users::readAll(dataRoot());
     for (int i = 0; i < all.size(); ++i) {
         const FelhasznaloRekord& rec = all[i];
         if (rec.Nev.trimmed() == boxes.name && rec.Jelszo == *password)
@@ -50,7 +50,7 @@ std::optional<LoginState> recordedUser(const LoginBoxes& boxes)
 
 LoginResult attemptLogin(LoginBoxes& boxes)
 {
-    const AlapJelszoSetting setting = readAlapJelszo();
+    const AlapJelszoSetting setting = readAlapJelszo(dataRoot());
     const std::optional<std::int32_t> alap = setting.value;
     if (boxes.name.isEmpty()) boxes.name = adminName();
     // Without a default password an empty box stays empty and matches nobody.
@@ -58,7 +58,7 @@ LoginResult attemptLogin(LoginBoxes& boxes)
     if (emptyPassword && alap) boxes.password = QString::number(*alap);
 
     // Counting also creates a missing users.dat.
-    const bool noUsers = users::count() == 0;
+    const bool noUsers = users::count(dataRoot()) == 0;
     const std::optional<LoginState> user = noUsers ? builtInAdmin(boxes, alap) : recordedUser(boxes);
     if (!user) {
         // The default password decides an empty box and the built-in

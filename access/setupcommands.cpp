@@ -48,14 +48,15 @@ bool usersFailed(const QString& what)
 // start (or the next store) carries out.
 bool masterFailed(const QString& what)
 {
-    if (journal::masterJournal().exists())
+    if (journal::masterJournal(dataRoot()).exists())
         return failed(what, QStringLiteral("A változást a program a következő indításkor befejezi."));
     return usersFailed(what);
 }
 
-bool settingsFailed()
+// The failure names the file and the system's reason.
+bool settingsFailed(const FileError& error)
 {
-    return failed(QStringLiteral("A beállítások mentése nem sikerült!"),
+    return failed(QStringLiteral("A beállítások mentése nem sikerült!") + Crlf + error.text(),
                   QStringLiteral("A Setup.dat változatlan maradt."));
 }
 
@@ -63,7 +64,7 @@ bool settingsFailed()
 // as the login compares names: the stored name without blanks, exactly.
 bool nameInUse(const QString& nev, int except)
 {
-    const QList<FelhasznaloRekord> all = users::readAll();
+    const QList<FelhasznaloRekord> all = users::readAll(dataRoot());
     for (int i = 0; i < all.size(); ++i)
         if (i + 1 != except && all[i].Nev.trimmed() == nev) return true;
     return false;
@@ -109,7 +110,7 @@ FelhasznaloRekord recordOf(const PasswordBoxes& boxes, const Jogok& jogok)
     return rec;
 }
 
-bool isUserRecord(int rec) { return rec >= 2 && rec <= users::count(); }
+bool isUserRecord(int rec) { return rec >= 2 && rec <= users::count(dataRoot()); }
 
 } // namespace
 
@@ -118,7 +119,7 @@ std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial)
     const std::optional<std::int32_t> picked = dialogs().colour(initial);
     if (!picked) return std::nullopt;
     const std::int32_t value = *picked;
-    const bool stored = updateSettings([which, value](BeallitasRekord& r) {
+    const FileStatus stored = updateSettings(dataRoot(), [which, value](BeallitasRekord& r) {
         switch (which) {
         case Colour::FoAblakHatter: r.FoAblakHatter = value; break;
         case Colour::ArulistaSzin: r.ArulistaSzin = value; break;
@@ -126,7 +127,7 @@ std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial)
         }
     });
     if (!stored) {
-        settingsFailed();
+        settingsFailed(stored.error());
         return std::nullopt;
     }
     return value;
@@ -136,50 +137,50 @@ bool saveOptions(const Options& options)
 {
     // The logged-in user's password as it was at the login, against the
     // master password as it is now.
-    const std::optional<std::int32_t> master = users::masterPassword();
+    const std::optional<std::int32_t> master = users::masterPassword(dataRoot());
     if (!master || loginState().AktualisJelszo != *master) {
         if (!acceptedPassword(mesterJelszoKeres(DeletePrompt))) return false;
     }
-    const bool stored = updateSettings([&options](BeallitasRekord& r) {
+    const FileStatus stored = updateSettings(dataRoot(), [&options](BeallitasRekord& r) {
         r.MinFigyel = options.minFigyel ? 1 : 0;
         r.ArJel = options.arJel ? 1 : 0;
         r.Kave = options.kave ? 1 : 0;
         r.KiadasDel = options.kiadasDel ? 1 : 0;
         r.BoltNeve = options.boltNeve; // cut to its 30 characters by the record
     });
-    return stored || settingsFailed();
+    return stored.ok() || settingsFailed(stored.error());
 }
 
 bool savePrinter(const PrinterChoice& choice)
 {
     const std::optional<std::int32_t> number = wholeNumber32(choice.printNum);
     const std::int16_t printNum = number && *number >= 0 && *number <= INT16_MAX ? std::int16_t(*number) : 0;
-    const bool stored = updateSettings([&](BeallitasRekord& r) {
+    const FileStatus stored = updateSettings(dataRoot(), [&](BeallitasRekord& r) {
         r.PrintNum = printNum;
         r.AlapNyomtato = choice.alapNyomtato ? -1 : 0;
         r.BetuTipusSzoveg = choice.betuTipusSzoveg;
         r.BetuTipusSzam = choice.betuTipusSzam;
     });
-    return stored || settingsFailed();
+    return stored.ok() || settingsFailed(stored.error());
 }
 
 QList<UserLine> userList()
 {
-    const QList<FelhasznaloRekord> all = users::readAll();
+    const QList<FelhasznaloRekord> all = users::readAll(dataRoot());
     QList<UserLine> lines;
     for (int i = 1; i < all.size(); ++i) lines.append(UserLine{all[i].Nev.trimmed(), i + 1});
     return lines;
 }
 
-Jogok userRights(int rec) { return users::read(rec).Jogok; }
+Jogok userRights(int rec) { return users::read(dataRoot(), rec).Jogok; }
 
-bool masterIsSet() { return users::read(1).Jelszo != 0; }
+bool masterIsSet() { return users::read(dataRoot(), 1).Jelszo != 0; }
 
 StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
 {
     const bool empty = boxes.jelszo.trimmed().isEmpty();
     if (const std::optional<StoreResult> refused = checkBoxes(boxes, empty, 0)) return *refused;
-    if (!users::append(recordOf(boxes, jogok))) {
+    if (!users::append(dataRoot(), recordOf(boxes, jogok))) {
         usersFailed(QStringLiteral("A felhasználó rögzítése nem sikerült!"));
         return {};
     }
@@ -190,22 +191,22 @@ bool changeRights(int rec, const Jogok& jogok)
 {
     if (!acceptedPassword(mesterJelszoKeres(UserPrompt))) return false;
     if (!isUserRecord(rec)) return false;
-    FelhasznaloRekord user = users::read(rec);
+    FelhasznaloRekord user = users::read(dataRoot(), rec);
     user.Jogok = jogok;
-    return users::write(rec, user) || usersFailed(QStringLiteral("A jogok módosítása nem sikerült!"));
+    return users::write(dataRoot(), rec, user) || usersFailed(QStringLiteral("A jogok módosítása nem sikerült!"));
 }
 
 bool deleteUser(int rec)
 {
     if (!acceptedPassword(mesterJelszoKeres(UserPrompt))) return false;
     if (!isUserRecord(rec)) return false;
-    return users::compact(rec) || usersFailed(QStringLiteral("A felhasználó törlése nem sikerült!"));
+    return users::compact(dataRoot(), rec) || usersFailed(QStringLiteral("A felhasználó törlése nem sikerült!"));
 }
 
 StoreResult storeMaster(const PasswordBoxes& boxes)
 {
     if (const std::optional<StoreResult> refused = checkBoxes(boxes, boxes.jelszo.isEmpty(), 1)) return *refused;
-    if (!users::writeMaster(recordOf(boxes, {}))) {
+    if (!users::writeMaster(dataRoot(), recordOf(boxes, {}))) {
         masterFailed(QStringLiteral("A Mester jelszó rögzítése nem sikerült!"));
         return {};
     }
@@ -217,7 +218,7 @@ StoreResult storeMaster(const PasswordBoxes& boxes)
 bool resetMaster()
 {
     if (!acceptedPassword(mesterJelszoKeres(DeletePrompt))) return false;
-    const std::optional<std::int32_t> alap = alapJelszo();
+    const std::optional<std::int32_t> alap = alapJelszo(dataRoot());
     if (!alap)
         return failed(QStringLiteral("A Pultavo.ini nem tartalmaz érvényes AlapJelszo beállítást,"
                                      " ezért a Mester jelszó nem törölhető!"),
@@ -225,7 +226,7 @@ bool resetMaster()
     FelhasznaloRekord admin;
     admin.Nev = QString::fromLatin1(AdminName);
     admin.Jelszo = *alap;
-    if (!users::writeMaster(admin)) return masterFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
+    if (!users::writeMaster(dataRoot(), admin)) return masterFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
     dialogs().message(QStringLiteral("A Mester jelszó törlve."), RendbenTitle, Buttons::Ok, Icon::Information);
     return true;
 }
@@ -241,6 +242,6 @@ bool mayClose(bool nameEdited, bool nameSaved)
 
 QString mainCaption(const QString& boltNeve) { return QStringLiteral("Pultavo program - ") + boltNeve.trimmed(); }
 
-BeallitasRekord storedSettings() { return readSettings(); }
+BeallitasRekord storedSettings() { return readSettings(dataRoot()); }
 
 } // namespace pultavo::setup

@@ -9,7 +9,24 @@ namespace pultavo::users {
 
 namespace {
 
-TypedRecordFile<FelhasznaloRekord> usersFile() { return TypedRecordFile<FelhasznaloRekord>(path(), OwnerOnly); }
+TypedRecordFile<FelhasznaloRekord> usersFile(const DataRoot& root)
+{
+    return TypedRecordFile<FelhasznaloRekord>(path(root), OwnerOnly);
+}
+
+// xx.dat lies in the working directory, unless a rename could not bring it
+// over to users.dat from there.
+QString workPath(const DataRoot& root)
+{
+    if (sameFileSystem(root.workingDir(), root.programDir()))
+        return root.inWorkingDir(QString::fromLatin1(files::UsersMunka));
+    return sideFilePath(path(root), SideFile::Work);
+}
+
+FileStatus replaceUsers(const DataRoot& root, const QByteArray& image)
+{
+    return replaceFile(path(root), image, OwnerOnly, workPath(root));
+}
 
 // A file's records with record 1 set to rec; nothing when the file cannot be
 // read whole, so that a short read never costs the records it missed.
@@ -24,67 +41,72 @@ std::optional<QByteArray> withMaster(const QString& file, const FelhasznaloRekor
 
 } // namespace
 
-QString path() { return inProgramDir(QString::fromLatin1(files::Users)); }
+QString path(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Users)); }
 
-QString biztPath() { return inSystemDir(QString::fromLatin1(files::Bizt)); }
+QString biztPath(const DataRoot& root) { return root.inSystemDir(QString::fromLatin1(files::Bizt)); }
 
-int count() { return usersFile().count(); }
+int count(const DataRoot& root) { return usersFile(root).count(); }
 
 // Beyond the end: an all-zero record (no name, password 0, no rights).
-FelhasznaloRekord read(int n) { return usersFile().read(n).value_or(FelhasznaloRekord{}); }
-
-std::optional<std::int32_t> masterPassword()
+FelhasznaloRekord read(const DataRoot& root, int n)
 {
-    const auto file = usersFile();
+    return usersFile(root).read(n).value_or(FelhasznaloRekord{});
+}
+
+std::optional<std::int32_t> masterPassword(const DataRoot& root)
+{
+    const auto file = usersFile(root);
     if (file.count() < 1) return 0;
-    const std::optional<FelhasznaloRekord> master = file.read(1);
+    const auto master = file.read(1);
     if (!master) return std::nullopt;
     return master->Jelszo;
 }
 
-QList<FelhasznaloRekord> readAll() { return usersFile().readAll(); }
+QList<FelhasznaloRekord> readAll(const DataRoot& root) { return usersFile(root).readAll(); }
 
-bool write(int n, const FelhasznaloRekord& rec) { return usersFile().write(n, rec); }
+FileStatus write(const DataRoot& root, int n, const FelhasznaloRekord& rec) { return usersFile(root).write(n, rec); }
 
-bool append(const FelhasznaloRekord& rec)
+FileStatus append(const DataRoot& root, const FelhasznaloRekord& rec)
 {
-    const auto file = usersFile();
+    const auto file = usersFile(root);
     if (file.count() > 0) return file.append(rec);
     // Record 1 stays reserved for the administrator, as zero bytes; both
     // records land in one replacement, so no half of them can be left behind.
     QByteArray image(FelhasznaloRekord::Size, '\0');
     image.append(rec.toBytes());
-    return file.raw().replaceAll(image);
+    return replaceUsers(root, image);
 }
 
-bool compact(int k)
+FileStatus compact(const DataRoot& root, int k)
 {
     // Written back whole: a read that fell short must not cost the users it missed.
-    auto read = usersFile().readAllExact();
-    if (!read) return false;
+    auto read = usersFile(root).readAllExact();
+    if (!read) return read.error();
     QList<FelhasznaloRekord> recs = std::move(*read);
-    if (k < 1 || k > recs.size()) return false;
+    if (k < 1 || k > recs.size())
+        return FileError{FileError::Operation::Write, path(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     recs.removeAt(k - 1);
-    return replaceFile(path(), TypedRecordFile<FelhasznaloRekord>::image(recs), OwnerOnly);
+    return replaceUsers(root, TypedRecordFile<FelhasznaloRekord>::image(recs));
 }
 
 // Both copies change together or neither does, even when the process dies
 // between them: the journal's recovery at the next start completes or
 // withdraws the change.
-bool writeMaster(const FelhasznaloRekord& rec)
+bool writeMaster(const DataRoot& root, const FelhasznaloRekord& rec)
 {
-    const journal::Journal master = journal::masterJournal();
+    const journal::Journal master = journal::masterJournal(root);
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.
     if (!master.recover()) return false;
-    if (!fileOps().makeDir(systemDir())) return false;
-    const auto users = withMaster(path(), rec);
-    const auto bizt = withMaster(biztPath(), rec);
-    if (!users || !bizt) return false;
+    if (!fileOps().makeDir(root.systemDir())) return false;
+    const QString users = path(root), bizt = biztPath(root);
+    const auto usersImage = withMaster(users, rec);
+    const auto biztImage = withMaster(bizt, rec);
+    if (!usersImage || !biztImage) return false;
     using journal::Step;
-    const QList<Step> steps{{Step::Replace, journal::stagedPath(path()), path(), {}, 0},
-                            {Step::Replace, journal::stagedPath(biztPath()), biztPath(), {}, 0}};
-    const QList<journal::Staged> staged{{path(), *users, OwnerOnly}, {biztPath(), *bizt, OwnerOnly}};
+    const QList<Step> steps{{Step::Replace, journal::stagedPath(users), users, {}, 0},
+                            {Step::Replace, journal::stagedPath(bizt), bizt, {}, 0}};
+    const QList<journal::Staged> staged{{users, *usersImage, OwnerOnly}, {bizt, *biztImage, OwnerOnly}};
     return journal::change(master, staged, steps).status == journal::Outcome::Completed;
 }
 

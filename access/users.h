@@ -5,6 +5,8 @@
 // working directory is the work file of a compaction. The password files are
 // readable and writable by their owner only.
 
+#include "core/fileops.h"
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QList>
@@ -12,23 +14,23 @@
 
 namespace pultavo::users {
 
-QString path();
-int count();
+QString path(const DataRoot& root);
+int count(const DataRoot& root);
 // Record n; a record beyond the end reads as all zeros.
-FelhasznaloRekord read(int n);
+FelhasznaloRekord read(const DataRoot& root, int n);
 // The master password: Jelszo of record 1, 0 when the file has no record 1.
 // Nothing when record 1 is there but cannot be read, so that a failed read
 // never stands for the zero password that anybody could type.
-std::optional<std::int32_t> masterPassword();
-QList<FelhasznaloRekord> readAll();
-bool write(int n, const FelhasznaloRekord& rec);
+std::optional<std::int32_t> masterPassword(const DataRoot& root);
+QList<FelhasznaloRekord> readAll(const DataRoot& root);
+FileStatus write(const DataRoot& root, int n, const FelhasznaloRekord& rec);
 // At count + 1, but at 2 when the file is empty (record 1 stays the administrator's).
-bool append(const FelhasznaloRekord& rec);
+FileStatus append(const DataRoot& root, const FelhasznaloRekord& rec);
 // Deletes record k through xx.dat; the users after it move down one number.
-bool compact(int k);
+FileStatus compact(const DataRoot& root, int k);
 // Writes the administrator record into users.dat and biztfile.dat, both or
 // neither (see core/journal.h).
-bool writeMaster(const FelhasznaloRekord& rec);
-QString biztPath();
+bool writeMaster(const DataRoot& root, const FelhasznaloRekord& rec);
+QString biztPath(const DataRoot& root);
 
 } // namespace pultavo::users

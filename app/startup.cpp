@@ -6,7 +6,7 @@ namespace pultavo::app {
 
 std::unique_ptr<DataFolderLock> openDataFolders()
 {
-    std::unique_ptr<DataFolderLock> lock = lockDataFolders();
+    std::unique_ptr<DataFolderLock> lock = lockDataFolders(dataRoot());
     if (!lock) return nullptr;
     // A change (a closing, a master password) that a dying run left half
     // done is finished or undone before anything reads the files, and only

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/fileops.h"
+#include "core/inifile.h"
 #include "core/journal.h"
 #include "core/paths.h"
 
@@ -63,42 +64,25 @@ QString freeName(const QString& folder, const QDateTime& when)
     return dir.filePath(name);
 }
 
-QString iniPath() { return inProgramDir(QString::fromLatin1(files::Installation)); }
+QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
 
 } // namespace
 
-QString backupFolder()
+QString backupFolder(const DataRoot& root)
 {
-    const QSettings ini(iniPath(), QSettings::IniFormat);
+    const QSettings ini(iniPath(root), QSettings::IniFormat);
     const QString set = ini.value(QStringLiteral("Mentes/Mappa")).toString().trimmed();
-    if (set.isEmpty()) return inProgramDir(QStringLiteral("Mentes"));
-    return QDir(programDir()).absoluteFilePath(set);
+    if (set.isEmpty()) return root.inProgramDir(QStringLiteral("Mentes"));
+    return QDir(root.programDir()).absoluteFilePath(set);
 }
 
-bool setBackupFolder(const QString& folder)
+bool setBackupFolder(const DataRoot& root, const QString& folder)
 {
-    // The file is rewritten by hand rather than by QSettings, so that it
-    // goes through the file layer and keeps its other lines as they are.
-    const QByteArray old = fileOps().read(iniPath()).value_or(QByteArray());
-    QStringList lines = QString::fromUtf8(old).split(QStringLiteral("\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    const QString entry = QStringLiteral("Mappa=") + QDir::fromNativeSeparators(folder);
-    qsizetype section = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).trimmed() == QLatin1String("[Mentes]")) section = i;
-    if (section < 0) {
-        lines << QString() << QStringLiteral("[Mentes]") << entry;
-    } else {
-        qsizetype i = section + 1;
-        for (; i < lines.size() && !lines.at(i).trimmed().startsWith(u'['); ++i) {
-            if (lines.at(i).trimmed().startsWith(QLatin1String("Mappa="))) {
-                lines[i] = entry;
-                break;
-            }
-        }
-        if (i >= lines.size() || lines.at(i).trimmed().startsWith(u'[')) lines.insert(section + 1, entry);
-    }
-    return replaceFile(iniPath(), (lines.join(u'\n') + u'\n').toUtf8());
+    // Through the file layer, the file's other lines kept as they are, the
+    // folder written so that QSettings reads it back whatever it holds.
+    return ini::setValues(iniPath(root), QStringLiteral("Mentes"),
+                          {{QStringLiteral("Mappa"), QDir::fromNativeSeparators(folder)}})
+        .ok();
 }
 
 QString archiveName(const QDateTime& when)
@@ -116,7 +100,7 @@ std::optional<QDateTime> archiveTime(const QString& fileName)
     return when;
 }
 
-Made makeBackup(const QString& folder)
+Made makeBackup(const DataRoot& root, const QString& folder)
 {
     Made made;
     QList<ZipEntry> entries;
@@ -124,10 +108,10 @@ Made makeBackup(const QString& folder)
     manifest.version = QStringLiteral(PULTAVO_VERSION);
     manifest.created = clock().now();
     QStringList paths;
-    for (const DataFile& file : currentDataFiles()) {
-        const auto data = fileOps().read(file.diskPath());
+    for (const DataFile& file : currentDataFiles(root)) {
+        const auto data = fileOps().read(file.diskPath(root));
         if (!data) {
-            made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath()));
+            made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
             return made;
         }
         entries.append(ZipEntry{file.archivePath(), *data});
@@ -281,13 +265,13 @@ Checked verifyArchive(const QByteArray& bytes)
     return checked;
 }
 
-Restored restoreFiles(const Verified& verified, QString* failedFile)
+Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile)
 {
     QList<journal::Staged> staged;
     QList<journal::Step> removals, replacements;
     QSet<QString> restored;
     for (const auto& [file, data] : verified.files) {
-        const QString target = file.diskPath();
+        const QString target = file.diskPath(root);
         restored.insert(target);
         if (!fileOps().makeDir(QFileInfo(target).absolutePath())) {
             if (failedFile) *failedFile = QFileInfo(target).absolutePath();
@@ -302,8 +286,8 @@ Restored restoreFiles(const Verified& verified, QString* failedFile)
         step.to = target;
         replacements.append(step);
     }
-    for (const DataFile& file : currentDataFiles()) {
-        const QString path = file.diskPath();
+    for (const DataFile& file : currentDataFiles(root)) {
+        const QString path = file.diskPath(root);
         if (restored.contains(path)) continue;
         const auto digest = journal::fileDigest(path);
         if (!digest) {
@@ -317,7 +301,7 @@ Restored restoreFiles(const Verified& verified, QString* failedFile)
         removals.append(step);
     }
     // The removals first: the journal's last step is a rename.
-    const journal::Outcome outcome = journal::change(journal::restoreJournal(), staged, removals + replacements);
+    const journal::Outcome outcome = journal::change(journal::restoreJournal(root), staged, removals + replacements);
     if (failedFile) *failedFile = outcome.failure.file;
     switch (outcome.status) {
     case journal::Outcome::Completed: return Restored::Completed;
@@ -329,8 +313,8 @@ Restored restoreFiles(const Verified& verified, QString* failedFile)
 
 void afterClosing()
 {
-    const QString folder = backupFolder();
-    const Made made = makeBackup(folder);
+    const QString folder = backupFolder(dataRoot());
+    const Made made = makeBackup(dataRoot(), folder);
     if (!made.ok) {
         showError(QStringLiteral("A zárás elkészült, de az adatmentés nem: %1.").arg(made.problem));
         return;
@@ -340,7 +324,7 @@ void afterClosing()
 
 void mentesMost()
 {
-    const QString folder = backupFolder();
+    const QString folder = backupFolder(dataRoot());
     const auto where = dialogs().choose(
         Title, QStringLiteral("Hová készüljön a mentés?"),
         {QStringLiteral("A mentési mappába (%1)").arg(native(folder)),
@@ -352,7 +336,7 @@ void mentesMost()
         if (!chosen) return;
         target = *chosen;
     }
-    const Made made = makeBackup(target);
+    const Made made = makeBackup(dataRoot(), target);
     if (!made.ok) {
         showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(made.problem));
         return;
@@ -367,7 +351,7 @@ bool visszaallitas()
     // Putting back old data wipes out what was recorded since: the master
     // password guards it, as it guards the deletion of closings.
     if (!acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés Visszaállításhoz")))) return false;
-    QString folder = backupFolder();
+    QString folder = backupFolder(dataRoot());
     QList<ArchiveInfo> archives = listArchives(folder);
     QStringList items;
     for (const ArchiveInfo& info : archives) items.append(describe(info));
@@ -406,14 +390,14 @@ bool visszaallitas()
                           RestoreTitle, Buttons::YesNo, Icon::Question, Answer::No)
         != Answer::Yes)
         return false;
-    const Made before = makeBackup(folder);
+    const Made before = makeBackup(dataRoot(), folder);
     if (!before.ok) {
         showError(QStringLiteral("A mostani adatokról nem készült mentés (%1), ezért a visszaállítás elmaradt.")
                       .arg(before.problem));
         return false;
     }
     QString failed;
-    switch (restoreFiles(*checked.verified, &failed)) {
+    switch (restoreFiles(dataRoot(), *checked.verified, &failed)) {
     case Restored::Completed:
         dialogs().message(QStringLiteral("Az adatok visszaállítva."), RestoreTitle, Buttons::Ok, Icon::Information);
         return true;
@@ -430,15 +414,15 @@ bool visszaallitas()
 
 void chooseBackupFolder()
 {
-    const auto chosen = dialogs().folder(QStringLiteral("A mentések mappája"), backupFolder());
+    const auto chosen = dialogs().folder(QStringLiteral("A mentések mappája"), backupFolder(dataRoot()));
     if (!chosen) return;
-    if (!setBackupFolder(*chosen))
-        showError(QStringLiteral("A beállítás nem írható: %1").arg(native(iniPath())));
+    if (!setBackupFolder(dataRoot(), *chosen))
+        showError(QStringLiteral("A beállítás nem írható: %1").arg(native(iniPath(dataRoot()))));
 }
 
 void reminder()
 {
-    const QString folder = backupFolder();
+    const QString folder = backupFolder(dataRoot());
     const auto newest = newestArchive(folder);
     const QDateTime now = clock().now();
     if (newest && newest->daysTo(now) <= ReminderDays) return;
@@ -448,7 +432,7 @@ void reminder()
                           Icon::Question)
         != Answer::Yes)
         return;
-    const Made made = makeBackup(folder);
+    const Made made = makeBackup(dataRoot(), folder);
     if (!made.ok) {
         showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(made.problem));
         return;

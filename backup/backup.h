@@ -17,22 +17,22 @@ namespace pultavo::backup {
 
 // The backup folder: [Mentes] Mappa in Pultavo.ini, by default the folder
 // Mentes in the program folder.
-QString backupFolder();
+QString backupFolder(const DataRoot& root);
 // Sets it in Pultavo.ini (rewritten whole through the file layer).
-bool setBackupFolder(const QString& folder);
+bool setBackupFolder(const DataRoot& root, const QString& folder);
 
 // The name of an archive made at a time: Pultavo-20260305-220700.zip.
 QString archiveName(const QDateTime& when);
 // When an archive of that name was made; nothing for another file's name.
 std::optional<QDateTime> archiveTime(const QString& fileName);
 
-// An archive of the data files there are now.
+// An archive of the data files the root holds now.
 struct Made {
     bool ok = false;
     QString path;
     QString problem; // in Hungarian, for the user
 };
-Made makeBackup(const QString& folder);
+Made makeBackup(const DataRoot& root, const QString& folder);
 
 // Of the archive names given, those the rotation removes: all but the
 // newest of each of the last 14 days and of each of the last 12 months
@@ -70,9 +70,10 @@ Checked verifyArchive(const QByteArray& bytes);
 // Puts the files back all-or-nothing: the data files not in the archive
 // are removed, the others replaced, through the restore journal.
 enum class Restored { Completed, NotChanged, NotFinished };
-Restored restoreFiles(const Verified& verified, QString* failedFile = nullptr);
+Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile = nullptr);
 
-// The commands, with their questions and messages through the dialog seam.
+// The commands, on the running program's data root, with their questions
+// and messages through the dialog seam.
 // After a completed daily closing: an archive into the backup folder and
 // the rotation; a failure is told, the closing stands.
 void afterClosing();

@@ -42,12 +42,12 @@ bool isClosingName(const QString& name)
            && !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.');
 }
 
-QString folderOf(Root root)
+QString folderOf(const DataRoot& data, Root root)
 {
     switch (root) {
-    case Root::Program: return programDir();
-    case Root::Working: return workingDir();
-    case Root::System: return systemDir();
+    case Root::Program: return data.programDir();
+    case Root::Working: return data.workingDir();
+    case Root::System: return data.systemDir();
     }
     return {};
 }
@@ -62,9 +62,9 @@ QString keyOf(Root root)
     return {};
 }
 
-void addExisting(QList<DataFile>& out, Root root, const QStringList& names)
+void addExisting(QList<DataFile>& out, const DataRoot& data, Root root, const QStringList& names)
 {
-    const QDir dir(folderOf(root));
+    const QDir dir(folderOf(data, root));
     for (const QString& name : names)
         if (QFileInfo(dir.filePath(name)).isFile()) out.append(DataFile{root, name});
 }
@@ -73,21 +73,21 @@ void addExisting(QList<DataFile>& out, Root root, const QStringList& names)
 
 QString DataFile::archivePath() const { return keyOf(root) + u'/' + relative; }
 
-QString DataFile::diskPath() const { return QDir(folderOf(root)).filePath(relative); }
+QString DataFile::diskPath(const DataRoot& data) const { return QDir(folderOf(data, root)).filePath(relative); }
 
-QList<DataFile> currentDataFiles()
+QList<DataFile> currentDataFiles(const DataRoot& root)
 {
     QList<DataFile> out;
-    addExisting(out, Root::Program, programFiles());
-    const QDir program(programDir());
+    addExisting(out, root, Root::Program, programFiles());
+    const QDir program(root.programDir());
     for (const QString& year : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!isYear(year)) continue;
         const QDir folder(program.filePath(year));
         for (const QString& name : folder.entryList({QStringLiteral("*.zar")}, QDir::Files, QDir::Name))
             if (isClosingName(name)) out.append(DataFile{Root::Program, year + u'/' + name});
     }
-    addExisting(out, Root::Working, workingFiles());
-    addExisting(out, Root::System, systemFiles());
+    addExisting(out, root, Root::Working, workingFiles());
+    addExisting(out, root, Root::System, systemFiles());
     return out;
 }
 

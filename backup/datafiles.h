@@ -5,6 +5,8 @@
 // archive by its folder's key and its path relative to that folder
 // ("program/2026/Anna03012200.zar", "munka/keszlet.dat", "rendszer/biztfile.dat").
 
+#include "core/paths.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -18,14 +20,14 @@ struct DataFile {
     QString relative; // "Setup.dat", "2026/Anna03012200.zar"
     // The path in an archive: the root's key, "/", the relative path.
     QString archivePath() const;
-    // The file on disk.
-    QString diskPath() const;
+    // The file on disk in a data root.
+    QString diskPath(const DataRoot& root) const;
     bool operator==(const DataFile&) const = default;
 };
 
-// The data files there are now, in a fixed order (program, working,
+// The data files the root holds now, in a fixed order (program, working,
 // system; the year folders in name order).
-QList<DataFile> currentDataFiles();
+QList<DataFile> currentDataFiles(const DataRoot& root);
 
 // An archive path back as a data file; nothing for a path that would land
 // anywhere else than a data file of the three folders (an unknown root, a

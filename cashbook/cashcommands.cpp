@@ -58,7 +58,7 @@ bool done(const Hiba& failure)
 Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 {
     Rebuild out;
-    cashfile::Entries own = cashfile::readAllChecked(setup.book);
+    cashfile::Entries own = cashfile::readAll(dataRoot(), setup.book);
     if (own.hiba.failed()) {
         reportOnce(own.hiba, memo);
         out.ok = false;
@@ -75,7 +75,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
     }
     out.osszes = ftTotal(listing.total);
     if (setup.balance) {
-        const cashfile::Entries revenues = cashfile::readAllChecked(CashBook::Bevetele);
+        const cashfile::Entries revenues = cashfile::readAll(dataRoot(), CashBook::Bevetele);
         if (revenues.hiba.failed()) {
             reportOnce(revenues.hiba, memo);
             out.ok = false;
@@ -90,7 +90,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 
 std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
 {
-    const cashfile::Entries source = cashfile::readAllChecked(setup.hoverBook);
+    const cashfile::Entries source = cashfile::readAll(dataRoot(), setup.hoverBook);
     if (source.hiba.failed()) {
         reportOnce(source.hiba, memo);
         return std::nullopt;
@@ -117,14 +117,14 @@ Outcome rogzites(CashBook book, const EntryBoxes& boxes)
     const QString question = QStringLiteral("Biztos jók az adatok ?") + LfCr + QStringLiteral("Összeg: ")
                              + boxes.osszeg + QStringLiteral(" Ft.") + LfCr;
     if (!yes(question, QStringLiteral(" Rögzítés !"))) return {};
-    return {done(cashfile::appendChecked(book, CashEntry{boxes.datum, amount.value, boxes.leiras})), false};
+    return {done(cashfile::append(dataRoot(), book, CashEntry{boxes.datum, amount.value, boxes.leiras})), false};
 }
 
 Outcome torles(CashBook book, int rec)
 {
-    if (cashfile::count(book) == 0) return {};
+    if (cashfile::count(dataRoot(), book) == 0) return {};
     const cashfile::Record record = rec == 0 ? cashfile::Record{std::nullopt, hibaOf(Failure::OutOfRange)}
-                                             : cashfile::readChecked(book, rec);
+                                             : cashfile::read(dataRoot(), book, rec);
     if (!record.entry) {
         hibaUzenet(record.hiba);
         return {};
@@ -132,7 +132,7 @@ Outcome torles(CashBook book, int rec)
     const QString question = QStringLiteral("Biztos törölhető a(z)") + LfCr + LfCr + record.entry->Leiras + LfCr
                              + ftTotal(record.entry->Osszeg) + LfCr + LfCr + QStringLiteral("   Tétel?");
     if (!yes(question, TorlesCim)) return {};
-    return {done(cashfile::blankChecked(book, rec)), false};
+    return {done(cashfile::blank(dataRoot(), book, rec)), false};
 }
 
 Outcome torlesMind(CashBook book)
@@ -141,7 +141,7 @@ Outcome torlesMind(CashBook book)
                              + QStringLiteral("   Még  V I S S Z A léphet!") + LfCr + LfCr
                              + QStringLiteral("A NEM gomb megnyomásával...");
     if (!yes(question, TorlesCim)) return {};
-    return {done(cashfile::removeFileChecked(book)), false};
+    return {done(cashfile::removeFile(dataRoot(), book)), false};
 }
 
 int modositandoTetel(int selectedRec)
@@ -155,7 +155,7 @@ int modositandoTetel(int selectedRec)
 std::optional<Original> betoltes(CashBook book, int modositandoTetel)
 {
     if (modositandoTetel == 0) return std::nullopt;
-    const cashfile::Record record = cashfile::readChecked(book, modositandoTetel);
+    const cashfile::Record record = cashfile::read(dataRoot(), book, modositandoTetel);
     if (!record.entry) {
         hibaUzenet(record.hiba);
         return std::nullopt;
@@ -170,7 +170,7 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
         hiba(amountProblemText(amount.problem));
         return {false, true};
     }
-    const cashfile::Record record = cashfile::readChecked(book, modositandoTetel);
+    const cashfile::Record record = cashfile::read(dataRoot(), book, modositandoTetel);
     if (!record.entry) {
         hibaUzenet(record.hiba);
         return {};
@@ -181,7 +181,7 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
                              + record.entry->Leiras + Crlf + ftTotal(record.entry->Osszeg) + Crlf + Crlf
                              + QStringLiteral("MÓDOSÍTOTT adatok:") + Crlf + newAmount + Crlf + boxes.ujSzoveg.trimmed() + Crlf + Crlf + QStringLiteral("   Tétel?");
     if (!yes(question, TorlesCim)) return {};
-    return {done(cashfile::rewriteChecked(book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
+    return {done(cashfile::rewrite(dataRoot(), book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
 }
 
 int descriptionLength(CashBook book) { return cashfile::leirasWidth(book); }

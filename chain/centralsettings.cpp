@@ -23,12 +23,12 @@ bool CentralSettings::configured() const
            && !venue.trimmed().isEmpty();
 }
 
-QString settingsFile() { return inProgramDir(QString::fromLatin1(files::Installation)); }
+QString settingsFile(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
 
-CentralSettings readCentralSettings()
+CentralSettings readCentralSettings(const DataRoot& root)
 {
     CentralSettings s;
-    const QString path = settingsFile();
+    const QString path = settingsFile(root);
     if (!QFileInfo::exists(path)) return s;
     const QSettings ini(path, QSettings::IniFormat);
     s.host = ini.value(key("Kiszolgalo")).toString().trimmed();
@@ -43,15 +43,8 @@ CentralSettings readCentralSettings()
     return s;
 }
 
-bool writeCentralSettings(const CentralSettings& s)
+FileStatus writeCentralSettings(const DataRoot& root, const CentralSettings& s)
 {
-    const QString path = settingsFile();
-    QString text;
-    if (QFileInfo::exists(path)) {
-        const auto bytes = fileOps().read(path);
-        if (!bytes) return false;
-        text = QString::fromUtf8(*bytes);
-    }
     const ini::Values values = {
         {QStringLiteral("Kiszolgalo"), s.host.trimmed()},
         {QStringLiteral("Port"), QString::number(s.port)},
@@ -63,7 +56,7 @@ bool writeCentralSettings(const CentralSettings& s)
     };
     // Written beside with the owner's rights only, then renamed into place:
     // the password is never readable by others, not even for a moment.
-    return bool(replaceFile(path, ini::withValues(text, Section, values).toUtf8(), OwnerOnly));
+    return ini::setValues(settingsFile(root), Section, values, OwnerOnly);
 }
 
 } // namespace pultavo::chain

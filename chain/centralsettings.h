@@ -15,6 +15,9 @@
 // only, since it holds the password. The password is never shown again
 // nor written anywhere else.
 
+#include "core/fileops.h"
+#include "core/paths.h"
+
 #include <QString>
 
 namespace pultavo::chain {
@@ -35,14 +38,14 @@ struct CentralSettings {
 };
 
 // Read afresh at every use; a missing file or section is a venue on its own.
-CentralSettings readCentralSettings();
+CentralSettings readCentralSettings(const DataRoot& root);
 
 // Stores every key of the section, the rest of Pultavo.ini kept as it was;
-// the file is replaced whole and readable by its owner only. False when
-// it cannot be written (the file then stays as it was).
-bool writeCentralSettings(const CentralSettings& settings);
+// the file is replaced whole and readable by its owner only. A failure when
+// it cannot be read or written (the file then stays as it was).
+FileStatus writeCentralSettings(const DataRoot& root, const CentralSettings& settings);
 
 // The full path of Pultavo.ini, for messages.
-QString settingsFile();
+QString settingsFile(const DataRoot& root);
 
 } // namespace pultavo::chain

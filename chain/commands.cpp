@@ -6,7 +6,6 @@
 #include "access/access.h"
 #include "core/dialogs.h"
 
-#include <QDir>
 
 namespace pultavo::chain {
 
@@ -23,7 +22,7 @@ std::optional<CentralSettings> refuse(const QString& text, CentralBox box, Centr
 
 } // namespace
 
-std::optional<CentralSettings> settingsFromBoxes(const CentralBoxes& b, CentralBox* focus)
+std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const CentralBoxes& b, CentralBox* focus)
 {
     CentralSettings s;
     s.host = b.kiszolgalo.trimmed();
@@ -31,7 +30,7 @@ std::optional<CentralSettings> settingsFromBoxes(const CentralBoxes& b, CentralB
     s.user = b.felhasznalo.trimmed();
     s.venue = b.egyseg.trimmed();
     s.tls = b.tls;
-    s.password = b.jelszo.isEmpty() ? readCentralSettings().password : b.jelszo;
+    s.password = b.jelszo.isEmpty() ? readCentralSettings(root).password : b.jelszo;
     const bool leaving = s.host.isEmpty() && s.database.isEmpty() && s.user.isEmpty() && s.venue.isEmpty();
     if (leaving) {
         s.password.clear();
@@ -51,14 +50,14 @@ std::optional<CentralSettings> settingsFromBoxes(const CentralBoxes& b, CentralB
     return s;
 }
 
-CentralSaveResult kozpontRogzites(const CentralBoxes& boxes)
+CentralSaveResult kozpontRogzites(const DataRoot& root, const CentralBoxes& boxes)
 {
     CentralSaveResult result;
-    const std::optional<CentralSettings> settings = settingsFromBoxes(boxes, &result.focus);
+    const std::optional<CentralSettings> settings = settingsFromBoxes(root, boxes, &result.focus);
     if (!settings) return result;
     if (!acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés a központi beállításokhoz")))) return result;
-    if (!writeCentralSettings(*settings)) {
-        showError(QStringLiteral("A beállítás nem menthető ide:") + Crlf + QDir::toNativeSeparators(settingsFile()) + Crlf);
+    if (const FileStatus written = writeCentralSettings(root, *settings); !written) {
+        showError(QStringLiteral("A beállítás nem menthető:") + Crlf + written.error().text() + Crlf);
         return result;
     }
     result.stored = true;

@@ -32,11 +32,11 @@ struct CentralSaveResult {
 // The settings the boxes give, with the stored password when the box is
 // empty; nothing (with the refusal told) when a box is wrong. Every box
 // empty is a venue leaving the chain.
-std::optional<CentralSettings> settingsFromBoxes(const CentralBoxes& boxes, CentralBox* focus);
+std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const CentralBoxes& boxes, CentralBox* focus);
 
 // "&Rögzítés": checks the boxes, asks the master password, stores them in
 // Pultavo.ini (owner-only) and tells that it did.
-CentralSaveResult kozpontRogzites(const CentralBoxes& boxes);
+CentralSaveResult kozpontRogzites(const DataRoot& root, const CentralBoxes& boxes);
 
 // "Kapcsolat &próbája" (after settingsFromBoxes): connects, checks the
 // store's version and gives the message that tells how it went; the window

@@ -14,11 +14,11 @@ QByteArray sha256Of(const QByteArray& bytes) { return QCryptographicHash::hash(b
 
 // A closing's bytes; nothing when it cannot be read, or when it is cut
 // inside a record (the shift account does not count it either).
-std::optional<QByteArray> closingBytes(const ClosingKey& key)
+std::optional<QByteArray> closingBytes(const DataRoot& root, const ClosingKey& key)
 {
-    const std::optional<QString> path = archive::closingPath(archive::entryOf(key.year, key.fileName));
+    const std::optional<QString> path = archive::closingPath(root, archive::entryOf(key.year, key.fileName));
     if (!path || QFileInfo(*path).size() % ZarasRekord::Size != 0) return std::nullopt;
-    return closingfiles::readExistingBytes(*path);
+    return closingfiles::readExistingBytes(*path).optional();
 }
 
 } // namespace
@@ -32,28 +32,29 @@ QByteArray Extras::sha256() const
     return hash.result();
 }
 
-QHash<ClosingKey, Extras> readExtras()
+QHash<ClosingKey, Extras> readExtras(const DataRoot& root)
 {
     QHash<ClosingKey, Extras> out;
-    for (const handedin::HandedInRecord& r : handedin::readHandedIn().records)
+    for (const handedin::HandedInRecord& r : handedin::readHandedIn(root).records)
         out[{r.year, r.fileName}].handedIn.append(r);
-    const QHash<ClosingKey, CashTotals> cash = readClosingCash();
+    const QHash<ClosingKey, CashTotals> cash = readClosingCash(root);
     for (auto it = cash.begin(); it != cash.end(); ++it) out[it.key()].cash = it.value();
     return out;
 }
 
-LocalScan scanLocal(const QHash<ClosingKey, Extras>& extras)
+LocalScan scanLocal(const DataRoot& root, const QHash<ClosingKey, Extras>& extras)
 {
     LocalScan scan;
-    for (const int year : closingfiles::years()) {
-        const archive::ClosingsList list = archive::lista2Feltoltes(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+    for (const int year : closingfiles::years(root)) {
+        const archive::ClosingsList list =
+            archive::lista2Feltoltes(root, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
         if (list.failed) {
             scan.unlistedYears.append(year);
             continue;
         }
         for (const archive::ClosingEntry& entry : list.entries) {
             const ClosingKey key{year, entry.fileName};
-            const std::optional<QByteArray> bytes = closingBytes(key);
+            const std::optional<QByteArray> bytes = closingBytes(root, key);
             if (!bytes) {
                 scan.unreadable.append(key);
                 continue;
@@ -92,9 +93,9 @@ std::optional<ClosingPayload> buildPayload(const ClosingKey& key, const QByteArr
     return p;
 }
 
-std::optional<ClosingPayload> readPayload(const ClosingKey& key, const Extras& extras)
+std::optional<ClosingPayload> readPayload(const DataRoot& root, const ClosingKey& key, const Extras& extras)
 {
-    const std::optional<QByteArray> bytes = closingBytes(key);
+    const std::optional<QByteArray> bytes = closingBytes(root, key);
     if (!bytes) return std::nullopt;
     return buildPayload(key, *bytes, extras);
 }

@@ -30,7 +30,7 @@ struct Extras {
 };
 
 // The extras of every closing that has any, from atadott.dat and the cash side file.
-QHash<ClosingKey, Extras> readExtras();
+QHash<ClosingKey, Extras> readExtras(const DataRoot& root);
 
 struct LocalClosing {
     ClosingKey key;
@@ -44,7 +44,7 @@ struct LocalScan {
 };
 
 // Reads and fingerprints every closing of the program directory.
-LocalScan scanLocal(const QHash<ClosingKey, Extras>& extras);
+LocalScan scanLocal(const DataRoot& root, const QHash<ClosingKey, Extras>& extras);
 
 // A closing as the central store keeps it.
 struct ClosingPayload {
@@ -66,6 +66,6 @@ struct ClosingPayload {
 // end inside a record (a closing cut short is no closing to count).
 std::optional<ClosingPayload> buildPayload(const ClosingKey& key, const QByteArray& bytes, const Extras& extras);
 // Reads the closing's file; nothing when it is missing, unreadable or cut.
-std::optional<ClosingPayload> readPayload(const ClosingKey& key, const Extras& extras);
+std::optional<ClosingPayload> readPayload(const DataRoot& root, const ClosingKey& key, const Extras& extras);
 
 } // namespace pultavo::chain

@@ -48,12 +48,12 @@ int countWaiting(const LocalScan& scan, const StoredClosings& stored) { return i
 
 } // namespace
 
-SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks)
+SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, const SendHooks& hooks)
 {
     SendResult result;
     if (!settings.configured()) return result;
-    const QHash<ClosingKey, Extras> extras = readExtras();
-    const LocalScan scan = scanLocal(extras);
+    const QHash<ClosingKey, Extras> extras = readExtras(root);
+    const LocalScan scan = scanLocal(root, extras);
     result.unreadable = int(scan.unreadable.size());
     auto finish = [&result](SendResult::Status status, const QString& problem = QString()) {
         result.status = status;
@@ -62,8 +62,7 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
         return result;
     };
     const auto offlineCount = [&] {
-        const std::optional<SentState> state = readSentState();
-        return countWaiting(scan, storedFrom(state.value_or(SentState())));
+        return countWaiting(scan, storedFrom(readSentState(root).value_or(SentState())));
     };
 
     ConnectFailure failure;
@@ -115,7 +114,7 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
                 state.remove(step.key);
                 ++result.deleted;
             }
-        } else if (const std::optional<ClosingPayload> payload = readPayload(step.key, extras.value(step.key))) {
+        } else if (const std::optional<ClosingPayload> payload = readPayload(root, step.key, extras.value(step.key))) {
             ok = store.storeClosing(step, *payload, durable, hooks.inTransaction, &error);
             if (ok) {
                 state.insert(step.key, payload->fingerprint);
@@ -151,16 +150,16 @@ SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks
         }
     }
     if (status == SendResult::Done && failed > 0) status = SendResult::Incomplete;
-    writeSentState(state);
+    writeSentState(root, state);
     result.waiting = countWaiting(scan, storedFrom(state));
     return finish(status, firstProblem);
 }
 
-int waitingOffline(const CentralSettings& settings)
+int waitingOffline(const DataRoot& root, const CentralSettings& settings)
 {
     if (!settings.configured()) return 0;
-    const LocalScan scan = scanLocal(readExtras());
-    return countWaiting(scan, storedFrom(readSentState().value_or(SentState())));
+    const LocalScan scan = scanLocal(root, readExtras(root));
+    return countWaiting(scan, storedFrom(readSentState(root).value_or(SentState())));
 }
 
 QString statusText(const SendResult& r)

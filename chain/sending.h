@@ -8,7 +8,7 @@
 // sent waits for the next one. Nothing here asks the user anything: it runs
 // beside the windows, and the result tells what happened.
 //
-//     const chain::SendResult r = chain::sendToCentral(chain::readCentralSettings());
+//     const chain::SendResult r = chain::sendToCentral(root, chain::readCentralSettings(root));
 //     statusBar->setText(chain::statusText(r));
 
 #include "centralsettings.h"
@@ -50,11 +50,11 @@ struct SendResult {
     QDateTime finished;
 };
 
-SendResult sendToCentral(const CentralSettings& settings, const SendHooks& hooks = {});
+SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, const SendHooks& hooks = {});
 
 // What waits, counted against the venue's record of the store (while the
 // server cannot be reached); 0 for a venue not in a chain.
-int waitingOffline(const CentralSettings& settings);
+int waitingOffline(const DataRoot& root, const CentralSettings& settings);
 
 // The status line of the main window: "Központ: …".
 QString statusText(const SendResult& result);

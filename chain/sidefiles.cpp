@@ -30,13 +30,13 @@ std::optional<std::int64_t> amountOf(const QString& text)
     return ok ? std::optional<std::int64_t>(n) : std::nullopt;
 }
 
-// The lines of a side file; nothing when it is there and cannot be read.
-std::optional<QList<QStringList>> readLines(const QString& path)
+// The lines of a side file; a failure when it is there and cannot be read.
+FileResult<QList<QStringList>> readLines(const QString& path)
 {
     QList<QStringList> out;
     if (!QFileInfo::exists(path)) return out;
-    const auto bytes = fileOps().read(path);
-    if (!bytes) return std::nullopt;
+    const FileResult<QByteArray> bytes = fileOps().read(path);
+    if (!bytes) return bytes.error();
     for (const QString& line : QString::fromUtf8(*bytes).split(u'\n', Qt::SkipEmptyParts))
         out.append(line.split(u'\t'));
     return out;
@@ -54,30 +54,30 @@ std::optional<QString> decodeName(const QString& text)
     return name;
 }
 
-CashTotals cashTotalsNow()
+CashTotals cashTotalsNow(const DataRoot& root)
 {
-    return {cashfile::plainTotal(CashBook::Kiadasok), cashfile::plainTotal(CashBook::Bevetele),
-            cashfile::plainTotal(CashBook::Elvitel)};
+    return {cashfile::plainTotal(root, CashBook::Kiadasok), cashfile::plainTotal(root, CashBook::Bevetele),
+            cashfile::plainTotal(root, CashBook::Elvitel)};
 }
 
-std::optional<CashTotals> cashBeforeClosing()
+std::optional<CashTotals> cashBeforeClosing(const DataRoot& root)
 {
-    if (!readCentralSettings().configured()) return std::nullopt;
-    return cashTotalsNow();
+    if (!readCentralSettings(root).configured()) return std::nullopt;
+    return cashTotalsNow(root);
 }
 
-void afterClosing(const std::optional<CashTotals>& before, const ClosingKey& closing)
+void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before, const ClosingKey& closing)
 {
     // A line that cannot be written leaves the closing without its cash
     // book totals in the central store; the closing itself stands.
-    if (before && !closing.fileName.isEmpty()) recordClosingCash(closing, *before);
+    if (before && !closing.fileName.isEmpty()) recordClosingCash(root, closing, *before);
 }
 
-QString cashFilePath() { return inProgramDir(QStringLiteral("kozpont-penztar.txt")); }
+QString cashFilePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("kozpont-penztar.txt")); }
 
-bool recordClosingCash(const ClosingKey& closing, const CashTotals& t)
+FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, const CashTotals& t)
 {
-    const QString path = cashFilePath();
+    const QString path = cashFilePath(root);
     const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
                              .arg(closing.year)
                              .arg(encodeName(closing.fileName))
@@ -92,13 +92,14 @@ bool recordClosingCash(const ClosingKey& closing, const CashTotals& t)
         const auto last = fileOps().read(path, end - 1, 1);
         if (last && *last != "\n") bytes.prepend('\n');
     }
-    return fileOps().writeAt(path, end, bytes) && fileOps().syncFile(path);
+    if (const FileStatus written = fileOps().writeAt(path, end, bytes); !written) return written;
+    return fileOps().syncFile(path);
 }
 
-QHash<ClosingKey, CashTotals> readClosingCash()
+QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root)
 {
     QHash<ClosingKey, CashTotals> out;
-    for (const QStringList& f : readLines(cashFilePath()).value_or(QList<QStringList>())) {
+    for (const QStringList& f : readLines(cashFilePath(root)).value_or(QList<QStringList>())) {
         if (f.size() != 5) continue;
         const auto year = yearOf(f.at(0));
         const auto name = decodeName(f.at(1));
@@ -109,12 +110,12 @@ QHash<ClosingKey, CashTotals> readClosingCash()
     return out;
 }
 
-QString statePath() { return inProgramDir(QStringLiteral("kozpont-allapot.txt")); }
+QString statePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("kozpont-allapot.txt")); }
 
-std::optional<SentState> readSentState()
+FileResult<SentState> readSentState(const DataRoot& root)
 {
-    const auto lines = readLines(statePath());
-    if (!lines) return std::nullopt;
+    const FileResult<QList<QStringList>> lines = readLines(statePath(root));
+    if (!lines) return lines.error();
     SentState state;
     for (const QStringList& f : *lines) {
         if (f.size() != 4) continue;
@@ -128,7 +129,7 @@ std::optional<SentState> readSentState()
     return state;
 }
 
-bool writeSentState(const SentState& state)
+FileStatus writeSentState(const DataRoot& root, const SentState& state)
 {
     QList<ClosingKey> keys = state.keys();
     std::sort(keys.begin(), keys.end(), [](const ClosingKey& a, const ClosingKey& b) {
@@ -143,7 +144,7 @@ bool writeSentState(const SentState& state)
                           QString::fromLatin1(f.extras.toHex()))
                      .toUtf8();
     }
-    return bool(replaceFile(statePath(), bytes));
+    return replaceFile(statePath(root), bytes);
 }
 
 } // namespace pultavo::chain

@@ -15,6 +15,9 @@
 
 #include "closingkey.h"
 
+#include "core/fileops.h"
+#include "core/paths.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -31,20 +34,20 @@ struct CashTotals {
 };
 
 // The cash book's totals now: the sum of every entry of each file.
-CashTotals cashTotalsNow();
+CashTotals cashTotalsNow(const DataRoot& root);
 
 // Around a closing: the totals taken before it when the venue is in a
 // chain (nothing otherwise), and noted for the closing once it completed.
-std::optional<CashTotals> cashBeforeClosing();
-void afterClosing(const std::optional<CashTotals>& before, const ClosingKey& closing);
+std::optional<CashTotals> cashBeforeClosing(const DataRoot& root);
+void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before, const ClosingKey& closing);
 
-QString cashFilePath();
-// Appends the totals of a closing just made; false when the line cannot
+QString cashFilePath(const DataRoot& root);
+// Appends the totals of a closing just made; a failure when the line cannot
 // be written (the closing stands all the same).
-bool recordClosingCash(const ClosingKey& closing, const CashTotals& totals);
+FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, const CashTotals& totals);
 // Every closing's totals; a closing recorded twice keeps its last line, a
 // line that makes no sense is passed over.
-QHash<ClosingKey, CashTotals> readClosingCash();
+QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root);
 
 // What identifies the contents sent of a closing.
 struct Fingerprint {
@@ -54,10 +57,10 @@ struct Fingerprint {
 };
 using SentState = QHash<ClosingKey, Fingerprint>;
 
-QString statePath();
-// Nothing when the file is there but cannot be read; a missing file is an empty state.
-std::optional<SentState> readSentState();
-bool writeSentState(const SentState& state);
+QString statePath(const DataRoot& root);
+// A failure when the file is there but cannot be read; a missing file is an empty state.
+FileResult<SentState> readSentState(const DataRoot& root);
+FileStatus writeSentState(const DataRoot& root, const SentState& state);
 
 // The lines of both files: the encoding of a key's file name.
 QString encodeName(const QString& fileName);

@@ -63,10 +63,10 @@ DeleteOutcome deleteYear(const QString& yearText)
 {
     if (!passwordStep()) return {};
     if (!confirmed(deleteYearQuestion(yearText))) return {};
-    const std::optional<QString> folder = closingfiles::yearFolder(yearText);
+    const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText);
     int leftOver = 0;
     if (folder)
-        for (const QString& name : closingfiles::list(yearText))
+        for (const QString& name : closingfiles::list(dataRoot(), yearText))
             if (!removeFile(*folder + u'/' + name)) ++leftOver;
     if (leftOver > 0)
         reportLeftOver(QString::number(leftOver) + QStringLiteral(" zárás törlése nem sikerült!") + Crlf

@@ -4,7 +4,10 @@
 
 #include "access/users.h"
 #include "core/fileops.h"
+#include "core/paths.h"
 #include "core/settings.h"
+
+#include <cerrno>
 
 namespace pultavo::archive {
 
@@ -33,7 +36,7 @@ QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin
 
 int yearNumber(const QString& yearText)
 {
-    return closingfiles::yearFolder(yearText) ? yearText.toInt() : -1;
+    return closingfiles::yearFolder(dataRoot(), yearText) ? yearText.toInt() : -1;
 }
 
 namespace {
@@ -68,28 +71,30 @@ std::optional<int> Closing::napok() const
     return records.first().Napok;
 }
 
-bool readClosing(const ClosingEntry& entry, Closing& into, bool forSums)
+FileStatus readClosing(const ClosingEntry& entry, Closing& into, bool forSums)
 {
     into.entry = entry;
     const std::optional<QString> path = closingPath(entry);
     if (!path) {
         into.records.clear();
-        return false;
+        return FileError{FileError::Operation::Open, entry.fileName, ENOENT, QString()};
     }
     return closingfiles::readExisting(*path, forSums ? closingfiles::Decode::ForSums : closingfiles::Decode::Whole,
                                       into.records);
 }
 
-std::optional<Closing> readClosing(const ClosingEntry& entry, bool forSums)
+FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums)
 {
     Closing closing;
-    if (!readClosing(entry, closing, forSums)) return std::nullopt;
+    if (const FileStatus read = readClosing(entry, closing, forSums); !read) return read.error();
     return closing;
 }
 
-ClosingsList lista2Feltoltes(const QString& yearText)
+ClosingsList lista2Feltoltes(const QString& yearText) { return lista2Feltoltes(dataRoot(), yearText); }
+
+ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
 {
-    const std::optional<QStringList> names = closingfiles::listChecked(yearText);
+    const std::optional<QStringList> names = closingfiles::listChecked(root, yearText);
     if (!names) return ClosingsList{{}, true};
     ClosingsList list;
     list.entries.reserve(names->size());
@@ -102,30 +107,41 @@ ClosingsList startUpList(const QString& yearText)
 {
     ClosingsList list = lista2Feltoltes(yearText);
     if (!list.failed) return list;
-    if (const std::optional<QString> folder = closingfiles::yearFolder(yearText)) fileOps().makeDir(*folder);
+    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) fileOps().makeDir(*folder);
     return lista2Feltoltes(yearText);
 }
 
-std::optional<QString> closingPath(const QString& yearText, const QString& fileName)
+namespace {
+
+std::optional<QString> closingPathIn(const DataRoot& root, const QString& yearText, const QString& fileName)
 {
-    const std::optional<QString> folder = closingfiles::yearFolder(yearText);
+    const std::optional<QString> folder = closingfiles::yearFolder(root, yearText);
     if (!folder || fileName.isEmpty() || fileName == u"." || fileName == u".." || fileName.contains(u'/')
         || fileName.contains(u'\\'))
         return std::nullopt;
     return *folder + u'/' + fileName;
 }
 
-std::optional<QString> closingPath(const ClosingEntry& entry)
+} // namespace
+
+std::optional<QString> closingPath(const QString& yearText, const QString& fileName)
+{
+    return closingPathIn(dataRoot(), yearText, fileName);
+}
+
+std::optional<QString> closingPath(const ClosingEntry& entry) { return closingPath(dataRoot(), entry); }
+
+std::optional<QString> closingPath(const DataRoot& root, const ClosingEntry& entry)
 {
     if (entry.year < 0 || entry.year > 9999) return std::nullopt;
-    return closingPath(yearText(entry.year), entry.fileName);
+    return closingPathIn(root, yearText(entry.year), entry.fileName);
 }
 
 QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker)
 {
     QList<ClosingEntry> out;
     const int year = yearNumber(yearText);
-    for (const QString& name : closingfiles::list(yearText))
+    for (const QString& name : closingfiles::list(dataRoot(), yearText))
         if (closingfiles::belongsTo(name, worker)) out.append(entryOf(year, name));
     return out;
 }
@@ -140,13 +156,13 @@ bool inMonth(const ClosingEntry& entry, const QString& monthText)
 QStringList workerNames()
 {
     QStringList names;
-    for (const FelhasznaloRekord& user : users::readAll()) names.append(user.Nev.trimmed());
+    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) names.append(user.Nev.trimmed());
     return names;
 }
 
 Colours windowColours()
 {
-    const BeallitasRekord settings = readSettings();
+    const BeallitasRekord settings = readSettings(dataRoot());
     return {settings.ZarasokAblakSzin, settings.ArulistaSzin};
 }
 

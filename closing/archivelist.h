@@ -3,6 +3,8 @@
 // date and clock time read from the file name, in the order the folder
 // lists them; the closings of one worker; and where a listed file lies.
 
+#include "core/fileops.h"
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QDate>
@@ -54,13 +56,13 @@ struct Closing {
     std::optional<int> napok() const;
 };
 
-// Reads a listed closing; nothing when the file is missing or cannot be
+// Reads a listed closing; a failure when the file is missing or cannot be
 // read (it is never created by the attempt). For sums, the records'
 // Egyseg and Dolgozo may be left empty (closingfiles::Decode::ForSums).
-std::optional<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
+FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
 // The same into a closing kept by the caller (its records keep their room
-// from one closing to the next); false when the closing cannot be read.
-bool readClosing(const ClosingEntry& entry, Closing& into, bool forSums);
+// from one closing to the next); a failure when the closing cannot be read.
+FileStatus readClosing(const ClosingEntry& entry, Closing& into, bool forSums);
 
 struct ClosingsList {
     QList<ClosingEntry> entries;
@@ -71,6 +73,8 @@ struct ClosingsList {
 
 // Lista2Feltoltes: the "*.zar" files of the year's folder, in directory order.
 ClosingsList lista2Feltoltes(const QString& yearText);
+// The same in another data root (the running program's is dataRoot()).
+ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText);
 
 // The list at the window's start-up: a folder that cannot be listed is made
 // (through the file layer) and listed once more.
@@ -81,6 +85,7 @@ ClosingsList startUpList(const QString& yearText);
 // outside the year's folder.
 std::optional<QString> closingPath(const QString& yearText, const QString& fileName);
 std::optional<QString> closingPath(const ClosingEntry& entry);
+std::optional<QString> closingPath(const DataRoot& root, const ClosingEntry& entry);
 
 // The year's closings that belong to the worker, in directory order.
 QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace pultavo::closingfiles {
 
 namespace {
@@ -32,13 +34,16 @@ bool exists(const QString& filePath) { return QFileInfo(filePath).isFile(); }
 
 } // namespace
 
-std::optional<QString> yearFolder(const QString& yearText)
+std::optional<QString> yearFolder(const DataRoot& root, const QString& yearText)
 {
     if (!isFourAsciiDigits(yearText)) return std::nullopt;
-    return inProgramDir(yearText);
+    return root.inProgramDir(yearText);
 }
 
-QString yearFolder(int year) { return inProgramDir(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))); }
+QString yearFolder(const DataRoot& root, int year)
+{
+    return root.inProgramDir(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+}
 
 // The users' maintenance applies the same rule, so the core keeps it.
 bool isFileableWorker(const QString& worker) { return pultavo::isFileableWorker(worker); }
@@ -50,20 +55,23 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
         + clock.toString(QStringLiteral("HHmm")) + Extension;
 }
 
-QList<int> years()
+QList<int> years(const DataRoot& root)
 {
     QList<int> out;
-    const QDir program(programDir());
+    const QDir program(root.programDir());
     for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (isFourAsciiDigits(name)) out.append(name.toInt());
     return out;
 }
 
-QStringList list(const QString& yearText) { return listChecked(yearText).value_or(QStringList()); }
-
-std::optional<QStringList> listChecked(const QString& yearText)
+QStringList list(const DataRoot& root, const QString& yearText)
 {
-    const std::optional<QString> folder = yearFolder(yearText);
+    return listChecked(root, yearText).value_or(QStringList());
+}
+
+std::optional<QStringList> listChecked(const DataRoot& root, const QString& yearText)
+{
+    const std::optional<QString> folder = yearFolder(root, yearText);
     if (!folder) return std::nullopt;
     const QFileInfo info(*folder);
     if (!info.exists()) return QStringList();
@@ -116,17 +124,17 @@ bool belongsTo(const QString& fileName, const QString& worker)
     return fileName.startsWith(name, Qt::CaseInsensitive);
 }
 
-std::optional<QByteArray> readExistingBytes(const QString& filePath)
+FileResult<QByteArray> readExistingBytes(const QString& filePath)
 {
-    if (!exists(filePath)) return std::nullopt;
+    if (!exists(filePath)) return FileError{FileError::Operation::Open, filePath, ENOENT, QString()};
     return zarFile(filePath).raw().readAllExact();
 }
 
-bool readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into)
+FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into)
 {
     into.clear();
-    const std::optional<QByteArray> bytes = readExistingBytes(filePath);
-    if (!bytes) return false;
+    const FileResult<QByteArray> bytes = readExistingBytes(filePath);
+    if (!bytes) return bytes.error();
     into.reserve(bytes->size() / ZarasRekord::Size);
     SharedTexts shared;
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
@@ -134,13 +142,13 @@ bool readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& in
         into.append(decode == Decode::Whole ? ZarasRekord::fromBytes(record, shared)
                                             : ZarasRekord::fromBytesForSums(record));
     }
-    return true;
+    return {};
 }
 
-std::optional<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode)
+FileResult<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode)
 {
     QList<ZarasRekord> records;
-    if (!readExisting(filePath, decode, records)) return std::nullopt;
+    if (const FileStatus read = readExisting(filePath, decode, records); !read) return read.error();
     return records;
 }
 
@@ -153,7 +161,7 @@ int count(const QString& filePath)
 std::optional<ZarasRekord> read(const QString& filePath, int n)
 {
     if (!exists(filePath)) return std::nullopt;
-    return zarFile(filePath).read(n);
+    return zarFile(filePath).read(n).optional();
 }
 
 QList<ZarasRekord> readAll(const QString& filePath)

@@ -3,6 +3,8 @@
 // of the year inside the program directory, named after the worker, the
 // closing month and day and the clock's hour and minute.
 
+#include "core/fileops.h"
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QDate>
@@ -15,8 +17,8 @@ namespace pultavo::closingfiles {
 
 // The folder of a year: program directory / the four-digit year. Nothing for
 // a year text that is not four digits (so no text can lead outside).
-std::optional<QString> yearFolder(const QString& yearText);
-QString yearFolder(int year);
+std::optional<QString> yearFolder(const DataRoot& root, const QString& yearText);
+QString yearFolder(const DataRoot& root, int year);
 
 // Whether a worker name can be part of a file name: not empty after
 // trimming, no path separators, no characters that a file name cannot hold,
@@ -27,14 +29,14 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
 
 // The years that have a folder in the program directory (four-digit
 // names), in order.
-QList<int> years();
+QList<int> years(const DataRoot& root);
 
 // Every "*.zar" file of the year's folder, in directory order; a missing folder lists nothing.
-QStringList list(const QString& yearText);
+QStringList list(const DataRoot& root, const QString& yearText);
 // The same, telling a folder that cannot be listed (a year text that names
 // no folder, a file in the folder's place, a folder that cannot be read)
 // from one that holds no closing: nothing for the former.
-std::optional<QStringList> listChecked(const QString& yearText);
+std::optional<QStringList> listChecked(const DataRoot& root, const QString& yearText);
 
 struct ParsedName {
     QString dolgozo;   // "Dolgozó"
@@ -67,17 +69,17 @@ bool belongsTo(const QString& fileName, const QString& worker);
 // (ZarasRekord::fromBytesForSums).
 enum class Decode { Whole, ForSums };
 
-// Every whole record of a closing file, through the record layer; nothing
+// Every whole record of a closing file, through the record layer; a failure
 // when the file is missing or cannot be read to its last whole record.
 // Never creates the file.
-std::optional<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode = Decode::Whole);
+FileResult<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode = Decode::Whole);
 // The same into a list kept by the caller, which keeps its room from one
-// closing to the next when a year of closings is read; false (and the list
-// emptied) when the file is missing or cannot be read.
-bool readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into);
+// closing to the next when a year of closings is read; on a failure the list
+// is left empty.
+FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into);
 // The same records undecoded, for a reader that decodes only as far as it
 // needs: ZarasRekord::Size bytes a record.
-std::optional<QByteArray> readExistingBytes(const QString& filePath);
+FileResult<QByteArray> readExistingBytes(const QString& filePath);
 
 int count(const QString& filePath);
 std::optional<ZarasRekord> read(const QString& filePath, int n);

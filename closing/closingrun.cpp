@@ -12,17 +12,19 @@
 #include <QFileInfo>
 #include <optional>
 
+#include <cerrno>
+
 namespace pultavo::closing {
 
 namespace {
 
 // The new files from the sheet as it is now; nothing when it could not be
 // read whole, which must not become an empty sheet on disk.
-std::optional<ClosingImages> computeImages(const ClosingJob& job, QString* failedFile)
+std::optional<ClosingImages> computeImages(const ClosingJob& job, FileError* failure)
 {
-    const auto products = productfile::readAllExact();
+    const auto products = productfile::readAllExact(dataRoot());
     if (!products) {
-        *failedFile = productfile::path();
+        *failure = products.error();
         return std::nullopt;
     }
     return buildClosing(*products, ClosingStamp{job.zarasDatum, job.dolgozo, job.napok});
@@ -32,49 +34,48 @@ std::optional<ClosingImages> computeImages(const ClosingJob& job, QString* faile
 // not a record, and the day's entries go on in its place.
 qint64 wholeLogLength()
 {
-    const QFileInfo log(intakelog::path());
+    const QFileInfo log(intakelog::path(dataRoot()));
     const qint64 size = log.exists() ? log.size() : 0;
     return size - size % VetelezesRekord::Size;
 }
 
 // The year folder, made when missing (and its new entry synced).
-bool ensureFolder(const QString& folder, QString* failedFile)
+bool ensureFolder(const QString& folder, FileError* failure)
 {
     if (QDir(folder).exists()) return true;
-    if (!fileOps().makeDir(folder) || !fileOps().syncDir(QFileInfo(folder).absolutePath())) {
-        *failedFile = folder;
-        return false;
-    }
-    return true;
+    FileStatus made = fileOps().makeDir(folder);
+    if (made) made = fileOps().syncDir(QFileInfo(folder).absolutePath());
+    if (!made) *failure = made.error();
+    return made.ok();
 }
 
 // The removal of the expenses file, planned for the contents it has now, so
 // that a repeat never removes expenses recorded after the closing. No step
 // when there is no file; false when it is there but cannot be read whole.
-bool planExpensesRemoval(QList<journal::Step>* steps, QString* failedFile)
+bool planExpensesRemoval(QList<journal::Step>* steps, FileError* failure)
 {
-    const QString expenses = cashfile::path(CashBook::Kiadasok);
+    const QString expenses = cashfile::path(dataRoot(), CashBook::Kiadasok);
     if (!QFileInfo::exists(expenses)) return true;
-    const auto digest = journal::fileDigest(expenses);
-    if (!digest) {
-        *failedFile = expenses;
+    const auto contents = readWhole(expenses);
+    if (!contents) {
+        *failure = contents.error();
         return false;
     }
-    steps->append(journal::Step{journal::Step::Remove, {}, expenses, *digest, 0});
+    steps->append(journal::Step{journal::Step::Remove, {}, expenses, journal::digestOf(*contents), 0});
     return true;
 }
 
 // Replacing the sheet, appending to the log and removing the expenses come
 // first; the new closing file comes last, so that its presence marks the
 // end. Nothing when the expenses to remove cannot be read.
-std::optional<QList<journal::Step>> stepsOf(const ClosingJob& job, QString* failedFile)
+std::optional<QList<journal::Step>> stepsOf(const ClosingJob& job, FileError* failure)
 {
     using journal::Step;
-    const QString sheet = productfile::path();
-    const QString log = intakelog::path();
+    const QString sheet = productfile::path(dataRoot());
+    const QString log = intakelog::path(dataRoot());
     QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}, 0},
                       {Step::Append, journal::stagedPath(log), log, {}, wholeLogLength()}};
-    if (job.deleteExpenses && !planExpensesRemoval(&steps, failedFile)) return std::nullopt;
+    if (job.deleteExpenses && !planExpensesRemoval(&steps, failure)) return std::nullopt;
     steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath, {}, 0});
     return steps;
 }
@@ -94,27 +95,26 @@ ClosingOutcome::Status statusOf(journal::Outcome::Status status)
 ClosingOutcome runClosing(const ClosingJob& job)
 {
     ClosingOutcome outcome;
-    if (journal::closingJournal().exists()) {
+    if (journal::closingJournal(dataRoot()).exists()) {
         outcome.status = ClosingOutcome::PendingClosing;
         return outcome;
     }
     if (QFile::exists(job.closingFilePath)) {
         outcome.status = ClosingOutcome::AlreadyExists;
-        outcome.failedFile = job.closingFilePath;
+        outcome.failure = FileError{FileError::Operation::Write, job.closingFilePath, EEXIST, QString()};
         return outcome;
     }
-    const auto images = computeImages(job, &outcome.failedFile);
+    const auto images = computeImages(job, &outcome.failure);
     if (!images) return outcome;
-    const auto steps = stepsOf(job, &outcome.failedFile);
+    const auto steps = stepsOf(job, &outcome.failure);
     if (!steps) return outcome;
-    if (!ensureFolder(QFileInfo(job.closingFilePath).absolutePath(), &outcome.failedFile)) return outcome;
-    const QList<journal::Staged> staged{{productfile::path(), images->productFile, {}},
-                                        {intakelog::path(), images->intakeEntries, {}},
+    if (!ensureFolder(QFileInfo(job.closingFilePath).absolutePath(), &outcome.failure)) return outcome;
+    const QList<journal::Staged> staged{{productfile::path(dataRoot()), images->productFile, {}},
+                                        {intakelog::path(dataRoot()), images->intakeEntries, {}},
                                         {job.closingFilePath, images->closingFile, {}}};
-    const journal::Outcome done = journal::change(journal::closingJournal(), staged, *steps);
+    const journal::Outcome done = journal::change(journal::closingJournal(dataRoot()), staged, *steps);
     outcome.status = statusOf(done.status);
-    outcome.failedFile = done.failure.file;
-    outcome.reason = done.failure.reason;
+    outcome.failure = done.failure;
     return outcome;
 }
 

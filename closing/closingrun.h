@@ -5,6 +5,8 @@
 // wherever the process dies, the files end up as before the closing or, once
 // its journal is written, as after it (completed by the start-up recovery).
 
+#include "core/fileops.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -29,8 +31,7 @@ struct ClosingOutcome {
                         // nor taken back: the start-up recovery (or the next
                         // closing request) finishes it
     } status = NotCommitted;
-    QString failedFile;
-    QString reason; // the system's reason, when it gave one
+    FileError failure; // what failed, on which file, and why
 };
 
 ClosingOutcome runClosing(const ClosingJob& job);

@@ -77,7 +77,7 @@ QString failureLines(const QString& file, const QString& reason)
 // stored at what time, in which file. Empty when no closing is pending.
 QString pendingClosingLines()
 {
-    const auto steps = journal::closingJournal().read();
+    const auto steps = journal::closingJournal(dataRoot()).read();
     if (!steps) return {};
     for (const journal::Step& step : *steps) {
         const QFileInfo file(step.to);
@@ -106,10 +106,10 @@ DailyClosingResult finishPendingClosing()
     result.sheetChanged = true;
     const QString which = pendingClosingLines();
     journal::Failure failure;
-    if (!journal::closingJournal().recover(&failure)) {
+    if (!journal::closingJournal(dataRoot()).recover(&failure)) {
         result.mayLeave = true;
         showError(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.") + Crlf + Crlf
-                  + failureLines(failure.file, failure.reason) + Crlf
+                  + failureLines(failure.file, failure.reason()) + Crlf
                   + QStringLiteral("A zárás rögzítve van: a program bezárható, a következő "
                                    "indításkor befejeződik.")
                   + Crlf);
@@ -134,11 +134,11 @@ void reportOutcome(const ClosingOutcome& outcome, const QString& fileName)
     case ClosingOutcome::PendingClosing:
     case ClosingOutcome::NotCommitted:
         showError(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
-                  + failureLines(outcome.failedFile, outcome.reason));
+                  + failureLines(outcome.failure.file, outcome.failure.reason()));
         return;
     case ClosingOutcome::NotFinished:
         showError(QStringLiteral("A zárás rögzítve, de nem fejeződött be.") + Crlf + Crlf
-                  + failureLines(outcome.failedFile, outcome.reason) + Crlf
+                  + failureLines(outcome.failure.file, outcome.failure.reason()) + Crlf
                   + QStringLiteral("A program következő indításakor vagy a következő zárás "
                                    "kérésekor befejeződik; a program addig is bezárható.")
                   + Crlf);
@@ -185,12 +185,12 @@ std::optional<std::int16_t> acceptedDays(const QString& napokText)
 std::optional<Currency> expectedBeforeClosing()
 {
     Currency sales;
-    for (const KeszletRekord& product : productfile::readAll()) {
+    for (const KeszletRekord& product : productfile::readAll(dataRoot())) {
         const std::optional<Currency> sum = Currency::checkedAdd(sales, product.Ertek);
         if (!sum) return std::nullopt;
         sales = *sum;
     }
-    return handedin::expectedCash(sales, cashfile::plainTotal(CashBook::Kiadasok));
+    return handedin::expectedCash(sales, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 // After a completed closing, when the venue asks for it: the cash the worker
@@ -207,9 +207,9 @@ void askHandedIn(const handedin::HandedInRecord& base)
             handedin::HandedInRecord record = base;
             record.handedIn = *forints;
             record.recorded = toOleDate(clock().now());
-            if (!handedin::append(record))
+            if (const FileStatus stored = handedin::append(dataRoot(), record); !stored)
                 showError(QStringLiteral("Az átadott készpénz rögzítése nem sikerült.") + Crlf + Crlf
-                          + failureLines(handedin::filePath(), QString()) + Crlf
+                          + failureLines(stored.error().file, stored.error().reason()) + Crlf
                           + QStringLiteral("A zárás ettől még rendben megtörtént.") + Crlf);
             return;
         }
@@ -224,7 +224,7 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
 {
     DailyClosingResult result;
     if (!jogEllenorzes(NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
-    if (journal::closingJournal().exists()) return finishPendingClosing();
+    if (journal::closingJournal(dataRoot()).exists()) return finishPendingClosing();
     const auto worker = acceptedWorker(input.workerCaption);
     if (!worker) return result;
     const auto napok = acceptedDays(input.napokText);
@@ -243,9 +243,9 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     job.napok = *napok;
     job.zarasDatum = now.date();
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
-    job.closingFilePath = closingfiles::yearFolder(year) + u'/' + *fileName;
-    job.deleteExpenses = readSettings().KiadasDel == 1;
-    const bool askCash = handedin::askAfterClosing();
+    job.closingFilePath = closingfiles::yearFolder(dataRoot(), year) + u'/' + *fileName;
+    job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
+    const bool askCash = handedin::askAfterClosing(dataRoot());
     const std::optional<Currency> expected = askCash ? expectedBeforeClosing() : std::nullopt;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
@@ -264,7 +264,7 @@ bool recoverAtStart()
 {
     const QString which = pendingClosingLines();
     journal::Failure failure;
-    if (journal::recoverAll(&failure)) {
+    if (journal::recoverAll(dataRoot(), &failure)) {
         // The worker must know the day is closed, or he closes it again.
         if (!which.isEmpty())
             dialogs().message(QStringLiteral("A program előző futásakor félbeszakadt napi zárást "
@@ -276,7 +276,7 @@ bool recoverAtStart()
     }
     dialogs().message(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
                                      "befejezése nem sikerült.")
-                          + Crlf + Crlf + failureLines(failure.file, failure.reason) + Crlf
+                          + Crlf + Crlf + failureLines(failure.file, failure.reason()) + Crlf
                           + QStringLiteral("Hárítsd el a hibát, majd indítsd újra a programot!") + Crlf,
                       QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
     return false;

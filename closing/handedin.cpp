@@ -1,6 +1,7 @@
 #include "handedin.h"
 
 #include "core/fileops.h"
+#include "core/inifile.h"
 #include "core/fixedtext.h"
 #include "core/paths.h"
 
@@ -30,35 +31,7 @@ template <typename T> void put(QByteArray& bytes, T value)
 
 template <typename T> T take(const char* data) { return qFromLittleEndian<T>(data); }
 
-QString iniPath() { return inProgramDir(QString::fromLatin1(files::Installation)); }
-
-// The line "AtadottKeszpenz=…" set in the [Elszamolas] part of an INI text,
-// the part added at the end when missing; every other line kept.
-QString withOption(const QString& text, bool on)
-{
-    const QString line = Key + u'=' + (on ? u'1' : u'0');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    qsizetype section = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString t = lines.at(i).trimmed();
-        if (t.startsWith(u'[')) {
-            if (section >= 0) break;
-            if (t.compare(u'[' + Section + u']', Qt::CaseInsensitive) == 0) section = i;
-            continue;
-        }
-        if (section >= 0 && t.section(u'=', 0, 0).trimmed() == Key) {
-            lines[i] = line;
-            return lines.join(u'\n') + u'\n';
-        }
-    }
-    if (section < 0) {
-        lines.append(u'[' + Section + u']');
-        section = lines.size() - 1;
-    }
-    lines.insert(section + 1, line);
-    return lines.join(u'\n') + u'\n';
-}
+QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
 
 } // namespace
 
@@ -94,14 +67,15 @@ std::optional<HandedInRecord> HandedInRecord::fromBytes(const char* data)
     return r;
 }
 
-QString filePath() { return inProgramDir(QStringLiteral("atadott.dat")); }
+QString filePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("atadott.dat")); }
 
-HandedInFile readHandedIn()
+HandedInFile readHandedIn(const DataRoot& root)
 {
     HandedInFile file;
-    const QString path = filePath();
+    const QString path = filePath(root);
+    file.path = path;
     if (!QFileInfo::exists(path)) return file;
-    const std::optional<QByteArray> bytes = fileOps().read(path);
+    const FileResult<QByteArray> bytes = fileOps().read(path);
     if (!bytes) {
         file.unreadable = true;
         return file;
@@ -119,12 +93,13 @@ HandedInFile readHandedIn()
     return file;
 }
 
-bool append(const HandedInRecord& record)
+FileStatus append(const DataRoot& root, const HandedInRecord& record)
 {
-    const QString path = filePath();
+    const QString path = filePath(root);
     const QFileInfo info(path);
     const qint64 whole = info.exists() ? info.size() / HandedInRecord::Size * HandedInRecord::Size : 0;
-    return fileOps().writeAt(path, whole, record.toBytes()) && fileOps().syncFile(path);
+    if (FileStatus written = fileOps().writeAt(path, whole, record.toBytes()); !written) return written;
+    return fileOps().syncFile(path);
 }
 
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
@@ -133,23 +108,17 @@ std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
     return kiadas ? Currency::checkedSub(salesValue, *kiadas) : std::nullopt;
 }
 
-bool askAfterClosing()
+bool askAfterClosing(const DataRoot& root)
 {
-    if (!QFileInfo::exists(iniPath())) return false;
-    const QSettings ini(iniPath(), QSettings::IniFormat);
+    const QString path = iniPath(root);
+    if (!QFileInfo::exists(path)) return false;
+    const QSettings ini(path, QSettings::IniFormat);
     return ini.value(Section + u'/' + Key, 0).toInt() == 1;
 }
 
-bool setAskAfterClosing(bool on)
+FileStatus setAskAfterClosing(const DataRoot& root, bool on)
 {
-    const QString path = iniPath();
-    QString text;
-    if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> bytes = fileOps().read(path);
-        if (!bytes) return false;
-        text = QString::fromUtf8(*bytes);
-    }
-    return replaceFile(path, withOption(text, on).toUtf8());
+    return ini::setValues(iniPath(root), Section, {{Key, on ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 std::optional<std::int64_t> readForints(const QString& text)

@@ -7,7 +7,7 @@
 // A later report (a central one as well) reads them with readHandedIn() and
 // matches a record to its closing by year and file name:
 //
-//     const handedin::HandedInFile file = handedin::readHandedIn();
+//     const handedin::HandedInFile file = handedin::readHandedIn(root);
 //     for (const handedin::HandedInRecord& r : file.records)
 //         use(r.year, r.fileName, r.worker, r.expected, r.handedIn);
 //
@@ -15,6 +15,8 @@
 // [Elszamolas] AtadottKeszpenz=1; it is off when missing.
 
 #include "core/currency.h"
+#include "core/fileops.h"
+#include "core/paths.h"
 
 #include <QByteArray>
 #include <QList>
@@ -51,24 +53,25 @@ struct HandedInFile {
     QList<HandedInRecord> records; // the sound records, in file order
     QList<int> broken;             // the record numbers (from 1) that make no record, a cut last one included
     bool unreadable = false;       // the file is there but cannot be read
+    QString path;                  // the file read (empty for records made otherwise)
 };
 
-QString filePath();
+QString filePath(const DataRoot& root);
 // A missing file holds no records.
-HandedInFile readHandedIn();
+HandedInFile readHandedIn(const DataRoot& root);
 // Appends a record after the last whole one (a cut record left by a failed
-// write is written over) and syncs the file; false when that fails.
-bool append(const HandedInRecord& record);
+// write is written over) and syncs the file; the failure when that fails.
+FileStatus append(const DataRoot& root, const HandedInRecord& record);
 
 // The expected cash as the main window shows it under "Leadott összeg": the
 // sales value of the sheet less the expenses; nothing when too large.
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses);
 
 // The venue's choice: ask for the handed-in cash after each closing.
-bool askAfterClosing();
+bool askAfterClosing(const DataRoot& root);
 // Stores the choice in Pultavo.ini (the rest of the file kept as it is),
-// replacing the file whole through the file layer; false when that fails.
-bool setAskAfterClosing(bool on);
+// replacing the file whole through the file layer; the failure when that fails.
+FileStatus setAskAfterClosing(const DataRoot& root, bool on);
 
 // Reads a typed amount: whole forints, blanks grouping the digits allowed,
 // not below zero; nothing for anything else.

@@ -5,6 +5,7 @@
 #include "access/users.h"
 #include "core/clock.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 
 #include <QHash>
 
@@ -52,13 +53,16 @@ Summary termekEladas(const QString& productName)
         auto it = read.constFind(entry.fileName);
         if (it != read.constEnd()) return *it;
         const std::optional<QString> path = archive::closingPath(entry);
-        const std::optional<QByteArray> bytes = path ? closingfiles::readExistingBytes(*path) : std::nullopt;
-        const std::optional<Sale> sale = bytes ? saleIn(*bytes, productName) : std::nullopt;
+        // A closing that cannot be read adds nothing; the others still count.
+        std::optional<Sale> sale;
+        if (path)
+            if (const FileResult<QByteArray> bytes = closingfiles::readExistingBytes(*path))
+                sale = saleIn(*bytes, productName);
         read.insert(entry.fileName, sale);
         return sale;
     };
     Summary summary{productName, {}};
-    for (const FelhasznaloRekord& user : users::readAll()) {
+    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) {
         Sales sales;
         sales.worker = user.Nev.trimmed();
         for (const archive::ClosingEntry& entry : entries)

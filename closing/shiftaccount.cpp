@@ -227,22 +227,28 @@ namespace {
 
 // A file cut inside a record lost part of the closing: it is no closing to
 // count, though its whole records could be read.
-std::optional<archive::Closing> readWhole(const archive::ClosingEntry& entry)
+std::optional<archive::Closing> readWhole(const QString& path, const archive::ClosingEntry& entry)
 {
-    const std::optional<QString> path = archive::closingPath(entry);
-    if (!path || QFileInfo(*path).size() % ZarasRekord::Size != 0) return std::nullopt;
-    return archive::readClosing(entry, true);
+    if (QFileInfo(path).size() % ZarasRekord::Size != 0) return std::nullopt;
+    archive::Closing closing{entry, {}};
+    if (!closingfiles::readExisting(path, closingfiles::Decode::ForSums, closing.records)) return std::nullopt;
+    return closing;
 }
 
 } // namespace
 
-Year loadYear(int yearNumber)
+Year loadYear(const DataRoot& root, int yearNumber)
 {
     const QString yearText = QStringLiteral("%1").arg(yearNumber, 4, 10, QLatin1Char('0'));
     QList<ReadClosing> closings;
-    for (const archive::ClosingEntry& entry : archive::lista2Feltoltes(yearText).entries)
-        closings.append(ReadClosing{entry, readWhole(entry)});
-    return analyse(yearNumber, std::move(closings), handedin::readHandedIn());
+    const std::optional<QString> folder = closingfiles::yearFolder(root, yearText);
+    const std::optional<QStringList> names = closingfiles::listChecked(root, yearText);
+    if (folder && names)
+        for (const QString& name : *names) {
+            const archive::ClosingEntry entry = archive::entryOf(yearNumber, name);
+            closings.append(ReadClosing{entry, readWhole(*folder + u'/' + name, entry)});
+        }
+    return analyse(yearNumber, std::move(closings), handedin::readHandedIn(root));
 }
 
 Account account(const Year& year, const Filter& filter)

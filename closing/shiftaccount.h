@@ -12,7 +12,7 @@
 // year (analyse()); any month and worker is then cut from it (account()),
 // fast enough to switch on every change of a box:
 //
-//     const shift::Year year = shift::loadYear(2026);       // reads the files
+//     const shift::Year year = shift::loadYear(root, 2026); // reads the files
 //     const shift::Account a = shift::account(year, {3, QStringLiteral("Kati")});
 //     for (const shift::WorkerTotals& w : a.workers) use(w.worker, w.shortageValue, w.cashDifference());
 //
@@ -96,7 +96,7 @@ Year analyse(int year, QList<ReadClosing> closings, const handedin::HandedInFile
 
 // Reads the year's folder and atadott.dat and analyses them. A closing file
 // that cannot be read, or is cut inside a record, is an unreadable closing.
-Year loadYear(int year);
+Year loadYear(const DataRoot& root, int year);
 
 struct Filter {
     std::optional<int> month; // nothing: the whole year

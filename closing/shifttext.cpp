@@ -143,11 +143,11 @@ Table problemTable(const Year& year, const Account& account)
         t.closings.append(QList<int>{i});
     }
     if (year.cashFile.unreadable) {
-        t.rows.append(QList<Cell>{text(handedin::filePath()), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
+        t.rows.append(QList<Cell>{text(year.cashFile.path), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
         t.closings.append(QList<int>{});
     }
     for (int n : year.cashFile.broken) {
-        t.rows.append(QList<Cell>{text(handedin::filePath()),
+        t.rows.append(QList<Cell>{text(year.cashFile.path),
                        text(QStringLiteral("az átadott készpénzek fájljának %1. rekordja hibás").arg(n))});
         t.closings.append(QList<int>{});
     }

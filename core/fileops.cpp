@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,12 +121,13 @@ bool writeAll(int fd, qint64 offset, const QByteArray& data)
     return true;
 }
 
-bool fsyncPath(const QString& path, int flags)
+FileStatus fsyncPath(const QString& path, int flags)
 {
+    using Op = FileError::Operation;
     Fd fd(openRetrying(nativePath(path).constData(), flags));
-    if (!fd.valid()) return false;
-    if (::fsync(fd.get()) != 0) return false;
-    return fd.close();
+    if (!fd.valid()) return systemError(Op::Open, path);
+    if (::fsync(fd.get()) != 0 || !fd.close()) return systemError(Op::Sync, path);
+    return {};
 }
 
 bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
@@ -153,26 +155,13 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 const QString WorkSuffix = QStringLiteral(".new");
 const QString StagedSuffix = QStringLiteral(".fuggo");
 
-// A rename cannot move a file from one file system to another.
-bool sameFileSystem(const QString& a, const QString& b)
-{
-    struct stat sa {}, sb {};
-    if (::stat(nativePath(a).constData(), &sa) != 0) return false;
-    if (::stat(nativePath(b).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev;
-}
-
-// The work files the system names itself; a target not listed gets ".new".
+// The work file the system names itself; any other target gets ".new"
+// (users.dat names its xx.dat itself: it lies in another folder).
 QString namedWorkFile(const QString& target)
 {
     const QFileInfo info(target);
     if (info.fileName() == QLatin1String(files::Keszlet))
         return info.dir().filePath(QString::fromLatin1(files::KeszletMunka));
-    // xx.dat lies in the working directory, unless a rename could not bring
-    // it over to users.dat from there.
-    if (info.fileName() == QLatin1String(files::Users)
-        && sameFileSystem(workingDir(), info.absolutePath()))
-        return inWorkingDir(QString::fromLatin1(files::UsersMunka));
     return target + WorkSuffix;
 }
 
@@ -190,6 +179,83 @@ bool isSideFile(const QString& path)
            || name == QLatin1String(files::KeszletMunka) || name == QLatin1String(files::UsersMunka);
 }
 
+namespace {
+
+// The system's reasons this program meets, in Hungarian.
+QString hungarianReason(int code)
+{
+    switch (code) {
+    case ENOENT: return QStringLiteral("nincs ilyen fájl vagy mappa");
+    case EACCES:
+    case EPERM: return QStringLiteral("nincs hozzá jogosultság");
+    case EIO: return QStringLiteral("írási vagy olvasási hiba a lemezen");
+    case ENOSPC: return QStringLiteral("nincs több hely a lemezen");
+    case EDQUOT: return QStringLiteral("elfogyott a felhasználó lemezkvótája");
+    case EROFS: return QStringLiteral("a lemez csak olvasható");
+    case EEXIST: return QStringLiteral("már van ilyen nevű fájl");
+    case ENOTDIR: return QStringLiteral("az elérési út egy része nem mappa");
+    case EISDIR: return QStringLiteral("mappa, nem fájl");
+    case ENOTEMPTY: return QStringLiteral("a mappa nem üres");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("a fájlt más használja");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("túl sok a megnyitott fájl");
+    case ENAMETOOLONG: return QStringLiteral("túl hosszú a fájl neve");
+    case ELOOP: return QStringLiteral("túl sok szimbolikus hivatkozás az elérési útban");
+    case EXDEV: return QStringLiteral("a fájl nem vihető át másik lemezre");
+    case ENOMEM: return QStringLiteral("kevés a memória");
+    case EINVAL: return QStringLiteral("érvénytelen művelet");
+    default: return QString();
+    }
+}
+
+QString operationText(FileError::Operation operation)
+{
+    using Op = FileError::Operation;
+    switch (operation) {
+    case Op::Open: return QStringLiteral("nem nyitható meg");
+    case Op::Read: return QStringLiteral("nem olvasható");
+    case Op::Write: return QStringLiteral("nem írható");
+    case Op::Truncate: return QStringLiteral("hossza nem állítható be");
+    case Op::Sync: return QStringLiteral("nem menthető a lemezre");
+    case Op::Rename: return QStringLiteral("nem nevezhető át");
+    case Op::Remove: return QStringLiteral("nem törölhető");
+    case Op::MakeDir: return QStringLiteral("mappa nem hozható létre");
+    case Op::List: return QStringLiteral("mappa nem olvasható");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString FileError::reason() const
+{
+    if (code == 0) return detail;
+    const QString hungarian = hungarianReason(code);
+    return hungarian.isEmpty() ? QString::fromLocal8Bit(std::strerror(code)) : hungarian;
+}
+
+QString FileError::text() const
+{
+    QString line = file + QStringLiteral(": ") + operationText(operation);
+    const QString why = reason();
+    if (!why.isEmpty()) line += QStringLiteral(" (") + why + u')';
+    return line;
+}
+
+FileError systemError(FileError::Operation operation, const QString& file)
+{
+    return FileError{operation, file, errno, QString()};
+}
+
+bool sameFileSystem(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(nativePath(a).constData(), &sa) != 0) return false;
+    if (::stat(nativePath(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev;
+}
+
 std::optional<QFileDevice::Permissions> permissionsOf(const QString& path)
 {
     struct stat st {};
@@ -197,108 +263,141 @@ std::optional<QFileDevice::Permissions> permissionsOf(const QString& path)
     return fromMode(st.st_mode);
 }
 
-std::optional<QByteArray> FileOps::read(const QString& path, qint64 offset, qint64 length)
+FileResult<QByteArray> FileOps::read(const QString& path, qint64 offset, qint64 length)
 {
+    using Op = FileError::Operation;
     Fd fd(openRetrying(nativePath(path).constData(), O_RDONLY));
-    if (!fd.valid()) return std::nullopt;
+    if (!fd.valid()) return systemError(Op::Open, path);
     if (length < 0) {
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+        if (::fstat(fd.get(), &st) != 0) return systemError(Op::Read, path);
         length = qMax<qint64>(0, qint64(st.st_size) - offset);
     }
     QByteArray bytes;
-    if (!readAll(fd.get(), offset, length, &bytes)) return std::nullopt;
+    if (!readAll(fd.get(), offset, length, &bytes)) return systemError(Op::Read, path);
     return bytes;
 }
 
-bool FileOps::writeAt(const QString& path, qint64 offset, const QByteArray& data,
-                      QFileDevice::Permissions permissions)
+FileStatus FileOps::writeAt(const QString& path, qint64 offset, const QByteArray& data,
+                            QFileDevice::Permissions permissions)
 {
+    using Op = FileError::Operation;
     Fd fd(openForWriting(path, permissions));
-    if (!fd.valid()) return false;
-    if (!writeAll(fd.get(), offset, data)) return false;
-    return fd.close();
+    if (!fd.valid()) return systemError(Op::Open, path);
+    if (!writeAll(fd.get(), offset, data) || !fd.close()) return systemError(Op::Write, path);
+    return {};
 }
 
-bool FileOps::truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions)
+FileStatus FileOps::truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions)
 {
+    using Op = FileError::Operation;
     Fd fd(openForWriting(path, permissions));
-    if (!fd.valid()) return false;
+    if (!fd.valid()) return systemError(Op::Open, path);
     int rc;
     do rc = ::ftruncate(fd.get(), off_t(length));
     while (rc != 0 && errno == EINTR);
-    if (rc != 0) return false;
-    return fd.close();
+    if (rc != 0 || !fd.close()) return systemError(Op::Truncate, path);
+    return {};
 }
 
-bool FileOps::syncFile(const QString& path) { return fsyncPath(path, O_RDONLY); }
+FileStatus FileOps::syncFile(const QString& path) { return fsyncPath(path, O_RDONLY); }
 
-bool FileOps::syncDir(const QString& dir) { return fsyncPath(dir, O_RDONLY | O_DIRECTORY); }
+FileStatus FileOps::syncDir(const QString& dir) { return fsyncPath(dir, O_RDONLY | O_DIRECTORY); }
 
-bool FileOps::rename(const QString& from, const QString& to)
+FileStatus FileOps::rename(const QString& from, const QString& to)
 {
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+    if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        return systemError(FileError::Operation::Rename, to);
+    return {};
 }
 
-bool FileOps::remove(const QString& path) { return ::unlink(nativePath(path).constData()) == 0; }
+FileStatus FileOps::remove(const QString& path)
+{
+    if (::unlink(nativePath(path).constData()) != 0) return systemError(FileError::Operation::Remove, path);
+    return {};
+}
 
-bool FileOps::makeDir(const QString& path) { return QDir().mkpath(path); }
+FileStatus FileOps::makeDir(const QString& path)
+{
+    errno = 0;
+    if (!QDir().mkpath(path)) return systemError(FileError::Operation::MakeDir, path);
+    return {};
+}
 
 FileOps& fileOps() { return installedOps ? *installedOps : realOps; }
 
 void setFileOps(FileOps* ops) { installedOps = ops; }
 
-bool ensureFileExists(const QString& path, QFileDevice::Permissions permissions)
+FileError shortRead(const QString& path)
+{
+    return FileError{FileError::Operation::Read, path, 0, QStringLiteral("a fájl nem olvasható végig")};
+}
+
+FileResult<QByteArray> readWhole(const QString& path)
+{
+    const auto bytes = fileOps().read(path);
+    if (bytes && bytes->size() != QFileInfo(path).size()) return shortRead(path);
+    return bytes;
+}
+
+FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permissions)
 {
     const QFileInfo info(path);
-    if (info.exists()) return info.isFile();
+    if (info.exists()) {
+        if (info.isFile()) return {};
+        return FileError{FileError::Operation::Open, path, EISDIR, QString()};
+    }
     // Writing nothing at offset 0 creates the file without touching one
     // that appeared in the meantime.
     return fileOps().writeAt(path, 0, QByteArray(), permissions);
 }
 
-bool writeInPlace(const QString& path, qint64 offset, const QByteArray& data,
-                  QFileDevice::Permissions permissions)
+FileStatus writeInPlace(const QString& path, qint64 offset, const QByteArray& data,
+                        QFileDevice::Permissions permissions)
 {
     FileOps& ops = fileOps();
-    return ops.writeAt(path, offset, data, permissions) && ops.syncFile(path);
+    if (FileStatus written = ops.writeAt(path, offset, data, permissions); !written) return written;
+    return ops.syncFile(path);
 }
 
-bool writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
-                   QFileDevice::Permissions permissions)
+FileStatus writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
+                         QFileDevice::Permissions permissions)
 {
     if (permissions == QFileDevice::Permissions())
         permissions = permissionsOf(target).value_or(QFileDevice::Permissions());
     // Cut to nothing first, so stale records of a leftover never survive.
     FileOps& ops = fileOps();
-    return ops.truncate(sidePath, 0, permissions)
-           && (contents.isEmpty() || ops.writeAt(sidePath, 0, contents, permissions))
-           && ops.syncFile(sidePath);
+    if (FileStatus cut = ops.truncate(sidePath, 0, permissions); !cut) return cut;
+    if (!contents.isEmpty())
+        if (FileStatus written = ops.writeAt(sidePath, 0, contents, permissions); !written) return written;
+    return ops.syncFile(sidePath);
 }
 
-bool replaceFile(const QString& path, const QByteArray& contents,
-                 QFileDevice::Permissions permissions)
+FileStatus replaceFile(const QString& path, const QByteArray& contents,
+                       QFileDevice::Permissions permissions, const QString& workFile)
 {
     FileOps& ops = fileOps();
-    const QString workPath = sideFilePath(path, SideFile::Work);
-    if (!writeSideFile(workPath, path, contents, permissions) || !ops.rename(workPath, path)) {
+    const QString workPath = workFile.isEmpty() ? sideFilePath(path, SideFile::Work) : workFile;
+    FileStatus status = writeSideFile(workPath, path, contents, permissions);
+    if (status) status = ops.rename(workPath, path);
+    if (!status) {
         // The old file is untouched; a half-written work file is of no use.
-        if (QFileInfo::exists(workPath)) ops.remove(workPath);
-        return false;
+        if (QFileInfo::exists(workPath)) (void)ops.remove(workPath);
+        return status;
     }
     // The new contents are in place once the rename is done. A failed folder
     // sync only leaves the rename less durable against a power cut; reporting
     // it as a failure would invite a retry that deletes or inserts twice.
-    ops.syncDir(folderOf(path));
-    return true;
+    (void)ops.syncDir(folderOf(path));
+    return {};
 }
 
-bool removeFile(const QString& path)
+FileStatus removeFile(const QString& path)
 {
     FileOps& ops = fileOps();
-    if (!ops.remove(path)) return false;
-    ops.syncDir(folderOf(path));
-    return true;
+    if (FileStatus removed = ops.remove(path); !removed) return removed;
+    (void)ops.syncDir(folderOf(path));
+    return {};
 }
 
 } // namespace pultavo

@@ -50,8 +50,10 @@ Hiba hibaOf(Failure failure)
     return {75, QStringLiteral("Hiba a fájl elérésekor")};
 }
 
-Failure fileFailure(const QString& path, int errorNumber)
+Failure fileFailure(const FileError& error)
 {
+    const QString& path = error.file;
+    const int errorNumber = error.code;
     switch (errorNumber) {
     case ENOMEM: return Failure::OutOfMemory;
     case ENOSPC:
@@ -71,7 +73,7 @@ Failure fileFailure(const QString& path, int errorNumber)
     return Failure::Other;
 }
 
-Hiba fileHiba(const QString& path, int errorNumber) { return hibaOf(fileFailure(path, errorNumber)); }
+Hiba fileHiba(const FileError& error) { return hibaOf(fileFailure(error)); }
 
 QString hibaUzenetText(const Hiba& hiba, const QString& fileName)
 {

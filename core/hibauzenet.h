@@ -3,6 +3,8 @@
 // time, by a failure code of the table below, and the one mapping of this
 // program's own failures onto those codes.
 
+#include "fileops.h"
+
 #include <QString>
 
 namespace pultavo {
@@ -32,11 +34,11 @@ enum class Failure {
 // The one mapping of a failure onto its code and description.
 Hiba hibaOf(Failure failure);
 
-// Why a file operation on `path` failed, from the error number the failed
-// call left (0 when unknown) and from what is on the disk now.
-Failure fileFailure(const QString& path, int errorNumber);
+// Why a file operation failed, from the system's error number the failure
+// carries (0 when unknown) and from what is on the disk now.
+Failure fileFailure(const FileError& error);
 // The same, turned into its code.
-Hiba fileHiba(const QString& path, int errorNumber);
+Hiba fileHiba(const FileError& error);
 
 // The text of the message: the row of the code, then the code line. Empty
 // when no failure is current. fileName is the first line for code 53.

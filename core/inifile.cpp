@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace pultavo::ini {
@@ -81,6 +82,18 @@ QString withValues(const QString& text, const QString& section, const Values& va
         if (!set) lines.insert(insertAt++, line);
     }
     return lines.join(u'\n') + u'\n';
+}
+
+FileStatus setValues(const QString& path, const QString& section, const Values& values,
+                     QFileDevice::Permissions permissions)
+{
+    QString text;
+    if (QFileInfo::exists(path)) {
+        const FileResult<QByteArray> bytes = fileOps().read(path);
+        if (!bytes) return bytes.status();
+        text = QString::fromUtf8(*bytes);
+    }
+    return replaceFile(path, withValues(text, section, values).toUtf8(), permissions);
 }
 
 } // namespace pultavo::ini

@@ -4,6 +4,9 @@
 // included) stays as it was. The values written read back unchanged through
 // QSettings, whatever characters they hold.
 
+#include "fileops.h"
+
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -17,6 +20,12 @@ using Values = QList<std::pair<QString, QString>>;
 // section's heading, a missing section added at the end). Keys and the
 // section are compared without regard to letter case, as QSettings does.
 QString withValues(const QString& text, const QString& section, const Values& values);
+
+// Sets the keys in a section of the INI file at `path` (a missing file is
+// made), rewriting it whole through the file layer; with `permissions` the
+// file has exactly those afterwards, otherwise it keeps its own.
+FileStatus setValues(const QString& path, const QString& section, const Values& values,
+                     QFileDevice::Permissions permissions = {});
 
 // A value as it is written after "key=": quoted, with backslashes and quotes
 // escaped, when QSettings would read it otherwise (a comma makes a list, a

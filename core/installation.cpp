@@ -23,10 +23,10 @@ AlapJelszoSetting withProblem(AlapJelszoSetting s, AlapJelszoSetting::Problem pr
 
 } // namespace
 
-AlapJelszoSetting readAlapJelszo()
+AlapJelszoSetting readAlapJelszo(const DataRoot& root)
 {
     AlapJelszoSetting s;
-    s.file = inProgramDir(QString::fromLatin1(files::Installation));
+    s.file = root.inProgramDir(QString::fromLatin1(files::Installation));
     if (!QFile::exists(s.file)) return withProblem(s, AlapJelszoSetting::Problem::FileMissing);
     // QSettings reads a file it cannot open as an empty one; open it first
     // to tell the two apart.
@@ -52,7 +52,7 @@ AlapJelszoSetting readAlapJelszo()
     return s;
 }
 
-std::optional<std::int32_t> alapJelszo() { return readAlapJelszo().value; }
+std::optional<std::int32_t> alapJelszo(const DataRoot& root) { return readAlapJelszo(root).value; }
 
 QString describeProblem(const AlapJelszoSetting& s)
 {

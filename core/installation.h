@@ -8,6 +8,8 @@
 // the venue had replaced. The user is told instead which file and which
 // setting to put right.
 
+#include "paths.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -31,11 +33,11 @@ struct AlapJelszoSetting {
 
 // Read afresh at every use, like every other setting of the system. Reading
 // never creates the file.
-AlapJelszoSetting readAlapJelszo();
+AlapJelszoSetting readAlapJelszo(const DataRoot& root);
 
 // AlapJelszo, the default administrator password; nothing when the
 // installation does not set it (then no default password is accepted).
-std::optional<std::int32_t> alapJelszo();
+std::optional<std::int32_t> alapJelszo(const DataRoot& root);
 
 // In Hungarian, for the user: which file and which setting is wrong and how
 // to put it right. Empty when nothing is wrong.

@@ -34,10 +34,10 @@ DataFolderLock::DataFolderLock(std::vector<std::unique_ptr<QLockFile>> locks) : 
 
 DataFolderLock::~DataFolderLock() = default;
 
-QStringList dataFolders()
+QStringList dataFolders(const DataRoot& root)
 {
-    QStringList folders{realPath(programDir())};
-    const QString working = realPath(workingDir());
+    QStringList folders{realPath(root.programDir())};
+    const QString working = realPath(root.workingDir());
     if (!folders.contains(working)) folders.append(working);
     return folders;
 }
@@ -72,9 +72,9 @@ LockAttempt lockFolders(const QStringList& folders)
     return done;
 }
 
-std::unique_ptr<DataFolderLock> lockDataFolders()
+std::unique_ptr<DataFolderLock> lockDataFolders(const DataRoot& root)
 {
-    LockAttempt attempt = lockFolders(dataFolders());
+    LockAttempt attempt = lockFolders(dataFolders(root));
     if (attempt.status == LockAttempt::Status::Locked) return std::move(attempt.lock);
 
     const QString text = attempt.status == LockAttempt::Status::InUse

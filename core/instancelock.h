@@ -7,6 +7,8 @@
 // left behind by a run that died is taken over: Qt's lock file records the
 // owner's process and treats the lock as stale once that process is gone.
 
+#include "paths.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -42,7 +44,7 @@ struct LockAttempt {
 };
 
 // The program directory and the working directory; one folder when they are the same.
-QStringList dataFolders();
+QStringList dataFolders(const DataRoot& root);
 
 // Takes the locks of all the folders, without waiting, or of none.
 LockAttempt lockFolders(const QStringList& folders);
@@ -50,6 +52,6 @@ LockAttempt lockFolders(const QStringList& folders);
 // The start of a run: locks dataFolders(). When that is not possible the
 // user is told why ("! HIBA !", naming the folder) and nothing is returned;
 // no file but the lock files is touched either way.
-std::unique_ptr<DataFolderLock> lockDataFolders();
+std::unique_ptr<DataFolderLock> lockDataFolders(const DataRoot& root);
 
 } // namespace pultavo

@@ -10,14 +10,15 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cerrno>
-#include <cstring>
 
 namespace pultavo::journal {
 
 namespace {
 
-const QByteArray Header = QByteArrayLiteral("PULTAVO-NAPLO 2");
+// Version 3 names its files relative to the data root; version 2, written
+// before, names them by absolute paths, read only when they lie in the root.
+const QByteArray Header = QByteArrayLiteral("PULTAVO-NAPLO 3");
+const QByteArray AbsoluteHeader = QByteArrayLiteral("PULTAVO-NAPLO 2");
 const QByteArray Footer = QByteArrayLiteral("VEGE");
 const QByteArray ReplaceWord = QByteArrayLiteral("csere");
 const QByteArray CreateWord = QByteArrayLiteral("uj");
@@ -30,27 +31,42 @@ constexpr int ApplyAttempts = 3;
 
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
-// Names the file that failed and the system's reason, taken from errno
-// right after the failing call.
-void note(Failure* failure, const QString& file)
+// Hands a failure to the caller that asked for it; false, for a return.
+bool note(Failure* failure, const FileStatus& status)
 {
-    const int error = errno;
-    if (!failure) return;
-    failure->file = file;
-    failure->reason = error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+    if (failure && !status) *failure = status.error();
+    return status.ok();
+}
+
+QString outsideRootText()
+{
+    return QStringLiteral("a napló a saját adatmappáján kívüli fájlt nevez meg");
 }
 
 bool isRename(const Step& step) { return step.kind == Step::Replace || step.kind == Step::Create; }
 bool hasStaged(const Step& step) { return step.kind != Step::Remove; }
 
-// The native bytes of a path, with every byte that could end a field or a
-// line (and "%" itself) percent-encoded; "/" stays readable.
-QByteArray encodePath(const QString& path)
-{
-    return QFile::encodeName(path).toPercentEncoding(QByteArrayLiteral("/"));
-}
+// A path's native bytes have every byte that could end a field or a line
+// (and "%" itself) percent-encoded; "/" stays readable.
+QString decodeField(const QByteArray& field) { return QFile::decodeName(QByteArray::fromPercentEncoding(field)); }
 
-QString decodePath(const QByteArray& field) { return QFile::decodeName(QByteArray::fromPercentEncoding(field)); }
+// How the paths of a journal's text are read: relative to the root, or (an
+// older journal) absolute but inside the root.
+struct PathReading {
+    const DataRoot& root;
+    bool absolute;
+    bool outside = false; // set when a path lay outside the root
+
+    std::optional<QString> decode(const QByteArray& field)
+    {
+        const QString text = decodeField(field);
+        std::optional<QString> path;
+        if (!absolute) path = root.absolutePath(text);
+        else if (QDir::isAbsolutePath(text) && root.relativePath(text)) path = QDir::cleanPath(text);
+        if (!path) outside = true;
+        return path;
+    }
+};
 
 bool isDigest(const QByteArray& text)
 {
@@ -68,32 +84,36 @@ std::optional<qint64> lengthField(const QByteArray& text)
     return length;
 }
 
-std::optional<Step> parseStep(const QByteArray& line)
+std::optional<Step> parseStep(const QByteArray& line, PathReading& paths)
 {
     const QList<QByteArray> fields = line.split('\t');
     Step step;
     const QByteArray word = fields.value(0);
+    std::optional<QString> from, to;
     if (fields.size() == 3 && (word == ReplaceWord || word == CreateWord)) {
         step.kind = word == ReplaceWord ? Step::Replace : Step::Create;
-        step.from = decodePath(fields[1]);
-        step.to = decodePath(fields[2]);
+        from = paths.decode(fields[1]);
+        to = paths.decode(fields[2]);
     } else if (fields.size() == 4 && word == AppendWord) {
         const auto length = lengthField(fields[3]);
         if (!length) return std::nullopt;
         step.kind = Step::Append;
-        step.from = decodePath(fields[1]);
-        step.to = decodePath(fields[2]);
+        from = paths.decode(fields[1]);
+        to = paths.decode(fields[2]);
         step.length = *length;
     } else if (fields.size() == 3 && word == RemoveWord && isDigest(fields[2])) {
         step.kind = Step::Remove;
-        step.to = decodePath(fields[1]);
+        from = QString();
+        to = paths.decode(fields[1]);
         step.digest = fields[2];
     } else {
         return std::nullopt;
     }
+    if (!from || !to) return std::nullopt;
+    step.from = *from;
+    step.to = *to;
     // A staged file only ever moves onto the name it was staged for.
     if (hasStaged(step) && step.from != stagedPath(step.to)) return std::nullopt;
-    if (!QDir::isAbsolutePath(step.to)) return std::nullopt;
     return step;
 }
 
@@ -106,48 +126,48 @@ qint64 sizeOf(const QString& file)
 // The staged bytes go on at the old length. A repeat first cuts off what an
 // interrupted attempt appended; a file shortened or removed since keeps
 // what it has and gets the bytes at its end.
-bool appendStaged(const Step& step)
+FileStatus appendStaged(const Step& step)
 {
     FileOps& ops = fileOps();
-    const auto bytes = ops.read(step.from);
     // A short read would append part of the entries and count them done.
-    if (!bytes || bytes->size() != QFileInfo(step.from).size()) return false;
+    const auto bytes = readWhole(step.from);
+    if (!bytes) return bytes.error();
     const qint64 size = sizeOf(step.to);
     const qint64 at = qMin(size, step.length);
-    return (size == at || ops.truncate(step.to, at)) && ops.writeAt(step.to, at, *bytes)
-           && ops.syncFile(step.to) && ops.remove(step.from);
+    FileStatus status;
+    if (size != at) status = ops.truncate(step.to, at);
+    if (status) status = ops.writeAt(step.to, at, *bytes);
+    if (status) status = ops.syncFile(step.to);
+    if (status) status = ops.remove(step.from);
+    return status;
 }
 
 // Each step is done once its effect is there, so a repeat does nothing.
-bool runStep(const Step& step)
+FileStatus runStep(const Step& step)
 {
-    errno = 0; // a reason left over from an earlier call is not this step's
     switch (step.kind) {
     case Step::Replace:
-        return !QFile::exists(step.from) || fileOps().rename(step.from, step.to);
+        if (!QFile::exists(step.from)) return {};
+        return fileOps().rename(step.from, step.to);
     case Step::Create:
-        if (!QFile::exists(step.from)) return true;
+        if (!QFile::exists(step.from)) return {};
         // An existing file of that name is never overwritten: it was there first.
         if (QFile::exists(step.to)) return fileOps().remove(step.from);
         return fileOps().rename(step.from, step.to);
     case Step::Append:
-        return !QFile::exists(step.from) || appendStaged(step);
+        if (!QFile::exists(step.from)) return {};
+        return appendStaged(step);
     case Step::Remove:
         // Contents written after the change (say, expenses recorded while
         // its journal waited) are not its to remove; nor is a file that
         // cannot be read whole to tell.
-        if (!QFile::exists(step.to) || fileDigest(step.to) != step.digest) return true;
+        if (!QFile::exists(step.to) || fileDigest(step.to) != step.digest) return {};
         return fileOps().remove(step.to);
     }
-    return false;
+    return {};
 }
 
-bool syncFolder(const QString& folder, Failure* failure)
-{
-    if (fileOps().syncDir(folder)) return true;
-    note(failure, folder);
-    return false;
-}
+bool syncFolder(const QString& folder, Failure* failure) { return note(failure, fileOps().syncDir(folder)); }
 
 bool syncFolders(const QStringList& files, Failure* failure)
 {
@@ -170,12 +190,8 @@ QStringList targetsOf(const QList<Step>& steps)
 
 bool runSteps(const QList<Step>& steps, Failure* failure)
 {
-    for (const Step& step : steps) {
-        if (!runStep(step)) {
-            note(failure, step.to);
-            return false;
-        }
-    }
+    for (const Step& step : steps)
+        if (!note(failure, runStep(step))) return false;
     return true;
 }
 
@@ -186,10 +202,7 @@ bool stageAll(const QList<Staged>& staged, Failure* failure)
     QStringList files;
     for (const Staged& file : staged) {
         const QString path = stagedPath(file.target);
-        if (!writeSideFile(path, file.target, file.contents, file.permissions)) {
-            note(failure, path);
-            return false;
-        }
+        if (!note(failure, writeSideFile(path, file.target, file.contents, file.permissions))) return false;
         files.append(path);
     }
     return syncFolders(files, failure);
@@ -197,7 +210,7 @@ bool stageAll(const QList<Staged>& staged, Failure* failure)
 
 void removeIfThere(const QString& file)
 {
-    if (QFile::exists(file)) fileOps().remove(file);
+    if (QFile::exists(file)) (void)fileOps().remove(file);
 }
 
 bool isYearFolder(const QString& name)
@@ -209,10 +222,10 @@ bool isYearFolder(const QString& name)
 // Staged files without a journal belong to a change that never reached its
 // commit point; they are dropped. A file that will not go is harmless: the
 // next change writes its staged files afresh.
-void removeStrayStaged()
+void removeStrayStaged(const DataRoot& root)
 {
-    QStringList folders{workingDir(), programDir(), systemDir()};
-    const QDir program(programDir());
+    QStringList folders{root.workingDir(), root.programDir(), root.systemDir()};
+    const QDir program(root.programDir());
     for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (isYearFolder(name)) folders.append(program.filePath(name));
     const QString pattern = u'*' + QFileInfo(stagedPath(QStringLiteral("x"))).fileName().mid(1);
@@ -234,13 +247,19 @@ QByteArray digestOf(const QByteArray& contents)
 
 std::optional<QByteArray> fileDigest(const QString& file)
 {
-    const auto contents = fileOps().read(file);
-    if (!contents || contents->size() != QFileInfo(file).size()) return std::nullopt;
+    const auto contents = readWhole(file);
+    if (!contents) return std::nullopt;
     return digestOf(*contents);
 }
 
-QByteArray serialize(const QList<Step>& steps)
+std::optional<QByteArray> serialize(const DataRoot& root, const QList<Step>& steps)
 {
+    bool outside = false;
+    const auto encodePath = [&](const QString& path) {
+        const std::optional<QString> relative = root.relativePath(path);
+        if (!relative) outside = true;
+        return QFile::encodeName(relative.value_or(QString())).toPercentEncoding(QByteArrayLiteral("/"));
+    };
     QByteArray text = Header + '\n';
     for (const Step& step : steps) {
         switch (step.kind) {
@@ -258,22 +277,26 @@ QByteArray serialize(const QList<Step>& steps)
             break;
         }
     }
+    if (outside) return std::nullopt;
     return text + Footer + '\n';
 }
 
-std::optional<QList<Step>> parse(const QByteArray& text)
+Parsed parse(const DataRoot& root, const QByteArray& text)
 {
-    if (!text.endsWith('\n')) return std::nullopt;
+    if (!text.endsWith('\n')) return {};
     const QList<QByteArray> lines = text.chopped(1).split('\n');
-    if (lines.size() < 3 || lines.first() != Header || lines.last() != Footer) return std::nullopt;
+    if (lines.size() < 3 || (lines.first() != Header && lines.first() != AbsoluteHeader) || lines.last() != Footer)
+        return {};
+    PathReading paths{root, lines.first() == AbsoluteHeader};
     QList<Step> steps;
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
-        const auto step = parseStep(lines[i]);
-        if (!step) return std::nullopt;
+        const auto step = parseStep(lines[i], paths);
+        if (paths.outside) return {std::nullopt, ParseProblem::OutsideRoot};
+        if (!step) return {};
         steps.append(*step);
     }
-    if (!isRename(steps.last())) return std::nullopt;
-    return steps;
+    if (!isRename(steps.last())) return {};
+    return {steps, ParseProblem::Garbled};
 }
 
 bool stepsDone(const QList<Step>& steps)
@@ -289,13 +312,22 @@ void removeStaged(const QList<Step>& steps)
 
 bool Journal::exists() const { return QFile::exists(path_); }
 
-bool Journal::write(const QList<Step>& steps) const { return replaceFile(path_, serialize(steps)); }
-
-std::optional<QList<Step>> Journal::read() const
+FileStatus Journal::write(const QList<Step>& steps) const
 {
-    const auto text = fileOps().read(path_);
-    if (!text) return std::nullopt;
-    return parse(*text);
+    const std::optional<QByteArray> text = serialize(root_, steps);
+    if (!text) return FileError{FileError::Operation::Write, path_, 0, outsideRootText()};
+    return replaceFile(path_, *text);
+}
+
+FileResult<QList<Step>> Journal::read() const
+{
+    const auto text = readWhole(path_);
+    if (!text) return text.error();
+    Parsed parsed = parse(root_, *text);
+    if (parsed.steps) return std::move(*parsed.steps);
+    return FileError{FileError::Operation::Read, path_, 0,
+                     parsed.problem == ParseProblem::OutsideRoot ? outsideRootText()
+                                                                 : QStringLiteral("a napló sérült")};
 }
 
 bool Journal::apply(const QList<Step>& steps, Failure* failure) const
@@ -311,10 +343,7 @@ bool Journal::apply(const QList<Step>& steps, Failure* failure) const
     }
     // The earlier steps' folders were synced before the last step ran.
     if (!syncFolders({steps.last().to}, failure)) return false;
-    if (exists() && !removeFile(path_)) {
-        note(failure, path_);
-        return false;
-    }
+    if (exists()) return note(failure, removeFile(path_));
     return true;
 }
 
@@ -324,7 +353,7 @@ bool Journal::withdraw(const QList<Step>& steps) const
                              && QFile::exists(steps.first().from);
     if (!nothingDone) return false;
     // A removal that took effect but reported failure still counts as done.
-    if (exists() && !fileOps().remove(path_) && exists()) return false;
+    if (exists() && !fileOps().remove(path_).ok() && exists()) return false;
     // Until the removal is durable a power cut could bring the journal back,
     // and it must then find every staged file it names.
     if (syncFolder(folderOf(path_), nullptr)) removeStaged(steps);
@@ -337,12 +366,8 @@ bool Journal::recover(Failure* failure) const
         removeIfThere(sideFilePath(path_, SideFile::Work));
         return true;
     }
-    errno = 0;
     const auto steps = read();
-    if (!steps) {
-        note(failure, path_);
-        return false;
-    }
+    if (!steps) return note(failure, steps.status());
     return apply(*steps, failure);
 }
 
@@ -355,8 +380,8 @@ Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<
     }
     // The journal is replaced whole: once it has its name it is complete,
     // and the change counts as made even when a call after that failed.
-    if (!journal.write(steps) && !journal.exists()) {
-        note(&outcome.failure, journal.path());
+    if (const FileStatus written = journal.write(steps); !written && !journal.exists()) {
+        note(&outcome.failure, written);
         removeStaged(steps);
         return outcome;
     }
@@ -380,19 +405,20 @@ Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<
     return outcome;
 }
 
-Journal closingJournal() { return Journal(inWorkingDir(QStringLiteral("zaras.naplo"))); }
+Journal closingJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("zaras.naplo"))); }
 
-Journal masterJournal() { return Journal(inProgramDir(QStringLiteral("jelszo.naplo"))); }
+Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("jelszo.naplo"))); }
 
-Journal restoreJournal() { return Journal(inProgramDir(QStringLiteral("mentes.naplo"))); }
+Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo"))); }
 
-Journal productJournal() { return Journal(inWorkingDir(QStringLiteral("termek.naplo"))); }
+Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
 
-bool recoverAll(Failure* failure)
+bool recoverAll(const DataRoot& root, Failure* failure)
 {
-    for (const Journal& journal : {closingJournal(), masterJournal(), productJournal(), restoreJournal()})
+    for (const Journal& journal :
+         {closingJournal(root), masterJournal(root), productJournal(root), restoreJournal(root)})
         if (!journal.recover(failure)) return false;
-    removeStrayStaged();
+    removeStrayStaged(root);
     return true;
 }
 

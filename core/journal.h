@@ -5,6 +5,13 @@
 // the commit point), then carries out the journal's steps and removes it. A
 // journal found at start-up is carried out again; its steps are safe to
 // repeat. The daily closing and the master-password write use it.
+//
+// A journal belongs to a data root and names its files relative to it, so a
+// copied or moved folder carries out its own journal on its own files; a
+// journal naming a file outside its root is refused, nothing done.
+
+#include "fileops.h"
+#include "paths.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -39,34 +46,44 @@ std::optional<QByteArray> fileDigest(const QString& file);
 // The staged file of a target (named by sideFilePath in the file layer).
 QString stagedPath(const QString& target);
 
-// Paths are kept in the native bytes of the file system, percent-encoded, so
-// that any character of a folder name (a tab, a line break) reads back.
-QByteArray serialize(const QList<Step>& steps);
-// Nothing for a text that is not a complete journal of well-formed steps.
-std::optional<QList<Step>> parse(const QByteArray& text);
+// Paths are kept relative to the data root (DataRoot::relativePath), in the
+// native bytes of the file system, percent-encoded, so that any character
+// of a folder name (a tab, a line break) reads back. Nothing when a step
+// names a file outside the root.
+std::optional<QByteArray> serialize(const DataRoot& root, const QList<Step>& steps);
+// Why a journal's text cannot be carried out.
+enum class ParseProblem {
+    Garbled,     // not a complete journal of well-formed steps
+    OutsideRoot, // a step names a file outside the data root
+};
+// The steps with their paths in `root`; the problem when there are none.
+struct Parsed {
+    std::optional<QList<Step>> steps;
+    ParseProblem problem = ParseProblem::Garbled;
+};
+Parsed parse(const DataRoot& root, const QByteArray& text);
 
 // Whether the steps have all been carried out (the journal itself may remain).
 bool stepsDone(const QList<Step>& steps);
 // Removes the staged files of a change that never reached its journal.
 void removeStaged(const QList<Step>& steps);
 
-// What stopped a change: the file, and the system's reason when it gave one.
-struct Failure {
-    QString file;
-    QString reason;
-};
+// What stopped a change: the operation, the file, and the system's reason.
+using Failure = FileError;
 
 class Journal {
 public:
-    explicit Journal(QString path) : path_(std::move(path)) {}
+    Journal(DataRoot root, QString path) : root_(std::move(root)), path_(std::move(path)) {}
+    const DataRoot& root() const { return root_; }
     const QString& path() const { return path_; }
     bool exists() const;
 
     // Writes the journal whole (beside, synced, renamed into place). When
     // this fails the journal is either absent or complete: exists() tells.
-    bool write(const QList<Step>& steps) const;
-    // The journal on disk; nothing when it is missing or garbled.
-    std::optional<QList<Step>> read() const;
+    FileStatus write(const QList<Step>& steps) const;
+    // The journal on disk; a failure when it cannot be read, is garbled or
+    // names a file outside its root.
+    FileResult<QList<Step>> read() const;
 
     // Carries the steps out and removes the journal. The journal's own entry
     // is made durable first: steps carried out on a journal that a power cut
@@ -84,11 +101,12 @@ public:
     bool withdraw(const QList<Step>& steps) const;
 
     // Carries out a journal left by a dying run. True when there is none or
-    // it was carried out; a journal that cannot be read is left alone, with
-    // the files it names.
+    // it was carried out; a journal that cannot be read, or that names a
+    // file outside its root, is left alone, with the files it names.
     bool recover(Failure* failure = nullptr) const;
 
 private:
+    DataRoot root_;
     QString path_;
 };
 
@@ -117,18 +135,18 @@ struct Outcome {
 Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps);
 
 // The journals of the system.
-Journal closingJournal(); // zaras.naplo in the working directory
-Journal masterJournal();  // jelszo.naplo in the program directory
-Journal restoreJournal(); // mentes.naplo in the program directory (a backup put back)
+Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
+Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
+Journal restoreJournal(const DataRoot& root); // mentes.naplo in the program directory (a backup put back)
 // termek.naplo in the working directory: a product renamed or deleted
 // together with the side files that name it.
-Journal productJournal();
+Journal productJournal(const DataRoot& root);
 
 // The start-up recovery: every journal of the system carried out, then the
 // staged files of changes that never reached their journal removed (in the
 // working, program and system folders and the year folders of the
 // closings). False when a journal could not be read or carried out: its
 // files are left for the next start.
-bool recoverAll(Failure* failure = nullptr);
+bool recoverAll(const DataRoot& root, Failure* failure = nullptr);
 
 } // namespace pultavo::journal

@@ -2,40 +2,84 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 namespace pultavo {
 
 namespace {
-QString programOverride, workingOverride, systemOverride;
+
+std::optional<DataRoot> runningRoot;
+
+const QString ProgramTag = QStringLiteral("program");
+const QString WorkingTag = QStringLiteral("working");
+const QString SystemTag = QStringLiteral("system");
+
+QString cleaned(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
+// The part of `path` below `folder`; nothing when it is not below it.
+std::optional<QString> below(const QString& folder, const QString& path)
+{
+    const QString base = cleaned(folder);
+    const QString full = cleaned(path);
+    if (!full.startsWith(base + u'/') || full.size() == base.size() + 1) return std::nullopt;
+    return full.mid(base.size() + 1);
 }
 
-QString programDir()
+} // namespace
+
+DataRoot::DataRoot(QString programDir, QString workingDir, QString systemDir)
+    : program_(std::move(programDir)), working_(std::move(workingDir)), system_(std::move(systemDir))
 {
-    if (!programOverride.isEmpty()) return programOverride;
-    return QCoreApplication::applicationDirPath();
 }
 
-QString workingDir()
+DataRoot DataRoot::installed()
 {
-    if (!workingOverride.isEmpty()) return workingOverride;
-    return QDir::currentPath();
-}
-
-QString systemDir()
-{
-    if (!systemOverride.isEmpty()) return systemOverride;
     // The stand-in for the system folder: the user's data folder of the
     // program, which lies outside the program directory.
-    return QDir::homePath() + QStringLiteral("/.local/share/Pultavo");
+    return DataRoot(QCoreApplication::applicationDirPath(), QDir::currentPath(),
+                    QDir::homePath() + QStringLiteral("/.local/share/Pultavo"));
 }
 
-void setProgramDir(const QString& dir) { programOverride = dir; }
-void setWorkingDir(const QString& dir) { workingOverride = dir; }
-void setSystemDir(const QString& dir) { systemOverride = dir; }
+std::optional<QString> DataRoot::relativePath(const QString& path) const
+{
+    // The working folder is tried first: it may lie inside the program folder.
+    const std::pair<const QString&, const QString&> folders[] = {
+        {WorkingTag, working_}, {ProgramTag, program_}, {SystemTag, system_}};
+    std::optional<QString> best;
+    qsizetype bestDepth = -1;
+    for (const auto& [tag, folder] : folders) {
+        const auto rest = below(folder, path);
+        // The deepest folder that holds the path names it.
+        const qsizetype depth = cleaned(folder).size();
+        if (rest && depth > bestDepth) {
+            best = tag + u'/' + *rest;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
 
-QString inProgramDir(const QString& name) { return programDir() + u'/' + name; }
-QString inWorkingDir(const QString& name) { return workingDir() + u'/' + name; }
-QString inSystemDir(const QString& name) { return systemDir() + u'/' + name; }
+std::optional<QString> DataRoot::absolutePath(const QString& relative) const
+{
+    const qsizetype slash = relative.indexOf(u'/');
+    if (slash <= 0) return std::nullopt;
+    const QString tag = relative.left(slash);
+    const QString rest = relative.mid(slash + 1);
+    // Only a plain path below the folder: no climbing out, nothing absolute.
+    if (rest.isEmpty() || QDir::isAbsolutePath(rest) || QDir::cleanPath(rest) != rest || rest == u".."
+        || rest.startsWith(QStringLiteral("../")))
+        return std::nullopt;
+    if (tag == ProgramTag) return inProgramDir(rest);
+    if (tag == WorkingTag) return inWorkingDir(rest);
+    if (tag == SystemTag) return inSystemDir(rest);
+    return std::nullopt;
+}
+
+const DataRoot& dataRoot()
+{
+    if (!runningRoot) runningRoot = DataRoot::installed();
+    return *runningRoot;
+}
+
+void setDataRoot(std::optional<DataRoot> root) { runningRoot = std::move(root); }
 
 } // namespace pultavo

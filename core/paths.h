@@ -1,25 +1,55 @@
 #pragma once
-// Where the files lie: the program directory (the folder of the executable:
-// Setup.dat, users.dat, the year folders of the closings), the working
-// directory (the stock and cash book files) and the system folder that holds
-// the safety copy biztfile.dat (a fixed place outside the program directory).
+// Where the files lie. A data root is one installation's set of folders: the
+// program directory (the folder of the executable: Setup.dat, users.dat, the
+// year folders of the closings), the working directory (the stock and cash
+// book files) and the system folder that holds the safety copy biztfile.dat
+// (a fixed place outside the program directory). Every file function takes
+// the root it works on, so that one process can read two installations side
+// by side (a central report, a backup being restored, tests).
 
 #include <QString>
 
+#include <optional>
+
 namespace pultavo {
 
-QString programDir();
-QString workingDir();
-QString systemDir();
-// Tests point all three at temporary folders; an empty text restores the default.
-void setProgramDir(const QString& dir);
-void setWorkingDir(const QString& dir);
-void setSystemDir(const QString& dir);
+class DataRoot {
+public:
+    DataRoot(QString programDir, QString workingDir, QString systemDir);
+    // The installation this program runs in: the folder of the executable,
+    // the current folder and the user's data folder of the program.
+    static DataRoot installed();
 
-// Full paths of the files by their bare names.
-QString inProgramDir(const QString& name);
-QString inWorkingDir(const QString& name);
-QString inSystemDir(const QString& name);
+    const QString& programDir() const { return program_; }
+    const QString& workingDir() const { return working_; }
+    const QString& systemDir() const { return system_; }
+
+    // Full paths of the files by their bare names (or paths below the folder).
+    QString inProgramDir(const QString& name) const { return program_ + u'/' + name; }
+    QString inWorkingDir(const QString& name) const { return working_ + u'/' + name; }
+    QString inSystemDir(const QString& name) const { return system_ + u'/' + name; }
+
+    // A path inside one of the three folders as a text that does not depend
+    // on where the root lies ("program/2026/x.zar", "working/keszlet.dat",
+    // "system/biztfile.dat"); nothing for a path outside them or one that
+    // climbs out with "..".
+    std::optional<QString> relativePath(const QString& path) const;
+    // The path a relative text names in this root; nothing for a text that
+    // relativePath() never gives.
+    std::optional<QString> absolutePath(const QString& relative) const;
+
+    bool operator==(const DataRoot&) const = default;
+
+private:
+    QString program_, working_, system_;
+};
+
+// The data root the running program's commands work on; installed() unless
+// one was set. Windows and commands take it from here, the file functions
+// are always handed a root.
+const DataRoot& dataRoot();
+// Sets the running program's root; nothing restores installed().
+void setDataRoot(std::optional<DataRoot> root);
 
 // The file names of the system.
 namespace files {

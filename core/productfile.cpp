@@ -1,90 +1,76 @@
 #include "productfile.h"
 
-#include "paths.h"
 #include "recordfile.h"
 
 namespace pultavo::productfile {
 
 namespace {
-TypedRecordFile<KeszletRekord> file() { return TypedRecordFile<KeszletRekord>(path()); }
+TypedRecordFile<KeszletRekord> file(const DataRoot& root) { return TypedRecordFile<KeszletRekord>(path(root)); }
 } // namespace
 
-QString path() { return inWorkingDir(QString::fromLatin1(files::Keszlet)); }
+QString path(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(files::Keszlet)); }
 
-int count() { return file().count(); }
+int count(const DataRoot& root) { return file(root).count(); }
 
-QList<KeszletRekord> readAll() { return file().readAll(); }
+QList<KeszletRekord> readAll(const DataRoot& root) { return file(root).readAll(); }
 
-std::optional<QList<KeszletRekord>> readAllExact() { return file().readAllExact(); }
+FileResult<QList<KeszletRekord>> readAllExact(const DataRoot& root) { return file(root).readAllExact(); }
 
-std::optional<KeszletRekord> read(int n) { return file().read(n); }
+FileResult<KeszletRekord> read(const DataRoot& root, int n) { return file(root).read(n); }
 
-bool write(int n, const KeszletRekord& rec) { return file().write(n, rec); }
+FileStatus write(const DataRoot& root, int n, const KeszletRekord& rec) { return file(root).write(n, rec); }
 
-bool append(const KeszletRekord& rec) { return file().append(rec); }
-
-// The records behind r move up one place. The new image is written whole and
-// renamed into place, so an interrupted insert never leaves a record twice
-// or a record missing.
-bool insertBefore(int r, const KeszletRekord& rec)
-{
-    if (r < 1) return false;
-    auto read = readAllExact();
-    if (!read) return false;
-    QList<KeszletRekord> recs = std::move(*read);
-    if (r > recs.size()) return append(rec);
-    recs.insert(r - 1, rec);
-    return replaceAll(recs);
-}
+FileStatus append(const DataRoot& root, const KeszletRekord& rec) { return file(root).append(rec); }
 
 // The survivors go into a fresh keszletx.dat (the product file's work file),
 // which then takes the place of keszlet.dat in one rename: there is no
 // moment without a product file.
-bool remove(int r)
+FileStatus remove(const DataRoot& root, int r)
 {
-    auto read = readAllExact();
-    if (!read) return false;
+    auto read = readAllExact(root);
+    if (!read) return read.error();
     QList<KeszletRekord> recs = std::move(*read);
-    if (r < 1 || r > recs.size()) return false;
+    if (r < 1 || r > recs.size())
+        return FileError{FileError::Operation::Write, path(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     recs.removeAt(r - 1);
-    return replaceAll(recs);
+    return replaceAll(root, recs);
 }
 
-bool replaceAll(const QList<KeszletRekord>& recs) { return file().replaceAll(recs); }
+FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs) { return file(root).replaceAll(recs); }
 
 } // namespace pultavo::productfile
 
 namespace pultavo::intakelog {
 
-QString path() { return inWorkingDir(QString::fromLatin1(files::Vetelez)); }
+QString path(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(files::Vetelez)); }
 
-int count() { return TypedRecordFile<VetelezesRekord>(path()).count(); }
+int count(const DataRoot& root) { return TypedRecordFile<VetelezesRekord>(path(root)).count(); }
 
-QList<VetelezesRekord> readAll() { return TypedRecordFile<VetelezesRekord>(path()).readAll(); }
+QList<VetelezesRekord> readAll(const DataRoot& root) { return TypedRecordFile<VetelezesRekord>(path(root)).readAll(); }
 
 } // namespace pultavo::intakelog
 
 namespace pultavo::units {
 
 namespace {
-TypedRecordFile<EgysegRekord> file()
+TypedRecordFile<EgysegRekord> file(const DataRoot& root)
 {
-    return TypedRecordFile<EgysegRekord>(inWorkingDir(QString::fromLatin1(files::Egysegek)));
+    return TypedRecordFile<EgysegRekord>(root.inWorkingDir(QString::fromLatin1(files::Egysegek)));
 }
 } // namespace
 
-QStringList readAll()
+QStringList readAll(const DataRoot& root)
 {
     QStringList names;
-    for (const EgysegRekord& rec : file().readAll()) names.append(rec.Egyseg.trimmed());
+    for (const EgysegRekord& rec : file(root).readAll()) names.append(rec.Egyseg.trimmed());
     return names;
 }
 
-bool append(const QString& unit)
+FileStatus append(const DataRoot& root, const QString& unit)
 {
     EgysegRekord rec;
     rec.Egyseg = unit;
-    return file().append(rec);
+    return file(root).append(rec);
 }
 
 } // namespace pultavo::units

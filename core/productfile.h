@@ -1,41 +1,45 @@
 #pragma once
 // keszlet.dat in the working directory: one KeszletRekord per product, in
-// sheet order. Insert and delete replace the file whole (written beside it,
-// synced, renamed), so a process that dies half way leaves the file as it was
-// before or as it is after.
+// sheet order. A deletion replaces the file whole (written beside it,
+// synced, renamed), so a process that dies half way leaves the file as it
+// was before or as it is after.
 
+#include "fileops.h"
+#include "paths.h"
 #include "records.h"
 
 #include <QList>
-#include <optional>
 
 namespace pultavo::productfile {
 
-QString path();
-int count();
-QList<KeszletRekord> readAll();
-// Nothing when the file cannot be read whole (see RecordFile::readAllExact).
-std::optional<QList<KeszletRekord>> readAllExact();
-std::optional<KeszletRekord> read(int n);
-bool write(int n, const KeszletRekord& rec);
-bool append(const KeszletRekord& rec);
-// Before record r (1 ≤ r ≤ count); r = count + 1 (or beyond) appends.
-bool insertBefore(int r, const KeszletRekord& rec);
-// Deletes record r through the work copy keszletx.dat. False when r is out of range.
-bool remove(int r);
+QString path(const DataRoot& root);
+int count(const DataRoot& root);
+// Every whole record; nothing for a file that cannot be read.
+QList<KeszletRekord> readAll(const DataRoot& root);
+// A failure when the file cannot be read whole (see RecordFile::readAllExact).
+FileResult<QList<KeszletRekord>> readAllExact(const DataRoot& root);
+FileResult<KeszletRekord> read(const DataRoot& root, int n);
+FileStatus write(const DataRoot& root, int n, const KeszletRekord& rec);
+FileStatus append(const DataRoot& root, const KeszletRekord& rec);
+// Deletes record r through the work copy keszletx.dat. A failure when r is out of range.
+FileStatus remove(const DataRoot& root, int r);
 // Replaces the whole file with these records.
-bool replaceAll(const QList<KeszletRekord>& recs);
+FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs);
 
 } // namespace pultavo::productfile
 
 namespace pultavo::intakelog {
-QString path();
-int count();
-QList<VetelezesRekord> readAll();
+
+QString path(const DataRoot& root);
+int count(const DataRoot& root);
+QList<VetelezesRekord> readAll(const DataRoot& root);
+
 } // namespace pultavo::intakelog
 
 namespace pultavo::units {
+
 // Egysegek.dat: unit names in file order (trimmed).
-QStringList readAll();
-bool append(const QString& unit);
+QStringList readAll(const DataRoot& root);
+FileStatus append(const DataRoot& root, const QString& unit);
+
 } // namespace pultavo::units

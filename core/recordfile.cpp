@@ -11,26 +11,27 @@ RecordFile::RecordFile(QString path, int recordLength, QFileDevice::Permissions 
 {
 }
 
-bool RecordFile::open() const { return ensureFileExists(path_, permissions_); }
+FileStatus RecordFile::open() const { return ensureFileExists(path_, permissions_); }
 
 int RecordFile::count() const
 {
-    open();
+    (void)open();
     const qint64 records = QFileInfo(path_).size() / length_;
     return records > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(records);
 }
 
-std::optional<QByteArray> RecordFile::read(int n) const
+FileResult<QByteArray> RecordFile::read(int n) const
 {
-    if (n < 1 || n > count()) return std::nullopt;
+    if (n < 1 || n > count())
+        return FileError{FileError::Operation::Read, path_, 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     auto bytes = fileOps().read(path_, qint64(n - 1) * length_, length_);
-    if (!bytes || bytes->size() != length_) return std::nullopt;
+    if (bytes && bytes->size() != length_) return shortRead(path_);
     return bytes;
 }
 
 QByteArray RecordFile::readAll() const
 {
-    open();
+    (void)open();
     auto bytes = fileOps().read(path_);
     if (!bytes) return {};
     // A file that grew or shrank while being read still yields whole records only.
@@ -38,28 +39,29 @@ QByteArray RecordFile::readAll() const
     return *bytes;
 }
 
-std::optional<QByteArray> RecordFile::readAllExact() const
+FileResult<QByteArray> RecordFile::readAllExact() const
 {
-    if (!open()) return std::nullopt;
+    if (FileStatus opened = open(); !opened) return opened.error();
     const qint64 size = QFileInfo(path_).size();
     const qint64 whole = size - size % length_;
     auto bytes = fileOps().read(path_, 0, whole);
-    if (!bytes || bytes->size() != whole) return std::nullopt;
+    if (bytes && bytes->size() != whole) return shortRead(path_);
     return bytes;
 }
 
-bool RecordFile::write(int n, const QByteArray& record) const
+FileStatus RecordFile::write(int n, const QByteArray& record) const
 {
-    if (record.size() != length_) return false;
-    if (n < 1 || n > count() + 1) return false;
+    if (record.size() != length_ || n < 1 || n > count() + 1)
+        return FileError{FileError::Operation::Write, path_, 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     return writeInPlace(path_, qint64(n - 1) * length_, record, permissions_);
 }
 
-bool RecordFile::append(const QByteArray& record) const { return write(count() + 1, record); }
+FileStatus RecordFile::append(const QByteArray& record) const { return write(count() + 1, record); }
 
-bool RecordFile::replaceAll(const QByteArray& records) const
+FileStatus RecordFile::replaceAll(const QByteArray& records) const
 {
-    if (records.size() % length_ != 0) return false;
+    if (records.size() % length_ != 0)
+        return FileError{FileError::Operation::Write, path_, 0, QStringLiteral("nem egész számú rekord")};
     return replaceFile(path_, records, permissions_);
 }
 

@@ -20,23 +20,24 @@ public:
     const QString& path() const { return path_; }
     int recordLength() const { return length_; }
 
-    // Creates the file empty when missing. False when it cannot be created.
-    bool open() const;
+    // Creates the file empty when missing.
+    FileStatus open() const;
     // Number of whole records (0 for a missing file, which is then created).
     int count() const;
-    // Record n (1-based); nothing when n is out of 1..count or the read fails.
-    std::optional<QByteArray> read(int n) const;
-    // Every whole record, in order, in one read.
+    // Record n (1-based); a record out of 1..count is a failed read.
+    FileResult<QByteArray> read(int n) const;
+    // Every whole record, in order, in one read; nothing for a file that
+    // cannot be read (for the views that show what they can).
     QByteArray readAll() const;
-    // The same for callers that write the file back whole: nothing when the
-    // file cannot be opened or read to its last whole record, so that a
-    // failed read is never mistaken for a shorter file.
-    std::optional<QByteArray> readAllExact() const;
+    // The same for callers that must not mistake a failed read for a
+    // shorter file: a failure when the file cannot be opened or read to
+    // its last whole record.
+    FileResult<QByteArray> readAllExact() const;
     // Writes record n (1 ≤ n ≤ count + 1) in place and syncs.
-    bool write(int n, const QByteArray& record) const;
-    bool append(const QByteArray& record) const;
+    FileStatus write(int n, const QByteArray& record) const;
+    FileStatus append(const QByteArray& record) const;
     // Replaces the whole file with these records (beside, synced, renamed).
-    bool replaceAll(const QByteArray& records) const;
+    FileStatus replaceAll(const QByteArray& records) const;
 
 private:
     QString path_;
@@ -52,9 +53,9 @@ public:
         : file_(std::move(path), T::Size, permissions) {}
     const RecordFile& raw() const { return file_; }
     int count() const { return file_.count(); }
-    std::optional<T> read(int n) const {
-        auto bytes = file_.read(n);
-        if (!bytes) return std::nullopt;
+    FileResult<T> read(int n) const {
+        const auto bytes = file_.read(n);
+        if (!bytes) return bytes.error();
         return T::fromBytes(bytes->constData());
     }
     QList<T> readAll() const { return decode(file_.readAll()); }
@@ -73,20 +74,20 @@ public:
         }
         return out;
     }
-    std::optional<QList<T>> readAllExact() const {
+    FileResult<QList<T>> readAllExact() const {
         const auto all = file_.readAllExact();
-        if (!all) return std::nullopt;
+        if (!all) return all.error();
         return decode(*all);
     }
-    bool write(int n, const T& rec) const { return file_.write(n, rec.toBytes()); }
-    bool append(const T& rec) const { return file_.append(rec.toBytes()); }
+    FileStatus write(int n, const T& rec) const { return file_.write(n, rec.toBytes()); }
+    FileStatus append(const T& rec) const { return file_.append(rec.toBytes()); }
     static QByteArray image(const QList<T>& recs) {
         QByteArray out;
         out.reserve(recs.size() * T::Size);
         for (const T& r : recs) out.append(r.toBytes());
         return out;
     }
-    bool replaceAll(const QList<T>& recs) const { return file_.replaceAll(image(recs)); }
+    FileStatus replaceAll(const QList<T>& recs) const { return file_.replaceAll(image(recs)); }
 
 private:
     RecordFile file_;

@@ -4,7 +4,6 @@
 #include "paths.h"
 #include "recordfile.h"
 
-#include <QFile>
 #include <iterator>
 #include <optional>
 
@@ -12,9 +11,12 @@ namespace pultavo {
 
 namespace {
 
-QString settingsPath() { return inProgramDir(QString::fromLatin1(files::Setup)); }
+QString settingsPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Setup)); }
 
-TypedRecordFile<BeallitasRekord> settingsFile() { return TypedRecordFile<BeallitasRekord>(settingsPath()); }
+TypedRecordFile<BeallitasRekord> settingsFile(const DataRoot& root)
+{
+    return TypedRecordFile<BeallitasRekord>(settingsPath(root));
+}
 
 // Where each field of the record lies: offset and width in bytes.
 struct FieldBytes {
@@ -28,17 +30,6 @@ constexpr FieldBytes Fields[] = {
     {78, 2},  {80, 2},  {82, 30}, // ArJel, Kave, BoltNeve
     {112, 2}, {114, 2},           // KiadasDel, AblakMagassag
 };
-
-// The whole file as it lies on the disk; nothing when it cannot be read.
-std::optional<QByteArray> readWhole()
-{
-    QFile file(settingsPath());
-    if (!file.exists()) return QByteArray();
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) return std::nullopt;
-    return bytes;
-}
 
 // Puts the changed fields' bytes into the stored image; a field the change
 // left alone keeps its stored bytes, whatever padding they have.
@@ -56,25 +47,28 @@ static_assert(std::size(Fields) == 13);
 
 // A missing file is created empty; a file shorter than one record has no
 // record 1 and reads as all zeros, as a fresh installation does.
-BeallitasRekord readSettings()
+BeallitasRekord readSettings(const DataRoot& root)
 {
-    return settingsFile().read(1).value_or(BeallitasRekord{});
+    return settingsFile(root).read(1).value_or(BeallitasRekord{});
 }
 
-bool updateSettings(const std::function<void(BeallitasRekord&)>& change)
+FileStatus updateSettings(const DataRoot& root, const std::function<void(BeallitasRekord&)>& change)
 {
-    settingsFile().count(); // opening creates a missing file empty
-    std::optional<QByteArray> stored = readWhole();
-    if (!stored) return false;
+    const QString path = settingsPath(root);
+    // Opening creates a missing file empty.
+    if (const FileStatus opened = settingsFile(root).raw().open(); !opened) return opened;
+    FileResult<QByteArray> stored = readWhole(path);
+    if (!stored) return stored.error();
     // Part of a record: nothing the program could read whole is written over.
-    if (!stored->isEmpty() && stored->size() < BeallitasRekord::Size) return false;
-    if (stored->isEmpty()) stored = QByteArray(BeallitasRekord::Size, '\0');
+    if (!stored->isEmpty() && stored->size() < BeallitasRekord::Size)
+        return FileError{FileError::Operation::Read, path, 0, QStringLiteral("a fájlban csak egy rekord része van")};
+    if (stored->isEmpty()) *stored = QByteArray(BeallitasRekord::Size, '\0');
 
     const BeallitasRekord read = BeallitasRekord::fromBytes(stored->constData());
     BeallitasRekord changed = read;
     change(changed);
     patchChangedFields(*stored, read.toBytes(), changed.toBytes());
-    return replaceFile(settingsPath(), *stored);
+    return replaceFile(path, *stored);
 }
 
 } // namespace pultavo

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace pultavo::intake {
 
@@ -19,7 +18,7 @@ namespace {
 
 constexpr int QuantityWidth = 9;
 
-QString path() { return inWorkingDir(QString::fromLatin1(files::Vetelez)); }
+QString path() { return dataRoot().inWorkingDir(QString::fromLatin1(files::Vetelez)); }
 
 // The date as the system shows it, with the time of day when there is one;
 // made from the stored day and its fraction, with no time zone to consult.
@@ -67,10 +66,9 @@ void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int col
 Loaded load()
 {
     const TypedRecordFile<VetelezesRekord> file(path());
-    errno = 0;
     const auto records = file.readAllExact();
     if (!records) {
-        hibaUzenet(fileHiba(path(), errno));
+        hibaUzenet(fileHiba(records.error()));
         return {{}, false};
     }
     return {*records, true};
@@ -83,9 +81,9 @@ bool torles()
         return false;
     const QString file = path();
     if (!QFileInfo::exists(file)) return true;
-    errno = 0;
-    if (removeFile(file)) return true;
-    hibaUzenet(fileHiba(file, errno));
+    const FileStatus removed = removeFile(file);
+    if (removed) return true;
+    hibaUzenet(fileHiba(removed.error()));
     return false;
 }
 

@@ -94,7 +94,7 @@ void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
 PrintResult printCashList(const CashListInput& input, ReportDevice& device)
 {
     const QString venue = input.kind == CashList::Invoices ? QString()
-                                                          : readSettings().BoltNeve.trimmed();
+                                                          : readSettings(dataRoot()).BoltNeve.trimmed();
     return runLineReport(device, false, [&](Pen& pen, const ReportFonts&) {
         drawCashList(input, venue, pen);
     });

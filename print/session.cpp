@@ -14,7 +14,7 @@ void resetSession() { session() = PrintSession{}; }
 
 std::optional<PrintFailure> nyomtatoValasztas(const ReportDevice& device, ReportFonts& fonts)
 {
-    const BeallitasRekord settings = readSettings();
+    const BeallitasRekord settings = readSettings(dataRoot());
     fonts.text = settings.BetuTipusSzoveg.trimmed();
     fonts.number = settings.BetuTipusSzam.trimmed();
     if (settings.AlapNyomtato != 0) return std::nullopt;

@@ -28,7 +28,7 @@ bool digitOrCapital(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
 }
 
-TypedRecordFile<Entry> file() { return TypedRecordFile<Entry>(path()); }
+TypedRecordFile<Entry> file(const DataRoot& root) { return TypedRecordFile<Entry>(path(root)); }
 
 bool productExists(const QList<KeszletRekord>& products, const QString& name)
 {
@@ -93,13 +93,13 @@ Entry Entry::fromBytes(const char* data)
     return Entry{decodeFixed(data, CodeWidth), decodeFixed(data + CodeWidth, NameWidth)};
 }
 
-QString path() { return inWorkingDir(FileName); }
+QString path(const DataRoot& root) { return root.inWorkingDir(FileName); }
 
-std::optional<QList<Entry>> readAll() { return readOptionalFile<Entry>(path()); }
+FileResult<QList<Entry>> readAll(const DataRoot& root) { return readOptionalFile<Entry>(path(root)); }
 
 QByteArray image(const QList<Entry>& entries) { return TypedRecordFile<Entry>::image(entries); }
 
-bool replaceAll(const QList<Entry>& entries) { return file().replaceAll(entries); }
+FileStatus replaceAll(const DataRoot& root, const QList<Entry>& entries) { return file(root).replaceAll(entries); }
 
 QStringList codesOf(const QList<Entry>& entries, const QString& name)
 {
@@ -118,8 +118,8 @@ std::optional<QString> nameOf(const QList<Entry>& entries, const QString& code)
 
 std::optional<QList<ProductCodes>> productCodes()
 {
-    const std::optional<QList<Entry>> entries = readAll();
-    const std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
+    const FileResult<QList<Entry>> entries = readAll(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
     if (!entries || !products) {
         unreadable();
         return std::nullopt;
@@ -146,8 +146,8 @@ AssignOutcome assign(const QString& typedCode, const QString& productName)
         showError(QStringLiteral("A vonalkód 4–20 számjegyből és betűből állhat!"));
         return AssignOutcome::Refused;
     }
-    std::optional<QList<Entry>> entries = readAll();
-    const std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
+    FileResult<QList<Entry>> entries = readAll(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
     if (!entries || !products) {
         unreadable();
         return AssignOutcome::Refused;
@@ -168,7 +168,7 @@ AssignOutcome assign(const QString& typedCode, const QString& productName)
     }
     entries->removeIf([&](const Entry& e) { return e.code == code; });
     entries->append(Entry{code, name});
-    if (!replaceAll(*entries)) {
+    if (!replaceAll(dataRoot(), *entries)) {
         showError(QStringLiteral("A vonalkód mentése nem sikerült!") + Crlf
                   + QStringLiteral("A vonalkódok változatlanok maradtak."));
         return AssignOutcome::Refused;
@@ -181,13 +181,13 @@ bool unassign(const QString& code)
     const QString question = QStringLiteral("Törölhető a(z) %1 vonalkód?").arg(code) + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
-    std::optional<QList<Entry>> entries = readAll();
+    FileResult<QList<Entry>> entries = readAll(dataRoot());
     if (!entries) {
         unreadable();
         return false;
     }
     if (entries->removeIf([&](const Entry& e) { return e.code == code; }) == 0) return true;
-    if (replaceAll(*entries)) return true;
+    if (replaceAll(dataRoot(), *entries)) return true;
     showError(QStringLiteral("A vonalkód törlése nem sikerült!") + Crlf
               + QStringLiteral("A vonalkódok változatlanok maradtak."));
     return false;
@@ -197,8 +197,8 @@ ScanResult lookup(const QString& scannedCode)
 {
     ScanResult r;
     r.code = normalize(scannedCode);
-    const std::optional<QList<Entry>> entries = readAll();
-    const std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
+    const FileResult<QList<Entry>> entries = readAll(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
     if (!entries || !products) {
         r.status = ScanResult::Unreadable;
         return r;

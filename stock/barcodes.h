@@ -9,6 +9,9 @@
 // letters), then the product's name as fixed text of 30 characters, as
 // keszlet.dat stores it.
 
+#include "core/fileops.h"
+#include "core/paths.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,13 +46,13 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-QString path();
-// Nothing when the file cannot be read whole.
-std::optional<QList<Entry>> readAll();
+QString path(const DataRoot& root);
+// A failure when the file is there and cannot be read.
+FileResult<QList<Entry>> readAll(const DataRoot& root);
 // The file's bytes for these entries.
 QByteArray image(const QList<Entry>& entries);
 // Replaces the file whole (beside, synced, renamed).
-bool replaceAll(const QList<Entry>& entries);
+FileStatus replaceAll(const DataRoot& root, const QList<Entry>& entries);
 
 // The codes of a product, in file order.
 QStringList codesOf(const QList<Entry>& entries, const QString& name);

@@ -15,7 +15,7 @@ bool deleteProduct(const DeleteRequest& request)
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
     // The product's barcodes and par level go with it.
-    if (!sidefiles::removeRecord(request.kijeloltTetel)) {
+    if (!sidefiles::removeRecord(dataRoot(), request.kijeloltTetel)) {
         showError(QStringLiteral("A tétel törlése nem sikerült!") + Crlf
                   + QStringLiteral("A készlet változatlan maradt."));
         return false;

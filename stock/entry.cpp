@@ -109,7 +109,7 @@ bool coffeeRule(const QString& megnevezes, std::int16_t kave)
 
 bool coffeeRuleNow(const QString& megnevezes)
 {
-    return coffeeRule(megnevezes, readSettings().Kave);
+    return coffeeRule(megnevezes, readSettings(dataRoot()).Kave);
 }
 
 // ---- Count entry ------------------------------------------------------------

@@ -18,7 +18,7 @@ bool isShort(const KeszletRekord& rec)
 
 QList<MinRow> rows()
 {
-    const QList<KeszletRekord> products = productfile::readAll();
+    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
     QList<MinRow> out;
     for (qsizetype i = 0; i < products.size(); ++i) {
         const KeszletRekord& p = products.at(i);
@@ -33,7 +33,7 @@ QList<MinRow> rows()
 
 int shortCount()
 {
-    const QList<KeszletRekord> products = productfile::readAll();
+    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
     return int(std::count_if(products.cbegin(), products.cend(), isShort));
 }
 

@@ -96,8 +96,8 @@ KeszletRekord buildRecord(const Entry& entry, const Numbers& numbers)
 bool rememberUnit(const QString& comboText)
 {
     const QString unit = comboText.trimmed();
-    if (units::readAll().contains(unit, Qt::CaseSensitive)) return true;
-    return units::append(unit);
+    if (units::readAll(dataRoot()).contains(unit, Qt::CaseSensitive)) return true;
+    return units::append(dataRoot(), unit).ok();
 }
 
 Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
@@ -114,7 +114,7 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
 
     // The file is rewritten from what was read: a read that fell short must
     // not cost the products it missed.
-    auto read = productfile::readAllExact();
+    auto read = productfile::readAllExact(dataRoot());
     if (!read) {
         out.notice = notStored(QStringLiteral("A készletfájl nem olvasható!"));
         return out;
@@ -127,7 +127,7 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     // The whole file is replaced in one step, at the end too: an append that
     // fails half way could leave the product written yet reported as not stored.
     products.insert(target - 1, buildRecord(entry, numbers));
-    if (!productfile::replaceAll(products)) {
+    if (!productfile::replaceAll(dataRoot(), products)) {
         out.notice = notStored(QStringLiteral("A készletfájl nem írható!"));
         return out;
     }
@@ -145,13 +145,13 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
 Opening opening(int kijeloltTetel)
 {
     Opening o;
-    o.units = units::readAll();
-    if (productfile::count() == 0) return o;
+    o.units = units::readAll(dataRoot());
+    if (productfile::count(dataRoot()) == 0) return o;
     o.beforeEnabled = true;
     // A selection beyond the end (the last product was deleted while
     // selected) names no product: the new one can only go to the end.
     const std::optional<KeszletRekord> selected =
-        kijeloltTetel != 0 ? productfile::read(kijeloltTetel) : std::nullopt;
+        kijeloltTetel != 0 ? productfile::read(dataRoot(), kijeloltTetel).optional() : std::nullopt;
     if (!selected) return o;
     o.beforeChosen = true;
     o.beforeCaption = QStringLiteral("Rögzítés a kijelölt (") + selected->Megnevezes.trimmed()
@@ -161,7 +161,7 @@ Opening opening(int kijeloltTetel)
 
 bool chooseBeforeSelected(int kijeloltTetel)
 {
-    if (kijeloltTetel >= 1 && kijeloltTetel <= productfile::count()) return true;
+    if (kijeloltTetel >= 1 && kijeloltTetel <= productfile::count(dataRoot())) return true;
     dialogs().message(QStringLiteral("Nem lett kijelölve tétel sor!") + Crlf
                           + QStringLiteral("Így csak a végére rögzíthető..."),
                       QStringLiteral("!  Figyelem  ! "), Buttons::Ok, Icon::None);

@@ -8,17 +8,16 @@
 
 #include <QFileInfo>
 #include <QList>
-#include <optional>
 
 namespace pultavo {
 
-// Nothing when the file is there and cannot be read.
+// A failure when the file is there and cannot be read.
 template <typename T>
-std::optional<QList<T>> readOptionalFile(const QString& path)
+FileResult<QList<T>> readOptionalFile(const QString& path)
 {
     if (!QFileInfo::exists(path)) return QList<T>{};
-    const std::optional<QByteArray> bytes = fileOps().read(path);
-    if (!bytes) return std::nullopt;
+    const FileResult<QByteArray> bytes = fileOps().read(path);
+    if (!bytes) return bytes.error();
     return TypedRecordFile<T>::decode(*bytes);
 }
 

@@ -49,11 +49,12 @@ QList<Line> build(const QList<KeszletRekord>& products, const QList<parlevels::L
     return lines;
 }
 
-std::optional<QList<Line>> load()
+FileResult<QList<Line>> load(const DataRoot& root)
 {
-    const std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
-    const std::optional<QList<parlevels::Level>> levels = parlevels::readAll();
-    if (!products || !levels) return std::nullopt;
+    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
+    if (!products) return products.error();
+    const FileResult<QList<parlevels::Level>> levels = parlevels::readAll(root);
+    if (!levels) return levels.error();
     return build(*products, *levels);
 }
 

@@ -6,6 +6,8 @@
 // over the records and the levels; load() reads the files once.
 
 #include "core/currency.h"
+#include "core/fileops.h"
+#include "core/paths.h"
 #include "core/records.h"
 #include "stock/parlevels.h"
 
@@ -43,7 +45,8 @@ std::optional<Line> lineOf(const KeszletRekord& product, int recNo,
 // The lines of the products (records 1, 2, … in order).
 QList<Line> build(const QList<KeszletRekord>& products, const QList<parlevels::Level>& levels);
 
-// Reads keszlet.dat and rendszint.dat; nothing when either cannot be read.
-std::optional<QList<Line>> load();
+// Reads keszlet.dat and rendszint.dat of the root; the failure when either
+// cannot be read.
+FileResult<QList<Line>> load(const DataRoot& root);
 
 } // namespace pultavo::ordersheet

@@ -18,7 +18,7 @@ namespace {
 constexpr int NameWidth = 30;
 const QString FileName = QString::fromLatin1(files::Rendszint);
 
-TypedRecordFile<Level> file() { return TypedRecordFile<Level>(path()); }
+TypedRecordFile<Level> file(const DataRoot& root) { return TypedRecordFile<Level>(path(root)); }
 
 void appendCurrency(QByteArray& out, Currency value)
 {
@@ -50,13 +50,13 @@ Level Level::fromBytes(const char* data)
     return Level{decodeFixed(data, NameWidth), currencyAt(data + NameWidth), currencyAt(data + NameWidth + 8)};
 }
 
-QString path() { return inWorkingDir(FileName); }
+QString path(const DataRoot& root) { return root.inWorkingDir(FileName); }
 
-std::optional<QList<Level>> readAll() { return readOptionalFile<Level>(path()); }
+FileResult<QList<Level>> readAll(const DataRoot& root) { return readOptionalFile<Level>(path(root)); }
 
 QByteArray image(const QList<Level>& levels) { return TypedRecordFile<Level>::image(levels); }
 
-bool replaceAll(const QList<Level>& levels) { return file().replaceAll(levels); }
+FileStatus replaceAll(const DataRoot& root, const QList<Level>& levels) { return file(root).replaceAll(levels); }
 
 std::optional<Level> levelOf(const QList<Level>& levels, const QString& name)
 {
@@ -67,8 +67,8 @@ std::optional<Level> levelOf(const QList<Level>& levels, const QString& name)
 
 std::optional<QList<ProductLevel>> productLevels()
 {
-    const std::optional<QList<Level>> levels = readAll();
-    const std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
+    const FileResult<QList<Level>> levels = readAll(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
     if (!levels || !products) {
         showError(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName));
         return std::nullopt;
@@ -96,7 +96,7 @@ Outcome store(const Request& request)
         return refuse(QStringLiteral("A kiszerelés nem lehet negatív, és számnak kell lennie!"), Field::Pack);
     if (par.isEmpty() && pack.isNumber() && !pack.value.isZero())
         return refuse(QStringLiteral("Kiszerelés csak rendelési szinttel együtt adható meg!"), Field::Par);
-    std::optional<QList<Level>> levels = readAll();
+    FileResult<QList<Level>> levels = readAll(dataRoot());
     if (!levels)
         return refuse(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName), Field::None);
     QList<Level> changed = *levels;
@@ -109,7 +109,7 @@ Outcome store(const Request& request)
         changed.insert(std::min(at, changed.size()), level);
     }
     if (changed == *levels) return Outcome{true, Field::None};
-    if (!replaceAll(changed))
+    if (!replaceAll(dataRoot(), changed))
         return refuse(QStringLiteral("A rendelési szint mentése nem sikerült!") + Crlf
                           + QStringLiteral("A rendelési szintek változatlanok maradtak."),
                       Field::None);

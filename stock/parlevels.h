@@ -11,6 +11,8 @@
 // of 0 means the product is ordered in any amount.
 
 #include "core/currency.h"
+#include "core/fileops.h"
+#include "core/paths.h"
 
 #include <QList>
 #include <QString>
@@ -28,11 +30,11 @@ struct Level {
     friend bool operator==(const Level&, const Level&) = default;
 };
 
-QString path();
-// Nothing when the file cannot be read whole.
-std::optional<QList<Level>> readAll();
+QString path(const DataRoot& root);
+// A failure when the file is there and cannot be read.
+FileResult<QList<Level>> readAll(const DataRoot& root);
 QByteArray image(const QList<Level>& levels);
-bool replaceAll(const QList<Level>& levels);
+FileStatus replaceAll(const DataRoot& root, const QList<Level>& levels);
 
 // The level of a product.
 std::optional<Level> levelOf(const QList<Level>& levels, const QString& name);

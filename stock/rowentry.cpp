@@ -71,7 +71,7 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
     // A new name carries the product's barcodes and par level with it.
-    if (!sidefiles::writeRecord(request.kijeloltTetel, *built.record))
+    if (!sidefiles::writeRecord(dataRoot(), request.kijeloltTetel, *built.record))
         return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
                                    + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
     EntryResult r;
@@ -84,7 +84,7 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
 
 std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
-    const std::optional<KeszletRekord> stored = productfile::read(request.kijeloltTetel);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel).optional();
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;
 }
@@ -94,7 +94,7 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 std::optional<Boxes> chooseRow(int recNo)
 {
     if (recNo <= 0) return std::nullopt;
-    const std::optional<KeszletRekord> stored = productfile::read(recNo);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo).optional();
     if (!stored) return std::nullopt;
     return boxesFrom(*stored);
 }

@@ -222,7 +222,7 @@ bool closingDue(const std::optional<Currency>& ertekTotal)
 
 Sheet load()
 {
-    return build(productfile::readAll(), cashfile::plainTotal(CashBook::Kiadasok));
+    return build(productfile::readAll(dataRoot()), cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)

@@ -19,25 +19,35 @@ bool carries(const QList<KeszletRekord>& products, const QString& name)
                        [&](const KeszletRekord& p) { return p.Megnevezes.trimmed() == name; });
 }
 
-std::optional<Sides> readSides()
+FileResult<Sides> readSides(const DataRoot& root)
 {
-    std::optional<QList<barcodes::Entry>> codes = barcodes::readAll();
-    std::optional<QList<parlevels::Level>> levels = parlevels::readAll();
-    if (!codes || !levels) return std::nullopt;
+    FileResult<QList<barcodes::Entry>> codes = barcodes::readAll(root);
+    if (!codes) return codes.error();
+    FileResult<QList<parlevels::Level>> levels = parlevels::readAll(root);
+    if (!levels) return levels.error();
     return Sides{std::move(*codes), std::move(*levels)};
 }
 
 // The product file and the side files that changed, through the journal.
-bool replaceTogether(const QList<KeszletRekord>& products, const Sides& before, const Sides& after)
+FileStatus replaceTogether(const DataRoot& root, const QList<KeszletRekord>& products, const Sides& before,
+                           const Sides& after)
 {
     using journal::Step;
-    QList<journal::Staged> staged{{productfile::path(), TypedRecordFile<KeszletRekord>::image(products), {}}};
-    if (after.codes != before.codes) staged.append({barcodes::path(), barcodes::image(after.codes), {}});
-    if (after.levels != before.levels) staged.append({parlevels::path(), parlevels::image(after.levels), {}});
+    QList<journal::Staged> staged{{productfile::path(root), TypedRecordFile<KeszletRekord>::image(products), {}}};
+    if (after.codes != before.codes) staged.append({barcodes::path(root), barcodes::image(after.codes), {}});
+    if (after.levels != before.levels) staged.append({parlevels::path(root), parlevels::image(after.levels), {}});
     QList<Step> steps;
     for (const journal::Staged& s : staged)
         steps.append(Step{Step::Replace, journal::stagedPath(s.target), s.target, {}, 0});
-    return journal::change(journal::productJournal(), staged, steps).status == journal::Outcome::Completed;
+    const journal::Outcome done = journal::change(journal::productJournal(root), staged, steps);
+    if (done.status == journal::Outcome::Completed) return {};
+    return done.failure;
+}
+
+FileError noSuchRecord(const DataRoot& root)
+{
+    return FileError{FileError::Operation::Write, productfile::path(root), 0,
+                     QStringLiteral("nincs ilyen sorszámú rekord")};
 }
 
 } // namespace
@@ -68,31 +78,34 @@ Sides follow(const Sides& before, const QString& from, const std::optional<QStri
     return sides;
 }
 
-bool writeRecord(int n, const KeszletRekord& rec)
+FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec)
 {
-    const std::optional<KeszletRekord> stored = productfile::read(n);
+    const FileResult<KeszletRekord> stored = productfile::read(root, n);
     const QString from = stored ? stored->Megnevezes.trimmed() : QString();
     const QString to = storedName(rec.Megnevezes);
-    if (!stored || from == to) return productfile::write(n, rec);
-    std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
-    const std::optional<Sides> before = readSides();
-    if (!products || !before || n > products->size()) return false;
+    if (!stored || from == to) return productfile::write(root, n, rec);
+    FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
+    if (!products) return products.status();
+    const FileResult<Sides> before = readSides(root);
+    if (!before) return before.status();
+    if (n > products->size()) return noSuchRecord(root);
     (*products)[n - 1] = rec;
     const Sides after = follow(*before, from, to, *products);
-    if (after == *before) return productfile::write(n, rec);
-    return replaceTogether(*products, *before, after);
+    if (after == *before) return productfile::write(root, n, rec);
+    return replaceTogether(root, *products, *before, after);
 }
 
-bool removeRecord(int r)
+FileStatus removeRecord(const DataRoot& root, int r)
 {
-    std::optional<QList<KeszletRekord>> products = productfile::readAllExact();
-    if (!products || r < 1 || r > products->size()) return false;
+    FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
+    if (!products) return products.status();
+    if (r < 1 || r > products->size()) return noSuchRecord(root);
     const QString from = products->takeAt(r - 1).Megnevezes.trimmed();
-    const std::optional<Sides> before = readSides();
-    if (!before) return false;
+    const FileResult<Sides> before = readSides(root);
+    if (!before) return before.status();
     const Sides after = follow(*before, from, std::nullopt, *products);
-    if (after == *before) return productfile::remove(r);
-    return replaceTogether(*products, *before, after);
+    if (after == *before) return productfile::remove(root, r);
+    return replaceTogether(root, *products, *before, after);
 }
 
 } // namespace pultavo::sidefiles

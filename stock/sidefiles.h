@@ -33,9 +33,10 @@ struct Sides {
 Sides follow(const Sides& before, const QString& from, const std::optional<QString>& to,
              const QList<KeszletRekord>& after);
 
-// Record n written (the row save). False when nothing was written.
-bool writeRecord(int n, const KeszletRekord& rec);
-// Record r deleted. False when nothing was deleted.
-bool removeRecord(int r);
+// Record n of the root's product file written (the row save). A failure
+// when nothing was written.
+FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec);
+// Record r deleted. A failure when nothing was deleted.
+FileStatus removeRecord(const DataRoot& root, int r);
 
 } // namespace pultavo::sidefiles

@@ -15,7 +15,7 @@ constexpr int SmallestStoredHeight = 2000;
 
 Look look()
 {
-    const BeallitasRekord settings = readSettings();
+    const BeallitasRekord settings = readSettings(dataRoot());
     Look l;
     l.foAblakHatter = settings.FoAblakHatter;
     l.arulistaSzin = settings.ArulistaSzin;
@@ -26,7 +26,7 @@ Look look()
 
 bool askAboutMinimumStock()
 {
-    if (readSettings().MinFigyel != 1) return false;
+    if (readSettings(dataRoot()).MinFigyel != 1) return false;
     const int shortProducts = minstock::shortCount();
     if (shortProducts <= 0) return false;
     const QString text = QStringLiteral("Az árukészletből ") + QString::number(shortProducts)
@@ -38,7 +38,7 @@ bool askAboutMinimumStock()
 void storeHeight(int heightTwips)
 {
     const int twips = qBound(0, heightTwips, int(std::numeric_limits<std::int16_t>::max()));
-    updateSettings([twips](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(twips); });
+    updateSettings(dataRoot(), [twips](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(twips); });
 }
 
 } // namespace pultavo::startwindow

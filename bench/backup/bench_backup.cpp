@@ -27,7 +27,7 @@ public:
         const QDate first(2026, 1, 1);
         for (int day = 0; day < Closings; ++day) {
             const QDate d = first.addDays(day);
-            test::TestEnv::writeBytes(inProgramDir(QStringLiteral("2026/Pultos%1%2.zar")
+            test::TestEnv::writeBytes(dataRoot().inProgramDir(QStringLiteral("2026/Pultos%1%2.zar")
                                                        .arg(d.toString(QStringLiteral("MMdd")))
                                                        .arg(QStringLiteral("2200"))),
                                       closingImage(day));
@@ -39,9 +39,9 @@ public:
             r.Egysegar = units(100 + i);
             sheet += r.toBytes();
         }
-        test::TestEnv::writeBytes(inWorkingDir(QString::fromLatin1(files::Keszlet)), sheet);
-        test::TestEnv::writeBytes(inProgramDir(QString::fromLatin1(files::Setup)), QByteArray(116, 0));
-        test::TestEnv::writeBytes(inSystemDir(QString::fromLatin1(files::Bizt)), QByteArray(38, 0));
+        test::TestEnv::writeBytes(dataRoot().inWorkingDir(QString::fromLatin1(files::Keszlet)), sheet);
+        test::TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(files::Setup)), QByteArray(116, 0));
+        test::TestEnv::writeBytes(dataRoot().inSystemDir(QString::fromLatin1(files::Bizt)), QByteArray(38, 0));
     }
     test::TestEnv env;
 };
@@ -51,7 +51,7 @@ void BM_Backup(benchmark::State& state)
     Venue venue;
     const QString folder = QDir(venue.env.workingDir()).filePath(QStringLiteral("mentes"));
     for (auto _ : state) {
-        const backup::Made made = backup::makeBackup(folder);
+        const backup::Made made = backup::makeBackup(dataRoot(), folder);
         if (!made.ok) state.SkipWithError(qPrintable(made.problem));
         QFile::remove(made.path);
     }
@@ -79,13 +79,13 @@ void BM_Restore(benchmark::State& state)
 {
     Venue venue;
     const QString folder = QDir(venue.env.workingDir()).filePath(QStringLiteral("mentes"));
-    const backup::Made made = backup::makeBackup(folder);
+    const backup::Made made = backup::makeBackup(dataRoot(), folder);
     if (!made.ok) state.SkipWithError(qPrintable(made.problem));
     for (auto _ : state) {
         const QByteArray bytes = test::TestEnv::bytes(made.path);
         const backup::Checked checked = backup::verifyArchive(bytes);
         if (!checked.verified) state.SkipWithError(qPrintable(checked.problem));
-        else if (backup::restoreFiles(*checked.verified) != backup::Restored::Completed)
+        else if (backup::restoreFiles(dataRoot(), *checked.verified) != backup::Restored::Completed)
             state.SkipWithError("restore failed");
     }
 }

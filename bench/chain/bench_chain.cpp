@@ -65,11 +65,11 @@ QString yearText() { return QStringLiteral("2026"); }
 // The year's 365 closing files in the program folder.
 void writeYear()
 {
-    QDir(programDir()).mkpath(yearText());
+    QDir(dataRoot().programDir()).mkpath(yearText());
     const QDate first(2026, 1, 1);
     for (int day = 0; day < Closings; ++day) {
         const QString name = *closingfiles::fileName(worker(day % Workers), first.addDays(day), QTime(22, day % 60));
-        test::TestEnv::writeBytes(*archive::closingPath(yearText(), name), closingImage(day));
+        test::TestEnv::writeBytes(*archive::closingPath(dataRoot(), archive::entryOf(2026, name)), closingImage(day));
     }
 }
 
@@ -123,7 +123,7 @@ bool setUp(World& w)
     w.venue = w.chain->venue(QStringLiteral("bar_0"), QStringLiteral("Egység 0"));
     w.report = w.chain->reportLogin(QStringLiteral("tulaj"));
     writeYear();
-    if (!chain::writeCentralSettings(w.venue)) return false;
+    if (!chain::writeCentralSettings(dataRoot(), w.venue)) return false;
     return writeCsv(w);
 }
 
@@ -139,7 +139,7 @@ void forgetSent(const chain::CentralSettings& venue)
 {
     world->chain->exec(QStringLiteral("DELETE FROM pultavo.closing WHERE venue = ?"), {venue.user});
     world->chain->exec(QStringLiteral("DELETE FROM pultavo.product_month WHERE venue = ?"), {venue.user});
-    QFile::remove(chain::statePath());
+    QFile::remove(chain::statePath(dataRoot()));
 }
 
 void BM_CopyYear(benchmark::State& state)
@@ -173,7 +173,7 @@ void BM_SendYear(benchmark::State& state)
         adminExec(QStringLiteral("CHECKPOINT"));
         QElapsedTimer t;
         t.start();
-        const chain::SendResult r = chain::sendToCentral(world->venue);
+        const chain::SendResult r = chain::sendToCentral(dataRoot(), world->venue);
         const double s = double(t.nsecsElapsed()) / 1e9;
         if (r.status != chain::SendResult::Done || r.stored != Closings) {
             std::fprintf(stderr, "%s\n", qPrintable(r.problem));
@@ -196,8 +196,8 @@ bool tenVenues()
     for (int v = 0; v < Venues; ++v) {
         const chain::CentralSettings s =
             v == 0 ? world->venue : world->chain->venue(QStringLiteral("bar_%1").arg(v), QStringLiteral("Egység %1").arg(v));
-        if (v > 0) QFile::remove(chain::statePath());
-        const chain::SendResult r = chain::sendToCentral(s);
+        if (v > 0) QFile::remove(chain::statePath(dataRoot()));
+        const chain::SendResult r = chain::sendToCentral(dataRoot(), s);
         if (r.status != chain::SendResult::Done) {
             std::fprintf(stderr, "venue %d: %s\n", v, qPrintable(r.problem));
             return false;

@@ -40,7 +40,7 @@ public:
         }
         QList<FelhasznaloRekord> users;
         for (int w = 0; w < Workers; ++w) users.append(FelhasznaloRekord{worker(w), 100 + w, {}});
-        TypedRecordFile<FelhasznaloRekord>(users::path()).replaceAll(users);
+        TypedRecordFile<FelhasznaloRekord>(users::path(dataRoot())).replaceAll(users);
     }
     // The clock of the environment stands in 2026: the sales summary reads this year.
     test::TestEnv env;
@@ -57,10 +57,8 @@ void BM_RawRead(benchmark::State& state)
     year();
     for (auto _ : state) {
         qint64 bytes = 0;
-        for (const QString& name : closingfiles::list(Year)) {
-            QFile file(*archive::closingPath(Year, name));
-            if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-        }
+        for (const QString& name : closingfiles::list(dataRoot(), Year))
+            bytes += closingfiles::readExistingBytes(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -70,7 +68,7 @@ void BM_RawReadRecords(benchmark::State& state)
     year();
     for (auto _ : state) {
         qsizetype records = 0;
-        for (const QString& name : closingfiles::list(Year))
+        for (const QString& name : closingfiles::list(dataRoot(), Year))
             records += closingfiles::readAll(*archive::closingPath(Year, name)).size();
         benchmark::DoNotOptimize(records);
     }

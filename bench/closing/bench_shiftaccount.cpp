@@ -59,7 +59,7 @@ public:
             const QString name = *closingfiles::fileName(worker(day % Workers), first.addDays(day), QTime(22, day % 60));
             test::TestEnv::writeBytes(*archive::closingPath(YearText, name), closingImage(day));
             if (day % 3 == 0)
-                handedin::append({2026, name, worker(day % Workers), units(100000), 99000 + day, 0});
+                handedin::append(dataRoot(), {2026, name, worker(day % Workers), units(100000), 99000 + day, 0});
         }
     }
     test::TestEnv env;
@@ -100,7 +100,7 @@ void BM_ReadAndAccount(benchmark::State& state)
     files();
     Lists lists;
     for (auto _ : state) {
-        const shift::Year year = shift::loadYear(2026);
+        const shift::Year year = shift::loadYear(dataRoot(), 2026);
         lists.show(year, {});
         if (lists.workers.rowCount() != Workers || lists.shortages.rowCount() == 0 || lists.breaks.rowCount() == 0)
             state.SkipWithError("the account lost rows");
@@ -110,7 +110,7 @@ void BM_ReadAndAccount(benchmark::State& state)
 const shift::Year& readYear()
 {
     files();
-    static const shift::Year year = shift::loadYear(2026);
+    static const shift::Year year = shift::loadYear(dataRoot(), 2026);
     return year;
 }
 

@@ -32,7 +32,7 @@ QList<KeszletRekord> products(int count)
 // A fresh product file of `count` records in temporary folders.
 struct Sheet {
     explicit Sheet(int count) : records(products(count)) { restore(); }
-    void restore() const { productfile::replaceAll(records); }
+    void restore() const { productfile::replaceAll(dataRoot(), records); }
     test::TestEnv env;
     QList<KeszletRekord> records;
 };
@@ -40,7 +40,7 @@ struct Sheet {
 void BM_ReadAll(benchmark::State& state)
 {
     Sheet sheet(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(productfile::readAll());
+    for (auto _ : state) benchmark::DoNotOptimize(productfile::readAll(dataRoot()));
 }
 
 void BM_WriteRow(benchmark::State& state)
@@ -49,20 +49,7 @@ void BM_WriteRow(benchmark::State& state)
     Sheet sheet(count);
     const KeszletRekord changed = product(0);
     for (auto _ : state) {
-        if (!productfile::write(count / 2, changed)) state.SkipWithError("write failed");
-    }
-}
-
-void BM_InsertMiddle(benchmark::State& state)
-{
-    const int count = int(state.range(0));
-    Sheet sheet(count);
-    const KeszletRekord added = product(0);
-    for (auto _ : state) {
-        if (!productfile::insertBefore(count / 2, added)) state.SkipWithError("insert failed");
-        state.PauseTiming();
-        sheet.restore();
-        state.ResumeTiming();
+        if (!productfile::write(dataRoot(), count / 2, changed)) state.SkipWithError("write failed");
     }
 }
 
@@ -71,7 +58,7 @@ void BM_DeleteMiddle(benchmark::State& state)
     const int count = int(state.range(0));
     Sheet sheet(count);
     for (auto _ : state) {
-        if (!productfile::remove(count / 2)) state.SkipWithError("delete failed");
+        if (!productfile::remove(dataRoot(), count / 2)) state.SkipWithError("delete failed");
         state.PauseTiming();
         sheet.restore();
         state.ResumeTiming();
@@ -82,7 +69,7 @@ void BM_ReplaceAll(benchmark::State& state)
 {
     Sheet sheet(int(state.range(0)));
     for (auto _ : state) {
-        if (!productfile::replaceAll(sheet.records)) state.SkipWithError("replace failed");
+        if (!productfile::replaceAll(dataRoot(), sheet.records)) state.SkipWithError("replace failed");
     }
 }
 
@@ -90,7 +77,6 @@ void BM_ReplaceAll(benchmark::State& state)
 
 BENCHMARK(BM_ReadAll)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteRow)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InsertMiddle)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteMiddle)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplaceAll)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -44,7 +44,7 @@ QList<int> writeSheet(int products)
         recs.append(r);
         numbers.append(i + 1);
     }
-    productfile::replaceAll(recs);
+    productfile::replaceAll(dataRoot(), recs);
     return numbers;
 }
 
@@ -52,7 +52,7 @@ struct Sheet {
     explicit Sheet(int products) : numbers(writeSheet(products))
     {
         // The default printer, in faces every machine has.
-        updateSettings([](BeallitasRekord& r) {
+        updateSettings(dataRoot(), [](BeallitasRekord& r) {
             r.AlapNyomtato = -1;
             r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
             r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");

@@ -37,7 +37,7 @@ void writeSheet(int products)
         r.Minimum = *Currency::fromDouble(2);
         recs.append(r);
     }
-    productfile::replaceAll(recs);
+    productfile::replaceAll(dataRoot(), recs);
 }
 
 // The window shown off-screen, with the administrator logged in so that the

@@ -23,7 +23,7 @@ const LoginState Untouched{QStringLiteral("előző"), 9, 99};
 void setUpAlapJelszo(TestEnv& env, const QString& alap)
 {
     if (alap == NoIni)
-        QFile::remove(inProgramDir(QString::fromLatin1(files::Installation)));
+        QFile::remove(dataRoot().inProgramDir(QString::fromLatin1(files::Installation)));
     else
         env.setAlapJelszo(alap);
 }

@@ -31,7 +31,7 @@ struct PasswordFiles {
     bool operator==(const PasswordFiles&) const = default;
 };
 
-PasswordFiles capture() { return {TestEnv::bytes(usersPath()), TestEnv::bytes(users::biztPath())}; }
+PasswordFiles capture() { return {TestEnv::bytes(usersPath()), TestEnv::bytes(users::biztPath(dataRoot()))}; }
 
 QString describe(const PasswordFiles& f)
 {
@@ -45,7 +45,7 @@ QString describe(const PasswordFiles& f)
 QStringList leftovers()
 {
     QStringList found;
-    for (const QString& dir : {programDir(), systemDir()})
+    for (const QString& dir : {dataRoot().programDir(), dataRoot().systemDir()})
         for (const QString& name : QDir(dir).entryList(QDir::Files))
             if (name != QStringLiteral("users.dat") && name != QStringLiteral("biztfile.dat")
                 && name != QStringLiteral("Pultavo.ini"))
@@ -62,7 +62,7 @@ void seed(Command command)
 {
     const FelhasznaloRekord admin = command == Command::Store ? user("Admin", 979) : user("Fonok", 4321);
     writeUsers(QList<FelhasznaloRekord>{admin, user("Anna", 1, {1, 1, 0, 0, 0, 0, 0}), user("Bela", 2)});
-    TestEnv::writeBytes(users::biztPath(), admin.toBytes());
+    TestEnv::writeBytes(users::biztPath(dataRoot()), admin.toBytes());
 }
 
 // Runs the command; true when it reports success.
@@ -133,12 +133,12 @@ private slots:
             QCOMPARE(told, done ? QStringLiteral("! Rendben !") : QStringLiteral("! HIBA !"));
             (now == before ? sawBefore : sawAfter) = true;
             // The next start finishes a change whose journal was written.
-            const bool pending = journal::masterJournal().exists();
+            const bool pending = journal::masterJournal(dataRoot()).exists();
             // The message tells which: nothing changed, or finished at the next start.
             if (!done)
                 QCOMPARE(text.endsWith(QStringLiteral("A változást a program a következő indításkor befejezi.")),
                          pending);
-            QVERIFY(journal::recoverAll());
+            QVERIFY(journal::recoverAll(dataRoot()));
             QCOMPARE(capture(), pending ? after : now);
             QVERIFY2(leftovers().isEmpty(), qPrintable(where + u' ' + leftovers().join(u' ')));
         }
@@ -188,7 +188,7 @@ private slots:
             QVERIFY(WIFEXITED(status));
             QCOMPARE(WEXITSTATUS(status), FailingFileOps::DiedExitCode);
             // The next start: recovery first, then the files are read.
-            QVERIFY(journal::recoverAll());
+            QVERIFY(journal::recoverAll(dataRoot()));
             const PasswordFiles now = capture();
             const QString where = QStringLiteral("killed at call %1 of %2: %3").arg(n).arg(total).arg(describe(now));
             QVERIFY2(now == before || now == after, qPrintable(where));

@@ -37,9 +37,9 @@ void logInAs(std::int16_t record, std::int32_t password)
     loginState() = LoginState{QStringLiteral("Valaki"), record, password};
 }
 
-QString settingsPath() { return inProgramDir(QStringLiteral("Setup.dat")); }
+QString settingsPath() { return dataRoot().inProgramDir(QStringLiteral("Setup.dat")); }
 QByteArray usersBytes() { return TestEnv::bytes(usersPath()); }
-QByteArray biztBytes() { return TestEnv::bytes(users::biztPath()); }
+QByteArray biztBytes() { return TestEnv::bytes(users::biztPath(dataRoot())); }
 
 QList<std::pair<QString, int>> listed()
 {
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(r.stored);
         QCOMPARE(usersBytes().size(), 2 * FelhasznaloRekord::Size);
         QCOMPARE(usersBytes().left(FelhasznaloRekord::Size), QByteArray(FelhasznaloRekord::Size, '\0'));
-        QCOMPARE(users::read(2).toBytes(), user("Csapos", 123, SomeRights).toBytes());
+        QCOMPARE(users::read(dataRoot(), 2).toBytes(), user("Csapos", 123, SomeRights).toBytes());
         QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Csapos", 2}}));
         QCOMPARE(setup::userRights(2), SomeRights);
     }
@@ -91,7 +91,7 @@ private slots:
         ScriptedDialogs dialogs;
         writeUsers(QStringList{"Admin:4321"});
         QVERIFY(setup::addUser({"  Kati ", "7", "7"}, {}).stored);
-        QCOMPARE(users::read(2).Nev, QStringLiteral("Kati"));
+        QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Kati"));
         LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
         QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(2));
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(r.focus, focus);
         checkMessage(dialogs.last(), checkText(line), Hiba, Icon::Exclamation);
         QCOMPARE(usersBytes(), before);
-        QVERIFY(!QFileInfo::exists(users::biztPath()));
+        QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
     }
 
     // Names compared as the login compares them: another case is another name.
@@ -184,7 +184,7 @@ private slots:
         writeUsers(QStringList{"Fonok:4321", "Pisti:5"});
         ScriptedDialogs dialogs;
         QVERIFY(setup::addUser({name, password, password}, {}).stored);
-        QCOMPARE(users::count(), 3);
+        QCOMPARE(users::count(dataRoot()), 3);
         LoginBoxes boxes{name.trimmed(), password};
         QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(3));
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(setup::deleteUser(2));
         QCOMPARE(dialogs.last().title, QStringLiteral("Jelszó kérés Felhasználó Törléshez"));
         QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Bela", 2}, {"Cili", 3}}));
-        QCOMPARE(users::read(1).Nev, QStringLiteral("Fonok"));
+        QCOMPARE(users::read(dataRoot(), 1).Nev, QStringLiteral("Fonok"));
     }
 
     // A guarded command that is not allowed changes nothing.
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(dialogs.asked().first().title, caption);
         if (typed) checkMessage(dialogs.last(), Wrong, QStringLiteral("HIBA!"), Icon::Critical);
         QCOMPARE(usersBytes(), before);
-        QVERIFY(!QFileInfo::exists(users::biztPath()));
+        QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
     }
 
     void changingRightsKeepsNameAndPassword()
@@ -242,8 +242,8 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321"));
         QVERIFY(setup::changeRights(2, SomeRights));
-        QCOMPARE(users::read(2).toBytes(), user("Anna", 11, SomeRights).toBytes());
-        QCOMPARE(users::read(3).toBytes(), user("Bela", 2).toBytes());
+        QCOMPARE(users::read(dataRoot(), 2).toBytes(), user("Anna", 11, SomeRights).toBytes());
+        QCOMPARE(users::read(dataRoot(), 3).toBytes(), user("Bela", 2).toBytes());
     }
 
     void masterUnderAnotherName()
@@ -254,8 +254,8 @@ private slots:
         QVERIFY(r.stored);
         checkMessage(dialogs.last(), QStringLiteral("A Mester jelszó rögzítésre került."),
                      QStringLiteral("! Rendben !"), Icon::Information);
-        QCOMPARE(users::read(1).Nev, QStringLiteral("Fonok"));
-        QCOMPARE(users::read(1).Jelszo, 2468);
+        QCOMPARE(users::read(dataRoot(), 1).Nev, QStringLiteral("Fonok"));
+        QCOMPARE(users::read(dataRoot(), 1).Jelszo, 2468);
         QCOMPARE(biztBytes(), usersBytes().left(FelhasznaloRekord::Size));
         QVERIFY(setup::masterIsSet());
 
@@ -277,9 +277,9 @@ private slots:
         QVERIFY(setup::resetMaster());
         checkMessage(dialogs.last(), QStringLiteral("A Mester jelszó törlve."), QStringLiteral("! Rendben !"),
                      Icon::Information);
-        QCOMPARE(users::read(1).toBytes(), user("Admin", 979).toBytes());
+        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
         QCOMPARE(biztBytes(), user("Admin", 979).toBytes());
-        QCOMPARE(users::read(2).Nev, QStringLiteral("Anna"));
+        QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Anna"));
         QVERIFY(setup::masterIsSet()); // the default counts as a master password at the next opening
 
         LoginBoxes empty{QString(), QString()};
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(dialogs.last().message.title, Hiba);
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("AlapJelszo")));
         QCOMPARE(usersBytes(), before);
-        QVERIFY(!QFileInfo::exists(users::biztPath()));
+        QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
     }
 
     // The options: no prompt for the holder of the master password; anybody
@@ -353,7 +353,7 @@ private slots:
         ScriptedDialogs dialogs;
         writeUsers(QStringList{"Fonok:4321"});
         QVERIFY(setup::saveOptions({false, false, false, false, QString(31, u'x') + u'y'}));
-        QCOMPARE(readSettings().BoltNeve, QString(30, u'x'));
+        QCOMPARE(readSettings(dataRoot()).BoltNeve, QString(30, u'x'));
         QCOMPARE(TestEnv::bytes(settingsPath()).size(), BeallitasRekord::Size);
     }
 
@@ -387,13 +387,13 @@ private slots:
     {
         ScriptedDialogs dialogs;
         QVERIFY(setup::savePrinter({QStringLiteral("2"), false, QStringLiteral("DejaVu Sans"), QString(35, u'M')}));
-        BeallitasRekord r = readSettings();
+        BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.PrintNum, std::int16_t(2));
         QCOMPARE(r.AlapNyomtato, std::int16_t(0));
         QCOMPARE(r.BetuTipusSzoveg, QStringLiteral("DejaVu Sans"));
         QCOMPARE(r.BetuTipusSzam, QString(30, u'M'));
         QVERIFY(setup::savePrinter({QStringLiteral("0"), true, QString(), QString()}));
-        r = readSettings();
+        r = readSettings(dataRoot());
         QCOMPARE(r.AlapNyomtato, std::int16_t(-1));
         QCOMPARE(r.PrintNum, std::int16_t(0));
     }

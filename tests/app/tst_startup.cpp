@@ -15,7 +15,7 @@ namespace {
 
 // What a closing that died before its commit point leaves behind: the
 // start-up recovery removes it.
-QString strayStagedFile() { return journal::stagedPath(inWorkingDir(QStringLiteral("keszlet.dat"))); }
+QString strayStagedFile() { return journal::stagedPath(dataRoot().inWorkingDir(QStringLiteral("keszlet.dat"))); }
 
 } // namespace
 
@@ -52,7 +52,7 @@ private slots:
     {
         test::TestEnv env;
         // A journal that cannot be read is left alone, and the start stops.
-        test::TestEnv::writeBytes(inWorkingDir(QStringLiteral("zaras.naplo")), "garbled");
+        test::TestEnv::writeBytes(dataRoot().inWorkingDir(QStringLiteral("zaras.naplo")), "garbled");
         test::ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         QVERIFY(!app::openDataFolders());
@@ -61,7 +61,7 @@ private slots:
                                                 "befejezése nem sikerült.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("zaras.naplo")), qPrintable(text));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("HIBA!"));
-        QCOMPARE(test::TestEnv::bytes(inWorkingDir(QStringLiteral("zaras.naplo"))), QByteArray("garbled"));
+        QCOMPARE(test::TestEnv::bytes(dataRoot().inWorkingDir(QStringLiteral("zaras.naplo"))), QByteArray("garbled"));
     }
 };
 

@@ -40,23 +40,23 @@ QByteArray product(const QString& name)
 // A venue's data in all three folders.
 void seedVenue()
 {
-    put(inProgramDir("Setup.dat"), QByteArray(116, '\x01'));
-    put(inProgramDir("users.dat"), QByteArray("Admin").leftJustified(38, '\0'));
-    put(inProgramDir("2025/Anna12302200.zar"), QByteArray(280, 'a'));
-    put(inProgramDir("2026/Anna03012200.zar"), QByteArray(280, 'b'));
-    put(inProgramDir("2026/Béla03042210.zar"), QByteArray(140, 'c'));
-    put(inWorkingDir("keszlet.dat"), product("Sör") + product("Bor") + product("Víz"));
-    put(inWorkingDir("Vetelez.dat"), QByteArray(54, 'v'));
-    put(inWorkingDir("kiadasok.dat"), QByteArray(64, 'k'));
-    put(inWorkingDir("Elvitel.dat"), QByteArray(94, 'e'));
-    put(inSystemDir("biztfile.dat"), QByteArray(38, 'z'));
+    put(dataRoot().inProgramDir("Setup.dat"), QByteArray(116, '\x01'));
+    put(dataRoot().inProgramDir("users.dat"), QByteArray("Admin").leftJustified(38, '\0'));
+    put(dataRoot().inProgramDir("2025/Anna12302200.zar"), QByteArray(280, 'a'));
+    put(dataRoot().inProgramDir("2026/Anna03012200.zar"), QByteArray(280, 'b'));
+    put(dataRoot().inProgramDir("2026/Béla03042210.zar"), QByteArray(140, 'c'));
+    put(dataRoot().inWorkingDir("keszlet.dat"), product("Sör") + product("Bor") + product("Víz"));
+    put(dataRoot().inWorkingDir("Vetelez.dat"), QByteArray(54, 'v'));
+    put(dataRoot().inWorkingDir("kiadasok.dat"), QByteArray(64, 'k'));
+    put(dataRoot().inWorkingDir("Elvitel.dat"), QByteArray(94, 'e'));
+    put(dataRoot().inSystemDir("biztfile.dat"), QByteArray(38, 'z'));
 }
 
 // Every data file with its bytes.
 QMap<QString, QByteArray> snapshot()
 {
     QMap<QString, QByteArray> out;
-    for (const DataFile& f : currentDataFiles()) out.insert(f.archivePath(), TestEnv::bytes(f.diskPath()));
+    for (const DataFile& f : currentDataFiles(dataRoot())) out.insert(f.archivePath(), TestEnv::bytes(f.diskPath(dataRoot())));
     return out;
 }
 
@@ -64,17 +64,17 @@ QMap<QString, QByteArray> snapshot()
 // book file gone, the settings changed.
 void changeVenue()
 {
-    put(inWorkingDir("keszlet.dat"), product("Gin"));
-    put(inProgramDir("2026/Anna03052207.zar"), QByteArray(140, 'n'));
-    QFile::remove(inWorkingDir("Elvitel.dat"));
-    put(inProgramDir("Setup.dat"), QByteArray(116, '\x02'));
+    put(dataRoot().inWorkingDir("keszlet.dat"), product("Gin"));
+    put(dataRoot().inProgramDir("2026/Anna03052207.zar"), QByteArray(140, 'n'));
+    QFile::remove(dataRoot().inWorkingDir("Elvitel.dat"));
+    put(dataRoot().inProgramDir("Setup.dat"), QByteArray(116, '\x02'));
 }
 
 // Staged, work and journal files left in the data folders.
 QStringList leftovers()
 {
     QStringList out;
-    for (const QString& folder : {programDir(), workingDir(), systemDir(), inProgramDir("2026"), inProgramDir("2025")})
+    for (const QString& folder : {dataRoot().programDir(), dataRoot().workingDir(), dataRoot().systemDir(), dataRoot().inProgramDir("2026"), dataRoot().inProgramDir("2025")})
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
             if (isSideFile(QDir(folder).filePath(name)) || name.endsWith(QLatin1String(".naplo"))) out << name;
     return out;
@@ -126,7 +126,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(backupFolder());
+    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
     QVERIFY2(made.ok, qPrintable(made.problem));
     QCOMPARE(QFileInfo(made.path).fileName(), QStringLiteral("Pultavo-20260305-220700.zip"));
     QCOMPARE(QFileInfo(made.path).absolutePath(), QDir(env.programDir()).filePath("Mentes"));
@@ -149,7 +149,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
     QCOMPARE(keszlet.size, 330);
     QCOMPARE(keszlet.sha256, journal::digestOf(before.value("munka/keszlet.dat")));
     // The list of archives shows what is inside.
-    const QList<ArchiveInfo> listed = listArchives(backupFolder());
+    const QList<ArchiveInfo> listed = listArchives(backupFolder(dataRoot()));
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().products, 3);
     QCOMPARE(listed.first().lastClosing, QDate(2026, 3, 4));
@@ -161,17 +161,17 @@ void TestBackup::roundTripIsByteExact()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
-    const Made made = makeBackup(backupFolder());
+    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
     QVERIFY(made.ok);
     changeVenue();
     QVERIFY(snapshot() != before);
     const Checked checked = verifyArchive(archiveBytes(made));
     QVERIFY2(checked.verified, qPrintable(checked.problem));
-    QCOMPARE(restoreFiles(*checked.verified), Restored::Completed);
+    QCOMPARE(restoreFiles(dataRoot(), *checked.verified), Restored::Completed);
     QCOMPARE(snapshot(), before);
-    QVERIFY(!QFileInfo::exists(inProgramDir("2026/Anna03052207.zar")));
+    QVERIFY(!QFileInfo::exists(dataRoot().inProgramDir("2026/Anna03052207.zar")));
     // The files that hold passwords, and the archive holding them, stay their owner's.
-    for (const QString& secret : {inProgramDir("users.dat"), inProgramDir("Pultavo.ini"), made.path})
+    for (const QString& secret : {dataRoot().inProgramDir("users.dat"), dataRoot().inProgramDir("Pultavo.ini"), made.path})
         QCOMPARE(permissionsOf(secret).value() & 0x0077, QFileDevice::Permissions{});
     QCOMPARE(leftovers(), QStringList());
 }
@@ -197,10 +197,10 @@ void TestBackup::restoreKilledAtEveryFileCall()
     {
         TestEnv env;
         seedVenue();
-        const Made made = makeBackup(backupFolder());
+        const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
         changeVenue();
         FailingFileOps counter;
-        QCOMPARE(restoreFiles(*verifyArchive(archiveBytes(made)).verified), Restored::Completed);
+        QCOMPARE(restoreFiles(dataRoot(), *verifyArchive(archiveBytes(made)).verified), Restored::Completed);
         total = counter.calls();
         restored = snapshot();
     }
@@ -209,7 +209,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
     for (int n = 1; n <= total + 1; ++n) {
         TestEnv env;
         seedVenue();
-        const Made made = makeBackup(backupFolder());
+        const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
         QVERIFY(made.ok);
         QCOMPARE(snapshot(), restored);
         changeVenue();
@@ -220,7 +220,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
         if (child == 0) {
             FailingFileOps ops(n, mode);
             ops.setPowerLoss(powerCut);
-            const Restored result = restoreFiles(verified);
+            const Restored result = restoreFiles(dataRoot(), verified);
             if (powerCut) ops.cutPower();
             ::_exit(result == Restored::Completed ? 0 : 3);
         }
@@ -228,7 +228,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), n <= total ? FailingFileOps::DiedExitCode : 0);
-        QVERIFY(journal::recoverAll());
+        QVERIFY(journal::recoverAll(dataRoot()));
         const QMap<QString, QByteArray> now = snapshot();
         QVERIFY2(now == before || now == restored, qPrintable(QStringLiteral("call %1: a mix").arg(n)));
         if (n > total) QVERIFY(now == restored);
@@ -246,7 +246,7 @@ void TestBackup::badArchivesAreRefused_data()
 
     TestEnv env;
     seedVenue();
-    const QByteArray good = TestEnv::bytes(makeBackup(backupFolder()).path);
+    const QByteArray good = TestEnv::bytes(makeBackup(dataRoot(), backupFolder(dataRoot())).path);
     QVERIFY(verifyArchive(good).verified);
 
     QByteArray damaged = good;
@@ -290,7 +290,7 @@ void TestBackup::refusedRestoreChangesNothing()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(backupFolder());
+    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
     QByteArray bytes = archiveBytes(made);
     TestEnv::writeBytes(made.path, bytes.left(bytes.size() - 100));
     changeVenue();
@@ -303,7 +303,7 @@ void TestBackup::refusedRestoreChangesNothing()
     QVERIFY(d.last().message.text.startsWith(QStringLiteral("A mentés nem állítható vissza: az archívum sérült")));
     QVERIFY(d.last().message.text.endsWith(QStringLiteral("Az adatok nem változtak.")));
     QCOMPARE(snapshot(), before);
-    QCOMPARE(QDir(backupFolder()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files).size(), 1);
 }
 
 void TestBackup::fullDiskLeavesNoArchive_data()
@@ -319,10 +319,10 @@ void TestBackup::fullDiskLeavesNoArchive()
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
     FailingFileOps ops(failAt, FailingFileOps::Mode::Fail);
-    const Made made = makeBackup(backupFolder());
+    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
     if (made.ok) QSKIP("past the archive's last change");
     QVERIFY(made.problem.contains(QStringLiteral("nem írható")) || made.problem.contains(QStringLiteral("szabad hely")));
-    QCOMPARE(QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(snapshot(), before);
 }
 
@@ -364,7 +364,7 @@ void TestBackup::restoreCommand()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> first = snapshot();
-    QVERIFY(makeBackup(backupFolder()).ok);
+    QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
     env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
     changeVenue();
     const QMap<QString, QByteArray> changed = snapshot();
@@ -379,7 +379,7 @@ void TestBackup::restoreCommand()
     QCOMPARE(d.last().message.text, QStringLiteral("Az adatok visszaállítva."));
     QCOMPARE(snapshot(), first);
     // The data as it was before the restore is in the newest archive.
-    const QList<ArchiveInfo> archives = listArchives(backupFolder());
+    const QList<ArchiveInfo> archives = listArchives(backupFolder(dataRoot()));
     QCOMPARE(archives.size(), 2);
     const Checked saved = verifyArchive(TestEnv::bytes(archives.first().path));
     QVERIFY(saved.verified);
@@ -406,7 +406,7 @@ void TestBackup::reminder()
     seedVenue();
     if (daysOld >= 0) {
         env.clock().set(QDateTime(QDate(2026, 3, 5).addDays(-daysOld), QTime(22, 7)));
-        QVERIFY(makeBackup(backupFolder()).ok);
+        QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
         env.clock().set(QDateTime(QDate(2026, 3, 5), QTime(22, 7)));
     }
     ScriptedDialogs d;
@@ -418,18 +418,21 @@ void TestBackup::reminder()
     }
     QCOMPARE(d.asked().first().message.text, text);
     QCOMPARE(d.asked().first().message.buttons, Buttons::YesNo);
-    QCOMPARE(newestArchive(backupFolder()), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
+    QCOMPARE(newestArchive(backupFolder(dataRoot())), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
 }
 
 void TestBackup::backupFolderSetting()
 {
     TestEnv env;
-    const QByteArray ini = TestEnv::bytes(inProgramDir("Pultavo.ini"));
-    QVERIFY(setBackupFolder("/media/pendrive/mentes"));
-    QCOMPARE(backupFolder(), QStringLiteral("/media/pendrive/mentes"));
-    QVERIFY(setBackupFolder("masik"));
-    QCOMPARE(backupFolder(), QDir(env.programDir()).filePath("masik"));
-    const QByteArray now = TestEnv::bytes(inProgramDir("Pultavo.ini"));
+    const QByteArray ini = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
+    QVERIFY(setBackupFolder(dataRoot(), "/media/pendrive/mentes"));
+    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/pendrive/mentes"));
+    // A comma would make a list of the setting, and a semicolon a comment.
+    QVERIFY(setBackupFolder(dataRoot(), "/media/mentés, régi; 2"));
+    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/mentés, régi; 2"));
+    QVERIFY(setBackupFolder(dataRoot(), "masik"));
+    QCOMPARE(backupFolder(dataRoot()), QDir(env.programDir()).filePath("masik"));
+    const QByteArray now = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(now.startsWith(ini)); // the other settings kept as they were
     QCOMPARE(now.count("Mappa="), 1);
 }

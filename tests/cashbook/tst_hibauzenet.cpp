@@ -119,9 +119,10 @@ private slots:
         QString path = env.workingDir() + QStringLiteral("/a.dat");
         if (where == QLatin1String("file")) TestEnv::writeBytes(path, "x");
         if (where == QLatin1String("nofolder")) path = env.workingDir() + QStringLiteral("/nincs/a.dat");
-        QTEST(fileFailure(path, err), "failure");
+        const FileError error{FileError::Operation::Write, path, err, QString()};
+        QTEST(fileFailure(error), "failure");
         QFETCH(Failure, failure);
-        QCOMPARE(fileHiba(path, err), hibaOf(failure));
+        QCOMPARE(fileHiba(error), hibaOf(failure));
     }
 };
 

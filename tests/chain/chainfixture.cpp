@@ -46,15 +46,14 @@ Venue::Venue()
 {
     QDir(dir_.path()).mkpath(QStringLiteral("program"));
     QDir(dir_.path()).mkpath(QStringLiteral("work"));
+    QDir(dir_.path()).mkpath(QStringLiteral("system"));
     QFile ini(programDir() + QStringLiteral("/Pultavo.ini"));
     if (ini.open(QIODevice::WriteOnly)) ini.write("[Belepes]\nAlapJelszo=979\n");
 }
 
-void Venue::use() const
-{
-    setProgramDir(programDir());
-    setWorkingDir(workingDir());
-}
+DataRoot Venue::root() const { return DataRoot(programDir(), workingDir(), systemDir()); }
+
+void Venue::use() const { setDataRoot(root()); }
 
 chain::ClosingKey Venue::writeClosing(int year, const QString& fileName, QList<ZarasRekord> records, int napok)
 {
@@ -81,8 +80,19 @@ void Venue::removeClosing(const chain::ClosingKey& key) const { QFile::remove(cl
 
 void Venue::join(const chain::CentralSettings& settings) const
 {
-    use();
-    chain::writeCentralSettings(settings);
+    if (!chain::writeCentralSettings(root(), settings)) qWarning("the venue's settings were not written");
 }
+
+chain::SendResult Venue::send(const chain::SendHooks& hooks) const
+{
+    return chain::sendToCentral(root(), chain::readCentralSettings(root()), hooks);
+}
+
+chain::SendResult Venue::send(const chain::CentralSettings& settings, const chain::SendHooks& hooks) const
+{
+    return chain::sendToCentral(root(), settings, hooks);
+}
+
+int Venue::waiting() const { return chain::waitingOffline(root(), chain::readCentralSettings(root())); }
 
 } // namespace pultavo::test

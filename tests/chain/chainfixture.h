@@ -4,7 +4,9 @@
 // program pointed at one venue at a time.
 
 #include "chain/centralsettings.h"
+#include "chain/sending.h"
 #include "chain/closingkey.h"
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QList>
@@ -25,17 +27,25 @@ QList<ZarasRekord> closingOf(int seed);
 class Venue {
 public:
     Venue();
-    // Points the program's folders at this venue.
+    // The venue's data root.
+    DataRoot root() const;
+    // Makes it the running program's data root (for the windows).
     void use() const;
     QString programDir() const { return dir_.path() + QStringLiteral("/program"); }
     QString workingDir() const { return dir_.path() + QStringLiteral("/work"); }
+    QString systemDir() const { return dir_.path() + QStringLiteral("/system"); }
     // Writes a closing file into the year's folder (the worker and the
     // days into every record).
     chain::ClosingKey writeClosing(int year, const QString& fileName, QList<ZarasRekord> records, int napok = 1);
     QString closingPath(const chain::ClosingKey& key) const;
     void removeClosing(const chain::ClosingKey& key) const;
-    // [Kozpont] of this venue's Pultavo.ini (the venue is used).
+    // [Kozpont] of this venue's Pultavo.ini.
     void join(const chain::CentralSettings& settings) const;
+    // Sends the venue's closings with its [Kozpont], or with the settings given.
+    chain::SendResult send(const chain::SendHooks& hooks = {}) const;
+    chain::SendResult send(const chain::CentralSettings& settings, const chain::SendHooks& hooks = {}) const;
+    // What waits while the server is away.
+    int waiting() const;
 
 private:
     QTemporaryDir dir_;

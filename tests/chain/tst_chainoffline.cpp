@@ -37,31 +37,31 @@ private slots:
         const CentralSettings s = chain->venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
         venue.join(s);
         venue.writeClosing(2026, QStringLiteral("Kati03012200.zar"), test::closingOf(3));
-        QCOMPARE(sendToCentral(s).stored, 1);
+        QCOMPARE(venue.send(s).stored, 1);
 
         QVERIFY(server_.stop());
         venue.writeClosing(2026, QStringLiteral("Zoli03022200.zar"), test::closingOf(4));
         venue.writeClosing(2026, QStringLiteral("Kati03032200.zar"), test::closingOf(5));
-        SendResult r = sendToCentral(s);
+        SendResult r = venue.send(s);
         QCOMPARE(r.status, SendResult::Offline);
         QCOMPARE(r.waiting, 2);
         QCOMPARE(r.problem, QStringLiteral("A központi kiszolgáló nem érhető el: ") + s.host + u':' + QString::number(s.port)
                                 + Crlf + Crlf
                                 + QStringLiteral("A zárások itt megmaradnak, és a következő küldéskor mennek el.") + Crlf);
         QCOMPARE(statusText(r), QStringLiteral("Központ nem érhető el – 2 zárás vár küldésre"));
-        QCOMPARE(waitingOffline(s), 2);
+        QCOMPARE(venue.waiting(), 2);
         // A closing deleted meanwhile waits too: its mark goes with the backlog.
         venue.removeClosing({2026, QStringLiteral("Kati03012200.zar")});
-        QCOMPARE(waitingOffline(s), 3);
+        QCOMPARE(venue.waiting(), 3);
 
         QVERIFY(server_.start());
         QCOMPARE(server_.server().port, s.port); // back where it was
-        r = sendToCentral(s);
+        r = venue.send(s);
         QCOMPARE(r.status, SendResult::Done);
         QCOMPARE(r.stored, 2);
         QCOMPARE(r.deleted, 1);
         QCOMPARE(r.waiting, 0);
-        QCOMPARE(waitingOffline(s), 0);
+        QCOMPARE(venue.waiting(), 0);
         QVERIFY(chain->reconnect());
         QCOMPARE(chain->scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")).toInt(), 2);
     }

@@ -136,11 +136,11 @@ private slots:
         QFETCH(QString, name);
         test::TestEnv env;
         const ClosingKey key{2026, name};
-        QVERIFY(recordClosingCash(key, {-1500, 2000, 3}));
-        QVERIFY(recordClosingCash(K2, {1, 2, 3}));
-        QCOMPARE(readClosingCash().value(key), (CashTotals{-1500, 2000, 3}));
-        QVERIFY(writeSentState({{key, {ShaA, Extras2}}, {K2, {ShaB, NoExtras}}}));
-        const std::optional<SentState> state = readSentState();
+        QVERIFY(recordClosingCash(env.root(), key, {-1500, 2000, 3}));
+        QVERIFY(recordClosingCash(env.root(), K2, {1, 2, 3}));
+        QCOMPARE(readClosingCash(env.root()).value(key), (CashTotals{-1500, 2000, 3}));
+        QVERIFY(writeSentState(env.root(), {{key, {ShaA, Extras2}}, {K2, {ShaB, NoExtras}}}));
+        const FileResult<SentState> state = readSentState(env.root());
         QVERIFY(state);
         QCOMPARE(state->value(key), (Fingerprint{ShaA, Extras2}));
         QCOMPARE(state->size(), 2);
@@ -150,9 +150,9 @@ private slots:
     void cutCashLine()
     {
         test::TestEnv env;
-        test::TestEnv::writeBytes(cashFilePath(), "2026\tKati03052207.zar\t10");
-        QVERIFY(recordClosingCash(K2, {1, 2, 3}));
-        const QHash<ClosingKey, CashTotals> cash = readClosingCash();
+        test::TestEnv::writeBytes(cashFilePath(env.root()), "2026\tKati03052207.zar\t10");
+        QVERIFY(recordClosingCash(env.root(), K2, {1, 2, 3}));
+        const QHash<ClosingKey, CashTotals> cash = readClosingCash(env.root());
         QCOMPARE(cash.size(), 1);
         QCOMPARE(cash.value(K2), (CashTotals{1, 2, 3}));
     }
@@ -162,13 +162,12 @@ private slots:
     {
         test::TestEnv env;
         test::Venue venue;
-        venue.use();
         venue.writeClosing(2025, K0.fileName, {product(QStringLiteral("Sör"), 1, 1, 0, 1)});
         venue.writeClosing(2026, K1.fileName, {product(QStringLiteral("Sör"), 1, 1, 0, 1)});
         const ClosingKey cut = venue.writeClosing(2026, K2.fileName, {product(QStringLiteral("Sör"), 1, 1, 0, 1)});
         QFile f(venue.closingPath(cut));
         QVERIFY(f.resize(ZarasRekord::Size - 1));
-        const LocalScan scan = scanLocal({});
+        const LocalScan scan = scanLocal(venue.root(), {});
         QCOMPARE(scan.closings.size(), 2);
         QCOMPARE(scan.unreadable, QList<ClosingKey>{cut});
         QVERIFY(scan.unlistedYears.isEmpty());

@@ -88,7 +88,7 @@ private slots:
         venue.writeClosing(2026, QStringLiteral("Zoli03062200.zar"), closingOf(1));
         venue.writeClosing(2025, QStringLiteral("Kati12312350.zar"), closingOf(2));
 
-        SendResult r = sendToCentral(readCentralSettings());
+        SendResult r = venue.send();
         QCOMPARE(r.status, SendResult::Done);
         QCOMPARE(r.stored, 3);
         QCOMPARE(r.waiting, 0);
@@ -117,12 +117,12 @@ private slots:
                  QStringLiteral("A bár"));
 
         const qint64 ids = count(chain, QStringLiteral("SELECT sum(id) FROM pultavo.closing"));
-        r = sendToCentral(readCentralSettings());
+        r = venue.send();
         QCOMPARE(r.status, SendResult::Done);
         QCOMPARE(r.stored + r.replaced + r.deleted, 0);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 3);
         QCOMPARE(count(chain, QStringLiteral("SELECT sum(id) FROM pultavo.closing")), ids);
-        QCOMPARE(waitingOffline(readCentralSettings()), 0);
+        QCOMPARE(venue.waiting(), 0);
         QVERIFY(statusText(r).startsWith(QStringLiteral("Központ: minden zárás elküldve (")));
     }
 
@@ -134,7 +134,7 @@ private slots:
         venue.join(chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár")));
         const ClosingKey a = venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
         const ClosingKey b = venue.writeClosing(2026, QStringLiteral("Zoli03062200.zar"), closingOf(2));
-        QCOMPARE(sendToCentral(readCentralSettings()).stored, 2);
+        QCOMPARE(venue.send().stored, 2);
         const auto monthSum = [&] {
             return count(chain, QStringLiteral("SELECT coalesce(sum(ertek), 0) FROM pultavo.product_month WHERE month = 3"));
         };
@@ -144,20 +144,20 @@ private slots:
         QCOMPARE(monthSum(), liveSales());
 
         venue.removeClosing(a);
-        SendResult r = sendToCentral(readCentralSettings());
+        SendResult r = venue.send();
         QCOMPARE(r.deleted, 1);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NOT NULL "
                                              "AND file_name = ?"),
                        {a.fileName}),
                  1);
         QCOMPARE(monthSum(), liveSales());
-        QCOMPARE(sendToCentral(readCentralSettings()).deleted, 0);
+        QCOMPARE(venue.send().deleted, 0);
 
         // Changed at the venue: replaced, one row for the closing.
         QList<ZarasRekord> changed = closingOf(2);
         changed[0] = product(QStringLiteral("Termék 0"), 50, 10, 40, 1000);
         venue.writeClosing(2026, b.fileName, changed);
-        r = sendToCentral(readCentralSettings());
+        r = venue.send();
         QCOMPARE(r.replaced, 1);
         QCOMPARE(r.stored, 0);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE file_name = ?"), {b.fileName}), 1);
@@ -169,16 +169,16 @@ private slots:
 
         // Back from a backup: live again, still one row.
         venue.writeClosing(2026, a.fileName, closingOf(1));
-        r = sendToCentral(readCentralSettings());
+        r = venue.send();
         QCOMPARE(r.replaced, 1);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")), 2);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 2);
         QCOMPARE(monthSum(), liveSales());
 
         // Cash handed in after a send goes with its closing at the next one.
-        QVERIFY(handedin::append({2026, b.fileName, QStringLiteral("Zoli"), cur(9000), 8500, 46086.9}));
-        QVERIFY(recordClosingCash(b, {1200, 300, 0}));
-        r = sendToCentral(readCentralSettings());
+        QVERIFY(handedin::append(venue.root(), {2026, b.fileName, QStringLiteral("Zoli"), cur(9000), 8500, 46086.9}));
+        QVERIFY(recordClosingCash(venue.root(), b, {1200, 300, 0}));
+        r = venue.send();
         QCOMPARE(r.replaced, 1);
         QCOMPARE(count(chain, QStringLiteral("SELECT handed_in FROM pultavo.handed_in")), 8500);
         QCOMPARE(count(chain, QStringLiteral("SELECT expenses FROM pultavo.closing WHERE file_name = ?"), {b.fileName}), 1200);
@@ -202,16 +202,16 @@ private slots:
             ++cuts;
             cut(chain, settings);
         };
-        SendResult r = sendToCentral(settings, hooks);
+        SendResult r = venue.send(settings, hooks);
         QCOMPARE(cuts, 1);
         QCOMPARE(r.status, SendResult::Offline);
         QVERIFY2(r.problem.contains(QStringLiteral("megszakadt")), qPrintable(r.problem));
         QCOMPARE(r.waiting, 2);
         for (const char* table : {"closing", "closing_line", "handed_in", "product_month", "month_dirty"})
             QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.%1").arg(QLatin1String(table))), 0);
-        QCOMPARE(waitingOffline(settings), 2);
+        QCOMPARE(venue.waiting(), 2);
 
-        r = sendToCentral(settings);
+        r = venue.send(settings);
         QCOMPARE(r.status, SendResult::Done);
         QCOMPARE(r.stored, 2);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing_line")), 12);
@@ -228,11 +228,11 @@ private slots:
         const CentralSettings settings = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
         venue.join(settings);
         venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
-        QCOMPARE(sendToCentral(settings).stored, 1);
+        QCOMPARE(venue.send(settings).stored, 1);
         venue.writeClosing(2026, QStringLiteral("Zoli03062200.zar"), closingOf(2));
         SendHooks hooks;
         hooks.beforeRefresh = [&] { cut(chain, settings); };
-        const SendResult r = sendToCentral(settings, hooks);
+        const SendResult r = venue.send(settings, hooks);
         QCOMPARE(r.status, SendResult::Offline);
         QCOMPARE(r.stored, 1);
         QCOMPARE(r.waiting, 0);
@@ -253,7 +253,7 @@ private slots:
         }
         QVERIFY(found);
 
-        QCOMPARE(sendToCentral(settings).status, SendResult::Done);
+        QCOMPARE(venue.send(settings).status, SendResult::Done);
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty")), 0);
         QCOMPARE(count(chain, QStringLiteral("SELECT ertek FROM pultavo.product_month WHERE megnevezes = 'Termék 3'")),
                  fromRecords());
@@ -269,10 +269,10 @@ private slots:
         const CentralSettings sb = chain.venue(QStringLiteral("bar_b"), QStringLiteral("B bár"));
         a.join(sa);
         a.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
-        QCOMPARE(sendToCentral(sa).stored, 1);
+        QCOMPARE(a.send(sa).stored, 1);
         b.join(sb);
         b.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(2));
-        QCOMPARE(sendToCentral(sb).stored, 1);
+        QCOMPARE(b.send(sb).stored, 1);
         const qint64 bId = count(chain, QStringLiteral("SELECT id FROM pultavo.closing WHERE venue = ?"), {sb.user});
 
         ConnectFailure failure;
@@ -318,10 +318,9 @@ private slots:
         QVERIFY(!r.exec(QStringLiteral("DELETE FROM pultavo.closing")));
         QVERIFY(queryError(r).contains(QStringLiteral("permission denied")));
         // A report login is no venue: it sends nothing.
-        a.use();
         CentralSettings reportAsVenue = report;
         reportAsVenue.venue = QStringLiteral("Tulaj");
-        const SendResult refused = sendToCentral(reportAsVenue);
+        const SendResult refused = a.send(reportAsVenue);
         QCOMPARE(refused.status, SendResult::Refused);
         QCOMPARE(refused.problem, QStringLiteral("A(z) „") + report.user
                                       + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf);
@@ -358,7 +357,7 @@ private slots:
         s.password = QStringLiteral("Rossz-Jelszo-73519");
         venue.join(s);
         venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
-        const SendResult r = sendToCentral(readCentralSettings());
+        const SendResult r = venue.send();
         QCOMPARE(r.status, SendResult::Refused);
         QCOMPARE(r.problem, QStringLiteral("A központi kiszolgáló nem fogadta el a belépést:") + Crlf
                                 + QStringLiteral("hibás a felhasználónév („") + s.user + QStringLiteral("”) vagy a jelszó.")
@@ -373,10 +372,10 @@ private slots:
             while (it.hasNext()) {
                 const QString path = it.next();
                 const bool holds = test::TestEnv::bytes(path).contains(s.password.toUtf8());
-                QCOMPARE(holds, path == settingsFile());
+                QCOMPARE(holds, path == settingsFile(venue.root()));
             }
         }
-        QCOMPARE(int(QFile::permissions(settingsFile()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), 0);
+        QCOMPARE(int(QFile::permissions(settingsFile(venue.root())) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), 0);
     }
 
     // A store made by a newer program is not written to.
@@ -389,7 +388,7 @@ private slots:
         venue.join(s);
         venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
         QVERIFY(chain.exec(QStringLiteral("INSERT INTO pultavo.schema_version (version, name) VALUES (999, 'jovo')")));
-        const SendResult r = sendToCentral(s);
+        const SendResult r = venue.send(s);
         QCOMPARE(r.status, SendResult::Refused);
         QCOMPARE(r.problem, QStringLiteral("A központi adatbázist a program egy újabb változata kezeli (999. változat),")
                                 + Crlf + QStringLiteral("ez a program csak a(z) %1. változatot ismeri.").arg(knownVersion())
@@ -407,7 +406,7 @@ private slots:
         const CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
         venue.join(s);
         venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
-        SendResult r = sendToCentral(s);
+        SendResult r = venue.send(s);
         QCOMPARE(r.status, SendResult::Refused);
         QVERIFY2(r.problem.startsWith(QStringLiteral("A központi adatbázis még nincs előkészítve")), qPrintable(r.problem));
         QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'pultavo'")), 0);
@@ -419,7 +418,7 @@ private slots:
         QCOMPARE(check.applied, knownVersion());
         QCOMPARE(storedVersion(owner->db()), knownVersion());
         QCOMPARE(ensureSchema(owner->db()).applied, 0); // once only
-        QCOMPARE(sendToCentral(s).stored, 1);
+        QCOMPARE(venue.send(s).stored, 1);
     }
 
     // The report's figures are those the closing files and the shift
@@ -450,12 +449,12 @@ private slots:
             }
             // One closing deleted after it was sent counts nowhere.
             const ClosingKey gone = venue->writeClosing(2026, QStringLiteral("Kati03282300.zar"), closingOf(99));
-            QCOMPARE(sendToCentral(readCentralSettings()).status, SendResult::Done);
+            QCOMPARE(venue->send().status, SendResult::Done);
             venue->removeClosing(gone);
-            QCOMPARE(sendToCentral(readCentralSettings()).deleted, 1);
+            QCOMPARE(venue->send().deleted, 1);
 
             // The same sums from the files, through the shift account.
-            const shift::Year year = shift::loadYear(2026);
+            const shift::Year year = shift::loadYear(venue->root(), 2026);
             for (Expected* e : {&whole, &march}) {
                 const std::optional<int> month = e == &march ? std::optional<int>(3) : std::nullopt;
                 for (const shift::WorkerTotals& w : shift::account(year, {month, QString()}).workers) {

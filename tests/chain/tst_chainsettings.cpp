@@ -46,7 +46,7 @@ CentralSettings sample()
     return s;
 }
 
-QString iniPath() { return settingsFile(); }
+QString iniPath() { return settingsFile(dataRoot()); }
 
 int modeOf(const QString& path)
 {
@@ -64,7 +64,7 @@ void masterAndWorker()
     FelhasznaloRekord worker;
     worker.Nev = QStringLiteral("Kati");
     worker.Jelszo = 11;
-    TestEnv::writeBytes(inProgramDir(QStringLiteral("users.dat")), admin.toBytes() + worker.toBytes());
+    TestEnv::writeBytes(dataRoot().inProgramDir(QStringLiteral("users.dat")), admin.toBytes() + worker.toBytes());
     loginState() = LoginState{QStringLiteral("Kati"), 2, 11};
 }
 
@@ -101,8 +101,8 @@ private slots:
         CentralSettings s = sample();
         s.password = password;
         s.venue = venue;
-        QVERIFY(writeCentralSettings(s));
-        CentralSettings back = readCentralSettings();
+        QVERIFY(writeCentralSettings(dataRoot(), s));
+        CentralSettings back = readCentralSettings(dataRoot());
         // The venue's name is read trimmed, as it is stored trimmed.
         s.venue = s.venue.trimmed();
         QCOMPARE(back, s);
@@ -118,15 +118,15 @@ private slots:
         TestEnv env;
         TestEnv::writeBytes(iniPath(), OtherLines);
         QFile::setPermissions(iniPath(), QFileDevice::Permissions(0x6644));
-        QVERIFY(writeCentralSettings(sample()));
+        QVERIFY(writeCentralSettings(dataRoot(), sample()));
         CentralSettings s = sample();
         s.host = QStringLiteral("masik.example");
-        QVERIFY(writeCentralSettings(s));
+        QVERIFY(writeCentralSettings(dataRoot(), s));
         QCOMPARE(modeOf(iniPath()), 0600);
         const QByteArray text = TestEnv::bytes(iniPath());
         QCOMPARE(text.count("Kiszolgalo="), 1);
         QCOMPARE(text.count("[Kozpont]"), 1);
-        QCOMPARE(readCentralSettings().host, QStringLiteral("masik.example"));
+        QCOMPARE(readCentralSettings(dataRoot()).host, QStringLiteral("masik.example"));
     }
 
     // A write that fails leaves the file as it was.
@@ -138,16 +138,16 @@ private slots:
             if (call.operation == QLatin1String("rename")) return test::FailingFileOps::Mode::Fail;
             return std::nullopt;
         });
-        QVERIFY(!writeCentralSettings(sample()));
+        QVERIFY(!writeCentralSettings(dataRoot(), sample()));
         QCOMPARE(TestEnv::bytes(iniPath()), OtherLines);
     }
 
     void missingSectionIsNoChain()
     {
         TestEnv env;
-        QVERIFY(!readCentralSettings().configured());
+        QVERIFY(!readCentralSettings(dataRoot()).configured());
         QFile::remove(iniPath());
-        QVERIFY(!readCentralSettings().configured());
+        QVERIFY(!readCentralSettings(dataRoot()).configured());
     }
 
     void refusedBoxes_data()
@@ -186,7 +186,7 @@ private slots:
         const QByteArray before = TestEnv::bytes(iniPath());
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const CentralSaveResult r = kozpontRogzites(boxes);
+        const CentralSaveResult r = kozpontRogzites(dataRoot(), boxes);
         QVERIFY(!r.stored);
         QCOMPARE(r.focus, focus);
         QCOMPARE(dialogs.last().message.text, text);
@@ -202,7 +202,7 @@ private slots:
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(QStringLiteral("1111")).expectMessage(Answer::Ok);
-            QVERIFY(!kozpontRogzites(boxesOf(sample())).stored);
+            QVERIFY(!kozpontRogzites(dataRoot(), boxesOf(sample())).stored);
             QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés a központi beállításokhoz"));
             QCOMPARE(dialogs.last().message.text, QStringLiteral("Érvénytelen jelszó, próbáld újra!"));
             QCOMPARE(TestEnv::bytes(iniPath()), before);
@@ -210,15 +210,15 @@ private slots:
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(std::nullopt);
-            QVERIFY(!kozpontRogzites(boxesOf(sample())).stored);
+            QVERIFY(!kozpontRogzites(dataRoot(), boxesOf(sample())).stored);
             QCOMPARE(TestEnv::bytes(iniPath()), before);
         }
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-        QVERIFY(kozpontRogzites(boxesOf(sample())).stored);
+        QVERIFY(kozpontRogzites(dataRoot(), boxesOf(sample())).stored);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
                                                   + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf);
-        QCOMPARE(readCentralSettings(), sample());
+        QCOMPARE(readCentralSettings(dataRoot()), sample());
         QCOMPARE(modeOf(iniPath()), 0600);
     }
 
@@ -228,21 +228,21 @@ private slots:
     {
         TestEnv env;
         masterAndWorker();
-        QVERIFY(writeCentralSettings(sample()));
+        QVERIFY(writeCentralSettings(dataRoot(), sample()));
         CentralBoxes boxes = boxesOf(sample());
         boxes.jelszo.clear();
         boxes.egyseg = QStringLiteral("Új név");
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-            QVERIFY(kozpontRogzites(boxes).stored);
+            QVERIFY(kozpontRogzites(dataRoot(), boxes).stored);
         }
-        QCOMPARE(readCentralSettings().password, sample().password);
-        QCOMPARE(readCentralSettings().venue, QStringLiteral("Új név"));
+        QCOMPARE(readCentralSettings(dataRoot()).password, sample().password);
+        QCOMPARE(readCentralSettings(dataRoot()).venue, QStringLiteral("Új név"));
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-        QVERIFY(kozpontRogzites(CentralBoxes{}).stored);
-        QVERIFY(!readCentralSettings().configured());
+        QVERIFY(kozpontRogzites(dataRoot(), CentralBoxes{}).stored);
+        QVERIFY(!readCentralSettings(dataRoot()).configured());
         QVERIFY(!TestEnv::bytes(iniPath()).contains(sample().password.toUtf8()));
     }
 

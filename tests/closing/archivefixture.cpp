@@ -32,8 +32,8 @@ ZarasRekord sold(const QString& name, double fogyas, double egysegar, std::int16
 
 QString writeClosing(const QString& year, const QString& name, const QList<ZarasRekord>& records)
 {
-    QDir(programDir()).mkpath(year);
-    const QString path = programDir() + u'/' + year + u'/' + name;
+    QDir(dataRoot().programDir()).mkpath(year);
+    const QString path = dataRoot().programDir() + u'/' + year + u'/' + name;
     TypedRecordFile<ZarasRekord>(path).replaceAll(records);
     return path;
 }
@@ -47,7 +47,7 @@ void writeUsers(const QStringList& names)
         r.Jelszo = recs.isEmpty() ? 4321 : 11;
         recs.append(r);
     }
-    TypedRecordFile<FelhasznaloRekord>(users::path()).replaceAll(recs);
+    TypedRecordFile<FelhasznaloRekord>(users::path(dataRoot())).replaceAll(recs);
 }
 
 } // namespace pultavo::test

@@ -58,12 +58,12 @@ QByteArray image(const QList<T>& records)
 
 void writeProducts(const QList<KeszletRekord>& products)
 {
-    TestEnv::writeBytes(productfile::path(), image(products));
+    TestEnv::writeBytes(productfile::path(dataRoot()), image(products));
 }
 
 void writeIntakeLog(const QList<VetelezesRekord>& entries)
 {
-    TestEnv::writeBytes(intakelog::path(), image(entries));
+    TestEnv::writeBytes(intakelog::path(dataRoot()), image(entries));
 }
 
 void writeExpenses(int entries)
@@ -71,14 +71,14 @@ void writeExpenses(int entries)
     QList<PenzTetel> records;
     for (int i = 1; i <= entries; ++i)
         records.append(PenzTetel{QStringLiteral("2026.03.05"), 1000 * i, QStringLiteral("Jég")});
-    TestEnv::writeBytes(inWorkingDir(QString::fromLatin1(files::Kiadasok)), image(records));
+    TestEnv::writeBytes(dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok)), image(records));
 }
 
 void writeSettings(std::int16_t kiadasDel)
 {
     BeallitasRekord settings;
     settings.KiadasDel = kiadasDel;
-    TestEnv::writeBytes(inProgramDir(QString::fromLatin1(files::Setup)), settings.toBytes());
+    TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(files::Setup)), settings.toBytes());
 }
 
 void loginAsAdmin()
@@ -94,7 +94,7 @@ closing::DailyClosingInput csaposInput()
 
 QString csaposClosingFile()
 {
-    return programDir() + QStringLiteral("/2026/Csapos03052207.zar");
+    return dataRoot().programDir() + QStringLiteral("/2026/Csapos03052207.zar");
 }
 
 namespace {
@@ -119,9 +119,9 @@ QString ClosingFiles::describe() const
 
 ClosingFiles captureClosingFiles(const QString& closingFile)
 {
-    return ClosingFiles{contents(productfile::path()), contents(intakelog::path()),
+    return ClosingFiles{contents(productfile::path(dataRoot())), contents(intakelog::path(dataRoot())),
                         contents(closingFile),
-                        contents(inWorkingDir(QString::fromLatin1(files::Kiadasok)))};
+                        contents(dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok)))};
 }
 
 quint64 inodeOf(const QString& path)
@@ -139,7 +139,7 @@ int modeOf(const QString& path)
 QStringList leftoverClosingFiles()
 {
     QStringList found;
-    for (const QString& root : {workingDir(), programDir()}) {
+    for (const QString& root : {dataRoot().workingDir(), dataRoot().programDir()}) {
         QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();

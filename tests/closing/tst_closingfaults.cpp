@@ -14,6 +14,9 @@
 #include "core/productfile.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -49,15 +52,15 @@ FailingFileOps::Rule faultNamed(const QString& name)
     std::function<bool(const Call&)> matches;
     if (name == QStringLiteral("journal folder")) // the journal's entry cannot be made durable
         matches = [](const Call& c) {
-            return c.operation == QStringLiteral("syncDir") && c.path == workingDir()
-                   && journal::closingJournal().exists();
+            return c.operation == QStringLiteral("syncDir") && c.path == dataRoot().workingDir()
+                   && journal::closingJournal(dataRoot()).exists();
         };
     else if (name == QStringLiteral("log")) // the day's intakes cannot be appended
         matches = [](const Call& c) {
-            return c.operation == QStringLiteral("writeAt") && c.path == intakelog::path();
+            return c.operation == QStringLiteral("writeAt") && c.path == intakelog::path(dataRoot());
         };
     else {
-        const QString target = name == QStringLiteral("sheet") ? productfile::path() : csaposClosingFile();
+        const QString target = name == QStringLiteral("sheet") ? productfile::path(dataRoot()) : csaposClosingFile();
         matches = [target](const Call& c) { return c.operation == QStringLiteral("rename") && c.path == target; };
     }
     return [matches](const Call& call) -> std::optional<FailingFileOps::Mode> {
@@ -82,7 +85,7 @@ CleanRun cleanRun()
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
     if (!closing::dailyClosing(csaposInput()).zarasKesz) return {};
-    return {captureClosingFiles(csaposClosingFile()), counter.log(), counter.reads(), workingDir(),
+    return {captureClosingFiles(csaposClosingFile()), counter.log(), counter.reads(), dataRoot().workingDir(),
             csaposClosingFile()};
 }
 
@@ -130,7 +133,7 @@ QString judgeAfterRecovery(const QString& label, const FaultyRun& run, const Clo
                            const ClosingFiles& after)
 {
     const QString report = failureText(run);
-    if (!journal::recoverAll()) return label + QStringLiteral(": the recovery failed");
+    if (!journal::recoverAll(dataRoot())) return label + QStringLiteral(": the recovery failed");
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     const bool notChanged = !run.result.zarasKesz && report.startsWith(NotChanged);
     if (!notChanged && !run.result.zarasKesz && !report.startsWith(NotFinished))
@@ -175,6 +178,10 @@ private slots:
     void callTakingEffectButFailingAtEveryStep();
     void cleanClosingSyncsBeforeItCommits();
     void stuckClosingLetsTheWorkerLeave();
+    void failedJournalWriteNamesItsReason();
+    void copiedFolderRecoversOnItself();
+    void journalNamingAFileOutsideIsRefused_data();
+    void journalNamingAFileOutsideIsRefused();
 
 private:
     CleanRun clean_;
@@ -214,7 +221,7 @@ void TestClosingFaults::oneFailingOperationAtEveryStep()
             QCOMPARE(run.asked[2].message.icon, Icon::Exclamation);
             sawFailure = true;
         }
-        QVERIFY(journal::recoverAll());
+        QVERIFY(journal::recoverAll(dataRoot()));
         QVERIFY2(captureClosingFiles(csaposClosingFile()) == now, qPrintable(at(n, "recovery changed the files")));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }
@@ -246,12 +253,12 @@ void TestClosingFaults::diskStopsWorkingAtEveryStep()
             sawNotChanged = true;
         } else {
             QVERIFY2(report.startsWith(NotFinished), qPrintable(at(n, report)));
-            QVERIFY(journal::closingJournal().exists());
+            QVERIFY(journal::closingJournal(dataRoot()).exists());
             sawPending = true;
         }
         QCOMPARE(run.result.sheetChanged, committed);
         // The next start, on a disk that works again.
-        QVERIFY(journal::recoverAll());
+        QVERIFY(journal::recoverAll(dataRoot()));
         const ClosingFiles recovered = captureClosingFiles(csaposClosingFile());
         QVERIFY2(recovered == (committed ? clean_.after : before), qPrintable(at(n, recovered.describe())));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
@@ -281,7 +288,7 @@ void TestClosingFaults::processDiesAtEveryStep()
         TestEnv env;
         seedTypicalDay();
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
-        const quint64 logInode = inodeOf(intakelog::path());
+        const quint64 logInode = inodeOf(intakelog::path(dataRoot()));
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
@@ -301,12 +308,12 @@ void TestClosingFaults::processDiesAtEveryStep()
         // Only a run past its last operation lives to the end.
         QCOMPARE(code, n <= total ? FailingFileOps::DiedExitCode : 0);
 
-        QVERIFY(journal::recoverAll());
+        QVERIFY(journal::recoverAll(dataRoot()));
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
         if (code == 0) QVERIFY(now == clean_.after);
         // The log is appended to in place, never replaced.
-        QCOMPARE(inodeOf(intakelog::path()), logInode);
+        QCOMPARE(inodeOf(intakelog::path(dataRoot())), logInode);
         (now == before ? sawBefore : sawAfter) = true;
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }
@@ -341,7 +348,7 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     QCOMPARE(dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
     QCOMPARE(dialogs.last().message.icon, Icon::Information);
     QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
-    QVERIFY(!journal::closingJournal().exists());
+    QVERIFY(!journal::closingJournal(dataRoot()).exists());
 }
 
 // The start-up recovery finishes a closing a dying run recorded, and says
@@ -403,10 +410,10 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     // The worker counts again on the sheet kept; the next start keeps that.
     KeszletRekord counted = exampleProduct();
     counted.Maradvany = cur(1);
-    QVERIFY(productfile::write(1, counted));
-    const QByteArray sheet = TestEnv::bytes(productfile::path());
-    QVERIFY(journal::recoverAll());
-    QCOMPARE(TestEnv::bytes(productfile::path()), sheet);
+    QVERIFY(productfile::write(dataRoot(), 1, counted));
+    const QByteArray sheet = TestEnv::bytes(productfile::path(dataRoot()));
+    QVERIFY(journal::recoverAll(dataRoot()));
+    QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), sheet);
 }
 
 void TestClosingFaults::expensesRecordedMeanwhileSurvive_data()
@@ -426,7 +433,7 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     QFETCH(bool, hadExpenses);
     TestEnv env;
     seedTypicalDay();
-    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
     if (!hadExpenses) QVERIFY(QFile::remove(expenses));
     {
         FailingFileOps failing(faultNamed(fault));
@@ -437,7 +444,7 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     writeExpenses(3);
     const QByteArray recorded = TestEnv::bytes(expenses);
 
-    QVERIFY(journal::recoverAll());
+    QVERIFY(journal::recoverAll(dataRoot()));
 
     QCOMPARE(TestEnv::bytes(expenses), recorded);
     ClosingFiles expected = clean_.after;
@@ -472,7 +479,7 @@ void TestClosingFaults::processDiesDuringRecovery()
         TestEnv env;
         QVERIFY(leavePending());
         FailingFileOps counter;
-        QVERIFY(journal::recoverAll());
+        QVERIFY(journal::recoverAll(dataRoot()));
         operations = counter.calls();
     }
     QVERIFY(operations > 5);
@@ -483,13 +490,13 @@ void TestClosingFaults::processDiesDuringRecovery()
         QVERIFY(child >= 0);
         if (child == 0) {
             FailingFileOps ops(n, mode);
-            ::_exit(journal::recoverAll() ? 0 : 3);
+            ::_exit(journal::recoverAll(dataRoot()) ? 0 : 3);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
 
-        QVERIFY2(journal::recoverAll(), qPrintable(at(n, "second recovery failed")));
+        QVERIFY2(journal::recoverAll(dataRoot()), qPrintable(at(n, "second recovery failed")));
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
@@ -501,17 +508,17 @@ void TestClosingFaults::unreadableSheetIsNotClosed()
     TestEnv env;
     seedTypicalDay();
     // A product file that reads as nothing must not be replaced by an empty one.
-    QFile::remove(productfile::path());
-    QVERIFY(QDir().mkpath(productfile::path()));
+    QFile::remove(productfile::path(dataRoot()));
+    QVERIFY(QDir().mkpath(productfile::path(dataRoot())));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
     const FaultyRun run = closeDayAcknowledgingFailure();
 
     QVERIFY(!run.result.zarasKesz);
-    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productfile::path()
-                                   + QStringLiteral("\r\n"));
+    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productfile::path(dataRoot())
+                                   + QStringLiteral("\r\nA rendszer válasza: mappa, nem fájl\r\n"));
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
-    QVERIFY(QFileInfo(productfile::path()).isDir());
+    QVERIFY(QFileInfo(productfile::path(dataRoot())).isDir());
 }
 
 void TestClosingFaults::garbledJournalIsLeftAlone_data()
@@ -522,7 +529,7 @@ void TestClosingFaults::garbledJournalIsLeftAlone_data()
     QTest::newRow("a step without its fields") << QByteArray("\nuj\t") << QByteArray("\nuj");
     QTest::newRow("unknown step") << QByteArray("csere\t") << QByteArray("mozgat\t");
     QTest::newRow("a staged file moved elsewhere") << QByteArray("keszlet.dat\n") << QByteArray("users.dat\n");
-    QTest::newRow("relative path") << QByteArray("\t/") << QByteArray("\t");
+    QTest::newRow("a folder the root does not have") << QByteArray("\tworking/") << QByteArray("\tmashol/");
     const QByteArray check = journal::digestOf(QByteArray("the expenses"));
     QTest::newRow("a removal without its check") << QByteArray('\t' + check + '\n') << QByteArray("\n");
     QTest::newRow("a removal whose check is no digest") << check << check.toUpper();
@@ -535,25 +542,25 @@ void TestClosingFaults::garbledJournalIsLeftAlone()
     TestEnv env;
     seedTypicalDay();
     using journal::Step;
-    const QString sheet = productfile::path();
-    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QString sheet = productfile::path(dataRoot());
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
     const QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}},
                             {Step::Remove, {}, expenses, journal::digestOf("the expenses")},
                             {Step::Create, journal::stagedPath(csaposClosingFile()),
                              csaposClosingFile(), {}}};
-    QByteArray text = journal::serialize(steps);
-    QVERIFY(journal::parse(text).has_value());
+    QByteArray text = journal::serialize(dataRoot(), steps).value_or(QByteArray());
+    QVERIFY(journal::parse(dataRoot(), text).steps.has_value());
     QVERIFY(text.contains(from));
     text.replace(from, to);
-    TestEnv::writeBytes(journal::closingJournal().path(), text);
+    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(), text);
     TestEnv::writeBytes(steps[0].from, QByteArray("staged sheet"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
-    QVERIFY(!journal::recoverAll());
+    QVERIFY(!journal::recoverAll(dataRoot()));
 
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
     QCOMPARE(TestEnv::bytes(steps[0].from), QByteArray("staged sheet"));
-    QCOMPARE(TestEnv::bytes(journal::closingJournal().path()), text);
+    QCOMPARE(TestEnv::bytes(journal::closingJournal(dataRoot()).path()), text);
 }
 
 void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
@@ -562,13 +569,13 @@ void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
     seedTypicalDay();
     using journal::Step;
     const QString staged = journal::stagedPath(csaposClosingFile());
-    QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
+    QVERIFY(QDir().mkpath(dataRoot().programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
     TestEnv::writeBytes(staged, QByteArray("a staged closing"));
-    TestEnv::writeBytes(journal::closingJournal().path(),
-                        journal::serialize({{Step::Create, staged, csaposClosingFile(), {}}}));
+    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(),
+                        journal::serialize(dataRoot(), {{Step::Create, staged, csaposClosingFile(), {}}}).value());
 
-    QVERIFY(journal::recoverAll());
+    QVERIFY(journal::recoverAll(dataRoot()));
 
     QCOMPARE(TestEnv::bytes(csaposClosingFile()), QByteArray("the closing that was there"));
     QVERIFY(leftoverClosingFiles().isEmpty());
@@ -581,42 +588,42 @@ void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
     TestEnv env;
     seedTypicalDay();
     using journal::Step;
-    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
-    QVERIFY(QDir().mkpath(programDir() + QStringLiteral("/2026")));
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    QVERIFY(QDir().mkpath(dataRoot().programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing made"));
     const QList<Step> steps{
-        {Step::Replace, journal::stagedPath(productfile::path()), productfile::path(), {}},
+        {Step::Replace, journal::stagedPath(productfile::path(dataRoot())), productfile::path(dataRoot()), {}},
         {Step::Remove, {}, expenses, journal::digestOf(TestEnv::bytes(expenses))},
         {Step::Create, journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
-    TestEnv::writeBytes(journal::closingJournal().path(), journal::serialize(steps));
+    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(), journal::serialize(dataRoot(), steps).value());
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     QVERIFY(before.kiadasok.has_value());
 
-    QVERIFY(journal::recoverAll());
+    QVERIFY(journal::recoverAll(dataRoot()));
 
     const ClosingFiles after = captureClosingFiles(csaposClosingFile());
     QVERIFY2(after == before, qPrintable(after.describe() + QStringLiteral(" / expected ") + before.describe()));
-    QVERIFY(!journal::closingJournal().exists());
+    QVERIFY(!journal::closingJournal(dataRoot()).exists());
 }
 
 void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
 {
     TestEnv env;
     seedTypicalDay();
-    const QString year = programDir() + QStringLiteral("/2026");
-    const QString other = programDir() + QStringLiteral("/mentes");
+    const QString year = dataRoot().programDir() + QStringLiteral("/2026");
+    const QString other = dataRoot().programDir() + QStringLiteral("/mentes");
     QVERIFY(QDir().mkpath(year));
     QVERIFY(QDir().mkpath(other));
     TestEnv::writeBytes(year + QStringLiteral("/Esti03042200.zar"), QByteArray("kept"));
-    const QStringList strays{journal::stagedPath(productfile::path()),
-                             journal::stagedPath(intakelog::path()),
-                             journal::closingJournal().path() + QStringLiteral(".new"),
+    const QStringList strays{journal::stagedPath(productfile::path(dataRoot())),
+                             journal::stagedPath(intakelog::path(dataRoot())),
+                             journal::closingJournal(dataRoot()).path() + QStringLiteral(".new"),
                              journal::stagedPath(year + QStringLiteral("/Csapos03052207.zar"))};
     for (const QString& file : strays) TestEnv::writeBytes(file, QByteArray("half"));
     TestEnv::writeBytes(journal::stagedPath(other + QStringLiteral("/x.zar")), QByteArray("not ours"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
-    QVERIFY(journal::recoverAll());
+    QVERIFY(journal::recoverAll(dataRoot()));
 
     for (const QString& file : strays) QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
     QCOMPARE(TestEnv::bytes(year + QStringLiteral("/Esti03042200.zar")), QByteArray("kept"));
@@ -643,18 +650,18 @@ void TestClosingFaults::journalReadsBackAnyFolderName()
     TestEnv env;
     const QString odd = env.workingDir() + u'/' + folder;
     QVERIFY(QDir().mkpath(odd));
-    setWorkingDir(odd);
+    setDataRoot(DataRoot(env.programDir(), odd, env.systemDir()));
     seedTypicalDay();
     {
         FailingFileOps ops(brokenFrom(firstRename + 1));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
     }
-    const auto steps = journal::closingJournal().read();
-    QVERIFY(steps.has_value());
-    QCOMPARE(steps->first().to, productfile::path());
+    const auto steps = journal::closingJournal(dataRoot()).read();
+    QVERIFY(steps.ok());
+    QCOMPARE(steps->first().to, productfile::path(dataRoot()));
 
-    QVERIFY(journal::recoverAll());
+    QVERIFY(journal::recoverAll(dataRoot()));
 
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == clean_.after, qPrintable(now.describe()));
@@ -776,8 +783,8 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
 {
     TestEnv env;
     seedTypicalDay();
-    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
-    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakelog::path())
+    const QString reason = QStringLiteral("írási vagy olvasási hiba a lemezen");
+    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakelog::path(dataRoot()))
                                   + QStringLiteral("\r\nA rendszer válasza: ") + reason + QStringLiteral("\r\n");
     KeszletRekord counted = exampleProduct();
     {
@@ -792,10 +799,10 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
 
         // The worker counts on the rolled sheet, then asks to close again
         // (as leaving with sales on the sheet does): still stuck, may leave.
-        counted = *productfile::read(1);
+        counted = *productfile::read(dataRoot(), 1);
         counted.Maradvany = cur(1);
         counted.Fogyas = cur(3);
-        QVERIFY(productfile::write(1, counted));
+        QVERIFY(productfile::write(dataRoot(), 1, counted));
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         const auto again = closing::dailyClosing(csaposInput());
@@ -808,17 +815,157 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
         // And the start-up says the same.
         journal::Failure failure;
-        QVERIFY(!journal::recoverAll(&failure));
-        QCOMPARE(failure.file, intakelog::path());
-        QCOMPARE(failure.reason, reason);
+        QVERIFY(!journal::recoverAll(dataRoot(), &failure));
+        QCOMPARE(failure.file, intakelog::path(dataRoot()));
+        QCOMPARE(failure.reason(), reason);
     }
-    QVERIFY(journal::recoverAll());
+    QVERIFY(journal::recoverAll(dataRoot()));
     ClosingFiles expected = clean_.after;
     QByteArray sheet = *expected.keszlet;
     sheet.replace(0, KeszletRekord::Size, counted.toBytes());
     expected.keszlet = sheet;
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == expected, qPrintable(now.describe()));
+}
+
+
+// The journal cannot be put in place (its rename fails): the worker is told
+// the journal's file and the reason of that failing call, not of whatever
+// the program looked at afterwards.
+void TestClosingFaults::failedJournalWriteNamesItsReason()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    FailingFileOps failing([journalPath](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.operation == QStringLiteral("rename") && call.path == journalPath) return FailingFileOps::Mode::Fail;
+        return std::nullopt;
+    });
+    failing.setErrorCode(ENOSPC);
+
+    const FaultyRun run = closeDayAcknowledgingFailure();
+
+    QVERIFY(!run.result.zarasKesz);
+    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + QDir::toNativeSeparators(journalPath)
+                                   + QStringLiteral("\r\nA rendszer válasza: nincs több hely a lemezen\r\n"));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
+}
+
+namespace {
+
+// Every file below a folder, by its path below it, with its bytes.
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(folder.size()), TestEnv::bytes(path));
+    }
+    return files;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) QDir().mkpath(to + it.next().mid(from.size()));
+    const QMap<QString, QByteArray> files = filesBelow(from);
+    for (auto file = files.begin(); file != files.end(); ++file) TestEnv::writeBytes(to + file.key(), file.value());
+}
+
+} // namespace
+
+// A run killed half way through a closing, its whole folder copied (a
+// backup, a move to another computer): the copy's recovery works on the
+// copy alone and leaves it before or after the closing; the original keeps
+// every byte, its pending journal included.
+void TestClosingFaults::copiedFolderRecoversOnItself()
+{
+    bool sawBefore = false, sawAfter = false;
+    const int total = int(clean_.operations.size());
+    for (int n = 1; n <= total; ++n) {
+        TestEnv env;
+        seedTypicalDay();
+        const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FailingFileOps ops(n, FailingFileOps::Mode::Die);
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(Answer::Yes).expectInput(QString());
+            closing::dailyClosing(csaposInput());
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == FailingFileOps::DiedExitCode);
+
+        const QString top = QFileInfo(env.programDir()).absolutePath();
+        const QMap<QString, QByteArray> original = filesBelow(top);
+        QTemporaryDir copy;
+        copyFolder(top, copy.path());
+        const DataRoot copied(copy.path() + QStringLiteral("/program"), copy.path() + QStringLiteral("/work"),
+                              copy.path() + QStringLiteral("/system"));
+
+        QVERIFY2(journal::recoverAll(copied), qPrintable(at(n, QStringLiteral("recovery refused"))));
+
+        QVERIFY2(filesBelow(top) == original, qPrintable(at(n, QStringLiteral("the original changed"))));
+        setDataRoot(copied);
+        const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+        const QStringList leftovers = leftoverClosingFiles();
+        setDataRoot(env.root());
+        QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
+        QVERIFY2(leftovers.isEmpty(), qPrintable(at(n, leftovers.join(u' '))));
+        (now == before ? sawBefore : sawAfter) = true;
+    }
+    QVERIFY(sawBefore);
+    QVERIFY(sawAfter);
+}
+
+void TestClosingFaults::journalNamingAFileOutsideIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("victimAs"); // how the journal names the victim: "absolute" or "climbing"
+    QTest::newRow("an absolute path") << QByteArray("PULTAVO-NAPLO 3") << "absolute";
+    QTest::newRow("a path climbing out of the working folder") << QByteArray("PULTAVO-NAPLO 3") << "climbing";
+    QTest::newRow("an older journal's absolute path") << QByteArray("PULTAVO-NAPLO 2") << "absolute";
+}
+
+// A journal put together by hand to remove a file beside the data folders:
+// the start refuses it with a message naming the journal and why, and the
+// file, the journal and the data stay as they are.
+void TestClosingFaults::journalNamingAFileOutsideIsRefused()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QString, victimAs);
+    TestEnv env;
+    seedTypicalDay();
+    const QString victim = QFileInfo(env.programDir()).absolutePath() + QStringLiteral("/victim.dat");
+    TestEnv::writeBytes(victim, "not the program's");
+    const QByteArray named = victimAs == QLatin1String("absolute") ? QFile::encodeName(victim)
+                                                                    : QByteArray("working/../victim.dat");
+    const QString closing = csaposClosingFile();
+    const QByteArray closingNamed = header.endsWith('3')
+        ? QByteArray("program/2026/") + QFile::encodeName(QFileInfo(closing).fileName())
+        : QFile::encodeName(closing);
+    const QByteArray text = header + "\ntorles\t" + named + '\t' + journal::digestOf("not the program's") + "\nuj\t"
+                            + closingNamed + ".fuggo\t" + closingNamed + "\nVEGE\n";
+    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    TestEnv::writeBytes(journalPath, text);
+    const ClosingFiles before = captureClosingFiles(closing);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+
+    QVERIFY(!closing::recoverAtStart());
+
+    QCOMPARE(TestEnv::bytes(victim), QByteArray("not the program's"));
+    QCOMPARE(TestEnv::bytes(journalPath), text);
+    QVERIFY(captureClosingFiles(closing) == before);
+    QVERIFY2(dialogs.last().message.text.contains(QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(journalPath)
+                                                  + QStringLiteral("\r\nA rendszer válasza: a napló a saját "
+                                                                   "adatmappáján kívüli fájlt nevez meg\r\n")),
+             qPrintable(dialogs.last().message.text));
 }
 
 QTEST_GUILESS_MAIN(TestClosingFaults)

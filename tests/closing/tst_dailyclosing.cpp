@@ -41,7 +41,7 @@ void writeUsers(std::int32_t masterPassword, bool workerMayClose)
     FelhasznaloRekord admin{QStringLiteral("Admin"), masterPassword, {}};
     FelhasznaloRekord worker{QStringLiteral("Csapos"), 55, {}};
     worker.Jogok[NapiZaras] = workerMayClose ? 1 : 0;
-    TestEnv::writeBytes(inProgramDir(QString::fromLatin1(files::Users)),
+    TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(files::Users)),
                         admin.toBytes() + worker.toBytes());
     loginState() = LoginState{QStringLiteral("Csapos"), 2, 55};
 }
@@ -116,7 +116,7 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
     QCOMPARE(archived[1].Maradvany, cur(18));
     QCOMPARE(archived[1].Ertek, cur(100));
 
-    const QList<KeszletRekord> sheet = productfile::readAll();
+    const QList<KeszletRekord> sheet = productfile::readAll(dataRoot());
     QCOMPARE(sheet.size(), 3);
     const KeszletRekord& p = sheet[0];
     QCOMPARE(p.NyitoKeszlet, cur(4));
@@ -135,7 +135,7 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
 
     // The old entry, then the intakes in sheet order; the product without
     // intake (Szóda) adds nothing.
-    const QList<VetelezesRekord> log = intakelog::readAll();
+    const QList<VetelezesRekord> log = intakelog::readAll(dataRoot());
     QCOMPARE(log.size(), 3);
     QCOMPARE(log[0].Megnevezes, QStringLiteral("Bor"));
     QCOMPARE(log[1].Megnevezes, QStringLiteral("Sör 0,5"));
@@ -168,17 +168,17 @@ void TestDailyClosing::intakeIsLoggedOnlyWhenAboveZero()
     const QByteArray oldLog = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                               toOleDate(QDate(2026, 2, 20))}
                                   .toBytes();
-    TestEnv::writeBytes(intakelog::path(), oldLog);
-    const auto inode = inodeOf(intakelog::path());
+    TestEnv::writeBytes(intakelog::path(dataRoot()), oldLog);
+    const auto inode = inodeOf(intakelog::path(dataRoot()));
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
     // Appended in place: the same file, its old bytes untouched.
-    QCOMPARE(inodeOf(intakelog::path()), inode);
-    const QByteArray log = TestEnv::bytes(intakelog::path());
+    QCOMPARE(inodeOf(intakelog::path(dataRoot())), inode);
+    const QByteArray log = TestEnv::bytes(intakelog::path(dataRoot()));
     QCOMPARE(log.left(oldLog.size()), oldLog);
     QCOMPARE(log.size(), oldLog.size() + (logged ? VetelezesRekord::Size : 0));
-    if (logged) QCOMPARE(intakelog::readAll().last().Vetelezes, cur(intake));
+    if (logged) QCOMPARE(intakelog::readAll(dataRoot()).last().Vetelezes, cur(intake));
 }
 
 void TestDailyClosing::intakeLogKeepsItsWholeRecordsOnly()
@@ -189,14 +189,14 @@ void TestDailyClosing::intakeLogKeepsItsWholeRecordsOnly()
     const QByteArray whole = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                              toOleDate(QDate(2026, 2, 20))}
                                  .toBytes();
-    TestEnv::writeBytes(intakelog::path(), whole + QByteArray(10, 'x'));
+    TestEnv::writeBytes(intakelog::path(dataRoot()), whole + QByteArray(10, 'x'));
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
-    const QByteArray log = TestEnv::bytes(intakelog::path());
+    const QByteArray log = TestEnv::bytes(intakelog::path(dataRoot()));
     QCOMPARE(log.size(), 2 * VetelezesRekord::Size);
     QCOMPARE(log.left(VetelezesRekord::Size), whole);
-    QCOMPARE(intakelog::readAll().last().Megnevezes, QStringLiteral("Sör 0,5"));
+    QCOMPARE(intakelog::readAll(dataRoot()).last().Megnevezes, QStringLiteral("Sör 0,5"));
 }
 
 void TestDailyClosing::fiveProductsMakeA700ByteFile()
@@ -228,7 +228,7 @@ void TestDailyClosing::emptySheetGivesAnEmptyClosingFile()
 
     QVERIFY(QFileInfo(csaposClosingFile()).isFile());
     QCOMPARE(QFileInfo(csaposClosingFile()).size(), qint64(0));
-    QCOMPARE(TestEnv::bytes(productfile::path()), QByteArray());
+    QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), QByteArray());
 }
 
 void TestDailyClosing::confirmationAndDateBoxTexts()
@@ -254,7 +254,7 @@ void TestDailyClosing::confirmationAndDateBoxTexts()
     QCOMPARE(date.prompt, QStringLiteral("Kérem adja meg a zárás dátumát."));
     QCOMPARE(date.title, QStringLiteral("Zárás"));
     QCOMPARE(date.defaultText, QStringLiteral("2026.03.05"));
-    QVERIFY(QFileInfo::exists(programDir() + QStringLiteral("/2026/Csapos Éva03052207.zar")));
+    QVERIFY(QFileInfo::exists(dataRoot().programDir() + QStringLiteral("/2026/Csapos Éva03052207.zar")));
 }
 
 void TestDailyClosing::workerIsCutTo28InTheRecord()
@@ -267,7 +267,7 @@ void TestDailyClosing::workerIsCutTo28InTheRecord()
     QVERIFY(closeDay(input).zarasKesz);
 
     const auto archived = closingfiles::readAll(
-        programDir() + QStringLiteral("/2026/Kovácsné Szabó Erzsébet Mária Anna03052207.zar"));
+        dataRoot().programDir() + QStringLiteral("/2026/Kovácsné Szabó Erzsébet Mária Anna03052207.zar"));
     QCOMPARE(archived.size(), 3);
     QCOMPARE(archived[0].Dolgozo, QStringLiteral("Kovácsné Szabó Erzsébet Mári"));
 }
@@ -350,7 +350,7 @@ void TestDailyClosing::refusals()
     QCOMPARE(dialogs.asked().size(), 1);
     verifyHibaBox(dialogs.last(), message);
     QCOMPARE(captureClosingFiles(csaposClosingFile()), before);
-    QVERIFY(!QFileInfo::exists(programDir() + QStringLiteral("/2026")));
+    QVERIFY(!QFileInfo::exists(dataRoot().programDir() + QStringLiteral("/2026")));
 }
 
 void TestDailyClosing::closingDateInTheName_data()
@@ -377,7 +377,7 @@ void TestDailyClosing::closingDateInTheName()
     const auto result = closeDay(csaposInput(), cancel ? std::nullopt : std::optional(answer));
 
     QVERIFY(result.zarasKesz);
-    QCOMPARE(QDir(programDir() + QStringLiteral("/2026")).entryList(QDir::Files),
+    QCOMPARE(QDir(dataRoot().programDir() + QStringLiteral("/2026")).entryList(QDir::Files),
              QStringList{fileName});
 }
 
@@ -404,7 +404,7 @@ void TestDailyClosing::unreadableDateIsAskedForAgain()
     verifyHibaBox(dialogs.asked()[2],
                   QStringLiteral("Hibás dátum: ") + typed + QStringLiteral("\r\n\r\nÍrd be így: 2026.03.05\r\n"));
     QCOMPARE(dialogs.asked()[3].defaultText, QStringLiteral("2026.03.05"));
-    QCOMPARE(QDir(programDir() + QStringLiteral("/2026")).entryList(QDir::Files),
+    QCOMPARE(QDir(dataRoot().programDir() + QStringLiteral("/2026")).entryList(QDir::Files),
              QStringList{QStringLiteral("Csapos02282207.zar")});
 }
 
@@ -418,18 +418,18 @@ void TestDailyClosing::yearFolderComesFromTheMainWindowsDate()
 
     QVERIFY(closeDay(input, QStringLiteral("2025.12.31")).zarasKesz);
 
-    const QString file = programDir() + QStringLiteral("/2025/Csapos12310010.zar");
+    const QString file = dataRoot().programDir() + QStringLiteral("/2025/Csapos12310010.zar");
     const auto archived = closingfiles::readAll(file);
     QCOMPARE(archived.size(), 3);
     QCOMPARE(oleDateToDate(archived[0].ZarasDatum), QDate(2026, 1, 1));
-    QVERIFY(!QFileInfo::exists(programDir() + QStringLiteral("/2026")));
+    QVERIFY(!QFileInfo::exists(dataRoot().programDir() + QStringLiteral("/2026")));
 }
 
 void TestDailyClosing::existingClosingFileIsNeverOverwritten()
 {
     TestEnv env;
     seedTypicalDay();
-    QDir().mkpath(programDir() + QStringLiteral("/2026"));
+    QDir().mkpath(dataRoot().programDir() + QStringLiteral("/2026"));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("an earlier closing"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     ScriptedDialogs dialogs;
@@ -462,7 +462,7 @@ void TestDailyClosing::expensesAreDeletedOnlyWhenSetToOne()
     TestEnv env;
     seedTypicalDay();
     writeSettings(std::int16_t(kiadasDel));
-    const QString expenses = inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
     if (!hadExpenses) QFile::remove(expenses);
     const QByteArray before = TestEnv::bytes(expenses);
 
@@ -486,7 +486,7 @@ void TestDailyClosing::noAtTheConfirmationChangesNothing()
     QVERIFY(!result.focusNapok);
     QCOMPARE(dialogs.asked().size(), 1);
     QCOMPARE(captureClosingFiles(csaposClosingFile()), before);
-    QVERIFY(!QFileInfo::exists(programDir() + QStringLiteral("/2026")));
+    QVERIFY(!QFileInfo::exists(dataRoot().programDir() + QStringLiteral("/2026")));
 }
 
 void TestDailyClosing::closingRightIsChecked_data()
@@ -534,15 +534,15 @@ void TestDailyClosing::filesKeepTheirPermissions()
 {
     TestEnv env;
     seedTypicalDay();
-    QVERIFY(QFile::setPermissions(productfile::path(),
+    QVERIFY(QFile::setPermissions(productfile::path(dataRoot()),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
-    QVERIFY(QFile::setPermissions(intakelog::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    QVERIFY(QFile::setPermissions(intakelog::path(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                          | QFileDevice::ReadOther));
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
-    QCOMPARE(modeOf(productfile::path()), 0640);
-    QCOMPARE(modeOf(intakelog::path()), 0604);
+    QCOMPARE(modeOf(productfile::path(dataRoot())), 0640);
+    QCOMPARE(modeOf(intakelog::path(dataRoot())), 0604);
 }
 
 // A symbolic link planted under a staged file's name is not followed: the
@@ -553,7 +553,7 @@ void TestDailyClosing::stagedFileIsNeverOpenedThroughALink()
     seedTypicalDay();
     const QString victim = env.workingDir() + QStringLiteral("/elsewhere.dat");
     TestEnv::writeBytes(victim, QByteArray("not to be touched"));
-    QVERIFY(QFile::link(victim, sideFilePath(productfile::path(), SideFile::Staged)));
+    QVERIFY(QFile::link(victim, sideFilePath(productfile::path(dataRoot()), SideFile::Staged)));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
     ScriptedDialogs dialogs;

@@ -50,7 +50,7 @@ void TestHandedInPrompt::offAsksNothingMore()
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
     QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
     QCOMPARE(dialogs.asked().size(), 2);
-    QVERIFY(!QFileInfo::exists(handedin::filePath()));
+    QVERIFY(!QFileInfo::exists(handedin::filePath(dataRoot())));
 }
 
 void TestHandedInPrompt::answers_data()
@@ -81,7 +81,7 @@ void TestHandedInPrompt::answers()
     QFETCH(std::optional<qint64>, recorded);
     TestEnv env;
     seedDay();
-    QVERIFY(handedin::setAskAfterClosing(true));
+    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
     for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -100,7 +100,7 @@ void TestHandedInPrompt::answers()
         QCOMPARE(error.message.text, QStringLiteral("Hibás összeg: ") + errors.at(i) + Crlf + Crlf
                                          + QStringLiteral("Egész forintot írj be, például 25000.") + Crlf);
     }
-    const handedin::HandedInFile file = handedin::readHandedIn();
+    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
     QCOMPARE(file.broken, QList<int>{});
     if (!recorded) {
         QVERIFY(file.records.isEmpty());
@@ -119,9 +119,9 @@ void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone()
 {
     TestEnv env;
     seedDay();
-    QVERIFY(handedin::setAskAfterClosing(true));
+    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
     FailingFileOps ops([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-        if (!call.isRead() && call.path == handedin::filePath()) return FailingFileOps::Mode::Fail;
+        if (!call.isRead() && call.path == handedin::filePath(dataRoot())) return FailingFileOps::Mode::Fail;
         return std::nullopt;
     });
     ScriptedDialogs dialogs;

@@ -5,6 +5,7 @@
 
 #include "core/paths.h"
 #include "closing/salessummary.h"
+#include "support/failingfileops.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -93,6 +94,20 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 6)}); // changed, same size
         QCOMPARE(summary("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50"));
         QVERIFY(QFile::remove(a));
+        QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
+    }
+
+    // Every read of a closing goes through the file layer: a closing that
+    // cannot be read adds nothing, the others still count.
+    void unreadableClosingAddsNothing()
+    {
+        writeUsers({"Anna"});
+        const QString bad = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3)});
+        FailingFileOps ops([bad](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path == bad) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
         QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
     }
 };

@@ -339,8 +339,8 @@ void TestShiftAccount::loadYearListsUnreadableClosings()
         if (call.isRead() && call.path == broken) return FailingFileOps::Mode::ReadError;
         return std::nullopt;
     });
-    QVERIFY(handedin::append(cashRecord("Kati03051200.zar", 700, 650)));
-    const shift::Year y = shift::loadYear(2026);
+    QVERIFY(handedin::append(dataRoot(), cashRecord("Kati03051200.zar", 700, 650)));
+    const shift::Year y = shift::loadYear(dataRoot(), 2026);
     QCOMPARE(y.closings.size(), 3);
     const shift::Account a = shift::account(y, {});
     QCOMPARE(a.unreadable.size(), 2);
@@ -376,8 +376,8 @@ void TestShiftAccount::sideFileReportsBrokenRecords()
     QFETCH(int, sound);
     QFETCH(QList<int>, broken);
     TestEnv env;
-    TestEnv::writeBytes(handedin::filePath(), bytes);
-    const handedin::HandedInFile file = handedin::readHandedIn();
+    TestEnv::writeBytes(handedin::filePath(dataRoot()), bytes);
+    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
     QCOMPARE(file.records.size(), sound);
     QCOMPARE(file.broken, broken);
     QVERIFY(!file.unreadable);
@@ -392,9 +392,9 @@ void TestShiftAccount::appendWritesOverACutRecord()
 {
     TestEnv env;
     const QByteArray first = cashRecord("Kati03051200.zar", 700, 650).toBytes();
-    TestEnv::writeBytes(handedin::filePath(), first + first.left(30));
-    QVERIFY(handedin::append(cashRecord("Peti03061200.zar", std::nullopt, 10)));
-    const handedin::HandedInFile file = handedin::readHandedIn();
+    TestEnv::writeBytes(handedin::filePath(dataRoot()), first + first.left(30));
+    QVERIFY(handedin::append(dataRoot(), cashRecord("Peti03061200.zar", std::nullopt, 10)));
+    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
     QCOMPARE(file.broken, QList<int>{});
     QCOMPARE(file.records.size(), 2);
     QCOMPARE(file.records.at(1).fileName, QStringLiteral("Peti03061200.zar"));
@@ -404,20 +404,20 @@ void TestShiftAccount::appendWritesOverACutRecord()
 void TestShiftAccount::optionKeepsTheRestOfTheIni()
 {
     TestEnv env;
-    const QString ini = inProgramDir(QStringLiteral("Pultavo.ini"));
+    const QString ini = dataRoot().inProgramDir(QStringLiteral("Pultavo.ini"));
     const QByteArray before = TestEnv::bytes(ini);
-    QVERIFY(!handedin::askAfterClosing());
-    QVERIFY(handedin::setAskAfterClosing(true));
-    QVERIFY(handedin::askAfterClosing());
+    QVERIFY(!handedin::askAfterClosing(dataRoot()));
+    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
+    QVERIFY(handedin::askAfterClosing(dataRoot()));
     QVERIFY(TestEnv::bytes(ini).startsWith(before));
-    QVERIFY(handedin::setAskAfterClosing(false));
-    QVERIFY(!handedin::askAfterClosing());
+    QVERIFY(handedin::setAskAfterClosing(dataRoot(), false));
+    QVERIFY(!handedin::askAfterClosing(dataRoot()));
     QCOMPARE(TestEnv::bytes(ini).count("AtadottKeszpenz"), 1);
     QVERIFY(TestEnv::bytes(ini).contains("AlapJelszo=979"));
 
     FailingFileOps ops(1);
-    QVERIFY(!handedin::setAskAfterClosing(true));
-    QVERIFY(!handedin::askAfterClosing());
+    QVERIFY(!handedin::setAskAfterClosing(dataRoot(), true));
+    QVERIFY(!handedin::askAfterClosing(dataRoot()));
 }
 
 QTEST_GUILESS_MAIN(TestShiftAccount)

@@ -4,10 +4,12 @@
 #include "core/cashfile.h"
 #include "core/paths.h"
 #include "filefixture.h"
+#include "support/failingfileops.h"
 
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <cfenv>
 
 using namespace pultavo;
@@ -40,7 +42,7 @@ class TestCashFile : public QObject {
     static void givenEntries(CashBook book, const QList<std::int32_t>& amounts)
     {
         int i = 0;
-        for (std::int32_t a : amounts) QVERIFY(cashfile::append(book, entry(a, QStringLiteral("e%1").arg(++i))));
+        for (std::int32_t a : amounts) QVERIFY((!cashfile::append(dataRoot(), book, entry(a, QStringLiteral("e%1").arg(++i))).failed()));
     }
 
 private slots:
@@ -53,13 +55,13 @@ private slots:
         QFETCH(CashBook, book);
         QFETCH(QString, name);
         QFETCH(int, length);
-        QCOMPARE(cashfile::path(book), env_->workingDir() + u'/' + name);
+        QCOMPARE(cashfile::path(dataRoot(), book), env_->workingDir() + u'/' + name);
         QCOMPARE(cashfile::recordLength(book), length);
-        QCOMPARE(cashfile::count(book), 0);
-        QVERIFY(QFileInfo(cashfile::path(book)).isFile());
-        QVERIFY(cashfile::append(book, entry(1500)));
-        QCOMPARE(QFileInfo(cashfile::path(book)).size(), length);
-        const CashEntry got = cashfile::read(book, 1).value();
+        QCOMPARE(cashfile::count(dataRoot(), book), 0);
+        QVERIFY(QFileInfo(cashfile::path(dataRoot(), book)).isFile());
+        QVERIFY((!cashfile::append(dataRoot(), book, entry(1500)).failed()));
+        QCOMPARE(QFileInfo(cashfile::path(dataRoot(), book)).size(), length);
+        const CashEntry got = cashfile::read(dataRoot(), book, 1).entry.value();
         QCOMPARE(got.Datum, QStringLiteral("2026.03.05"));
         QCOMPARE(got.Osszeg, 1500);
         QCOMPARE(got.Leiras.trimmed(), QStringLiteral("tétel"));
@@ -73,11 +75,11 @@ private slots:
         QString text;
         for (int i = 0; i < 100; ++i) text.append(QChar(u'a' + i % 26));
         QCOMPARE(cashfile::leirasWidth(book), width);
-        QVERIFY(cashfile::append(book, entry(10, text.left(60))));
-        QVERIFY(cashfile::append(book, entry(10, text)));
+        QVERIFY((!cashfile::append(dataRoot(), book, entry(10, text.left(60))).failed()));
+        QVERIFY((!cashfile::append(dataRoot(), book, entry(10, text)).failed()));
         // Read back with its padding: always the field's full width.
-        QCOMPARE(cashfile::read(book, 1)->Leiras, text.left(60).leftJustified(width, u' ', true));
-        QCOMPARE(cashfile::read(book, 2)->Leiras, text.left(width));
+        QCOMPARE(cashfile::read(dataRoot(), book, 1).entry->Leiras, text.left(60).leftJustified(width, u' ', true));
+        QCOMPARE(cashfile::read(dataRoot(), book, 2).entry->Leiras, text.left(width));
     }
 
     void blankingKeepsNumbersOfTheOthers_data() { addBooks(); }
@@ -87,55 +89,55 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, width);
         givenEntries(book, {10, 20, 30, 40, 50});
-        QVERIFY(cashfile::blank(book, 3));
-        QCOMPARE(cashfile::count(book), 5);
-        const QByteArray raw = TestEnv::bytes(cashfile::path(book)).mid(2 * length, length);
+        QVERIFY((!cashfile::blank(dataRoot(), book, 3).failed()));
+        QCOMPARE(cashfile::count(dataRoot(), book), 5);
+        const QByteArray raw = TestEnv::bytes(cashfile::path(dataRoot(), book)).mid(2 * length, length);
         QCOMPARE(raw, QByteArray(10, ' ') + QByteArray(4, '\0') + QByteArray(width, ' '));
-        QCOMPARE(cashfile::read(book, 4)->Osszeg, 40);
-        QCOMPARE(cashfile::read(book, 4)->Leiras.trimmed(), QStringLiteral("e4"));
+        QCOMPARE(cashfile::read(dataRoot(), book, 4).entry->Osszeg, 40);
+        QCOMPARE(cashfile::read(dataRoot(), book, 4).entry->Leiras.trimmed(), QStringLiteral("e4"));
     }
 
     void blankOutsideTheFileIsRefused()
     {
         givenEntries(CashBook::Kiadasok, {10, 20});
-        QVERIFY(!cashfile::blank(CashBook::Kiadasok, 3));
-        QVERIFY(!cashfile::blank(CashBook::Kiadasok, 0));
-        QCOMPARE(cashfile::count(CashBook::Kiadasok), 2);
+        QVERIFY(!(!cashfile::blank(dataRoot(), CashBook::Kiadasok, 3).failed()));
+        QVERIFY(!(!cashfile::blank(dataRoot(), CashBook::Kiadasok, 0).failed()));
+        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 2);
     }
 
     void rewriteKeepsDatum_data() { addBooks(); }
     void rewriteKeepsDatum()
     {
         QFETCH(CashBook, book);
-        QVERIFY(cashfile::append(book, CashEntry{QStringLiteral("2026.01.02"), 10, QStringLiteral("első")}));
-        QVERIFY(cashfile::append(book, CashEntry{QStringLiteral("2026.01.03"), 20, QStringLiteral("második")}));
-        QVERIFY(cashfile::rewrite(book, 1, 777, QStringLiteral("javított")));
-        const CashEntry first = cashfile::read(book, 1).value();
+        QVERIFY((!cashfile::append(dataRoot(), book, CashEntry{QStringLiteral("2026.01.02"), 10, QStringLiteral("első")}).failed()));
+        QVERIFY((!cashfile::append(dataRoot(), book, CashEntry{QStringLiteral("2026.01.03"), 20, QStringLiteral("második")}).failed()));
+        QVERIFY((!cashfile::rewrite(dataRoot(), book, 1, 777, QStringLiteral("javított")).failed()));
+        const CashEntry first = cashfile::read(dataRoot(), book, 1).entry.value();
         QCOMPARE(first.Datum, QStringLiteral("2026.01.02"));
         QCOMPARE(first.Osszeg, 777);
         QCOMPARE(first.Leiras.trimmed(), QStringLiteral("javított"));
-        QCOMPARE(cashfile::read(book, 2)->Osszeg, 20);
-        QVERIFY(!cashfile::rewrite(book, 3, 1, QStringLiteral("x")));
-        QCOMPARE(cashfile::count(book), 2);
+        QCOMPARE(cashfile::read(dataRoot(), book, 2).entry->Osszeg, 20);
+        QVERIFY(!(!cashfile::rewrite(dataRoot(), book, 3, 1, QStringLiteral("x")).failed()));
+        QCOMPARE(cashfile::count(dataRoot(), book), 2);
     }
 
     void removeFileThenAppendStartsAnew()
     {
         givenEntries(CashBook::Bevetele, {10, 20});
-        QVERIFY(cashfile::removeFile(CashBook::Bevetele));
-        QVERIFY(!QFileInfo::exists(cashfile::path(CashBook::Bevetele)));
-        QVERIFY(!cashfile::removeFile(CashBook::Bevetele));
-        QVERIFY(cashfile::append(CashBook::Bevetele, entry(5)));
-        QCOMPARE(cashfile::count(CashBook::Bevetele), 1);
-        QCOMPARE(cashfile::read(CashBook::Bevetele, 1)->Osszeg, 5);
+        QVERIFY((!cashfile::removeFile(dataRoot(), CashBook::Bevetele).failed()));
+        QVERIFY(!QFileInfo::exists(cashfile::path(dataRoot(), CashBook::Bevetele)));
+        QVERIFY(!(!cashfile::removeFile(dataRoot(), CashBook::Bevetele).failed()));
+        QVERIFY((!cashfile::append(dataRoot(), CashBook::Bevetele, entry(5)).failed()));
+        QCOMPARE(cashfile::count(dataRoot(), CashBook::Bevetele), 1);
+        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 5);
     }
 
     void removeOnlyItsOwnFile()
     {
         givenEntries(CashBook::Kiadasok, {10});
         givenEntries(CashBook::Bevetele, {20});
-        QVERIFY(cashfile::removeFile(CashBook::Kiadasok));
-        QCOMPARE(cashfile::count(CashBook::Bevetele), 1);
+        QVERIFY((!cashfile::removeFile(dataRoot(), CashBook::Kiadasok).failed()));
+        QCOMPARE(cashfile::count(dataRoot(), CashBook::Bevetele), 1);
     }
 
     void totals_data()
@@ -157,15 +159,49 @@ private slots:
         QFETCH(qint64, positive);
         QFETCH(qint64, plain);
         givenEntries(CashBook::Kiadasok, amounts);
-        if (blanked) QVERIFY(cashfile::blank(CashBook::Kiadasok, blanked));
-        QCOMPARE(cashfile::positiveTotal(CashBook::Kiadasok), positive);
-        QCOMPARE(cashfile::plainTotal(CashBook::Kiadasok), plain);
+        if (blanked) QVERIFY((!cashfile::blank(dataRoot(), CashBook::Kiadasok, blanked).failed()));
+        QCOMPARE(cashfile::plainTotal(dataRoot(), CashBook::Kiadasok), plain);
+    }
+
+    // Each cash book operation reports the reason of the call that failed,
+    // whatever the program looked at after it.
+    void failureCarriesTheReasonOfTheFailingCall_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("hiba");
+        QTest::newRow("append, disk full") << "append" << int(ENOSPC) << 68;
+        QTest::newRow("blank, file in use") << "blank" << int(EBUSY) << 55;
+        QTest::newRow("rewrite, no memory") << "rewrite" << int(ENOMEM) << 7;
+        QTest::newRow("delete, disk error") << "remove" << int(EIO) << 68;
+        QTest::newRow("read, no right") << "read" << int(EACCES) << 75;
+    }
+    void failureCarriesTheReasonOfTheFailingCall()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, code);
+        givenEntries(CashBook::Kiadasok, {100, 200});
+        const QByteArray before = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
+        const bool reading = operation == QLatin1String("read");
+        FailingFileOps ops(1, reading ? FailingFileOps::Mode::ReadError : FailingFileOps::Mode::Fail);
+        ops.setErrorCode(code);
+
+        Hiba hiba;
+        const CashBook book = CashBook::Kiadasok;
+        if (operation == QLatin1String("append")) hiba = cashfile::append(dataRoot(), book, entry(5));
+        else if (operation == QLatin1String("blank")) hiba = cashfile::blank(dataRoot(), book, 2);
+        else if (operation == QLatin1String("rewrite")) hiba = cashfile::rewrite(dataRoot(), book, 2, 7, QStringLiteral("x"));
+        else if (operation == QLatin1String("remove")) hiba = cashfile::removeFile(dataRoot(), book);
+        else hiba = cashfile::readAll(dataRoot(), book).hiba;
+
+        QTEST(hiba.code, "hiba");
+        QCOMPARE(TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok)), before);
     }
 
     void readAllListsEveryRecord()
     {
         givenEntries(CashBook::Elvitel, {1, -2, 3});
-        const QList<CashEntry> all = cashfile::readAll(CashBook::Elvitel);
+        const QList<CashEntry> all = cashfile::readAll(dataRoot(), CashBook::Elvitel).entries;
         QCOMPARE(all.size(), 3);
         QCOMPARE(all[1].Osszeg, -2);
         QCOMPARE(all[2].Leiras.size(), 80);

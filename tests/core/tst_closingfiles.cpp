@@ -3,6 +3,7 @@
 
 #include "closing/closingfiles.h"
 #include "filefixture.h"
+#include "support/failingfileops.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 
 using namespace pultavo;
 using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(FailingFileOps::Mode)
 
 class TestClosingFiles : public QObject {
     Q_OBJECT
@@ -56,14 +59,14 @@ private slots:
     {
         QFETCH(QString, year);
         QFETCH(bool, valid);
-        const std::optional<QString> folder = closingfiles::yearFolder(year);
+        const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), year);
         QCOMPARE(folder.has_value(), valid);
         if (valid) QCOMPARE(*folder, env_->programDir() + u'/' + year);
     }
 
     void yearFolderOfNumber()
     {
-        QCOMPARE(closingfiles::yearFolder(2012), env_->programDir() + QStringLiteral("/2012"));
+        QCOMPARE(closingfiles::yearFolder(dataRoot(), 2012), env_->programDir() + QStringLiteral("/2012"));
     }
 
     void isFileableWorker_data()
@@ -200,19 +203,19 @@ private slots:
         touch(QStringLiteral("2012"), QStringLiteral("zar"));
         QDir(env_->programDir()).mkpath(QStringLiteral("2012/mappa.zar"));
         touch(QStringLiteral("2013"), QStringLiteral("Bela01022200.zar"));
-        QStringList l2012 = closingfiles::list(QStringLiteral("2012"));
+        QStringList l2012 = closingfiles::list(dataRoot(), QStringLiteral("2012"));
         l2012.sort();
         QCOMPARE(l2012, QStringList({"Anna03062210.zar", "Csapos03052207.zar"}));
-        QCOMPARE(closingfiles::list(QStringLiteral("2013")), QStringList({"Bela01022200.zar"}));
+        QCOMPARE(closingfiles::list(dataRoot(), QStringLiteral("2013")), QStringList({"Bela01022200.zar"}));
     }
 
     void listOfMissingOrInvalidYearIsEmpty()
     {
         touch(QStringLiteral("2012"), QStringLiteral("Csapos03052207.zar"));
-        QVERIFY(closingfiles::list(QStringLiteral("2014")).isEmpty());
+        QVERIFY(closingfiles::list(dataRoot(), QStringLiteral("2014")).isEmpty());
         QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2014")));
-        QVERIFY(closingfiles::list(QStringLiteral("../program/2012")).isEmpty());
-        QVERIFY(closingfiles::list(QStringLiteral("")).isEmpty());
+        QVERIFY(closingfiles::list(dataRoot(), QStringLiteral("../program/2012")).isEmpty());
+        QVERIFY(closingfiles::list(dataRoot(), QStringLiteral("")).isEmpty());
     }
 
     void readsWholeRecords()
@@ -227,6 +230,32 @@ private slots:
         QCOMPARE(all.size(), 2);
         QCOMPARE(all[0].Megnevezes, QStringLiteral("Sör"));
         QCOMPARE(all[1].Napok, std::int16_t(2));
+    }
+
+    // The image the views read: whole records, and a read that fails or ends
+    // short is reported with the file and the reason of that read.
+    void readExistingBytesReportsItsFailure_data()
+    {
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read error") << FailingFileOps::Mode::ReadError << QStringLiteral("írási vagy olvasási hiba a lemezen");
+        QTest::newRow("short read") << FailingFileOps::Mode::ShortRead << QStringLiteral("a fájl nem olvasható végig");
+    }
+    void readExistingBytesReportsItsFailure()
+    {
+        QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(QString, reason);
+        const ZarasRekord a = closingRecord(QStringLiteral("Sör"), 2), b = closingRecord(QStringLiteral("Bor"), 2);
+        const QString file = touch(QStringLiteral("2012"), QStringLiteral("Csapos03052207.zar"),
+                                   a.toBytes() + b.toBytes() + "tail");
+        QCOMPARE(closingfiles::readExistingBytes(file).value_or(QByteArray()), a.toBytes() + b.toBytes());
+        FailingFileOps ops(1, mode);
+
+        const auto image = closingfiles::readExistingBytes(file);
+
+        QVERIFY(!image);
+        QCOMPARE(image.error().file, file);
+        QCOMPARE(image.error().reason(), reason);
     }
 
     void readingMissingFileCreatesNothing()

@@ -20,7 +20,7 @@ using namespace pultavo::test;
 
 namespace {
 
-enum class Operation { Insert, Delete, Compact };
+enum class Operation { Delete, Compact };
 
 struct Scenario {
     QString file;       // the file the operation changes
@@ -41,24 +41,18 @@ Scenario prepare(Operation op)
 {
     Scenario s;
     switch (op) {
-    case Operation::Insert:
-        s.file = productfile::path();
-        s.before = productImage({"A", "B", "C"});
-        s.after = productImage({"A", "new", "B", "C"});
-        s.run = [] { return productfile::insertBefore(2, product("new")); };
-        break;
     case Operation::Delete:
-        s.file = productfile::path();
+        s.file = productfile::path(dataRoot());
         s.before = productImage({"A", "B", "C"});
         s.after = productImage({"A", "C"});
-        s.run = [] { return productfile::remove(2); };
+        s.run = [] { return productfile::remove(dataRoot(), 2).ok(); };
         break;
     case Operation::Compact: {
         const auto admin = user("Admin", 979), u2 = user("Anna", 2), u3 = user("Bela", 3), u4 = user("Cili", 4);
-        s.file = users::path();
+        s.file = users::path(dataRoot());
         s.before = userImage({admin, u2, u3, u4});
         s.after = userImage({admin, u3, u4});
-        s.run = [] { return users::compact(2); };
+        s.run = [] { return users::compact(dataRoot(), 2).ok(); };
         break;
     }
     }
@@ -82,7 +76,6 @@ private slots:
     void failingNthChange_data()
     {
         QTest::addColumn<Operation>("op");
-        QTest::newRow("insert") << Operation::Insert;
         QTest::newRow("delete") << Operation::Delete;
         QTest::newRow("compact users") << Operation::Compact;
     }
@@ -125,8 +118,6 @@ private slots:
     {
         QTest::addColumn<Operation>("op");
         QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::newRow("insert, read error") << Operation::Insert << FailingFileOps::Mode::ReadError;
-        QTest::newRow("insert, short read") << Operation::Insert << FailingFileOps::Mode::ShortRead;
         QTest::newRow("delete, read error") << Operation::Delete << FailingFileOps::Mode::ReadError;
         QTest::newRow("delete, short read") << Operation::Delete << FailingFileOps::Mode::ShortRead;
         QTest::newRow("compact, read error") << Operation::Compact << FailingFileOps::Mode::ReadError;
@@ -166,7 +157,7 @@ private slots:
         QTest::addColumn<FailingFileOps::Mode>("mode");
         QTest::addColumn<bool>("powerCut");
         const QList<std::pair<const char*, Operation>> ops{
-            {"insert", Operation::Insert}, {"delete", Operation::Delete}, {"compact", Operation::Compact}};
+            {"delete", Operation::Delete}, {"compact", Operation::Compact}};
         for (const auto& [name, op] : ops) {
             const QByteArray n(name);
             QTest::newRow(n + ", killed") << op << FailingFileOps::Mode::Die << false;

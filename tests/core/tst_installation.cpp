@@ -40,7 +40,7 @@ private slots:
         QFETCH(int, password);
         test::TestEnv env;
         env.setAlapJelszo(value);
-        const std::optional<std::int32_t> p = alapJelszo();
+        const std::optional<std::int32_t> p = alapJelszo(dataRoot());
         QCOMPARE(p.has_value(), set);
         if (set) QCOMPARE(*p, password);
     }
@@ -48,9 +48,9 @@ private slots:
     void readsAfreshAtEveryUse()
     {
         test::TestEnv env;
-        QCOMPARE(alapJelszo(), std::optional<std::int32_t>(979));
+        QCOMPARE(alapJelszo(dataRoot()), std::optional<std::int32_t>(979));
         env.setAlapJelszo(QStringLiteral("1234"));
-        QCOMPARE(alapJelszo(), std::optional<std::int32_t>(1234));
+        QCOMPARE(alapJelszo(dataRoot()), std::optional<std::int32_t>(1234));
     }
 
     void missingFileOrKeyGivesNothing()
@@ -58,11 +58,11 @@ private slots:
         test::TestEnv env;
         const QString ini = env.programDir() + QStringLiteral("/Pultavo.ini");
         test::TestEnv::writeBytes(ini, "[Belepes]\nMasKulcs=979\n");
-        QCOMPARE(alapJelszo(), std::nullopt);
+        QCOMPARE(alapJelszo(dataRoot()), std::nullopt);
         test::TestEnv::writeBytes(ini, "[Egyeb]\nAlapJelszo=979\n");
-        QCOMPARE(alapJelszo(), std::nullopt);
+        QCOMPARE(alapJelszo(dataRoot()), std::nullopt);
         QVERIFY(QFile::remove(ini));
-        QCOMPARE(alapJelszo(), std::nullopt);
+        QCOMPARE(alapJelszo(dataRoot()), std::nullopt);
         QVERIFY(!QFile::exists(ini)); // reading does not create it
     }
 
@@ -105,7 +105,7 @@ private slots:
         if (contents == AFolder) QVERIFY(QDir().mkpath(ini));
         else if (contents != NoFile) test::TestEnv::writeBytes(ini, contents);
 
-        const AlapJelszoSetting setting = readAlapJelszo();
+        const AlapJelszoSetting setting = readAlapJelszo(dataRoot());
         QCOMPARE(setting.problem, problem);
         QCOMPARE(setting.file, ini);
         QCOMPARE(setting.value.has_value(), problem == AlapJelszoSetting::Problem::None);

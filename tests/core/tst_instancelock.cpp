@@ -163,12 +163,12 @@ private slots:
     void oneFolderWhenProgramAndWorkingDirectoryCoincide()
     {
         test::TestEnv env;
-        QCOMPARE(dataFolders(), QStringList({QDir(env.programDir()).canonicalPath(),
+        QCOMPARE(dataFolders(dataRoot()), QStringList({QDir(env.programDir()).canonicalPath(),
                                              QDir(env.workingDir()).canonicalPath()}));
         // The same folder under another spelling is one folder.
-        setWorkingDir(env.programDir() + QStringLiteral("/../program/"));
-        QCOMPARE(dataFolders(), QStringList({QDir(env.programDir()).canonicalPath()}));
-        const LockAttempt taken = lockFolders(dataFolders());
+        setDataRoot(DataRoot(env.programDir(), env.programDir() + QStringLiteral("/../program/"), env.systemDir()));
+        QCOMPARE(dataFolders(dataRoot()), QStringList({QDir(env.programDir()).canonicalPath()}));
+        const LockAttempt taken = lockFolders(dataFolders(dataRoot()));
         QCOMPARE(taken.status, LockAttempt::Status::Locked);
         QCOMPARE(QDir(env.programDir()).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden),
                  QStringList({QString::fromLatin1(LockFileName)}));
@@ -197,7 +197,7 @@ private slots:
 
         test::ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!lockDataFolders());
+        QVERIFY(!lockDataFolders(dataRoot()));
         const MessageRequest& asked = dialogs.last().message;
         QCOMPARE(asked.text, QStringLiteral("A program már fut ezekkel az adatokkal:\r\n")
                                  + QDir::toNativeSeparators(QDir(env.programDir()).canonicalPath())
@@ -212,10 +212,10 @@ private slots:
     {
         test::TestEnv env;
         const QString gone = env.workingDir() + QStringLiteral("/gone");
-        setWorkingDir(gone);
+        setDataRoot(DataRoot(env.programDir(), gone, env.systemDir()));
         test::ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!lockDataFolders());
+        QVERIFY(!lockDataFolders(dataRoot()));
         QCOMPARE(dialogs.last().message.text,
                  QStringLiteral("Az adatmappát nem lehet lefoglalni:\r\n") + QDir::toNativeSeparators(gone)
                      + QStringLiteral("\r\nNem hozható létre benne a Pultavo.lock fájl (nincs írási jog, "
@@ -228,7 +228,7 @@ private slots:
     void startLocksBothFoldersForTheRun()
     {
         test::TestEnv env;
-        std::unique_ptr<DataFolderLock> lock = lockDataFolders();
+        std::unique_ptr<DataFolderLock> lock = lockDataFolders(dataRoot());
         QVERIFY(lock);
         OtherProgram second({env.workingDir()});
         QVERIFY(second.firstLine().startsWith(QStringLiteral("in use ")));

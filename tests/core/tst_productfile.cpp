@@ -14,9 +14,13 @@ class TestProductFile : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnv> env_;
-    static QString work() { return inWorkingDir(QStringLiteral("keszletx.dat")); }
-    static void givenProducts(const QStringList& names) { TestEnv::writeBytes(productfile::path(), productImage(names)); }
-    static QStringList productNames() { return namesIn(TestEnv::bytes(productfile::path())); }
+    static QString work() { return dataRoot().inWorkingDir(QStringLiteral("keszletx.dat")); }
+    static void givenProducts(const QStringList& names) { TestEnv::writeBytes(productfile::path(dataRoot()), productImage(names)); }
+    static bool replaceWithFour()
+    {
+        return productfile::replaceAll(dataRoot(), {product("A"), product("new"), product("B"), product("C")}).ok();
+    }
+    static QStringList productNames() { return namesIn(TestEnv::bytes(productfile::path(dataRoot()))); }
 
 private slots:
     void init() { env_ = std::make_unique<TestEnv>(); }
@@ -24,27 +28,27 @@ private slots:
 
     void productFileLiesInWorkingDirectory()
     {
-        QCOMPARE(productfile::path(), env_->workingDir() + QStringLiteral("/keszlet.dat"));
-        QCOMPARE(intakelog::path(), env_->workingDir() + QStringLiteral("/Vetelez.dat"));
+        QCOMPARE(productfile::path(dataRoot()), env_->workingDir() + QStringLiteral("/keszlet.dat"));
+        QCOMPARE(intakelog::path(dataRoot()), env_->workingDir() + QStringLiteral("/Vetelez.dat"));
     }
 
     void missingFilesReadAsEmptyAndExistAfterwards()
     {
-        QCOMPARE(productfile::count(), 0);
-        QVERIFY(productfile::readAll().isEmpty());
-        QVERIFY(intakelog::readAll().isEmpty());
-        QVERIFY(units::readAll().isEmpty());
+        QCOMPARE(productfile::count(dataRoot()), 0);
+        QVERIFY(productfile::readAll(dataRoot()).isEmpty());
+        QVERIFY(intakelog::readAll(dataRoot()).isEmpty());
+        QVERIFY(units::readAll(dataRoot()).isEmpty());
         for (const char* name : {"keszlet.dat", "Vetelez.dat", "Egysegek.dat"}) {
-            const QFileInfo info(inWorkingDir(QString::fromLatin1(name)));
+            const QFileInfo info(dataRoot().inWorkingDir(QString::fromLatin1(name)));
             QVERIFY2(info.isFile() && info.size() == 0, name);
         }
     }
 
     void fileOf225BytesHoldsTwoProducts()
     {
-        TestEnv::writeBytes(productfile::path(), productImage({"A", "B"}) + QByteArray(5, 'x'));
-        QCOMPARE(productfile::count(), 2);
-        const QList<KeszletRekord> all = productfile::readAll();
+        TestEnv::writeBytes(productfile::path(dataRoot()), productImage({"A", "B"}) + QByteArray(5, 'x'));
+        QCOMPARE(productfile::count(dataRoot()), 2);
+        const QList<KeszletRekord> all = productfile::readAll(dataRoot());
         QCOMPARE(all.size(), 2);
         QCOMPARE(all[1].toBytes(), product("B").toBytes());
     }
@@ -52,10 +56,10 @@ private slots:
     void readAndWriteRowByNumber()
     {
         givenProducts({"A", "B", "C"});
-        QCOMPARE(productfile::read(2).value().toBytes(), product("B").toBytes());
-        QVERIFY(productfile::write(2, product("X")));
+        QCOMPARE(productfile::read(dataRoot(), 2).optional().value().toBytes(), product("B").toBytes());
+        QVERIFY(productfile::write(dataRoot(), 2, product("X")));
         QCOMPARE(productNames(), QStringList({"A", "X", "C"}));
-        QCOMPARE(productfile::read(2).value().toBytes(), product("X").toBytes());
+        QCOMPARE(productfile::read(dataRoot(), 2).optional().value().toBytes(), product("X").toBytes());
     }
 
     void readBeyondTheEndGivesNothing_data()
@@ -69,45 +73,13 @@ private slots:
     {
         QFETCH(int, n);
         givenProducts({"A", "B", "C"});
-        QVERIFY(!productfile::read(n));
+        QVERIFY(!productfile::read(dataRoot(), n));
     }
 
     void appendAddsAtTheEnd()
     {
         givenProducts({"A"});
-        QVERIFY(productfile::append(product("B")));
-        QCOMPARE(productNames(), QStringList({"A", "B"}));
-    }
-
-    void insertBefore_data()
-    {
-        QTest::addColumn<int>("r");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("before 1") << 1 << QStringList({"new", "A", "B", "C"});
-        QTest::newRow("before 2") << 2 << QStringList({"A", "new", "B", "C"});
-        QTest::newRow("before last") << 3 << QStringList({"A", "B", "new", "C"});
-        QTest::newRow("count + 1 appends") << 4 << QStringList({"A", "B", "C", "new"});
-        QTest::newRow("beyond appends") << 9 << QStringList({"A", "B", "C", "new"});
-    }
-    void insertBefore()
-    {
-        QFETCH(int, r);
-        QFETCH(QStringList, expected);
-        givenProducts({"A", "B", "C"});
-        QVERIFY(productfile::insertBefore(r, product("new")));
-        QCOMPARE(TestEnv::bytes(productfile::path()), productImage(expected));
-    }
-
-    void insertIntoEmptyFile()
-    {
-        QVERIFY(productfile::insertBefore(1, product("new")));
-        QCOMPARE(productNames(), QStringList({"new"}));
-    }
-
-    void insertBeforeZeroIsRefused()
-    {
-        givenProducts({"A", "B"});
-        QVERIFY(!productfile::insertBefore(0, product("new")));
+        QVERIFY(productfile::append(dataRoot(), product("B")));
         QCOMPARE(productNames(), QStringList({"A", "B"}));
     }
 
@@ -124,17 +96,17 @@ private slots:
         QFETCH(int, r);
         QFETCH(QStringList, expected);
         givenProducts({"A", "B", "C"});
-        QVERIFY(productfile::remove(r));
-        QCOMPARE(TestEnv::bytes(productfile::path()), productImage(expected));
+        QVERIFY(productfile::remove(dataRoot(), r));
+        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage(expected));
         QVERIFY(!QFileInfo::exists(work()));
     }
 
     void removeOfOnlyProductLeavesEmptyFile()
     {
         givenProducts({"A"});
-        QVERIFY(productfile::remove(1));
-        QVERIFY(QFileInfo(productfile::path()).isFile());
-        QCOMPARE(productfile::count(), 0);
+        QVERIFY(productfile::remove(dataRoot(), 1));
+        QVERIFY(QFileInfo(productfile::path(dataRoot())).isFile());
+        QCOMPARE(productfile::count(dataRoot()), 0);
     }
 
     void removeOutOfRangeIsRefused_data()
@@ -147,7 +119,7 @@ private slots:
     {
         QFETCH(int, r);
         givenProducts({"A", "B", "C"});
-        QVERIFY(!productfile::remove(r));
+        QVERIFY(!productfile::remove(dataRoot(), r));
         QCOMPARE(productNames(), QStringList({"A", "B", "C"}));
     }
 
@@ -155,23 +127,23 @@ private slots:
     {
         givenProducts({"A", "B", "C"});
         TestEnv::writeBytes(work(), productImage({"old1", "old2", "old3", "old4"}) + "junk");
-        QVERIFY(productfile::remove(2));
-        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"A", "C"}));
+        QVERIFY(productfile::remove(dataRoot(), 2));
+        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"A", "C"}));
         QVERIFY(!QFileInfo::exists(work()));
     }
 
     void removeDropsPartialTail()
     {
-        TestEnv::writeBytes(productfile::path(), productImage({"A", "B"}) + "torn");
-        QVERIFY(productfile::remove(1));
-        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"B"}));
+        TestEnv::writeBytes(productfile::path(dataRoot()), productImage({"A", "B"}) + "torn");
+        QVERIFY(productfile::remove(dataRoot(), 1));
+        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"B"}));
     }
 
     void replaceAllWritesTheGivenRecords()
     {
         givenProducts({"A", "B", "C"});
-        QVERIFY(productfile::replaceAll({product("X"), product("Y")}));
-        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"X", "Y"}));
+        QVERIFY(productfile::replaceAll(dataRoot(), {product("X"), product("Y")}));
+        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"X", "Y"}));
     }
 
     void intakeLogReadsWholeRecordsInOrder()
@@ -183,9 +155,9 @@ private slots:
         a.VetelezesDatum = 46086.0;
         VetelezesRekord b = a;
         b.Megnevezes = QStringLiteral("Bor");
-        TestEnv::writeBytes(intakelog::path(), a.toBytes() + b.toBytes() + "x");
-        QCOMPARE(intakelog::count(), 2);
-        const QList<VetelezesRekord> all = intakelog::readAll();
+        TestEnv::writeBytes(intakelog::path(dataRoot()), a.toBytes() + b.toBytes() + "x");
+        QCOMPARE(intakelog::count(dataRoot()), 2);
+        const QList<VetelezesRekord> all = intakelog::readAll(dataRoot());
         QCOMPARE(all.size(), 2);
         QCOMPARE(all[0].toBytes(), a.toBytes());
         QCOMPARE(all[1].Megnevezes, QStringLiteral("Bor"));
@@ -193,29 +165,29 @@ private slots:
 
     void unitsAreAppendedAndReadTrimmed()
     {
-        QVERIFY(units::append(QStringLiteral("db")));
-        QVERIFY(units::append(QStringLiteral(" liter")));
-        QVERIFY(units::append(QStringLiteral("kilogrammos")));
-        QCOMPARE(QFileInfo(inWorkingDir(QStringLiteral("Egysegek.dat"))).size(), 24);
-        QCOMPARE(units::readAll(), QStringList({"db", "liter", "kilogram"}));
+        QVERIFY(units::append(dataRoot(), QStringLiteral("db")));
+        QVERIFY(units::append(dataRoot(), QStringLiteral(" liter")));
+        QVERIFY(units::append(dataRoot(), QStringLiteral("kilogrammos")));
+        QCOMPARE(QFileInfo(dataRoot().inWorkingDir(QStringLiteral("Egysegek.dat"))).size(), 24);
+        QCOMPARE(units::readAll(dataRoot()), QStringList({"db", "liter", "kilogram"}));
     }
 
     // A product file replaced through its work file keeps the permissions
     // the installation gave it.
     void replacementKeepsPermissions_data()
     {
-        QTest::addColumn<bool>("insert");
-        QTest::newRow("insert") << true;
+        QTest::addColumn<bool>("whole"); // a replacement of the whole file, else a deletion
+        QTest::newRow("replace whole") << true;
         QTest::newRow("delete") << false;
     }
     void replacementKeepsPermissions()
     {
-        QFETCH(bool, insert);
+        QFETCH(bool, whole);
         givenProducts({"A", "B", "C"});
-        QVERIFY(QFile::setPermissions(productfile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        QVERIFY(QFile::setPermissions(productfile::path(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                | QFileDevice::ReadGroup));
-        QVERIFY(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(2));
-        QCOMPARE(modeOf(productfile::path()), 0640);
+        QVERIFY(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok());
+        QCOMPARE(modeOf(productfile::path(dataRoot())), 0640);
     }
 
     // A symbolic link planted under the work file's name is not followed:
@@ -223,19 +195,19 @@ private slots:
     void workFileIsNeverOpenedThroughALink_data() { replacementKeepsPermissions_data(); }
     void workFileIsNeverOpenedThroughALink()
     {
-        QFETCH(bool, insert);
+        QFETCH(bool, whole);
         givenProducts({"A", "B", "C"});
         const QString victim = env_->workingDir() + QStringLiteral("/elsewhere.dat");
         TestEnv::writeBytes(victim, QByteArray("not to be touched"));
         const QString work = env_->workingDir() + QStringLiteral("/keszletx.dat");
         QVERIFY(QFile::link(victim, work));
 
-        QVERIFY(!(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(2)));
+        QVERIFY(!(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok()));
 
         QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
-        QCOMPARE(TestEnv::bytes(productfile::path()), productImage({"A", "B", "C"}));
+        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"A", "B", "C"}));
         QVERIFY(!QFileInfo(work).isSymLink()); // the link is gone, a retry works
-        QVERIFY(insert ? productfile::insertBefore(2, product("new")) : productfile::remove(2));
+        QVERIFY(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok());
         QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
     }
 };

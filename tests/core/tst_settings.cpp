@@ -7,6 +7,8 @@
 #include "support/failingfileops.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 #include <QTest>
 
 using namespace pultavo;
@@ -44,7 +46,7 @@ private slots:
     void missingFileIsCreatedEmptyAndReadsAllZero()
     {
         QVERIFY(!QFileInfo::exists(setup()));
-        QCOMPARE(readSettings().toBytes(), BeallitasRekord{}.toBytes());
+        QCOMPARE(readSettings(dataRoot()).toBytes(), BeallitasRekord{}.toBytes());
         QVERIFY(QFileInfo(setup()).isFile());
         QCOMPARE(QFileInfo(setup()).size(), 0);
     }
@@ -52,7 +54,7 @@ private slots:
     void shortFileReadsAllZero()
     {
         TestEnv::writeBytes(setup(), QByteArray(115, '\x7f'));
-        const BeallitasRekord r = readSettings();
+        const BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.FoAblakHatter, 0);
         QCOMPARE(r.toBytes(), BeallitasRekord{}.toBytes());
     }
@@ -60,7 +62,7 @@ private slots:
     void readsRecordOneOfALongerFile()
     {
         TestEnv::writeBytes(setup(), sample().toBytes() + QByteArray(116, '\x11'));
-        const BeallitasRekord r = readSettings();
+        const BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.BoltNeve, QStringLiteral("Sarok Büfé"));
         QCOMPARE(r.toBytes(), sample().toBytes());
     }
@@ -68,7 +70,7 @@ private slots:
     // The fields the first save does not touch are zero, as in the empty file.
     void firstUpdateWritesExactlyOneRecord()
     {
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.Kave = 1; r.BoltNeve = QStringLiteral("Pult"); }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.Kave = 1; r.BoltNeve = QStringLiteral("Pult"); }));
         QCOMPARE(QFileInfo(setup()).size(), 116);
         QByteArray expected(116, '\0');
         expected.replace(80, 2, QByteArray("\x01\x00", 2));
@@ -90,7 +92,7 @@ private slots:
         QFETCH(int, length);
         const QByteArray part = sample().toBytes().left(length);
         TestEnv::writeBytes(setup(), part);
-        QVERIFY(!updateSettings([](BeallitasRekord& r) { r.AblakMagassag = 9999; }));
+        QVERIFY(!updateSettings(dataRoot(), [](BeallitasRekord& r) { r.AblakMagassag = 9999; }));
         QCOMPARE(TestEnv::bytes(setup()), part);
     }
 
@@ -119,7 +121,7 @@ private slots:
         image.replace(82, 30, QByteArray(" Sarok", 6) + QByteArray(24, '\0'));
         image += QByteArray(60, '\x5a');
         TestEnv::writeBytes(setup(), image);
-        QVERIFY(updateSettings([field](BeallitasRekord& r) {
+        QVERIFY(updateSettings(dataRoot(), [field](BeallitasRekord& r) {
             switch (field) {
             case 0: r.AblakMagassag = 10000; break;
             case 1: r.ArulistaSzin = 0x00FF0000; break;
@@ -136,7 +138,7 @@ private slots:
         QByteArray image = sample().toBytes();
         image.replace(82, 30, QByteArray("Sarok B\xfc" "f\xe9") + QByteArray(20, '\0'));
         TestEnv::writeBytes(setup(), image);
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Sarok Büfé"); }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Sarok Büfé"); }));
         QCOMPARE(TestEnv::bytes(setup()), image);
     }
 
@@ -145,7 +147,7 @@ private slots:
     void failedStoreLeavesTheFile()
     {
         TestEnv::writeBytes(setup(), sample().toBytes());
-        const auto store = [] { return updateSettings([](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Új"); }); };
+        const auto store = [] { return updateSettings(dataRoot(), [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Új"); }); };
         int total = 0;
         QByteArray after;
         {
@@ -160,7 +162,7 @@ private slots:
             bool stored = false;
             {
                 FailingFileOps ops(n);
-                stored = store();
+                stored = store().ok();
             }
             const QByteArray now = TestEnv::bytes(setup());
             QVERIFY2(now == sample().toBytes() || now == after, qPrintable(QString::number(n)));
@@ -169,11 +171,38 @@ private slots:
         }
     }
 
+    // A read that fails is reported with the file and the system's reason
+    // of that read, and nothing is written.
+    void failedReadNamesFileAndReason_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no right to read") << int(EACCES) << QStringLiteral("nincs hozzá jogosultság");
+        QTest::newRow("a disk error") << int(EIO) << QStringLiteral("írási vagy olvasási hiba a lemezen");
+    }
+    void failedReadNamesFileAndReason()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        TestEnv::writeBytes(setup(), sample().toBytes());
+        FailingFileOps ops(1, FailingFileOps::Mode::ReadError);
+        ops.setErrorCode(code);
+
+        const FileStatus stored = updateSettings(dataRoot(), [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Új"); });
+
+        QVERIFY(!stored);
+        QCOMPARE(stored.error().file, setup());
+        QCOMPARE(stored.error().reason(), reason);
+        QCOMPARE(stored.error().text(), setup() + QStringLiteral(": nem olvasható (") + reason + u')');
+        QCOMPARE(ops.calls(), 0);
+        QCOMPARE(TestEnv::bytes(setup()), sample().toBytes());
+    }
+
     void updateChangesOnlyItsOwnFields()
     {
         TestEnv::writeBytes(setup(), sample().toBytes());
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.AblakMagassag = 12000; }));
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.ArulistaSzin = 0x00FF0000; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.AblakMagassag = 12000; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.ArulistaSzin = 0x00FF0000; }));
         BeallitasRekord expected = sample();
         expected.AblakMagassag = 12000;
         expected.ArulistaSzin = 0x00FF0000;
@@ -184,7 +213,7 @@ private slots:
     {
         const QByteArray tail(50, '\x11');
         TestEnv::writeBytes(setup(), sample().toBytes() + tail);
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.KiadasDel = 0; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.KiadasDel = 0; }));
         BeallitasRekord expected = sample();
         expected.KiadasDel = 0;
         QCOMPARE(TestEnv::bytes(setup()), expected.toBytes() + tail);
@@ -192,7 +221,7 @@ private slots:
 
     void settingsLieInProgramDirectory()
     {
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.Kave = 1; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.Kave = 1; }));
         QVERIFY(QFileInfo::exists(setup()));
         QVERIFY(!QFileInfo::exists(env_->workingDir() + QStringLiteral("/Setup.dat")));
     }

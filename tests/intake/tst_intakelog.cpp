@@ -30,7 +30,7 @@ VetelezesRekord logged(const QString& name, double quantity, QDateTime at = QDat
     return r;
 }
 
-QString logPath() { return inWorkingDir(QStringLiteral("Vetelez.dat")); }
+QString logPath() { return dataRoot().inWorkingDir(QStringLiteral("Vetelez.dat")); }
 
 void writeLog(const QList<VetelezesRekord>& recs)
 {

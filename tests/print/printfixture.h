@@ -21,7 +21,7 @@ namespace pultavo::test {
 inline void writeSettings(std::int16_t alapNyomtato, std::int16_t printNum, std::int16_t arJel = 0,
                           const QString& bolt = QStringLiteral("Kispipa"))
 {
-    QVERIFY(updateSettings([&](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [&](BeallitasRekord& r) {
         r.AlapNyomtato = alapNyomtato;
         r.PrintNum = printNum;
         r.ArJel = arJel;
@@ -58,18 +58,18 @@ inline QList<int> writeProducts(int n)
                         i % 5, 150 + 10 * i, i % 4 + 1);
         numbers << i;
     }
-    [&] { QVERIFY(productfile::replaceAll(recs)); }();
+    [&] { QVERIFY(productfile::replaceAll(dataRoot(), recs)); }();
     return numbers;
 }
 
 inline void writeProducts(const QList<KeszletRekord>& recs)
 {
-    QVERIFY(productfile::replaceAll(recs));
+    QVERIFY(productfile::replaceAll(dataRoot(), recs));
 }
 
 inline void addExpense(std::int32_t amount)
 {
-    QVERIFY(cashfile::append(CashBook::Kiadasok, {QStringLiteral("2026.03.05"), amount, QStringLiteral("áru")}));
+    QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, {QStringLiteral("2026.03.05"), amount, QStringLiteral("áru")}).failed()));
 }
 
 inline QString goldenPath(const QString& name) { return QStringLiteral(GOLDEN_DIR "/") + name + ".txt"; }

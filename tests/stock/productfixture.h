@@ -29,13 +29,13 @@ inline KeszletRekord product(const QString& name, double maradvany, double minim
 
 inline void writeProducts(const QList<KeszletRekord>& recs)
 {
-    QVERIFY(productfile::replaceAll(recs));
+    QVERIFY(productfile::replaceAll(dataRoot(), recs));
 }
 
 inline QStringList productNames()
 {
     QStringList names;
-    for (const KeszletRekord& rec : productfile::readAll()) names.append(rec.Megnevezes);
+    for (const KeszletRekord& rec : productfile::readAll(dataRoot())) names.append(rec.Megnevezes);
     return names;
 }
 

@@ -21,9 +21,9 @@ Q_DECLARE_METATYPE(barcodes::Kind)
 
 namespace {
 
-QList<barcodes::Entry> storedCodes() { return barcodes::readAll().value_or(QList<barcodes::Entry>{}); }
+QList<barcodes::Entry> storedCodes() { return barcodes::readAll(dataRoot()).value_or(QList<barcodes::Entry>{}); }
 
-void writeCodes(const QList<barcodes::Entry>& entries) { QVERIFY(barcodes::replaceAll(entries)); }
+void writeCodes(const QList<barcodes::Entry>& entries) { QVERIFY(barcodes::replaceAll(dataRoot(), entries)); }
 
 } // namespace
 
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(barcodes::assign("036000291452", "Sör"), barcodes::AssignOutcome::Assigned);
         QCOMPARE(storedCodes(), (QList<barcodes::Entry>{{"5901234123457", "Sör"}, {"0036000291452", "Sör"}}));
         // 50-byte records: the code in 20 characters, the name in 30 (code page 1250).
-        const QByteArray bytes = TestEnv::bytes(barcodes::path());
+        const QByteArray bytes = TestEnv::bytes(barcodes::path(dataRoot()));
         QCOMPARE(bytes.size(), 100);
         QCOMPARE(bytes.mid(20, 4), QByteArray("S\xF6r "));
         QCOMPARE(dialogs.asked().size(), 0);
@@ -98,12 +98,12 @@ private slots:
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2), product("Bor", 4, 1)});
         writeCodes({{"5901234123457", "Bor"}});
-        const QByteArray before = TestEnv::bytes(barcodes::path());
+        const QByteArray before = TestEnv::bytes(barcodes::path(dataRoot()));
         dialogs.expectMessage(Answer::Ok);
         QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Refused);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A(z) 5901234123457 vonalkód már a(z) „Bor” termékhez tartozik!"));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
-        QCOMPARE(TestEnv::bytes(barcodes::path()), before);
+        QCOMPARE(TestEnv::bytes(barcodes::path(dataRoot())), before);
     }
 
     void codeOfAProductNoLongerThereIsGivenAnew()
@@ -154,7 +154,7 @@ private slots:
         dialogs.expectMessage(Answer::Ok);
         QCOMPARE(barcodes::assign("12-3", "Sör"), barcodes::AssignOutcome::Refused);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A vonalkód 4–20 számjegyből és betűből állhat!"));
-        QVERIFY(!QFile::exists(barcodes::path()));
+        QVERIFY(!QFile::exists(barcodes::path(dataRoot())));
     }
 
     // Every change of the file failing in turn: the codes stay as they were
@@ -165,7 +165,7 @@ private slots:
         TestEnv env;
         writeProducts({product("Sör", 10, 2)});
         writeCodes({{"96385074", "Sör"}});
-        const QByteArray before = TestEnv::bytes(barcodes::path());
+        const QByteArray before = TestEnv::bytes(barcodes::path(dataRoot()));
         int changes = 0;
         {
             FailingFileOps counting;
@@ -173,7 +173,7 @@ private slots:
             QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Assigned);
             changes = counting.calls();
         }
-        const QByteArray after = TestEnv::bytes(barcodes::path());
+        const QByteArray after = TestEnv::bytes(barcodes::path(dataRoot()));
         bool refused = false;
         for (int n = 1; n <= changes; ++n) {
             writeCodes({{"96385074", "Sör"}});
@@ -181,7 +181,7 @@ private slots:
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
             const barcodes::AssignOutcome outcome = barcodes::assign("5901234123457", "Sör");
-            const QByteArray seen = TestEnv::bytes(barcodes::path());
+            const QByteArray seen = TestEnv::bytes(barcodes::path(dataRoot()));
             if (outcome == barcodes::AssignOutcome::Assigned) {
                 QCOMPARE(seen, after);
                 dialogs.clear();
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(dialogs.last().message.text,
                      QStringLiteral("A vonalkód mentése nem sikerült!\r\nA vonalkódok változatlanok maradtak."));
             QCOMPARE(seen, before);
-            QVERIFY(!QFile::exists(barcodes::path() + ".new"));
+            QVERIFY(!QFile::exists(barcodes::path(dataRoot()) + ".new"));
         }
         QVERIFY(refused);
     }

@@ -147,7 +147,7 @@ private slots:
     {
         test::TestEnv env;
         QVERIFY(!entry::coffeeRuleNow(QStringLiteral("Kávé")));
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.Kave = 1; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.Kave = 1; }));
         QVERIFY(entry::coffeeRuleNow(QStringLiteral("Kávé")));
     }
 

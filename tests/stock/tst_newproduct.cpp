@@ -35,7 +35,7 @@ QList<KeszletRekord> threeProducts()
     return {product("Első", 1, 0), product("Második", 2, 0), product("Harmadik", 3, 0)};
 }
 
-QString unitsPath() { return inWorkingDir(QString::fromLatin1(files::Egysegek)); }
+QString unitsPath() { return dataRoot().inWorkingDir(QString::fromLatin1(files::Egysegek)); }
 
 } // namespace
 
@@ -100,7 +100,7 @@ void TestNewProduct::refusals()
     QFETCH(Box, focus);
     TestEnv env;
     writeProducts(threeProducts());
-    const QByteArray before = TestEnv::bytes(productfile::path());
+    const QByteArray before = TestEnv::bytes(productfile::path(dataRoot()));
     int kijelolt = 2;
 
     const newproduct::Outcome out = newproduct::store(input, true, kijelolt);
@@ -112,8 +112,8 @@ void TestNewProduct::refusals()
     QCOMPARE(out.notice->message.buttons, Buttons::Ok);
     QCOMPARE(out.notice->message.icon, Icon::Exclamation);
     QCOMPARE(out.notice->focus, focus);
-    QCOMPARE(TestEnv::bytes(productfile::path()), before);
-    QVERIFY(units::readAll().isEmpty());
+    QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), before);
+    QVERIFY(units::readAll(dataRoot()).isEmpty());
     QCOMPARE(out.kijeloltTetel, 2);
 }
 
@@ -135,7 +135,7 @@ void TestNewProduct::minimumBox()
     TestEnv env;
     int kijelolt = 0;
     QVERIFY(newproduct::store(entry("Sör", "5", "100", text), false, kijelolt).stored);
-    QCOMPARE(productfile::read(1)->Minimum.raw(), raw);
+    QCOMPARE(productfile::read(dataRoot(), 1)->Minimum.raw(), raw);
 }
 
 // The first stock enters as an intake of today: opening 0, intake, total and
@@ -151,8 +151,8 @@ void TestNewProduct::firstProductIntoEmptyFile()
     QVERIFY(!out.notice);
     QCOMPARE(out.target, 1);
     QCOMPARE(out.kijeloltTetel, 1);
-    QCOMPARE(productfile::count(), 1);
-    const KeszletRekord rec = productfile::read(1).value();
+    QCOMPARE(productfile::count(dataRoot()), 1);
+    const KeszletRekord rec = productfile::read(dataRoot(), 1).optional().value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Csapolt sör"));
     QCOMPARE(rec.Egyseg, QStringLiteral("korsó"));
     QCOMPARE(rec.NyitoKeszlet.raw(), 0);
@@ -198,7 +198,7 @@ void TestNewProduct::placement()
     QCOMPARE(out.target, target);
     QCOMPARE(out.kijeloltTetel, target);
     // The records moved up keep every field.
-    const KeszletRekord moved = productfile::readAll().at(order.indexOf("Második"));
+    const KeszletRekord moved = productfile::readAll(dataRoot()).at(order.indexOf("Második"));
     QCOMPARE(moved.toBytes(), product("Második", 2, 0).toBytes());
 }
 
@@ -237,7 +237,7 @@ void TestNewProduct::priceRule()
     const newproduct::Outcome out = newproduct::store(entry("Kávé", "1", price), false, kijelolt);
     QVERIFY(out.stored);
     QCOMPARE(out.egysarBox, box);
-    QCOMPARE(productfile::read(1)->Egysegar.raw(), raw);
+    QCOMPARE(productfile::read(dataRoot(), 1)->Egysegar.raw(), raw);
 }
 
 void TestNewProduct::unitList_data()
@@ -264,15 +264,15 @@ void TestNewProduct::unitList()
     QFETCH(QStringList, after);
     TestEnv env;
     if (fileExists) TestEnv::writeBytes(unitsPath(), QByteArray());
-    for (const QString& unit : stored) QVERIFY(units::append(unit));
+    for (const QString& unit : stored) QVERIFY(units::append(dataRoot(), unit));
 
     int kijelolt = 0;
     QVERIFY(newproduct::store(entry("Sör", "5", "100", "", typed), false, kijelolt).stored);
 
-    QCOMPARE(units::readAll(), after);
+    QCOMPARE(units::readAll(dataRoot()), after);
     QCOMPARE(TestEnv::bytes(unitsPath()).size(), after.size() * EgysegRekord::Size);
     // The product keeps the unit as typed (read back trimmed).
-    QCOMPARE(productfile::read(1)->Egyseg, typed.trimmed());
+    QCOMPARE(productfile::read(dataRoot(), 1)->Egyseg, typed.trimmed());
 }
 
 // Whichever change to the disk fails, the product is either stored whole
@@ -285,7 +285,7 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
     for (int failAt = 1;; ++failAt) {
         TestEnv env;
         writeProducts(threeProducts());
-        const QByteArray before = TestEnv::bytes(productfile::path());
+        const QByteArray before = TestEnv::bytes(productfile::path(dataRoot()));
         int kijelolt = 2;
         FailingFileOps ops(failAt);
 
@@ -298,7 +298,7 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
             QCOMPARE(out.notice->message.text,
                      QStringLiteral("A készletfájl nem írható!\r\nA termék nem lett rögzítve.\r\n"));
             QCOMPARE(out.notice->message.title, QStringLiteral("! HIBA !"));
-            QVERIFY2(TestEnv::bytes(productfile::path()) == before, qPrintable(where));
+            QVERIFY2(TestEnv::bytes(productfile::path(dataRoot())) == before, qPrintable(where));
             QCOMPARE(out.kijeloltTetel, 2);
         } else {
             QVERIFY2(productNames() == stored, qPrintable(where));
@@ -307,7 +307,7 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
                 QCOMPARE(out.notice->message.text,
                          QStringLiteral("A termék rögzítve, de az egységlista nem írható!\r\n"));
         }
-        QVERIFY2(!QFile::exists(productfile::path() + ".new"), qPrintable(where));
+        QVERIFY2(!QFile::exists(productfile::path(dataRoot()) + ".new"), qPrintable(where));
         if (ops.calls() < failAt) {
             QVERIFY2(out.stored && !out.notice, qPrintable(where));
             break;
@@ -321,14 +321,14 @@ void TestNewProduct::unreadableProductFileIsNotReplaced()
 {
     TestEnv env;
     // A folder in the file's place: its size reads as records that cannot be read.
-    QVERIFY(QDir().mkpath(productfile::path()));
-    if (productfile::count() == 0) QSKIP("folders have no size on this file system");
+    QVERIFY(QDir().mkpath(productfile::path(dataRoot())));
+    if (productfile::count(dataRoot()) == 0) QSKIP("folders have no size on this file system");
     int kijelolt = 0;
     const newproduct::Outcome out = newproduct::store(entry("Sör"), false, kijelolt);
     QVERIFY(!out.stored);
     QCOMPARE(out.notice->message.text,
              QStringLiteral("A készletfájl nem olvasható!\r\nA termék nem lett rögzítve.\r\n"));
-    QVERIFY(QFileInfo(productfile::path()).isDir());
+    QVERIFY(QFileInfo(productfile::path(dataRoot())).isDir());
     QCOMPARE(out.kijeloltTetel, 0);
 }
 

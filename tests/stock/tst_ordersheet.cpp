@@ -34,7 +34,7 @@ std::optional<parlevels::Level> level(double par, double pack = 0)
     return parlevels::Level{"Sör", cur(par), cur(pack)};
 }
 
-QList<parlevels::Level> storedLevels() { return parlevels::readAll().value_or(QList<parlevels::Level>{}); }
+QList<parlevels::Level> storedLevels() { return parlevels::readAll(dataRoot()).value_or(QList<parlevels::Level>{}); }
 
 } // namespace
 
@@ -91,8 +91,8 @@ private slots:
         KeszletRekord viz = counted(10, 9, 2);
         viz.Megnevezes = "Víz";
         writeProducts({sor, bor, viz});
-        QVERIFY(parlevels::replaceAll({{"Víz", cur(12), cur(6)}, {"Sör", cur(24), cur(0)}}));
-        const std::optional<QList<ordersheet::Line>> lines = ordersheet::load();
+        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Víz", cur(12), cur(6)}, {"Sör", cur(24), cur(0)}}));
+        const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
         QVERIFY(lines);
         QCOMPARE(lines->size(), 3);
         QCOMPARE(lines->at(0).name, QStringLiteral("Sör"));
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QList<parlevels::Level>, after);
         TestEnv env;
         ScriptedDialogs dialogs;
-        QVERIFY(parlevels::replaceAll({{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}}));
+        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}}));
         if (!message.isEmpty()) dialogs.expectMessage(Answer::Ok);
         const parlevels::Outcome outcome = parlevels::store({"Sör", par, pack});
         QCOMPARE(outcome.stored, stored);
@@ -168,23 +168,23 @@ private slots:
     void failedWriteChangesNothing()
     {
         TestEnv env;
-        QVERIFY(parlevels::replaceAll({{"Sör", cur(24), cur(24)}}));
-        const QByteArray before = TestEnv::bytes(parlevels::path());
+        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(24), cur(24)}}));
+        const QByteArray before = TestEnv::bytes(parlevels::path(dataRoot()));
         int changes = 0;
         {
             FailingFileOps counting;
             QVERIFY(parlevels::store({"Sör", "48", "24"}).stored);
             changes = counting.calls();
         }
-        const QByteArray after = TestEnv::bytes(parlevels::path());
+        const QByteArray after = TestEnv::bytes(parlevels::path(dataRoot()));
         bool refused = false;
         for (int n = 1; n <= changes; ++n) {
-            QVERIFY(parlevels::replaceAll({{"Sör", cur(24), cur(24)}}));
+            QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(24), cur(24)}}));
             FailingFileOps failing(n);
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
             const bool stored = parlevels::store({"Sör", "48", "24"}).stored;
-            const QByteArray seen = TestEnv::bytes(parlevels::path());
+            const QByteArray seen = TestEnv::bytes(parlevels::path(dataRoot()));
             if (stored) {
                 QCOMPARE(seen, after);
                 dialogs.clear();

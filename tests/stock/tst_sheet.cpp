@@ -250,13 +250,13 @@ private slots:
     void loadReadsTheFiles()
     {
         test::TestEnv env;
-        QVERIFY(productfile::append(product("Sör", 10, 450, 900)));
-        QVERIFY(productfile::append(product("Bor", 3, 1000, 0, 2)));
+        QVERIFY(productfile::append(dataRoot(), product("Sör", 10, 450, 900)));
+        QVERIFY(productfile::append(dataRoot(), product("Bor", 3, 1000, 0, 2)));
         CashEntry expense;
         expense.Datum = QStringLiteral("2026.03.05");
         expense.Osszeg = 300;
         expense.Leiras = QStringLiteral("jég");
-        QVERIFY(cashfile::append(CashBook::Kiadasok, expense));
+        QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed()));
         const sheet::Sheet s = sheet::load();
         QCOMPARE(column(s.products, sheet::ColMegnevezes), QStringList({"Sör", "Bor"}));
         QCOMPARE(column(s.products, sheet::ColRec), QStringList({"    1", "    2"}));

@@ -28,23 +28,23 @@ struct World {
 
 World world()
 {
-    return {TestEnv::bytes(productfile::path()), TestEnv::bytes(barcodes::path()),
-            TestEnv::bytes(parlevels::path())};
+    return {TestEnv::bytes(productfile::path(dataRoot())), TestEnv::bytes(barcodes::path(dataRoot())),
+            TestEnv::bytes(parlevels::path(dataRoot()))};
 }
 
 // Sör (record 1) and Bor (record 2), with codes and levels.
 void writeWorld()
 {
     writeProducts({product("Sör", 10, 2, 10), product("Bor", 4, 1, 4)});
-    QVERIFY(barcodes::replaceAll({{"5901234123457", "Sör"}, {"96385074", "Bor"}, {"KV2024", "Sör"}}));
-    QVERIFY(parlevels::replaceAll({{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
+    QVERIFY(barcodes::replaceAll(dataRoot(), {{"5901234123457", "Sör"}, {"96385074", "Bor"}, {"KV2024", "Sör"}}));
+    QVERIFY(parlevels::replaceAll(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
 }
 
 // The row save of record 1 with its name box changed.
 entry::EntryResult rename(const QString& newName)
 {
     entry::EntryRequest request;
-    request.boxes = entry::boxesFrom(*productfile::read(1));
+    request.boxes = entry::boxesFrom(*productfile::read(dataRoot(), 1));
     request.boxes.megnevezes = newName;
     request.kijeloltTetel = 1;
     request.held = true;
@@ -71,14 +71,14 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         QVERIFY(rename("Dreher sör").saved());
-        QCOMPARE(productfile::read(1)->Megnevezes, QStringLiteral("Dreher sör"));
-        const QList<barcodes::Entry> codes = *barcodes::readAll();
+        QCOMPARE(productfile::read(dataRoot(), 1)->Megnevezes, QStringLiteral("Dreher sör"));
+        const QList<barcodes::Entry> codes = *barcodes::readAll(dataRoot());
         QCOMPARE(barcodes::codesOf(codes, "Dreher sör"), (QStringList{"5901234123457", "KV2024"}));
         QCOMPARE(barcodes::codesOf(codes, "Sör"), QStringList{});
         QCOMPARE(barcodes::codesOf(codes, "Bor"), QStringList{"96385074"});
-        QCOMPARE(*parlevels::readAll(),
+        QCOMPARE(*parlevels::readAll(dataRoot()),
                  (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Dreher sör", cur(48), cur(24)}}));
-        QVERIFY(!journal::productJournal().exists());
+        QVERIFY(!journal::productJournal(dataRoot()).exists());
     }
 
     // A name cut to 30 characters is the name the side files get.
@@ -88,9 +88,9 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         QVERIFY(rename("Soproni Óvatos Duhaj IPA 0,5 literes üveges").saved());
-        const QString stored = productfile::read(1)->Megnevezes;
+        const QString stored = productfile::read(dataRoot(), 1)->Megnevezes;
         QCOMPARE(stored.size(), 30);
-        QCOMPARE(barcodes::nameOf(*barcodes::readAll(), "KV2024"), std::optional<QString>(stored));
+        QCOMPARE(barcodes::nameOf(*barcodes::readAll(dataRoot()), "KV2024"), std::optional<QString>(stored));
     }
 
     void deleteTakesCodesAndLevelAway()
@@ -99,9 +99,9 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         QVERIFY(deleteFirst(dialogs));
-        QCOMPARE(productfile::count(), 1);
-        QCOMPARE(*barcodes::readAll(), (QList<barcodes::Entry>{{"96385074", "Bor"}}));
-        QCOMPARE(*parlevels::readAll(), (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}}));
+        QCOMPARE(productfile::count(dataRoot()), 1);
+        QCOMPARE(*barcodes::readAll(dataRoot()), (QList<barcodes::Entry>{{"96385074", "Bor"}}));
+        QCOMPARE(*parlevels::readAll(dataRoot()), (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}}));
     }
 
     // Two products of one name share its codes: renaming or deleting one of
@@ -111,13 +111,13 @@ private slots:
         TestEnv env;
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2, 10), product("Sör", 4, 1, 4), product("Sör", 1, 1, 1)});
-        QVERIFY(barcodes::replaceAll({{"5901234123457", "Sör"}}));
-        const QByteArray codes = TestEnv::bytes(barcodes::path());
+        QVERIFY(barcodes::replaceAll(dataRoot(), {{"5901234123457", "Sör"}}));
+        const QByteArray codes = TestEnv::bytes(barcodes::path(dataRoot()));
         QVERIFY(rename("Csapolt sör").saved());
-        QCOMPARE(TestEnv::bytes(barcodes::path()), codes);
+        QCOMPARE(TestEnv::bytes(barcodes::path(dataRoot())), codes);
         dialogs.expectMessage(Answer::Yes);
         QVERIFY(products::deleteProduct({2, true, "Sör"}));
-        QCOMPARE(*barcodes::readAll(), (QList<barcodes::Entry>{{"5901234123457", "Sör"}}));
+        QCOMPARE(*barcodes::readAll(dataRoot()), (QList<barcodes::Entry>{{"5901234123457", "Sör"}}));
     }
 
     // A save that keeps the name, and a product without codes or level,
@@ -129,12 +129,12 @@ private slots:
         writeWorld();
         FailingFileOps counting;
         entry::EntryRequest request;
-        request.boxes = entry::boxesFrom(*productfile::read(2));
+        request.boxes = entry::boxesFrom(*productfile::read(dataRoot(), 2));
         request.boxes.maradvany = "3";
         request.kijeloltTetel = 2;
         request.held = true;
         QVERIFY(entry::rowSave(request).saved());
-        QCOMPARE(counting.log(), (QStringList{"writeAt " + productfile::path(), "syncFile " + productfile::path()}));
+        QCOMPARE(counting.log(), (QStringList{"writeAt " + productfile::path(dataRoot()), "syncFile " + productfile::path(dataRoot())}));
     }
 
     // Every change of a rename or a delete failing in turn: afterwards (and
@@ -178,7 +178,7 @@ private slots:
             const World seen = world();
             QVERIFY2(seen == before || seen == after, qPrintable(QString("change %1").arg(n)));
             if (done) QVERIFY2(seen == after, qPrintable(QString("change %1 reported done").arg(n)));
-            QVERIFY(journal::recoverAll());
+            QVERIFY(journal::recoverAll(dataRoot()));
             const World recovered = world();
             QVERIFY2(recovered == before || recovered == after, qPrintable(QString("change %1").arg(n)));
         }

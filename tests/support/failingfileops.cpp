@@ -60,24 +60,24 @@ std::optional<FailingFileOps::Mode> FailingFileOps::change(const QString& operat
     log_.append(line);
     const auto mode = rule_ ? rule_(Call{operation, path, ++changes_}) : std::nullopt;
     if (mode == Mode::Die) die();
-    // A failure gives its reason as the system would.
-    if (mode == Mode::Fail) errno = EIO;
     return mode;
 }
 
-std::optional<QByteArray> FailingFileOps::read(const QString& path, qint64 offset, qint64 length)
+FileError FailingFileOps::failure(FileError::Operation operation, const QString& path) const
+{
+    return FileError{operation, path, errorCode_, QString()};
+}
+
+FileResult<QByteArray> FailingFileOps::read(const QString& path, qint64 offset, qint64 length)
 {
     const auto mode = rule_ ? rule_(Call{QStringLiteral("read"), path, ++reads_}) : std::nullopt;
-    if (mode == Mode::ReadError) {
-        errno = EIO;
-        return std::nullopt;
-    }
+    if (mode == Mode::ReadError) return failure(FileError::Operation::Read, path);
     auto bytes = real_.read(path, offset, length);
     if (bytes && mode == Mode::ShortRead) bytes->truncate(bytes->size() / 2);
     return bytes;
 }
 
-bool FailingFileOps::writeAt(const QString& path, qint64 offset, const QByteArray& data,
+FileStatus FailingFileOps::writeAt(const QString& path, qint64 offset, const QByteArray& data,
                              QFileDevice::Permissions permissions)
 {
     track(path);
@@ -87,76 +87,83 @@ bool FailingFileOps::writeAt(const QString& path, qint64 offset, const QByteArra
         afterWrite(path);
         die();
     }
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.writeAt(path, offset, data, permissions);
-    if (ok) afterWrite(path);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::Write, path);
+    const FileStatus done = real_.writeAt(path, offset, data, permissions);
+    if (done) afterWrite(path);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Write, path);
+    return done;
 }
 
-bool FailingFileOps::truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions)
+FileStatus FailingFileOps::truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions)
 {
     track(path);
     const auto mode = change(QStringLiteral("truncate"), path, QStringLiteral("truncate ") + path);
     if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.truncate(path, length, permissions);
-    if (ok) afterWrite(path);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::Truncate, path);
+    const FileStatus done = real_.truncate(path, length, permissions);
+    if (done) afterWrite(path);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Truncate, path);
+    return done;
 }
 
-bool FailingFileOps::syncFile(const QString& path)
+FileStatus FailingFileOps::syncFile(const QString& path)
 {
     track(path);
     const auto mode = change(QStringLiteral("syncFile"), path, QStringLiteral("syncFile ") + path);
     if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.syncFile(path);
-    if (ok) afterSyncFile(path);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::Sync, path);
+    const FileStatus done = real_.syncFile(path);
+    if (done) afterSyncFile(path);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Sync, path);
+    return done;
 }
 
-bool FailingFileOps::syncDir(const QString& dir)
+FileStatus FailingFileOps::syncDir(const QString& dir)
 {
     const auto mode = change(QStringLiteral("syncDir"), dir, QStringLiteral("syncDir ") + dir);
     if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.syncDir(dir);
-    if (ok) afterSyncDir(dir);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::Sync, dir);
+    const FileStatus done = real_.syncDir(dir);
+    if (done) afterSyncDir(dir);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Sync, dir);
+    return done;
 }
 
-bool FailingFileOps::rename(const QString& from, const QString& to)
+FileStatus FailingFileOps::rename(const QString& from, const QString& to)
 {
     track(from);
     track(to);
     const auto mode = change(QStringLiteral("rename"), to, QStringLiteral("rename ") + from + QStringLiteral(" -> ") + to);
     if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.rename(from, to);
-    if (ok) afterRename(from, to);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::Rename, to);
+    const FileStatus done = real_.rename(from, to);
+    if (done) afterRename(from, to);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Rename, to);
+    return done;
 }
 
-bool FailingFileOps::remove(const QString& path)
+FileStatus FailingFileOps::remove(const QString& path)
 {
     track(path);
     const auto mode = change(QStringLiteral("remove"), path, QStringLiteral("remove ") + path);
     if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.remove(path);
-    if (ok) afterRemove(path);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::Remove, path);
+    const FileStatus done = real_.remove(path);
+    if (done) afterRemove(path);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Remove, path);
+    return done;
 }
 
 // Folders are taken as durable once made: the closing syncs the parent of a
 // new year folder, and nothing here models losing one.
-bool FailingFileOps::makeDir(const QString& path)
+FileStatus FailingFileOps::makeDir(const QString& path)
 {
     const auto mode = change(QStringLiteral("makeDir"), path, QStringLiteral("makeDir ") + path);
     if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return false;
-    const bool ok = real_.makeDir(path);
-    return ok && mode != Mode::FailAfterEffect;
+    if (mode == Mode::Fail) return failure(FileError::Operation::MakeDir, path);
+    const FileStatus done = real_.makeDir(path);
+    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::MakeDir, path);
+    return done;
 }
 
 // A file seen for the first time is durable as it stands: it was there

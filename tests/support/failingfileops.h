@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
     // would; a command that reported success must have left nothing to lose.
     void cutPower();
 
+    // The system's error number a failing call reports (EIO unless set).
+    void setErrorCode(int code) { errorCode_ = code; }
+
     int calls() const { return changes_; }
     int reads() const { return reads_; }
     // One line per change: "writeAt <path>", "rename <from> -> <to>", ...
@@ -60,17 +64,19 @@ public:
     // The exit code of a process ended by a Die mode.
     static constexpr int DiedExitCode = 86;
 
-    std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 length) override;
-    bool writeAt(const QString& path, qint64 offset, const QByteArray& data,
-                 QFileDevice::Permissions permissions) override;
-    bool truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions) override;
-    bool syncFile(const QString& path) override;
-    bool syncDir(const QString& dir) override;
-    bool rename(const QString& from, const QString& to) override;
-    bool remove(const QString& path) override;
-    bool makeDir(const QString& path) override;
+    FileResult<QByteArray> read(const QString& path, qint64 offset, qint64 length) override;
+    FileStatus writeAt(const QString& path, qint64 offset, const QByteArray& data,
+                       QFileDevice::Permissions permissions) override;
+    FileStatus truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions) override;
+    FileStatus syncFile(const QString& path) override;
+    FileStatus syncDir(const QString& dir) override;
+    FileStatus rename(const QString& from, const QString& to) override;
+    FileStatus remove(const QString& path) override;
+    FileStatus makeDir(const QString& path) override;
 
 private:
+    // The failure a failing call reports, with errorCode() as the system's reason.
+    FileError failure(FileError::Operation operation, const QString& path) const;
     // What goes wrong with this change; the process ends here in the Die modes.
     std::optional<Mode> change(const QString& operation, const QString& path, const QString& line);
     [[noreturn]] void die();
@@ -87,6 +93,7 @@ private:
     FileOps real_;
     Rule rule_;
     bool powerLoss_ = false;
+    int errorCode_ = EIO;
     int changes_ = 0;
     int reads_ = 0;
     QStringList log_;

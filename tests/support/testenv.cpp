@@ -15,9 +15,7 @@ TestEnv::TestEnv(QDateTime now) : clock_(std::move(now))
     r.mkpath(QStringLiteral("program"));
     r.mkpath(QStringLiteral("work"));
     r.mkpath(QStringLiteral("system"));
-    setProgramDir(programDir());
-    setWorkingDir(workingDir());
-    setSystemDir(systemDir());
+    setDataRoot(root());
     setClock(&clock_);
     setAlapJelszo(QStringLiteral("979"));
 }
@@ -25,10 +23,10 @@ TestEnv::TestEnv(QDateTime now) : clock_(std::move(now))
 TestEnv::~TestEnv()
 {
     setClock(nullptr);
-    setProgramDir(QString());
-    setWorkingDir(QString());
-    setSystemDir(QString());
+    setDataRoot(std::nullopt);
 }
+
+DataRoot TestEnv::root() const { return DataRoot(programDir(), workingDir(), systemDir()); }
 
 QString TestEnv::programDir() const { return root_.path() + QStringLiteral("/program"); }
 QString TestEnv::workingDir() const { return root_.path() + QStringLiteral("/work"); }

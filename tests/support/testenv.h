@@ -1,8 +1,9 @@
 #pragma once
-// A test's world: temporary program, working and system folders, a fixed
+// A test's world: a data root of temporary program, working and system folders, a fixed
 // clock, scripted dialogs installed by the test itself. Restores the real
 // world when destroyed.
 
+#include "core/paths.h"
 #include "support/fixedclock.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ public:
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
 
+    // The test's data root, which the commands work on while the test runs.
+    DataRoot root() const;
     QString programDir() const;
     QString workingDir() const;
     QString systemDir() const;

@@ -128,7 +128,7 @@ void CentralReportWindow::addList(const char* name, const QString& caption)
 void CentralReportWindow::reload()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const chain::ReportResult result = chain::loadReport(chain::readCentralSettings(), filter());
+    const chain::ReportResult result = chain::loadReport(chain::readCentralSettings(dataRoot()), filter());
     QApplication::restoreOverrideCursor();
     const chain::CentralReport report = result.report.value_or(chain::CentralReport{filter(), {}, {}, {}, {}});
     turnoverModel()->setTable(chain::turnoverTable(report));

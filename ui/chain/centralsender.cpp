@@ -32,17 +32,19 @@ void CentralSender::send(bool tell)
 
 void CentralSender::startRound(bool tell)
 {
-    const chain::CentralSettings settings = chain::readCentralSettings();
+    // The send works on the folders the program runs in, as they are now.
+    const DataRoot root = dataRoot();
+    const chain::CentralSettings settings = chain::readCentralSettings(root);
     if (!settings.configured()) {
         if (tell) chain::tellSendResult(chain::SendResult{});
         emit statusChanged(QString());
         return;
     }
     running_ = true;
-    pool_.start([this, settings, tell] {
+    pool_.start([this, root, settings, tell] {
         chain::SendHooks hooks;
         hooks.cancel = &cancel_;
-        const chain::SendResult result = chain::sendToCentral(settings, hooks);
+        const chain::SendResult result = chain::sendToCentral(root, settings, hooks);
         QMetaObject::invokeMethod(this, [this, result, tell] { roundEnded(result, tell); }, Qt::QueuedConnection);
     });
 }

@@ -79,7 +79,7 @@ CentralTab::CentralTab(QWidget* parent) : QWidget(parent)
 
 void CentralTab::load()
 {
-    const chain::CentralSettings s = chain::readCentralSettings();
+    const chain::CentralSettings s = chain::readCentralSettings(dataRoot());
     txtKiszolgalo->setText(s.host);
     txtPort->setText(QString::number(s.port));
     txtAdatbazis->setText(s.database);
@@ -102,7 +102,7 @@ chain::CentralBoxes boxesOf(QLineEdit* host, QLineEdit* port, QLineEdit* db, QLi
 
 void CentralTab::store()
 {
-    const chain::CentralSaveResult result = chain::kozpontRogzites(boxesOf(
+    const chain::CentralSaveResult result = chain::kozpontRogzites(dataRoot(), boxesOf(
         txtKiszolgalo, txtPort, txtAdatbazis, txtFelhasznalo, txtKozpontJelszo, txtEgyseg, chkTls));
     focusOn(int(result.focus));
     if (result.stored) load();
@@ -123,7 +123,7 @@ void CentralTab::focusOn(int box)
 void CentralTab::tryConnection()
 {
     chain::CentralBox focus = chain::CentralBox::None;
-    const std::optional<chain::CentralSettings> settings = chain::settingsFromBoxes(
+    const std::optional<chain::CentralSettings> settings = chain::settingsFromBoxes(dataRoot(),
         boxesOf(txtKiszolgalo, txtPort, txtAdatbazis, txtFelhasznalo, txtKozpontJelszo, txtEgyseg, chkTls), &focus);
     if (!settings) {
         focusOn(int(focus));

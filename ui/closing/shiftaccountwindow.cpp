@@ -75,7 +75,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     }
     {
         const QSignalBlocker quiet(askCash);
-        askCash->setChecked(handedin::askAfterClosing());
+        askCash->setChecked(handedin::askAfterClosing(dataRoot()));
     }
     readYear();
 }
@@ -206,7 +206,7 @@ QWidget* ShiftAccountWindow::buildChartsTab()
 
 void ShiftAccountWindow::readYear()
 {
-    year_ = shift::loadYear(yearBox->value());
+    year_ = shift::loadYear(dataRoot(), yearBox->value());
     fillWorkers();
     {
         const QSignalBlocker quiet(productBox);
@@ -270,11 +270,11 @@ void ShiftAccountWindow::redrawChart()
 
 void ShiftAccountWindow::optionToggled(bool on)
 {
-    if (handedin::setAskAfterClosing(on)) return;
+    if (handedin::setAskAfterClosing(dataRoot(), on)) return;
     const QSignalBlocker quiet(askCash);
     askCash->setChecked(!on);
     showError(QStringLiteral("A beállítás nem menthető ide:") + Crlf
-              + QDir::toNativeSeparators(inProgramDir(QString::fromLatin1(files::Installation))) + Crlf);
+              + QDir::toNativeSeparators(dataRoot().inProgramDir(QString::fromLatin1(files::Installation))) + Crlf);
 }
 
 void ShiftAccountWindow::printList()

@@ -178,7 +178,7 @@ exporting::Table emptyTable(const QString& title)
 {
     exporting::Table table;
     table.title = title;
-    table.venue = readSettings().BoltNeve.trimmed();
+    table.venue = readSettings(dataRoot()).BoltNeve.trimmed();
     return table;
 }
 

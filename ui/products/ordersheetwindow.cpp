@@ -3,6 +3,7 @@
 #include "ordersheetmodel.h"
 
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "print/ordersheet.h"
 #include "ui/common/listexport.h"
 #include "ui/common/windowlook.h"
@@ -79,9 +80,11 @@ void OrderSheetWindow::buildControls()
 
 void OrderSheetWindow::load()
 {
-    const std::optional<QList<ordersheet::Line>> lines = ordersheet::load();
-    if (!lines) showError(QStringLiteral("A rendelőlap nem készíthető el: a készlet vagy a rendelési szintek "
-                                         "nem olvashatók!"));
+    const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
+    if (!lines)
+        showError(QStringLiteral("A rendelőlap nem készíthető el: a készlet vagy a rendelési szintek "
+                                 "nem olvashatók!")
+                  + Crlf + Crlf + lines.error().text());
     model_->setLines(lines.value_or(QList<ordersheet::Line>{}));
     for (int c = OrderSheetModel::ColUnit; c < OrderSheetModel::ColumnCount; ++c) list_->resizeColumnToContents(c);
     showCount();

@@ -118,7 +118,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    openHelpPage(programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
+    openHelpPage(dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
 }
 
 void Start::startCalculator()
@@ -149,13 +149,13 @@ void Start::newProduct()
 bool Start::dailyClosing()
 {
     // The cash book as it stands before the closing, which may empty the expenses.
-    const std::optional<chain::CashTotals> cash = chain::cashBeforeClosing();
+    const std::optional<chain::CashTotals> cash = chain::cashBeforeClosing(dataRoot());
     const closing::DailyClosingResult result =
         closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) {
         backup::afterClosing();
-        chain::afterClosing(cash, {result.year, result.fileName});
+        chain::afterClosing(dataRoot(), cash, {result.year, result.fileName});
         sender_->send(false);
     }
     if (result.focusNapok) focusSelected(txNapok);

@@ -32,7 +32,7 @@ void Start::buildChainMenu(QMenu* menu)
 // when it has just joined); a venue that left has no status line.
 void Start::startChain()
 {
-    if (!chain::readCentralSettings().configured()) {
+    if (!chain::readCentralSettings(dataRoot()).configured()) {
         showChainStatus(QString());
         return;
     }

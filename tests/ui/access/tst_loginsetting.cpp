@@ -26,7 +26,7 @@ namespace {
 const QByteArray NoIni = "<no ini>";
 enum class Told { Nothing, Failure, Installation };
 
-QString iniPath() { return inProgramDir(QString::fromLatin1(files::Installation)); }
+QString iniPath() { return dataRoot().inProgramDir(QString::fromLatin1(files::Installation)); }
 
 void setUpIni(const QByteArray& contents)
 {
@@ -89,7 +89,7 @@ private slots:
             QCOMPARE(result.message->icon, Icon::None);
         }
         if (told == Told::Installation) {
-            QCOMPARE(result.message->text, describeProblem(readAlapJelszo()));
+            QCOMPARE(result.message->text, describeProblem(readAlapJelszo(dataRoot())));
             QVERIFY(result.message->text.contains(QStringLiteral("AlapJelszo")));
             QVERIFY(result.message->text.contains(QDir::toNativeSeparators(iniPath())));
             QCOMPARE(result.message->icon, Icon::Critical);

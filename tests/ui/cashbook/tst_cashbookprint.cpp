@@ -58,7 +58,7 @@ struct Opened {
 
 void writeBook(int which)
 {
-    QVERIFY(updateSettings([](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("  Kispipa  "); }));
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("  Kispipa  "); }));
     // Monday first, Thursday last: the day label tells which line is selected.
     test::writeBook(bookOf(which), {{QStringLiteral("2026.03.02"), 1200, QStringLiteral("kenyér")},
                                     {QStringLiteral("2026.03.03"), 800, QStringLiteral("tej")},

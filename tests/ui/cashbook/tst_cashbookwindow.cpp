@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(box(w, "tx_osszeg")->text(), QString());
         QCOMPARE(box(w, "tx_leir")->text(), QString());
         QCOMPARE(focusName(w), QStringLiteral("tx_osszeg"));
-        QCOMPARE(cashfile::read(p.setup.book, 1)->Osszeg, 1500);
+        QCOMPARE(cashfile::read(dataRoot(), p.setup.book, 1).entry->Osszeg, 1500);
     }
 
     void focusAfterOpening_data()
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
         QCOMPARE(focusName(w), QStringLiteral("tx_osszeg"));
         QCOMPARE(box(w, "tx_osszeg")->text(), QStringLiteral("-500"));
-        QCOMPARE(cashfile::count(CashBook::Kiadasok), 0);
+        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 0);
         QVERIFY(lines(w).isEmpty());
     }
 
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("b").leftJustified(50)));
         QCOMPARE(lines(w), QStringList({line({D, 100, "a"}, 1), line({D, 300, "c"}, 3)}));
         QCOMPARE(label(w, "lb_osszes"), QStringLiteral("400 Ft."));
-        QCOMPARE(cashfile::read(CashBook::Bevetele, 2)->Osszeg, 0);
+        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 2).entry->Osszeg, 0);
     }
 
     void deleteAllEmptiesListAndTotal()
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(label(w, "lb_osszes"), QString());
         QCOMPARE(label(w, "lb_egyenleg"), QStringLiteral("200 Ft.")); // not touched
         QCOMPARE(box(w, "tx_osszeg")->text(), QString());
-        QVERIFY(!QFileInfo::exists(cashfile::path(CashBook::Kiadasok)));
+        QVERIFY(!QFileInfo::exists(cashfile::path(dataRoot(), CashBook::Kiadasok)));
     }
 
     void failedDeleteAllKeepsTheList()
@@ -309,7 +309,7 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o(Invoices);
         QWidget* w = &o.window;
-        QFile::remove(cashfile::path(CashBook::Elvitel)); // gone behind the window's back
+        QFile::remove(cashfile::path(dataRoot(), CashBook::Elvitel)); // gone behind the window's back
         dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
         QTest::mouseClick(child<QPushButton>(w, "cmd_torles"), Qt::LeftButton);
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
@@ -493,7 +493,7 @@ private slots:
         child<QAction>(w, "mnu_bevetelek")->trigger();
         QCOMPARE(opened, QStringLiteral("Bevetelek"));
         QCOMPARE(label(w, "lb_egyenleg"), QStringLiteral("4 000 Ft."));
-        QCOMPARE(cashfile::read(CashBook::Bevetele, 1)->Osszeg, 5000);
+        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 5000);
     }
 
     void invoiceDescriptionOf80Characters()
@@ -508,7 +508,7 @@ private slots:
         dialogs.expectMessage(Answer::Yes);
         enter(box(w, "tx_leir"));
         QCOMPARE(lines(w), QStringList{line({D, 900, QString(80, u'x')}, 1, 80)});
-        QCOMPARE(cashfile::read(CashBook::Elvitel, 1)->Leiras, QString(80, u'x'));
+        QCOMPARE(cashfile::read(dataRoot(), CashBook::Elvitel, 1).entry->Leiras, QString(80, u'x'));
     }
 
     void unreadableFileIsReportedOnce()

@@ -63,17 +63,17 @@ private slots:
         TestChain chain(server_, QStringLiteral("mainwindow"));
         QVERIFY(chain.ready());
         const chain::CentralSettings venue = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        QVERIFY(chain::writeCentralSettings(venue));
+        QVERIFY(chain::writeCentralSettings(dataRoot(), venue));
         f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050},
                          Product{QStringLiteral("Bor"), 5, 0, 5, 5, 0, 900, 0}});
-        QVERIFY(cashfile::append(CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 1500, QStringLiteral("Jég")}));
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.KiadasDel = 1; }));
+        QVERIFY(!cashfile::append(dataRoot(), CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 1500, QStringLiteral("Jég")}).failed());
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.KiadasDel = 1; }));
         f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt);
         ui::Start& w = f.open();
         f.type("txNapok", QStringLiteral("1"));
         f.enter("txNapok");
         QVERIFY(w.zarasKesz());
-        QCOMPARE(cashfile::count(CashBook::Kiadasok), 0); // the closing emptied the expenses
+        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 0); // the closing emptied the expenses
         w.centralSender()->waitUntilIdle();
 
         const QString name = QStringLiteral("Pista03052207.zar");
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(chain.ready());
         chain::CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
         s.port = 1; // nothing listens there
-        QVERIFY(chain::writeCentralSettings(s));
+        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         ui::Start& w = f.open();
         w.centralSender()->waitUntilIdle();
         const auto* status = w.findChild<QLabel*>(QStringLiteral("lbKozpont"));
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(f.dialogs.last().message.text.startsWith(QStringLiteral("A központi kiszolgáló nem érhető el: 127.0.0.1:1")));
 
         s.port = server_.port;
-        QVERIFY(chain::writeCentralSettings(s));
+        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         f.dialogs.expectMessage(Answer::Ok);
         action(w, "mnuKuldesKozpontba")->trigger();
         w.centralSender()->waitUntilIdle();
@@ -126,14 +126,12 @@ private slots:
         a.join(chain.venue(QStringLiteral("bar_a"), QStringLiteral("Tópart")));
         a.writeClosing(2026, QStringLiteral("Kati03052207.zar"),
                        {product(QStringLiteral("Sör"), 20, 10, 8, 500), product(QStringLiteral("Bor"), 5, 4, 1, 1200)});
-        QCOMPARE(chain::sendToCentral(chain::readCentralSettings()).stored, 1);
+        QCOMPARE(a.send().stored, 1);
         b.join(chain.venue(QStringLiteral("bar_b"), QStringLiteral("Állomás")));
         b.writeClosing(2026, QStringLiteral("Zoli04012200.zar"), {product(QStringLiteral("Sör"), 30, 20, 10, 500)});
-        QCOMPARE(chain::sendToCentral(chain::readCentralSettings()).stored, 1);
+        QCOMPARE(b.send().stored, 1);
         // The owner's machine: its own folders, the report login.
-        setProgramDir(f.env.programDir());
-        setWorkingDir(f.env.workingDir());
-        QVERIFY(chain::writeCentralSettings(chain.reportLogin(QStringLiteral("tulaj"))));
+        QVERIFY(chain::writeCentralSettings(dataRoot(), chain.reportLogin(QStringLiteral("tulaj"))));
 
         ui::CentralReportWindow w;
         QCOMPARE(w.filter().year, 2026);
@@ -196,11 +194,9 @@ private slots:
         a.join(chain.venue(QStringLiteral("bar_a"), QStringLiteral("Tópart")));
         a.writeClosing(2026, QStringLiteral("Kati03052207.zar"),
                        {product(QStringLiteral("Sör"), 20, 10, 8, 500), product(QStringLiteral("Pálinka"), 5, 4, 1, 1200)});
-        QCOMPARE(chain::sendToCentral(chain::readCentralSettings()).stored, 1);
-        setProgramDir(f.env.programDir());
-        setWorkingDir(f.env.workingDir());
-        QVERIFY(chain::writeCentralSettings(chain.reportLogin(QStringLiteral("tulaj"))));
-        QVERIFY(updateSettings([](BeallitasRekord& r) {
+        QCOMPARE(a.send().stored, 1);
+        QVERIFY(chain::writeCentralSettings(dataRoot(), chain.reportLogin(QStringLiteral("tulaj"))));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
             r.AlapNyomtato = -1;
             r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
             r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
@@ -231,7 +227,7 @@ private slots:
         s.host = QStringLiteral("127.0.0.1");
         s.port = 1;
         s.database = s.user = s.venue = QStringLiteral("x");
-        QVERIFY(chain::writeCentralSettings(s));
+        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         f.dialogs.expectMessage(Answer::Ok);
         ui::CentralReportWindow w;
         QCOMPARE(f.dialogs.last().message.title, QStringLiteral("! HIBA !"));

@@ -143,7 +143,7 @@ private slots:
         BeallitasRekord settings;
         settings.ZarasokAblakSzin = 0x0000FF; // red
         settings.ArulistaSzin = 0xFF0000;     // blue
-        QVERIFY(updateSettings([&](BeallitasRekord& r) { r = settings; }));
+        QVERIFY(updateSettings(dataRoot(), [&](BeallitasRekord& r) { r = settings; }));
         Window w;
         QCOMPARE(w->windowTitle(), QStringLiteral("ZÁRÁSOK"));
         QCOMPARE(w->palette().color(QPalette::Window), QColor(255, 0, 0));

@@ -28,7 +28,7 @@ namespace {
 
 void writeSettings(std::int16_t printNum)
 {
-    QVERIFY(updateSettings([&](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [&](BeallitasRekord& r) {
         r.AlapNyomtato = 0;
         r.PrintNum = printNum;
         r.BetuTipusSzoveg = QStringLiteral("Arial");

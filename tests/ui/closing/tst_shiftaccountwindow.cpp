@@ -57,14 +57,14 @@ void writeYear()
     writeClosing("2026", "Kati01101200.zar", {rec("Sör", 10, 10, 3, 6), rec("Bor", 2, 2, 2, 0, 900)});
     writeClosing("2026", "Peti01111200.zar", {rec("Sör", 2, 2, 2, 0), rec("Bor", 2, 2, 2, 0, 900)});
     writeClosing("2026", "Kati03011200.zar", {rec("Sör", 2, 2, 2, 0), rec("Bor", 2, 2, 0, 2, 900)});
-    TestEnv::writeBytes(programDir() + QStringLiteral("/2026/Peti03021200.zar"), QByteArray(10, 'x'));
+    TestEnv::writeBytes(dataRoot().programDir() + QStringLiteral("/2026/Peti03021200.zar"), QByteArray(10, 'x'));
     handedin::HandedInRecord cash;
     cash.year = 2026;
     cash.fileName = QStringLiteral("Kati01101200.zar");
     cash.worker = QStringLiteral("Kati");
     cash.expected = Currency::fromUnits(600);
     cash.handedIn = 550;
-    QVERIFY(handedin::append(cash));
+    QVERIFY(handedin::append(dataRoot(), cash));
 }
 
 template <typename T> T* child(QWidget& w, const char* name)
@@ -180,20 +180,20 @@ void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
     writeYear();
     const auto snapshot = [] {
         QStringList files;
-        for (const QString& dir : {programDir(), programDir() + QStringLiteral("/2026"), workingDir()})
+        for (const QString& dir : {dataRoot().programDir(), dataRoot().programDir() + QStringLiteral("/2026"), dataRoot().workingDir()})
             for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
                 if (f.fileName() != QStringLiteral("Pultavo.ini"))
                     files << f.fileName() + u' ' + QString::fromLatin1(TestEnv::bytes(f.filePath()).toHex());
         return files;
     };
-    readSettings(); // reading the colours makes a missing Setup.dat, as every reader of it does
+    readSettings(dataRoot()); // reading the colours makes a missing Setup.dat, as every reader of it does
     const QStringList before = snapshot();
     {
         ui::ShiftAccountWindow w;
         auto* ask = child<QCheckBox>(w, "askCash");
         QVERIFY(!ask->isChecked());
         ask->click();
-        QVERIFY(handedin::askAfterClosing());
+        QVERIFY(handedin::askAfterClosing(dataRoot()));
         child<QComboBox>(w, "monthBox")->setCurrentIndex(1);
         child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
     }
@@ -274,7 +274,7 @@ void TestShiftAccountWindow::printsTheListInTheShownOrder()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.AlapNyomtato = 0;
         r.PrintNum = 0;
         r.BetuTipusSzoveg = QStringLiteral("Arial");
@@ -322,7 +322,7 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.AlapNyomtato = -1;
         r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
         r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");

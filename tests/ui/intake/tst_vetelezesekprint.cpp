@@ -33,12 +33,12 @@ void writeLog(const QList<std::pair<QString, double>>& intakes)
         r.VetelezesDatum = toOleDate(QDate(2026, 3, 5));
         bytes.append(r.toBytes());
     }
-    TestEnv::writeBytes(inWorkingDir(QStringLiteral("Vetelez.dat")), bytes);
+    TestEnv::writeBytes(dataRoot().inWorkingDir(QStringLiteral("Vetelez.dat")), bytes);
 }
 
 void writeSettings(std::int16_t printNum)
 {
-    QVERIFY(updateSettings([&](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [&](BeallitasRekord& r) {
         r.AlapNyomtato = 0;
         r.PrintNum = printNum;
         r.BetuTipusSzoveg = QStringLiteral(" Arial ");

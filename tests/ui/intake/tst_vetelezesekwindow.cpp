@@ -21,7 +21,7 @@ using namespace pultavo::test;
 
 namespace {
 
-QString logPath() { return inWorkingDir(QStringLiteral("Vetelez.dat")); }
+QString logPath() { return dataRoot().inWorkingDir(QStringLiteral("Vetelez.dat")); }
 
 void writeLog(const QList<std::pair<QString, double>>& intakes)
 {

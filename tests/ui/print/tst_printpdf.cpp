@@ -228,7 +228,7 @@ private slots:
         // The line reports print in the face the run left; fix it, so that
         // the page count does not hang on the system's stand-in for Arial.
         session().font.name = QStringLiteral("DejaVu Sans");
-        QVERIFY(updateSettings([](BeallitasRekord& r) {
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
             r.AlapNyomtato = -1;
             r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
             r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
@@ -303,7 +303,7 @@ void TestPrintPdf::textsStandInPlace()
     QFETCH(int, pages);
     QList<KeszletRekord> products;
     for (int i = 1; i <= 60; ++i) products << product(i);
-    QVERIFY(productfile::replaceAll(products));
+    QVERIFY(productfile::replaceAll(dataRoot(), products));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     auto printer = pdfPrinter(path);
@@ -323,7 +323,7 @@ void TestPrintPdf::textsStandInPlace()
 
 void TestPrintPdf::unwritableFileSendsNothing()
 {
-    QVERIFY(productfile::replaceAll({product(1)}));
+    QVERIFY(productfile::replaceAll(dataRoot(), {product(1)}));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nincs/report.pdf"));
     auto printer = pdfPrinter(path);
@@ -448,7 +448,7 @@ void TestPrintPdf::printMenu()
     ui::PrintJob::setPrinterFactory([&](const QString&) { return pdfPrinter(path); });
     env_.reset(); // the window's fixture brings its own folders
     StartFixture f;
-    QVERIFY(updateSettings([](BeallitasRekord& r) { r.AlapNyomtato = -1; }));
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.AlapNyomtato = -1; }));
     f.writeProducts({{QStringLiteral("Zsemle"), 1, 0, 1, 1, 0, 50, 0, 0},
                      {QStringLiteral("Alma"), 2, 0, 2, 2, 0, 80, 0, 0}});
     ui::Start& w = f.open();
@@ -529,13 +529,13 @@ void TestPrintPdf::realDeviceLayout()
     // The faces of a new installation: the printer's own for texts, the
     // fixed-pitch one of the first Setup.dat for numbers.
     session().font.name.clear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.BetuTipusSzoveg.clear();
         r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
     }));
     QList<KeszletRekord> products;
     for (int i = 1; i <= 60; ++i) products << product(i);
-    QVERIFY(productfile::replaceAll(products));
+    QVERIFY(productfile::replaceAll(dataRoot(), products));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QPointF origin;

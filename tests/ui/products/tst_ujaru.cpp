@@ -116,9 +116,9 @@ void TestUjAruWindow::controls()
 {
     TestEnv env;
     ScriptedDialogs dialogs;
-    QVERIFY(units::append("liter"));
-    QVERIFY(units::append("db"));
-    QVERIFY(units::append("üveg"));
+    QVERIFY(units::append(dataRoot(), "liter"));
+    QVERIFY(units::append(dataRoot(), "db"));
+    QVERIFY(units::append(dataRoot(), "üveg"));
     int kijelolt = 0;
     Window w(kijelolt);
     QVERIFY(matchesGolden(w.dialog, QStringLiteral(GOLDEN_DIR "/frmUjaru.txt")));
@@ -229,15 +229,15 @@ void TestUjAruWindow::firstProduct()
 {
     TestEnv env;
     ScriptedDialogs dialogs;
-    QVERIFY(units::append("liter"));
+    QVERIFY(units::append(dataRoot(), "liter"));
     int kijelolt = 0;
     Window w(kijelolt);
     w.type("cmbEgyseg", "Db");
     w.fill("Szóda", "24", "80", "6");
     w.click("cmdFelvitel");
 
-    QCOMPARE(productfile::count(), 1);
-    const KeszletRekord rec = productfile::read(1).value();
+    QCOMPARE(productfile::count(dataRoot()), 1);
+    const KeszletRekord rec = productfile::read(dataRoot(), 1).optional().value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Szóda"));
     QCOMPARE(rec.Egyseg, QStringLiteral("Db"));
     QCOMPARE(rec.NyitoKeszlet.raw(), 0);
@@ -246,7 +246,7 @@ void TestUjAruWindow::firstProduct()
     QCOMPARE(rec.Maradvany, cur(24));
     QCOMPARE(rec.Egysegar, cur(80));
     QCOMPARE(rec.Minimum, cur(6));
-    QCOMPARE(units::readAll(), (QStringList{"liter", "Db"}));
+    QCOMPARE(units::readAll(dataRoot()), (QStringList{"liter", "Db"}));
     QCOMPARE(kijelolt, 1);
     QCOMPARE(w.storesReported, 1);
 
@@ -316,8 +316,8 @@ void TestUjAruWindow::refusals()
     QCOMPARE(asked.icon, Icon::Exclamation);
     QCOMPARE(asked.buttons, Buttons::Ok);
     QCOMPARE(w.dialog.focusWidget()->objectName(), focus);
-    QCOMPARE(productfile::count(), 0);
-    QVERIFY(units::readAll().isEmpty());
+    QCOMPARE(productfile::count(dataRoot()), 0);
+    QVERIFY(units::readAll(dataRoot()).isEmpty());
     QCOMPARE(w.storesReported, 0);
     QCOMPARE(kijelolt, 0);
     QCOMPARE(w.box("txVetelezes")->text(), quantity);
@@ -332,7 +332,7 @@ void TestUjAruWindow::vissza()
     w.fill("Félbehagyott", "1", "10");
     w.click("Command1");
     QVERIFY(!w.dialog.isVisible());
-    QCOMPARE(productfile::count(), 0);
+    QCOMPARE(productfile::count(dataRoot()), 0);
     QCOMPARE(w.storesReported, 0);
 }
 
@@ -354,8 +354,8 @@ void TestUjAruWindow::unitTypedKeepsItsCase()
     QFETCH(bool, enterInTheCombo);
     TestEnv env;
     ScriptedDialogs dialogs;
-    QVERIFY(units::append("liter"));
-    QVERIFY(units::append("db"));
+    QVERIFY(units::append(dataRoot(), "liter"));
+    QVERIFY(units::append(dataRoot(), "db"));
     int kijelolt = 0;
     Window w(kijelolt);
     w.type("cmbEgyseg", typed);
@@ -363,8 +363,8 @@ void TestUjAruWindow::unitTypedKeepsItsCase()
     QCOMPARE(w.get<QComboBox>("cmbEgyseg")->currentText(), typed);
     w.fill("Szóda", "24", "80");
     w.click("cmdFelvitel");
-    QCOMPARE(productfile::read(1).value().Egyseg, typed);
-    QCOMPARE(units::readAll(), (QStringList{"liter", "db", typed}));
+    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Egyseg, typed);
+    QCOMPARE(units::readAll(dataRoot()), (QStringList{"liter", "db", typed}));
 }
 
 namespace {
@@ -404,10 +404,10 @@ void TestUjAruWindow::enterWalksToRogzites()
         visited << focusName();
     }
     QCOMPARE(visited, BoxesThenButton);
-    QCOMPARE(productfile::count(), 0);
+    QCOMPARE(productfile::count(dataRoot()), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(productfile::count(), 1);
-    QCOMPARE(productfile::read(1).value().Minimum, cur(6));
+    QCOMPARE(productfile::count(dataRoot()), 1);
+    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Minimum, cur(6));
     QCOMPARE(focusName(), QStringLiteral("txMegnevezes"));
     QVERIFY(dialogs.asked().isEmpty());
 }
@@ -439,8 +439,8 @@ void TestUjAruWindow::typingAfterEnterReplaces()
     };
     for (const QString& text : {"Szoda", "l", "24", "80", "6"}) typeAndEnter(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Rögzítés
-    QCOMPARE(productfile::count(), 1);
-    QCOMPARE(productfile::read(1).value().Egyseg, QStringLiteral("l"));
+    QCOMPARE(productfile::count(dataRoot()), 1);
+    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Egyseg, QStringLiteral("l"));
 
     for (const QString& text : {"Kola", "db", "x"}) typeAndEnter(text);
     // The quantity "x" is refused and its box gets the focus, selected.
@@ -454,12 +454,12 @@ void TestUjAruWindow::typingAfterEnterReplaces()
     typeAndEnter("50");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // minimum left empty
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(productfile::count(), 2);
-    const KeszletRekord second = productfile::read(2).value();
+    QCOMPARE(productfile::count(dataRoot()), 2);
+    const KeszletRekord second = productfile::read(dataRoot(), 2).optional().value();
     QCOMPARE(second.Egyseg, QStringLiteral("db"));
     QCOMPARE(second.Vetelezes, cur(12));
     QCOMPARE(second.Egysegar, cur(50));
-    QCOMPARE(units::readAll(), (QStringList{"l", "db"}));
+    QCOMPARE(units::readAll(dataRoot()), (QStringList{"l", "db"}));
 }
 
 QTEST_MAIN(TestUjAruWindow)

@@ -53,7 +53,7 @@ KeszletRekord product(const char* name, const char* unit, double nyito, double v
 
 void seedVenue()
 {
-    productfile::replaceAll({
+    productfile::replaceAll(dataRoot(), {
         product("Sör 0,5 l (csapolt)", "korsó", 120, 50, 96, 650, 40),
         product("Kóla 0,25 l", "üveg", 48, 24, 51, 450, 24),
         product("Kávé", "adag", 0, 0, 0, 390, 0),
@@ -62,7 +62,7 @@ void seedVenue()
         product("Sós mogyoró", "csomag", 20, 0, 8, 400, 10),
         product("Fröccs (kisfröccs)", "pohár", 60, 0, 42, 380, 0),
     });
-    updateSettings([](BeallitasRekord& r) {
+    updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.FoAblakHatter = 0x00E0F0F8;   // a light cream
         r.ArulistaSzin = 0x00FFFFFF;
         r.ZarasokAblakSzin = 0x00F0E8E0;
@@ -75,16 +75,16 @@ void seedVenue()
     FelhasznaloRekord admin;
     admin.Nev = QStringLiteral("Fonok");
     admin.Jelszo = 4321;
-    users::writeMaster(admin);
+    users::writeMaster(dataRoot(), admin);
     FelhasznaloRekord anna;
     anna.Nev = QStringLiteral("Anna");
     anna.Jelszo = 1234;
     anna.Jogok = {1, 1, 0, 1, 0, 1, 0};
-    users::append(anna);
+    users::append(dataRoot(), anna);
     FelhasznaloRekord bela = anna;
     bela.Nev = QStringLiteral("Béla");
     bela.Jogok = {0, 0, 0, 1, 0, 0, 0};
-    users::append(bela);
+    users::append(dataRoot(), bela);
     loginState() = LoginState{QStringLiteral("Anna"), 2, 1234};
 }
 
@@ -116,11 +116,11 @@ int main(int argc, char* argv[])
         shoot(login, "belepes");
     }
     {
-        updateSettings([](BeallitasRekord& r) { r.MinFigyel = 0; });
+        updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 0; });
         ui::Start start;
         start.resize(start.width(), 560);
         shoot(start, "foablak");
-        updateSettings([](BeallitasRekord& r) { r.MinFigyel = 1; });
+        updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 1; });
     }
     {
         ui::frmMinKeszlet minimum;

@@ -74,7 +74,7 @@ private slots:
         action(w, "mnuSetup")->trigger();
         QCOMPARE(whileOpen, QColor(255, 0, 0));
         QCOMPARE(w.windowTitle(), QStringLiteral("Pultavo program - Sarok"));
-        QCOMPARE(readSettings().FoAblakHatter, 0x0000FF);
+        QCOMPARE(readSettings(dataRoot()).FoAblakHatter, 0x0000FF);
     }
 
     // Closing the main window stores its height in its own two bytes only;
@@ -93,10 +93,10 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(bool, written);
         StartFixture f;
-        TestEnv::writeBytes(inProgramDir(QStringLiteral("Setup.dat")), stored);
+        TestEnv::writeBytes(dataRoot().inProgramDir(QStringLiteral("Setup.dat")), stored);
         ui::Start& w = f.open();
         w.close();
-        const QByteArray now = TestEnv::bytes(inProgramDir(QStringLiteral("Setup.dat")));
+        const QByteArray now = TestEnv::bytes(dataRoot().inProgramDir(QStringLiteral("Setup.dat")));
         QCOMPARE(now.size(), stored.size());
         QCOMPARE(now.left(114), stored.left(114));
         if (written) QVERIFY(now.mid(114, 2) != stored.mid(114, 2));

@@ -140,7 +140,7 @@ private slots:
 
     void openingShowsTheSettings()
     {
-        QVERIFY(updateSettings([](BeallitasRekord& r) {
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
             r.FoAblakHatter = 0x0000FF;
             r.MinFigyel = 1;
             r.Kave = 2;
@@ -172,7 +172,7 @@ private slots:
     // label the stored number until an entry is chosen.
     void printerNumberShown()
     {
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.PrintNum = 0; r.AlapNyomtato = 0; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.PrintNum = 0; r.AlapNyomtato = 0; }));
         ScriptedDialogs dialogs;
         Window w;
         w.showTab(3);
@@ -188,7 +188,7 @@ private slots:
         w.get<QComboBox>("ComboBetuTipus0")->setCurrentIndex(1);
         QCOMPARE(w.get<QLabel>("lbMinta0")->font().family(), QStringLiteral("DejaVu Sans Mono"));
         w.click("cmdNyomtatoModosit");
-        BeallitasRekord r = readSettings();
+        BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.PrintNum, std::int16_t(1));
         QCOMPARE(r.AlapNyomtato, std::int16_t(0));
         QCOMPARE(r.BetuTipusSzoveg, QStringLiteral("DejaVu Sans Mono"));
@@ -196,7 +196,7 @@ private slots:
         w.get<QRadioButton>("opAlapNyomtato")->click();
         QVERIFY(!printers->isEnabled());
         w.click("cmdNyomtatoModosit");
-        QCOMPARE(readSettings().AlapNyomtato, std::int16_t(-1));
+        QCOMPARE(readSettings(dataRoot()).AlapNyomtato, std::int16_t(-1));
     }
 
     // A colour is stored without saving anything, and recolours the main
@@ -210,7 +210,7 @@ private slots:
             w.click("cmdArulistaSzin");
             QCOMPARE(w.looks, 1);
             QCOMPARE(w.get<QLabel>("lbArulistaSzin")->palette().color(QPalette::Window), QColor(0, 0, 255));
-            QCOMPARE(readSettings().ArulistaSzin, 0x00FF0000);
+            QCOMPARE(readSettings(dataRoot()).ArulistaSzin, 0x00FF0000);
             w.click("cmdZarasokAblakSzin");
             QCOMPARE(dialogs.last().defaultText, QString::number(0x00FF0000));
             QCOMPARE(w.looks, 1); // the closings window takes it when it opens
@@ -219,7 +219,7 @@ private slots:
             w.click("cmdVissza");
             QVERIFY(!w.dialog.isVisible());
         }
-        const BeallitasRekord r = readSettings();
+        const BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.ArulistaSzin, 0x00FF0000);
         QCOMPARE(r.ZarasokAblakSzin, 0x0000FF00);
         QCOMPARE(r.FoAblakHatter, 0);
@@ -240,7 +240,7 @@ private slots:
         QTest::keyClick(&w.dialog, Qt::Key_Escape);
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(w.captions, QStringList{"Pultavo program - Új Büfé"});
-        QCOMPARE(readSettings().BoltNeve, QString());
+        QCOMPARE(readSettings(dataRoot()).BoltNeve, QString());
     }
 
     void savedNameClosesWithoutQuestion()
@@ -255,8 +255,8 @@ private slots:
         w.dialog.close();
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(w.captions, QStringList{"Pultavo program - Sarok Két"});
-        QCOMPARE(readSettings().BoltNeve, QStringLiteral("Sarok"));
-        QCOMPARE(readSettings().KiadasDel, std::int16_t(1));
+        QCOMPARE(readSettings(dataRoot()).BoltNeve, QStringLiteral("Sarok"));
+        QCOMPARE(readSettings(dataRoot()).KiadasDel, std::int16_t(1));
     }
 
     // A user whose password is not the master password gives it first.
@@ -270,9 +270,9 @@ private slots:
         w.get<QCheckBox>("chkMinFigyel")->setChecked(true);
         w.click("cmdModosit");
         QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés Törléshez"));
-        QCOMPARE(readSettings().MinFigyel, std::int16_t(0));
+        QCOMPARE(readSettings(dataRoot()).MinFigyel, std::int16_t(0));
         w.click("cmdModosit");
-        QCOMPARE(readSettings().MinFigyel, std::int16_t(1));
+        QCOMPARE(readSettings(dataRoot()).MinFigyel, std::int16_t(1));
     }
 
     void addingUsersAndChangingRights()
@@ -289,13 +289,13 @@ private slots:
         w.click("cmdFelhasznaloRogzit");
         QCOMPARE(w.listed(), QStringList{"Anna:2"});
         QCOMPARE(w.box("txtUser2")->text(), QStringLiteral("Anna"));
-        QVERIFY(users::read(2).hasRight(5));
+        QVERIFY(users::read(dataRoot(), 2).hasRight(5));
 
         // The same name again is refused, the focus in the name box.
         w.click("cmdFelhasznaloRogzit");
         QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("Ez a felhasználó név már foglalt!")));
         QCOMPARE(QApplication::focusWidget(), w.box("txtUser2"));
-        QCOMPARE(users::count(), 2);
+        QCOMPARE(users::count(dataRoot()), 2);
 
         w.get<QCheckBox>("chkJog5")->setChecked(false);
         w.clickUser(0);
@@ -304,7 +304,7 @@ private slots:
         w.get<QCheckBox>("chkJog0")->setChecked(true);
         w.click("cmdJogModositas");
         QCOMPARE(dialogs.last().title, QStringLiteral("Jelszó kérés Felhasználó Törléshez"));
-        QVERIFY(users::read(2).hasRight(0));
+        QVERIFY(users::read(dataRoot(), 2).hasRight(0));
         QVERIFY(!w.button("cmdJogModositas")->isEnabled());
     }
 
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(dialogs.last().message.text, QStringLiteral("Hibás jelszó!        \r\n\r\nEllenőrízd...\r\n"));
         QCOMPARE(QApplication::focusWidget(), w.box("txtJelszo"));
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
-        QCOMPARE(users::count(), 0);
+        QCOMPARE(users::count(dataRoot()), 0);
     }
 
     void deletingRecordTwoOfThree()
@@ -354,15 +354,15 @@ private slots:
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A Mester jelszó törlve."));
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
         QVERIFY(!w.button("cmdMesterTorles")->isEnabled());
-        QCOMPARE(users::read(1).toBytes(), user("Admin", 979).toBytes());
+        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
         w.type("txtUser", QStringLiteral("Gazda"));
         w.type("txtJelszo", QStringLiteral("55"));
         w.type("txtJelszo2", QStringLiteral("55"));
         w.click("cmdMesterRogzit");
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A Mester jelszó rögzítésre került."));
         QVERIFY(!w.button("cmdMesterRogzit")->isEnabled());
-        QCOMPARE(users::read(1).toBytes(), user("Gazda", 55).toBytes());
-        QCOMPARE(TestEnv::bytes(users::biztPath()), user("Gazda", 55).toBytes());
+        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Gazda", 55).toBytes());
+        QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), user("Gazda", 55).toBytes());
     }
 };
 

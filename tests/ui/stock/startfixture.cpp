@@ -60,28 +60,28 @@ void StartFixture::writeProducts(const QList<Product>& products)
 {
     QList<KeszletRekord> recs;
     for (const Product& p : products) recs.append(record(p));
-    QVERIFY(productfile::replaceAll(recs));
+    QVERIFY(productfile::replaceAll(dataRoot(), recs));
 }
 
 KeszletRekord StartFixture::stored(int n) const
 {
-    const std::optional<KeszletRekord> r = productfile::read(n);
+    const std::optional<KeszletRekord> r = productfile::read(dataRoot(), n).optional();
     return r.value_or(KeszletRekord{});
 }
 
-QByteArray StartFixture::productBytes() const { return TestEnv::bytes(productfile::path()); }
+QByteArray StartFixture::productBytes() const { return TestEnv::bytes(productfile::path(dataRoot())); }
 
 void StartFixture::logInUserWithoutRights(int grantedRight)
 {
     FelhasznaloRekord admin;
     admin.Nev = QStringLiteral("Admin");
     admin.Jelszo = 4321;
-    QVERIFY(users::writeMaster(admin));
+    QVERIFY(users::writeMaster(dataRoot(), admin));
     FelhasznaloRekord juli;
     juli.Nev = QStringLiteral("Juli");
     juli.Jelszo = 11;
     if (grantedRight >= 0) juli.Jogok[grantedRight] = 1;
-    QVERIFY(users::append(juli));
+    QVERIFY(users::append(dataRoot(), juli));
     loginState() = LoginState{QStringLiteral("Juli"), 2, 11};
 }
 

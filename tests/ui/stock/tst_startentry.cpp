@@ -121,7 +121,7 @@ private slots:
     void coffeeCountsAReading()
     {
         StartFixture f;
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.Kave = 1; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.Kave = 1; }));
         f.writeProducts({Product{QStringLiteral("Kávé"), 1000, 0, 1000, 1000, 0, 300}});
         f.open();
         f.clickRow(0);
@@ -177,7 +177,7 @@ private slots:
         f.clickRow(0);
         f.type("txFogyott", QStringLiteral("4"));
         f.key("txFogyott", Qt::Key_F1);
-        const QString help = programDir() + QStringLiteral("/Help/Pultavo.htm");
+        const QString help = dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm");
         QCOMPARE(f.shell.opened, QStringList{help});
         QCOMPARE(f.stored(1).Fogyas, cur(4));
         QCOMPARE(f.stored(1).Ertek, cur(1000));

@@ -72,7 +72,7 @@ void writeSheet(StartFixture& f)
 {
     f.writeProducts({Product{"Sör", 10, 0, 10, 10, 0, 350, 0, 2}, Product{"Bor", 4, 0, 4, 4, 0, 1200, 0, 1},
                      Product{"Víz", 20, 0, 2000, 2000, 0, 100, 0, 0}});
-    QVERIFY(barcodes::replaceAll({{BorCode, "Bor"}}));
+    QVERIFY(barcodes::replaceAll(dataRoot(), {{BorCode, "Bor"}}));
 }
 
 } // namespace
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(asked.buttons, Buttons::YesNo);
         QCOMPARE(codeBox, yes ? QStringLiteral("5901234123457") : QString());
         QCOMPARE(product, yes ? QStringLiteral("Sör") : QString());
-        QCOMPARE(barcodes::readAll()->size(), 1);
+        QCOMPARE(barcodes::readAll(dataRoot())->size(), 1);
     }
 };
 

@@ -56,7 +56,7 @@ QAction* action(QWidget& w, const char* name)
     return a;
 }
 
-int heightInSettings() { return readSettings().AblakMagassag; }
+int heightInSettings() { return readSettings(dataRoot()).AblakMagassag; }
 
 // The contrast ratio of two colours (1 to 21), as accessibility guides define it.
 double contrast(const QColor& a, const QColor& b)
@@ -179,7 +179,7 @@ private slots:
         action(w, "mnuCalc")->trigger();
         QCOMPARE(f.shell.calculators, 1);
         QTest::keyClick(&w, Qt::Key_F1);
-        QCOMPARE(f.shell.opened, QStringList{programDir() + QStringLiteral("/Help/Pultavo.htm")});
+        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm")});
     }
 
     // The stock sheet exported from "Egyebek": every product row with the
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QStringList, labels);
         StartFixture f;
         f.writeProducts({Product{QStringLiteral("A"), 0, 0, 0, maradvany, 0, 1, ertek}});
-        if (kiadas) QVERIFY(cashfile::append(CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), kiadas, QStringLiteral("x")}));
+        if (kiadas) QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), kiadas, QStringLiteral("x")}).failed()));
         ui::Start& w = f.open();
         const char* names[] = {"lbErtek", "lbKészletérték", "lbKiadas", "lbLeadott"};
         for (int i = 0; i < 4; ++i) {
@@ -315,7 +315,7 @@ private slots:
         // A value near the end of the range: the sum of the two cannot be computed.
         KeszletRekord rec = f.stored(2);
         rec.Ertek = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() - 10);
-        QVERIFY(productfile::write(2, rec));
+        QVERIFY(productfile::write(dataRoot(), 2, rec));
         f.open();
         QCOMPARE(f.label("lbErtek"), QStringLiteral("túl nagy"));
         QCOMPARE(f.label("lbLeadott"), QStringLiteral("túl nagy"));
@@ -336,7 +336,7 @@ private slots:
     {
         QFETCH(int, bgr);
         StartFixture f;
-        if (bgr >= 0) QVERIFY(updateSettings([bgr](BeallitasRekord& r) { r.FoAblakHatter = bgr; }));
+        if (bgr >= 0) QVERIFY(updateSettings(dataRoot(), [bgr](BeallitasRekord& r) { r.FoAblakHatter = bgr; }));
         ui::Start& w = f.open();
         QMenuBar* bar = w.menuBar();
         const QPalette p = bar->palette();
@@ -356,7 +356,7 @@ private slots:
     void settingsLook()
     {
         StartFixture f;
-        QVERIFY(updateSettings([](BeallitasRekord& r) {
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
             r.BoltNeve = QStringLiteral("  Sarok Büfé ");
             r.FoAblakHatter = 0x0000FF;   // red
             r.ArulistaSzin = 0xFF0000;    // blue
@@ -396,7 +396,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, heightTwips);
         StartFixture f;
-        QVERIFY(updateSettings([stored](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(stored); }));
+        QVERIFY(updateSettings(dataRoot(), [stored](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(stored); }));
         ui::Start& w = f.open();
         QCOMPARE(w.height(), ui::twipsToPixels(heightTwips));
     }
@@ -456,7 +456,7 @@ private slots:
         QFETCH(QString, question);
         StartFixture f;
         f.writeProducts(products);
-        QVERIFY(updateSettings([minFigyel](BeallitasRekord& r) { r.MinFigyel = std::int16_t(minFigyel); }));
+        QVERIFY(updateSettings(dataRoot(), [minFigyel](BeallitasRekord& r) { r.MinFigyel = std::int16_t(minFigyel); }));
         if (!question.isEmpty()) f.dialogs.expectMessage(Answer::No);
         f.open();
         if (question.isEmpty()) {
@@ -474,7 +474,7 @@ private slots:
     {
         StartFixture f;
         f.writeProducts(ThreeProducts);
-        QVERIFY(updateSettings([](BeallitasRekord& r) { r.MinFigyel = 1; }));
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 1; }));
         f.dialogs.expectMessage(Answer::Yes);
         QString opened;
         onNextModal([&opened](QWidget* modal) {
@@ -494,7 +494,7 @@ private slots:
         ui::Start& w = f.open();
         onNextModal([](QWidget* modal) {
             // Meanwhile the file changes; the main window shows it once the list closes.
-            QVERIFY(productfile::append(record(Product{QStringLiteral("Új")})));
+            QVERIFY(productfile::append(dataRoot(), record(Product{QStringLiteral("Új")})));
             modal->close();
         });
         action(w, "mnuMinKeszletek")->trigger();
@@ -564,20 +564,26 @@ private slots:
         other.Egysegar = cur(70);
         const KeszletRekord dio = record(Product{QStringLiteral("Dió"), 1, 0, 1, 1, 0, 900, 0, 0});
         switch (change) {
-        case 0: QVERIFY(productfile::write(2, other)); break;
+        case 0: QVERIFY(productfile::write(dataRoot(), 2, other)); break;
         case 1: {
             KeszletRekord renamed = f.stored(1);
             renamed.Megnevezes = QStringLiteral("Zab");
-            QVERIFY(productfile::write(1, renamed));
+            QVERIFY(productfile::write(dataRoot(), 1, renamed));
             break;
         }
-        case 2: QVERIFY(productfile::remove(2)); break;
-        case 3: QVERIFY(productfile::insertBefore(2, dio)); break;
-        case 4: QVERIFY(productfile::append(dio)); break;
+        case 2: QVERIFY(productfile::remove(dataRoot(), 2)); break;
+        case 3: {
+            // As the new-product window stores one: the file replaced with the row put in.
+            QList<KeszletRekord> products = productfile::readAll(dataRoot());
+            products.insert(1, dio);
+            QVERIFY(productfile::replaceAll(dataRoot(), products));
+            break;
+        }
+        case 4: QVERIFY(productfile::append(dataRoot(), dio)); break;
         }
         w.beolvas();
 
-        const QList<KeszletRekord> fresh = productfile::readAll();
+        const QList<KeszletRekord> fresh = productfile::readAll(dataRoot());
         QTEST(namesShown(f), "names");
         QCOMPARE(f.list()->model()->rowCount(), fresh.size());
         for (int row = 0; row < fresh.size(); ++row) {
@@ -638,7 +644,7 @@ private slots:
             QVERIFY(w.holdsProduct());
             return;
         }
-        QCOMPARE(productfile::count(), 2);
+        QCOMPARE(productfile::count(dataRoot()), 2);
         QCOMPARE(f.stored(1).Megnevezes, QStringLiteral("Cukor"));
         QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Bor"));
         QVERIFY(!QFile::exists(QDir(f.env.workingDir()).filePath(QStringLiteral("keszletx.dat"))));
@@ -747,7 +753,7 @@ private slots:
         QCOMPARE(shownWhileOpen, QStringList({"Cukor", "Dió", "Alma", "Bor"}));
         QCOMPARE(countWhileOpen, QStringLiteral("4"));
         QVERIFY(!heldWhileOpen);
-        QCOMPARE(productfile::count(), 4);
+        QCOMPARE(productfile::count(dataRoot()), 4);
         QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Dió"));
         QCOMPARE(namesShown(f), QStringList({"Cukor", "Dió", "Alma", "Bor"}));
         QCOMPARE(w.kijeloltTetel(), 2);
@@ -780,9 +786,9 @@ private slots:
         f.writeProducts({Product{QStringLiteral("A"), 0, 2, 2, 1, 1, 6000, 6000},
                          Product{QStringLiteral("B"), 0, 0, 0, 0, 0, 0, 4000}});
         CashEntry e{QStringLiteral("2026.03.05"), 1500, QStringLiteral("jég")};
-        QVERIFY(cashfile::append(CashBook::Kiadasok, e));
+        QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, e).failed()));
         e.Osszeg = 2500;
-        QVERIFY(cashfile::append(CashBook::Kiadasok, e));
+        QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, e).failed()));
         f.open();
         QCOMPARE(f.label("lbTetelNo"), QStringLiteral("2"));
         QCOMPARE(f.label("lbVetelezesDb"), QStringLiteral("1"));
