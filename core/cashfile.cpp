@@ -59,24 +59,13 @@ RecordFile rawFile(const DataRoot& root, CashBook book)
     return RecordFile(cashfile::path(root, book), cashfile::recordLength(book));
 }
 
-// Writes record n; when that fails, the record's old bytes are put back (or,
-// for an append, the file is cut back to its old length), so that a write
-// torn or left unsynced does not stay behind a reported failure.
+// Writes record n; a failed write is taken back by the record file, so
+// that a torn or unsynced write does not stay behind a reported failure.
 Hiba writeRestoring(const RecordFile& file, int n, const QByteArray& bytes)
 {
-    const QString& path = file.path();
     if (const FileStatus opened = file.open(); !opened) return fileHiba(opened.error());
-    const qint64 oldSize = QFileInfo(path).size();
-    const auto old = file.read(n);
     const FileStatus written = file.write(n, bytes);
-    if (written) return {};
-    if (old) {
-        const auto now = file.read(n);
-        if (!now || *now != *old) (void)writeInPlace(path, qint64(n - 1) * file.recordLength(), *old);
-    } else if (QFileInfo(path).size() != oldSize) {
-        if (fileOps().truncate(path, oldSize)) (void)fileOps().syncFile(path);
-    }
-    return fileHiba(written.error());
+    return written ? Hiba{} : fileHiba(written.error());
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour, whatever

@@ -138,10 +138,14 @@ Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<
 Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
 Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
 
+// How long a command waits for another program to let go of the system folder.
+constexpr int SystemLockWait = 2000;
+
 // The start-up recovery: every journal of the system carried out, then the
-// staged files of changes that never reached their journal removed (in the
-// working, program and system folders and the year folders of the
-// closings). False when a journal could not be read or carried out: its
+// staged and work files of changes that never reached their journal or
+// their rename removed (in the working, program and system folders and the
+// year folders of the closings). The master password's journal and the
+// system folder are left alone while another program holds that folder. False when a journal could not be read or carried out: its
 // files are left for the next start.
 bool recoverAll(const DataRoot& root, Failure* failure = nullptr);
 

@@ -69,9 +69,17 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     if (request.valueStale) return refuse(request, {Box::Egysar, Fault::TooLarge});
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
-    if (!productfile::write(dataRoot(), request.kijeloltTetel, *built.record))
+    if (const FileStatus saved = productfile::write(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
+        // A write that could not be taken back may be on the disk: a retry
+        // would then count an intake twice.
+        if (saved.error().mayHaveTakenEffect)
+            return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
+                                       + saved.error().text() + Crlf
+                                       + QStringLiteral("Az új adatok ennek ellenére tárolódhattak: nézd meg "
+                                                        "a sort, mielőtt újra rögzíted!"));
         return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
                                    + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
+    }
     EntryResult r;
     r.boxes = cleared(request.boxes);
     r.written = built.record;

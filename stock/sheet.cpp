@@ -1,6 +1,7 @@
 #include "sheet.h"
 
 #include "core/cashfile.h"
+#include "core/dialogs.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/productfile.h"
@@ -9,6 +10,7 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 namespace pultavo::sheet {
@@ -182,7 +184,18 @@ bool showsSales(const QString& ertekLabel)
 
 Sheet load()
 {
-    return build(productfile::readAll(dataRoot()), cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+    // A product file too large to be one is named to the worker; an
+    // otherwise unreadable one shows what could be read, as before.
+    const auto exact = productfile::readAllExact(dataRoot());
+    if (!exact && exact.error().code == EFBIG) {
+        dialogs().message(QStringLiteral("A készlet nem olvasható be!") + Crlf + exact.error().text() + Crlf + Crlf
+                              + QStringLiteral("A program ezt a fájlt nem módosítja; állítsd vissza egy mentésből!")
+                              + Crlf,
+                          QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
+        return build({}, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+    }
+    return build(exact ? *exact : productfile::readAll(dataRoot()),
+                 cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 void sortRows(QList<Row>& rows, int column)

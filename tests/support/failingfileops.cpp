@@ -154,14 +154,17 @@ FileStatus FailingFileOps::remove(const QString& path)
     return done;
 }
 
-// Folders are taken as durable once made: the closing syncs the parent of a
-// new year folder, and nothing here models losing one.
+// A folder that was not there is new until a sync of its parent.
 FileStatus FailingFileOps::makeDir(const QString& path)
 {
     const auto mode = change(QStringLiteral("makeDir"), path, QStringLiteral("makeDir ") + path);
     if (mode == Mode::DieTorn) die();
     if (mode == Mode::Fail) return failure(FileError::Operation::MakeDir, path);
+    QStringList missing;
+    for (QString level = clean(path); !QFileInfo(level).isDir() && folderOf(level) != level; level = folderOf(level))
+        missing.append(level);
     const FileStatus done = real_.makeDir(path);
+    if (done) newFolders_.append(missing);
     if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::MakeDir, path);
     return done;
 }
@@ -197,6 +200,7 @@ void FailingFileOps::afterSyncFile(const QString& path)
 void FailingFileOps::afterSyncDir(const QString& dir)
 {
     const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    newFolders_.removeIf([&folder](const QString& made) { return folderOf(made) == folder; });
     for (const QString& name : std::as_const(tracked_)) {
         if (folderOf(name) != folder) continue;
         if (live_.contains(name)) durable_.insert(name, live_.value(name));
@@ -228,6 +232,9 @@ void FailingFileOps::cutPower()
             QFile::remove(name);
         }
     }
+    // A folder whose entry never reached the disk is gone with all it held.
+    for (const QString& folder : std::as_const(newFolders_))
+        QDir(folder).removeRecursively();
 }
 
 } // namespace pultavo::test

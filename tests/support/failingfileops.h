@@ -5,7 +5,8 @@
 // read, or the end of the process (optionally after half a write, a torn
 // write). In power-loss mode the end of the process is a power cut: what no
 // sync had made durable yet is thrown away first (writes not covered by a
-// file sync; creations, renames and removals not covered by a folder sync),
+// file sync; creations, renames and removals not covered by a folder sync;
+// a new folder, with all it holds, until its parent is synced),
 // as LevelDB's fault-injection environment does. Installs itself while alive.
 
 #include "core/fileops.h"
@@ -102,6 +103,7 @@ private:
     QHash<QString, int> durable_;         // name -> file, as it survives a power cut
     QHash<int, QByteArray> durableData_;  // file -> contents at its last sync
     QList<QString> tracked_;
+    QStringList newFolders_;              // made by makeDir, their entries not yet durable
     int nextFile_ = 1;
 };
 
