@@ -6,6 +6,7 @@
 
 #include "closingfiles.h"
 #include "closingrun.h"
+#include "archivedelete.h"
 #include "closingsheet.h"
 #include "access/access.h"
 #include "core/clock.h"
@@ -185,9 +186,21 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     return result;
 }
 
+// A year's deletion that a dying run left half done is finished, and the
+// user told, so that no closing of it reappears unexplained.
+static void reportFinishedYearDeletions()
+{
+    for (const QString& year : archive::finishYearDeletions(dataRoot()))
+        dialogs().message(QStringLiteral("A(z) ") + year
+                              + QStringLiteral(". év zárásainak törlése egy korábbi futáskor félbemaradt;")
+                              + Crlf + QStringLiteral("a program most befejezte.") + Crlf,
+                          archive::deleteTitle(), Buttons::Ok, Icon::Information);
+}
+
 bool recoverAtStart()
 {
     journal::Failure failure;
+    reportFinishedYearDeletions();
     if (journal::recoverAll(dataRoot(), &failure)) return true;
     dialogs().message(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
                                      "befejezése nem sikerült.")

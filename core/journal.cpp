@@ -415,9 +415,12 @@ Journal closingJournal(const DataRoot& root) { return Journal(root, root.inWorki
 
 Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("jelszo.naplo"))); }
 
+Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
+
 bool recoverAll(const DataRoot& root, Failure* failure)
 {
-    if (!closingJournal(root).recover(failure)) return false;
+    for (const Journal& journal : {closingJournal(root), productJournal(root)})
+        if (!journal.recover(failure)) return false;
     // The master password's journal changes the system folder too. When
     // another program holds that folder, its change and this journal wait
     // for the next start (or the next store of the master password).

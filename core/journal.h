@@ -137,6 +137,7 @@ Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<
 // The journals of the system.
 Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
 Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
+Journal productJournal(const DataRoot& root); // termek.naplo in the working directory
 
 // How long a command waits for another program to let go of the system folder.
 constexpr int SystemLockWait = 2000;

@@ -1,6 +1,9 @@
 #include "productfile.h"
 
+#include "journal.h"
 #include "recordfile.h"
+
+#include <QFileInfo>
 
 namespace pultavo::productfile {
 
@@ -38,6 +41,31 @@ FileStatus remove(const DataRoot& root, int r)
 
 FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs) { return file(root).replaceAll(recs); }
 
+FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
+{
+    const journal::Journal products = journal::productJournal(root);
+    // A change left by a dying run is finished first; its journal must not
+    // be overwritten by this one.
+    if (journal::Failure failure; !products.recover(&failure)) return failure;
+    const QString sheet = path(root), unitList = units::path(root);
+    EgysegRekord unit;
+    unit.Egyseg = newUnit;
+    // The unit goes after the list's whole records; the product file's
+    // rename comes last, as the journal's mark that all is done.
+    const QFileInfo units(unitList);
+    const qint64 size = units.exists() ? units.size() : 0;
+    using journal::Step;
+    const QList<Step> steps{{Step::Append, journal::stagedPath(unitList), unitList, {}, size - size % EgysegRekord::Size},
+                            {Step::Replace, journal::stagedPath(sheet), sheet, {}, 0}};
+    const QList<journal::Staged> staged{{unitList, unit.toBytes(), {}},
+                                        {sheet, TypedRecordFile<KeszletRekord>::image(recs), {}}};
+    const journal::Outcome done = journal::change(products, staged, steps);
+    if (done.status == journal::Outcome::Completed) return {};
+    FileError error = done.failure;
+    error.mayHaveTakenEffect = done.status == journal::Outcome::NotFinished;
+    return error;
+}
+
 } // namespace pultavo::productfile
 
 namespace pultavo::intakelog {
@@ -53,11 +81,10 @@ QList<VetelezesRekord> readAll(const DataRoot& root) { return TypedRecordFile<Ve
 namespace pultavo::units {
 
 namespace {
-TypedRecordFile<EgysegRekord> file(const DataRoot& root)
-{
-    return TypedRecordFile<EgysegRekord>(root.inWorkingDir(QString::fromLatin1(files::Egysegek)));
-}
+TypedRecordFile<EgysegRekord> file(const DataRoot& root) { return TypedRecordFile<EgysegRekord>(path(root)); }
 } // namespace
+
+QString path(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(files::Egysegek)); }
 
 QStringList readAll(const DataRoot& root)
 {

@@ -25,6 +25,11 @@ FileStatus append(const DataRoot& root, const KeszletRekord& rec);
 FileStatus remove(const DataRoot& root, int r);
 // Replaces the whole file with these records.
 FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs);
+// Replaces the whole file and appends `newUnit` to the unit list in one
+// change (the journal termek.naplo): whatever fails, or wherever the process
+// dies, both are stored or neither is. A failure whose journal stays (the
+// next start finishes it) has mayHaveTakenEffect set.
+FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit);
 
 } // namespace pultavo::productfile
 
@@ -38,6 +43,7 @@ QList<VetelezesRekord> readAll(const DataRoot& root);
 
 namespace pultavo::units {
 
+QString path(const DataRoot& root);
 // Egysegek.dat: unit names in file order (trimmed).
 QStringList readAll(const DataRoot& root);
 FileStatus append(const DataRoot& root, const QString& unit);

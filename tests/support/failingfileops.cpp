@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace pultavo::test {
@@ -46,6 +47,22 @@ void FailingFileOps::failAt(int n, Mode mode)
         if (n == 0 || call.isRead() != readMode || call.number != n) return std::nullopt;
         return mode;
     });
+}
+
+int FailingFileOps::runDying(int n, Mode mode, bool powerLoss, const std::function<bool()>& command)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        FailingFileOps ops(n, mode);
+        ops.setPowerLoss(powerLoss);
+        const bool ok = command();
+        if (powerLoss) ops.cutPower();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 void FailingFileOps::die()

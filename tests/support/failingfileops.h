@@ -65,6 +65,14 @@ public:
     // The exit code of a process ended by a Die mode.
     static constexpr int DiedExitCode = 86;
 
+    // Runs a command in a child process whose Nth change goes wrong in a Die
+    // mode (a power cut with powerLoss); a run that ends is followed by a
+    // power cut too, which must find everything it reported durable. The
+    // child's exit code: 0 when the command reported success, 1 when it
+    // reported failure, DiedExitCode when it died; -1 when the child could
+    // not run or ended otherwise.
+    static int runDying(int n, Mode mode, bool powerLoss, const std::function<bool()>& command);
+
     FileResult<QByteArray> read(const QString& path, qint64 offset, qint64 length) override;
     FileStatus writeAt(const QString& path, qint64 offset, const QByteArray& data,
                        QFileDevice::Permissions permissions) override;
