@@ -417,6 +417,15 @@ Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgra
 
 Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
 
+FileStatus finishPendingClosing(const DataRoot& root)
+{
+    const Journal closing = closingJournal(root);
+    if (!closing.exists()) return {};
+    Failure failure;
+    if (closing.recover(&failure)) return {};
+    return failure;
+}
+
 bool recoverAll(const DataRoot& root, Failure* failure)
 {
     for (const Journal& journal : {closingJournal(root), productJournal(root)})

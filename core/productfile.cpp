@@ -21,15 +21,26 @@ FileResult<QList<KeszletRekord>> readAllExact(const DataRoot& root) { return fil
 
 FileResult<KeszletRekord> read(const DataRoot& root, int n) { return file(root).read(n); }
 
-FileStatus write(const DataRoot& root, int n, const KeszletRekord& rec) { return file(root).write(n, rec); }
+// A closing left half done by a failing run is finished before the product
+// file changes again (see journal::finishPendingClosing).
+FileStatus write(const DataRoot& root, int n, const KeszletRekord& rec)
+{
+    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    return file(root).write(n, rec);
+}
 
-FileStatus append(const DataRoot& root, const KeszletRekord& rec) { return file(root).append(rec); }
+FileStatus append(const DataRoot& root, const KeszletRekord& rec)
+{
+    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    return file(root).append(rec);
+}
 
 // The survivors go into a fresh keszletx.dat (the product file's work file),
 // which then takes the place of keszlet.dat in one rename: there is no
 // moment without a product file.
 FileStatus remove(const DataRoot& root, int r)
 {
+    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
     auto read = readAllExact(root);
     if (!read) return read.error();
     QList<KeszletRekord> recs = std::move(*read);
@@ -39,10 +50,15 @@ FileStatus remove(const DataRoot& root, int r)
     return replaceAll(root, recs);
 }
 
-FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs) { return file(root).replaceAll(recs); }
+FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs)
+{
+    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    return file(root).replaceAll(recs);
+}
 
 FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
 {
+    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
     const journal::Journal products = journal::productJournal(root);
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/fileops.h"
 #include "core/hibauzenet.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/paths.h"
@@ -74,6 +75,12 @@ bool torles()
     const QString question = QStringLiteral("Biztos törölhető az adatállomány?") + Crlf + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
+    // A closing left half done appends to the log: it is finished first, so
+    // that its entries go with the rest rather than come back afterwards.
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot()); !pending) {
+        hibaUzenet(fileHiba(pending.error()));
+        return false;
+    }
     const QString file = path();
     if (!QFileInfo::exists(file)) return true;
     const FileStatus removed = removeFile(file);

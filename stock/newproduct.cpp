@@ -1,6 +1,7 @@
 #include "newproduct.h"
 
 #include "core/clock.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/productfile.h"
@@ -113,6 +114,12 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     }
     Numbers numbers = std::get<Numbers>(checked);
 
+    // A closing left half done is finished before the products are read:
+    // the file written back holds its rolled rows, never older ones.
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot()); !pending) {
+        out.notice = notStored(pending.error().text());
+        return out;
+    }
     // The file is rewritten from what was read: a read that fell short must
     // not cost the products it missed.
     auto read = productfile::readAllExact(dataRoot());

@@ -2,6 +2,7 @@
 
 #include "access/access.h"
 #include "core/dialogs.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/productfile.h"
 
@@ -90,6 +91,13 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
 
 std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
+    // A closing left half done is finished before the row is read: the row
+    // then saved is the rolled one, never an older one written over it.
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot()); !pending) {
+        showError(QStringLiteral("Egy korábbi zárás még nem fejeződött be, így a tétel nem rögzíthető!") + Crlf
+                  + pending.error().text());
+        return std::nullopt;
+    }
     const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel);
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;

@@ -9,6 +9,7 @@
 #include "support/testenv.h"
 #include "core/journal.h"
 #include "closing/dailyclosing.h"
+#include "core/cashfile.h"
 #include "core/fileops.h"
 #include "core/paths.h"
 #include "core/productfile.h"
@@ -162,6 +163,8 @@ private slots:
     void closingThatCannotStartIsTakenBack();
     void expensesRecordedMeanwhileSurvive_data();
     void expensesRecordedMeanwhileSurvive();
+    void aCommandFinishesTheClosingBeforeItsChange_data();
+    void aCommandFinishesTheClosingBeforeItsChange();
     void processDiesDuringRecovery_data();
     void processDiesDuringRecovery();
     void unreadableSheetIsNotClosed();
@@ -420,6 +423,40 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == expected, qPrintable(now.describe()));
     QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("stopped before the removal") << QStringLiteral("log");
+    QTest::newRow("stopped after the removal") << QStringLiteral("closing file");
+}
+
+// A closing recorded but not finished, then an expense recorded through the
+// cash book in the same run: the closing is finished first, so the closed
+// day's expenses go and the new one stays, alone.
+void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
+{
+    QFETCH(QString, fault);
+    TestEnv env;
+    seedTypicalDay();
+    {
+        FailingFileOps failing(faultNamed(fault));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+    }
+    const CashEntry expense{QStringLiteral("2026.03.06"), 700, QStringLiteral("jég")};
+    QVERIFY(!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
+    QVERIFY(!journal::closingJournal(dataRoot()).exists());
+
+    QVERIFY(journal::recoverAll(dataRoot()));
+    const cashfile::Entries left = cashfile::readAll(dataRoot(), CashBook::Kiadasok);
+    QCOMPARE(left.entries.size(), 1);
+    QCOMPARE(left.entries.first().Osszeg, 700);
+    ClosingFiles expected = clean_.after;
+    expected.kiadasok = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
 }
 
 void TestClosingFaults::processDiesDuringRecovery_data()
