@@ -1,6 +1,7 @@
 #include "cashfile.h"
 
 #include "fileops.h"
+#include "journal.h"
 #include "numtext.h"
 #include "paths.h"
 #include "recordfile.h"

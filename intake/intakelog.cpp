@@ -64,7 +64,7 @@ Loaded load()
     const TypedRecordFile<VetelezesRekord> file(path());
     const auto records = file.readAllExact();
     if (!records) {
-        hibaUzenet(fileHiba(records.error()));
+        if (!reportTooLarge(records.error())) hibaUzenet(fileHiba(records.error()));
         return {{}, false};
     }
     return {buildRows(*records), true};

@@ -1,7 +1,7 @@
 #include "sheet.h"
 
 #include "core/cashfile.h"
-#include "core/dialogs.h"
+#include "core/hibauzenet.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/productfile.h"
@@ -10,7 +10,6 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 
 namespace pultavo::sheet {
@@ -187,13 +186,7 @@ Sheet load()
     // A product file too large to be one is named to the worker; an
     // otherwise unreadable one shows what could be read, as before.
     const auto exact = productfile::readAllExact(dataRoot());
-    if (!exact && exact.error().code == EFBIG) {
-        dialogs().message(QStringLiteral("A készlet nem olvasható be!") + Crlf + exact.error().text() + Crlf + Crlf
-                              + QStringLiteral("A program ezt a fájlt nem módosítja; állítsd vissza egy mentésből!")
-                              + Crlf,
-                          QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
-        return build({}, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
-    }
+    if (!exact && reportTooLarge(exact.error())) return build({}, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
     return build(exact ? *exact : productfile::readAll(dataRoot()),
                  cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }

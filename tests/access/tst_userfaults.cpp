@@ -25,11 +25,13 @@ const QString MayBeStored = QStringLiteral("A változás ennek ellenére tárol�
 
 enum class Change { Add, Rights };
 
-// Runs the change through its command; true when it reports success.
-bool run(Change change, ScriptedDialogs& dialogs)
+// Runs the change through its command, its failure message expected when
+// `failing`; true when it reports success.
+bool run(Change change, ScriptedDialogs& dialogs, bool failing)
 {
+    if (change == Change::Rights) dialogs.expectPassword(QStringLiteral("4321"));
+    if (failing) dialogs.expectMessage(Answer::Ok);
     if (change == Change::Add) return setup::addUser({"Cili", "55", "55"}, SomeRights).stored;
-    dialogs.expectPassword(QStringLiteral("4321"));
     return setup::changeRights(2, SomeRights);
 }
 
@@ -80,8 +82,7 @@ private slots:
                 return std::nullopt;
             });
             ScriptedDialogs dialogs;
-            dialogs.expectMessage(Answer::Ok);
-            QVERIFY(!run(change, dialogs));
+            QVERIFY(!run(change, dialogs, true));
             QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
             text = dialogs.last().message.text;
         }
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(TestEnv::bytes(usersPath()), before);
         // Nothing of the failed try stands in the way of the next.
         ScriptedDialogs dialogs;
-        QVERIFY(run(change, dialogs));
+        QVERIFY(run(change, dialogs, false));
         QCOMPARE(users::readAll(dataRoot()).size(), change == Change::Add ? 4 : 3);
     }
 
