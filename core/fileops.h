@@ -65,12 +65,8 @@ public:
     const T& operator*() const { return *value_; }
     T* operator->() { return &*value_; }
     const T* operator->() const { return &*value_; }
-    T& value() { return value_.value(); }
-    const T& value() const { return value_.value(); }
     T value_or(T fallback) const { return value_ ? *value_ : std::move(fallback); }
-    // The value alone, for a caller that shows nothing of a failure.
     const std::optional<T>& optional() const { return value_; }
-    operator std::optional<T>() const { return value_; }
     // Only for a failed result.
     const FileError& error() const { return *error_; }
     FileStatus status() const { return error_ ? FileStatus(*error_) : FileStatus(); }

@@ -98,7 +98,7 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
                   + pending.error().text());
         return std::nullopt;
     }
-    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel).optional();
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;
 }
@@ -108,7 +108,7 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 std::optional<Boxes> chooseRow(int recNo)
 {
     if (recNo <= 0) return std::nullopt;
-    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo);
+    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo).optional();
     if (!stored) return std::nullopt;
     return boxesFrom(*stored);
 }

@@ -578,7 +578,7 @@ void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
     TestEnv::writeBytes(staged, QByteArray("a staged closing"));
     TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(),
-                        journal::serialize({{Step::Create, staged, csaposClosingFile(), {}}}));
+                        journal::serialize(dataRoot(), {{Step::Create, staged, csaposClosingFile(), {}}}).value());
 
     QVERIFY(journal::recoverAll(dataRoot()));
 
@@ -600,7 +600,7 @@ void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
         {Step::Replace, journal::stagedPath(productfile::path(dataRoot())), productfile::path(dataRoot()), {}},
         {Step::Remove, {}, expenses, journal::digestOf(TestEnv::bytes(expenses))},
         {Step::Create, journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
-    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(), journal::serialize(steps));
+    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(), journal::serialize(dataRoot(), steps).value());
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     QVERIFY(before.kiadasok.has_value());
 
@@ -822,7 +822,7 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
         journal::Failure failure;
         QVERIFY(!journal::recoverAll(dataRoot(), &failure));
         QCOMPARE(failure.file, intakelog::path(dataRoot()));
-        QCOMPARE(failure.reason, reason);
+        QCOMPARE(failure.reason(), reason);
     }
     QVERIFY(journal::recoverAll(dataRoot()));
     ClosingFiles expected = clean_.after;

@@ -56,10 +56,10 @@ private slots:
     void readAndWriteRowByNumber()
     {
         givenProducts({"A", "B", "C"});
-        QCOMPARE(productfile::read(dataRoot(), 2).value().toBytes(), product("B").toBytes());
+        QCOMPARE(productfile::read(dataRoot(), 2).optional().value().toBytes(), product("B").toBytes());
         QVERIFY(productfile::write(dataRoot(), 2, product("X")));
         QCOMPARE(productNames(), QStringList({"A", "X", "C"}));
-        QCOMPARE(productfile::read(dataRoot(), 2).value().toBytes(), product("X").toBytes());
+        QCOMPARE(productfile::read(dataRoot(), 2).optional().value().toBytes(), product("X").toBytes());
     }
 
     void readBeyondTheEndGivesNothing_data()

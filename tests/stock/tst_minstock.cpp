@@ -41,7 +41,7 @@ void TestMinStock::membership()
     TestEnv env;
     writeProducts({product("Sör", maradvany, minimum)});
 
-    QCOMPARE(minstock::isShort(productfile::read(dataRoot(), 1).value()), listed);
+    QCOMPARE(minstock::isShort(productfile::read(dataRoot(), 1).optional().value()), listed);
     QCOMPARE(minstock::rows().size(), listed ? 1 : 0);
     QCOMPARE(minstock::shortCount(), listed ? 1 : 0);
 }

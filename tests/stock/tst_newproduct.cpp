@@ -164,7 +164,7 @@ void TestNewProduct::firstProductIntoEmptyFile()
     QCOMPARE(out.target, 1);
     QCOMPARE(out.kijeloltTetel, 1);
     QCOMPARE(productfile::count(dataRoot()), 1);
-    const KeszletRekord rec = productfile::read(dataRoot(), 1).value();
+    const KeszletRekord rec = productfile::read(dataRoot(), 1).optional().value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Csapolt sör"));
     QCOMPARE(rec.Egyseg, QStringLiteral("korsó"));
     QCOMPARE(rec.NyitoKeszlet.raw(), 0);

@@ -22,10 +22,18 @@
 
 #include <memory>
 
+#include <cerrno>
+
 using namespace pultavo;
 using namespace pultavo::test;
 
 namespace {
+
+// A failure as the disk would give it.
+FileError diskError(FileError::Operation operation, const QString& path)
+{
+    return FileError{operation, path, EIO, QString()};
+}
 
 // A file layer on which no rename succeeds: the closing never reaches its
 // journal, so it fails with every file as it was.
@@ -33,32 +41,34 @@ class NoRenames : public FileOps {
 public:
     NoRenames() { setFileOps(this); }
     ~NoRenames() override { setFileOps(nullptr); }
-    bool rename(const QString&, const QString&) override { return false; }
+    FileStatus rename(const QString&, const QString& to) override { return diskError(FileError::Operation::Rename, to); }
 };
 
 // A file layer that breaks for good right after the closing put the rolled
 // sheet in place: the closing is recorded but cannot be finished.
 class BreaksAfterSheetIsRolled : public FileOps {
 public:
+    using Op = FileError::Operation;
     BreaksAfterSheetIsRolled() { setFileOps(this); }
     ~BreaksAfterSheetIsRolled() override { setFileOps(nullptr); }
-    bool writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
+    FileStatus writeAt(const QString& p, qint64 o, const QByteArray& d, QFileDevice::Permissions m) override
     {
-        return !broken_ && FileOps::writeAt(p, o, d, m);
+        return broken_ ? diskError(Op::Write, p) : FileOps::writeAt(p, o, d, m);
     }
-    bool truncate(const QString& p, qint64 l, QFileDevice::Permissions m) override
+    FileStatus truncate(const QString& p, qint64 l, QFileDevice::Permissions m) override
     {
-        return !broken_ && FileOps::truncate(p, l, m);
+        return broken_ ? diskError(Op::Truncate, p) : FileOps::truncate(p, l, m);
     }
-    bool syncFile(const QString& p) override { return !broken_ && FileOps::syncFile(p); }
-    bool syncDir(const QString& d) override { return !broken_ && FileOps::syncDir(d); }
-    bool remove(const QString& p) override { return !broken_ && FileOps::remove(p); }
-    bool makeDir(const QString& p) override { return !broken_ && FileOps::makeDir(p); }
-    bool rename(const QString& from, const QString& to) override
+    FileStatus syncFile(const QString& p) override { return broken_ ? diskError(Op::Sync, p) : FileOps::syncFile(p); }
+    FileStatus syncDir(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncDir(d); }
+    FileStatus remove(const QString& p) override { return broken_ ? diskError(Op::Remove, p) : FileOps::remove(p); }
+    FileStatus makeDir(const QString& p) override { return broken_ ? diskError(Op::MakeDir, p) : FileOps::makeDir(p); }
+    FileStatus rename(const QString& from, const QString& to) override
     {
-        if (broken_ || !FileOps::rename(from, to)) return false;
+        if (broken_) return diskError(Op::Rename, to);
+        if (FileStatus renamed = FileOps::rename(from, to); !renamed) return renamed;
         broken_ = to == productfile::path(dataRoot());
-        return true;
+        return {};
     }
 
 private:

@@ -236,7 +236,7 @@ void TestUjAruWindow::firstProduct()
     w.click("cmdFelvitel");
 
     QCOMPARE(productfile::count(dataRoot()), 1);
-    const KeszletRekord rec = productfile::read(dataRoot(), 1).value();
+    const KeszletRekord rec = productfile::read(dataRoot(), 1).optional().value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Szóda"));
     QCOMPARE(rec.Egyseg, QStringLiteral("Db"));
     QCOMPARE(rec.NyitoKeszlet.raw(), 0);
@@ -362,7 +362,7 @@ void TestUjAruWindow::unitTypedKeepsItsCase()
     QCOMPARE(w.get<QComboBox>("cmbEgyseg")->currentText(), typed);
     w.fill("Szóda", "24", "80");
     w.click("cmdFelvitel");
-    QCOMPARE(productfile::read(dataRoot(), 1).value().Egyseg, typed);
+    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Egyseg, typed);
     QCOMPARE(units::readAll(dataRoot()), (QStringList{"liter", "db", typed}));
 }
 
@@ -406,7 +406,7 @@ void TestUjAruWindow::enterWalksToRogzites()
     QCOMPARE(productfile::count(dataRoot()), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(productfile::count(dataRoot()), 1);
-    QCOMPARE(productfile::read(dataRoot(), 1).value().Minimum, cur(6));
+    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Minimum, cur(6));
     QCOMPARE(focusName(), QStringLiteral("txMegnevezes"));
     QVERIFY(dialogs.asked().isEmpty());
 }

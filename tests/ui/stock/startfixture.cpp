@@ -65,7 +65,7 @@ void StartFixture::writeProducts(const QList<Product>& products)
 
 KeszletRekord StartFixture::stored(int n) const
 {
-    const std::optional<KeszletRekord> r = productfile::read(dataRoot(), n);
+    const std::optional<KeszletRekord> r = productfile::read(dataRoot(), n).optional();
     return r.value_or(KeszletRekord{});
 }
 
