@@ -209,6 +209,57 @@ private slots:
         QVERIFY(sawAfter);
     }
 
+    // A read that fails or falls short while the master password is
+    // changed (users.dat, biztfile.dat) changes nothing, and says so.
+    void failingReadChangesNothing_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::newRow("store, read error") << Command::Store << FailingFileOps::Mode::ReadError;
+        QTest::newRow("store, short read") << Command::Store << FailingFileOps::Mode::ShortRead;
+        QTest::newRow("reset, read error") << Command::Reset << FailingFileOps::Mode::ReadError;
+        QTest::newRow("reset, short read") << Command::Reset << FailingFileOps::Mode::ShortRead;
+    }
+    void failingReadChangesNothing()
+    {
+        QFETCH(Command, command);
+        QFETCH(FailingFileOps::Mode, mode);
+        bool sawFailure = false;
+        for (int n = 1;; ++n) {
+            TestEnv env;
+            seed(command);
+            const PasswordFiles before = capture();
+            bool done = false;
+            int reads = 0;
+            QString text;
+            {
+                // The reads of the password files (the prompt's among them).
+                int counted = 0;
+                FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                    if (!call.isRead() || !call.path.endsWith(QLatin1String(".dat"))) return std::nullopt;
+                    return ++counted == n ? std::optional(mode) : std::nullopt;
+                });
+                ScriptedDialogs dialogs;
+                done = run(command, dialogs);
+                dialogs.clear();
+                reads = counted;
+                text = dialogs.asked().isEmpty() ? QString() : dialogs.last().message.text;
+            }
+            if (reads < n) {
+                QVERIFY(done);
+                break;
+            }
+            const QString where = QStringLiteral("read %1: %2").arg(n).arg(describe(capture()));
+            if (!done) {
+                sawFailure = true;
+                QVERIFY2(capture() == before, qPrintable(where));
+                QVERIFY2(!text.isEmpty(), qPrintable(where + QStringLiteral(": not told")));
+            }
+            QVERIFY2(!journal::masterJournal(dataRoot()).exists(), qPrintable(where));
+        }
+        QVERIFY(sawFailure);
+    }
+
     // The first store makes the system folder. A power cut right after the
     // store reported success must find the folder, with the safety copy in
     // it, as users.dat finds its new master.

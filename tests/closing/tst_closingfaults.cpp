@@ -367,12 +367,21 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     seedTypicalDay();
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     FaultyRun run;
+    QStringList ops;
     {
         FailingFileOps failing(faultNamed(fault));
         run = closeDayAcknowledgingFailure();
+        ops = failing.log();
     }
     QVERIFY(!run.result.zarasKesz);
     QVERIFY(!run.result.sheetChanged);
+    // The journal's removal is durable before its staged files go: a power
+    // cut in between must not bring back a journal missing its files.
+    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const int removed = positionOf(ops, QStringLiteral("remove ") + journalPath);
+    const int durable = int(ops.indexOf(QStringLiteral("syncDir ") + dataRoot().workingDir(), removed));
+    const int stagedGone = positionOf(ops, QStringLiteral("remove ") + journal::stagedPath(productfile::path(dataRoot())));
+    QVERIFY2(removed >= 0 && durable > removed && stagedGone > durable, qPrintable(ops.join(u'\n')));
     QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(failureText(run)));
     QVERIFY2(captureClosingFiles(csaposClosingFile()) == before,
              qPrintable(captureClosingFiles(csaposClosingFile()).describe()));
@@ -693,17 +702,26 @@ void TestClosingFaults::failingReadAtEveryStep()
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
         FaultyRun run;
         QString failed;
+        bool planning = false; // the failed read is the first of the expenses: the closing's plan
         {
             // The settings are read for KiadasDel alone, and unread they
             // keep the expenses: a closing all the same, not the one compared.
-            int reads = 0;
+            int reads = 0, expenseReads = 0;
             FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup)) || ++reads != n)
-                    return std::nullopt;
+                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup))) return std::nullopt;
+                if (call.path.endsWith(QLatin1String(files::Kiadasok))) ++expenseReads;
+                if (++reads != n) return std::nullopt;
                 failed = call.path;
+                planning = failed.endsWith(QLatin1String(files::Kiadasok)) && expenseReads == 1;
                 return mode;
             });
             run = closeDayAcknowledgingFailure();
+        }
+        // Expenses that cannot be read while the closing is planned stop it,
+        // with its message: it would otherwise keep the closed day's expenses.
+        if (planning) {
+            QVERIFY2(!run.result.zarasKesz, qPrintable(at(n, QStringLiteral("closed on unread expenses"))));
+            QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(at(n, failureText(run))));
         }
         // Expenses that cannot be read at their removal cannot be told from
         // ones recorded after the closing, so they are kept: the closing is
@@ -775,6 +793,11 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     QVERIFY(logAppended > commit && logSynced > logAppended && logSynced < last);
     const int earlierDurable = int(ops.lastIndexOf(QStringLiteral("syncDir ") + clean_.workingDir, last));
     QVERIFY(earlierDurable > sheetReplaced && earlierDurable > logSynced && earlierDurable < last);
+    // The new year folder's entry is durable in the program folder before the commit.
+    const int folderMade = positionOf(ops, QStringLiteral("makeDir ") + yearFolder);
+    QVERIFY2(folderMade >= 0, qPrintable(ops.join(u'\n')));
+    const int folderDurable = int(ops.indexOf(QStringLiteral("syncDir ") + QFileInfo(yearFolder).absolutePath(), folderMade));
+    QVERIFY2(folderDurable > folderMade && folderDurable < commit, qPrintable(ops.join(u'\n')));
     const int lastDurable = int(ops.indexOf(QStringLiteral("syncDir ") + yearFolder, last));
     const int journalRemoved = positionOf(ops, QStringLiteral("remove ") + journalPath);
     QVERIFY(lastDurable > last && journalRemoved > lastDurable);
