@@ -530,7 +530,7 @@ void TestClosingFaults::unreadableSheetIsNotClosed()
 
     QVERIFY(!run.result.zarasKesz);
     QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productfile::path(dataRoot())
-                                   + QStringLiteral("\r\n"));
+                                   + QStringLiteral("\r\nA rendszer válasza: mappa, nem fájl\r\n"));
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
     QVERIFY(QFileInfo(productfile::path(dataRoot())).isDir());
 }
