@@ -435,8 +435,10 @@ bool recoverAll(const DataRoot& root, Failure* failure)
     // for the next start (or the next store of the master password).
     const bool systemThere = QFileInfo(root.systemDir()).isDir();
     const std::unique_ptr<QLockFile> system = systemThere ? lockSystemFolder(root, SystemLockWait) : nullptr;
-    if ((system || !systemThere) && !masterJournal(root).recover(failure)) return false;
-    removeLeftovers(root, system != nullptr);
+    const bool mayChangeSystem = system || !systemThere;
+    if (mayChangeSystem && !masterJournal(root).recover(failure)) return false;
+    // A master journal left for later keeps the staged files it names.
+    if (mayChangeSystem || !masterJournal(root).exists()) removeLeftovers(root, system != nullptr);
     return true;
 }
 
