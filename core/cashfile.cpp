@@ -129,7 +129,7 @@ Record read(const DataRoot& root, CashBook book, int n)
 
 Hiba append(const DataRoot& root, CashBook book, const CashEntry& entry)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     const RecordFile file = rawFile(root, book);
     if (const FileStatus opened = file.open(); !opened) return fileHiba(opened.error());
     return writeRestoring(file, file.count() + 1, entryBytes(book, entry));
@@ -139,7 +139,7 @@ Hiba append(const DataRoot& root, CashBook book, const CashEntry& entry)
 // texts are padded with spaces when stored).
 Hiba blank(const DataRoot& root, CashBook book, int n)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     const Record current = read(root, book, n);
     if (!current.entry) return current.hiba;
     return writeRestoring(rawFile(root, book), n, entryBytes(book, CashEntry{}));
@@ -147,7 +147,7 @@ Hiba blank(const DataRoot& root, CashBook book, int n)
 
 Hiba rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     Record current = read(root, book, n);
     if (!current.entry) return current.hiba;
     current.entry->Osszeg = osszeg;
@@ -157,7 +157,7 @@ Hiba rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, co
 
 Hiba removeFile(const DataRoot& root, CashBook book)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     const QString file = path(root, book);
     if (!QFileInfo(file).isFile())
         return fileHiba(FileError{FileError::Operation::Remove, file, ENOENT, QString()});

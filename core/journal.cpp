@@ -417,13 +417,26 @@ Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgra
 
 Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
 
-FileStatus finishPendingClosing(const DataRoot& root)
+// Whether a step has still to be carried out: its staged file is there, or
+// for a removal its file still holds what the change saw.
+bool stepPending(const Step& step)
+{
+    if (hasStaged(step)) return QFile::exists(step.from);
+    return QFile::exists(step.to) && fileDigest(step.to) == step.digest;
+}
+
+FileStatus finishPendingClosing(const DataRoot& root, const QString& file)
 {
     const Journal closing = closingJournal(root);
     if (!closing.exists()) return {};
     Failure failure;
     if (closing.recover(&failure)) return {};
-    return failure;
+    const auto steps = closing.read();
+    if (!steps) return steps.status();
+    const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    for (const Step& step : *steps)
+        if (QDir::cleanPath(QFileInfo(step.to).absoluteFilePath()) == target && stepPending(step)) return failure;
+    return {};
 }
 
 bool recoverAll(const DataRoot& root, Failure* failure)

@@ -140,11 +140,13 @@ Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program dir
 Journal productJournal(const DataRoot& root); // termek.naplo in the working directory
 
 // Finishes a closing whose journal a failing run left, before a command
-// changes any file that closing changes (the product file, the intake log,
-// the expenses): its removal of the expenses would otherwise find records
-// added since, and keep the closed day's with them. A failure when it is
-// there and still cannot be finished; the command must then change nothing.
-FileStatus finishPendingClosing(const DataRoot& root);
+// changes `file`, one of the files that closing changes (the product file,
+// the intake log, the expenses): its removal of the expenses would otherwise
+// find records added since, and keep the closed day's with them. A failure
+// when the closing still cannot be finished and a step of it on `file` is
+// yet to be done; the command must then change nothing. A file whose steps
+// are all done may change meanwhile.
+FileStatus finishPendingClosing(const DataRoot& root, const QString& file);
 
 // How long a command waits for another program to let go of the system folder.
 constexpr int SystemLockWait = 2000;

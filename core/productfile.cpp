@@ -25,13 +25,13 @@ FileResult<KeszletRekord> read(const DataRoot& root, int n) { return file(root).
 // file changes again (see journal::finishPendingClosing).
 FileStatus write(const DataRoot& root, int n, const KeszletRekord& rec)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
     return file(root).write(n, rec);
 }
 
 FileStatus append(const DataRoot& root, const KeszletRekord& rec)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
     return file(root).append(rec);
 }
 
@@ -40,7 +40,7 @@ FileStatus append(const DataRoot& root, const KeszletRekord& rec)
 // moment without a product file.
 FileStatus remove(const DataRoot& root, int r)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
     auto read = readAllExact(root);
     if (!read) return read.error();
     QList<KeszletRekord> recs = std::move(*read);
@@ -52,13 +52,13 @@ FileStatus remove(const DataRoot& root, int r)
 
 FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
     return file(root).replaceAll(recs);
 }
 
 FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root); !pending) return pending;
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
     const journal::Journal products = journal::productJournal(root);
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.

@@ -77,7 +77,7 @@ bool torles()
         return false;
     // A closing left half done appends to the log: it is finished first, so
     // that its entries go with the rest rather than come back afterwards.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot()); !pending) {
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), path()); !pending) {
         hibaUzenet(fileHiba(pending.error()));
         return false;
     }

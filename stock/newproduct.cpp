@@ -116,7 +116,7 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
 
     // A closing left half done is finished before the products are read:
     // the file written back holds its rolled rows, never older ones.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot()); !pending) {
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending) {
         out.notice = notStored(pending.error().text());
         return out;
     }

@@ -93,7 +93,7 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
     // A closing left half done is finished before the row is read: the row
     // then saved is the rolled one, never an older one written over it.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot()); !pending) {
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending) {
         showError(QStringLiteral("Egy korábbi zárás még nem fejeződött be, így a tétel nem rögzíthető!") + Crlf
                   + pending.error().text());
         return std::nullopt;

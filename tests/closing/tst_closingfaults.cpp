@@ -449,12 +449,20 @@ void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
     QFETCH(QString, fault);
     TestEnv env;
     seedTypicalDay();
+    const CashEntry expense{QStringLiteral("2026.03.06"), 700, QStringLiteral("jég")};
+    const QString expenses = cashfile::path(dataRoot(), CashBook::Kiadasok);
     {
         FailingFileOps failing(faultNamed(fault));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        // While the closing still cannot be finished, expenses it has yet
+        // to remove are not changed.
+        if (fault == QStringLiteral("log")) {
+            const QByteArray before = TestEnv::bytes(expenses);
+            QVERIFY(cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
+            QCOMPARE(TestEnv::bytes(expenses), before);
+        }
     }
-    const CashEntry expense{QStringLiteral("2026.03.06"), 700, QStringLiteral("jég")};
     QVERIFY(!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
     QVERIFY(!journal::closingJournal(dataRoot()).exists());
 
