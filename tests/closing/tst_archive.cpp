@@ -455,12 +455,7 @@ private slots:
     // closings or none, and a deletion finished at the start is announced.
     void yearDeletionIsAllOrNothing_data()
     {
-        QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::addColumn<bool>("powerLoss");
-        QTest::newRow("killed") << FailingFileOps::Mode::Die << false;
-        QTest::newRow("torn write") << FailingFileOps::Mode::DieTorn << false;
-        QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
-        QTest::newRow("power cut in a write") << FailingFileOps::Mode::DieTorn << true;
+        addDyingRows();
     }
     void yearDeletionIsAllOrNothing()
     {

@@ -343,12 +343,7 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
 // or neither is.
 void TestNewProduct::productAndNewUnitAreOneChange_data()
 {
-    QTest::addColumn<FailingFileOps::Mode>("mode");
-    QTest::addColumn<bool>("powerLoss");
-    QTest::newRow("killed") << FailingFileOps::Mode::Die << false;
-    QTest::newRow("torn write") << FailingFileOps::Mode::DieTorn << false;
-    QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
-    QTest::newRow("power cut in a write") << FailingFileOps::Mode::DieTorn << true;
+    addDyingRows();
 }
 void TestNewProduct::productAndNewUnitAreOneChange()
 {

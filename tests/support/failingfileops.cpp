@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace pultavo::test {
 
@@ -252,6 +255,16 @@ void FailingFileOps::cutPower()
     // A folder whose entry never reached the disk is gone with all it held.
     for (const QString& folder : std::as_const(newFolders_))
         QDir(folder).removeRecursively();
+}
+
+void addDyingRows()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::addColumn<bool>("powerLoss");
+    QTest::newRow("killed") << FailingFileOps::Mode::Die << false;
+    QTest::newRow("torn write") << FailingFileOps::Mode::DieTorn << false;
+    QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
+    QTest::newRow("power cut in a write") << FailingFileOps::Mode::DieTorn << true;
 }
 
 } // namespace pultavo::test

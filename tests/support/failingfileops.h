@@ -115,4 +115,9 @@ private:
     int nextFile_ = 1;
 };
 
+// The columns "mode" and "powerLoss" of a test's _data() with the four ways
+// a process can end in a change: killed, killed half way through a write,
+// and the power cut at either.
+void addDyingRows();
+
 } // namespace pultavo::test
