@@ -29,13 +29,22 @@ bool isMasterPassword(const QString& text)
     return master && *typed == *master;
 }
 
+QString noMasterPasswordNote()
+{
+    const std::optional<std::int32_t> master = users::masterPassword(dataRoot());
+    if (!master || *master != 0) return QString(); // set, or record 1 unreadable
+    return QStringLiteral("Még nincs mester jelszó beállítva: hagyd üresen a mezőt, és nyomd meg az OK gombot.")
+        + Crlf + QStringLiteral("Mester jelszót a Beállítások ablak \"Mester jelszó\" lapján, az "
+                                "\"Új jelszó Rögzítése\" gombbal lehet beállítani.");
+}
+
 int mesterJelszoKeres(const QString& caption)
 {
     PromptState& prompt = promptState();
     prompt.JelszoKeresCim = caption;
     // Whatever ends the prompt without an answer counts as cancelled.
     prompt.JelszoEredmeny = Megszakitva;
-    const std::optional<QString> typed = dialogs().password(caption);
+    const std::optional<QString> typed = dialogs().password(caption, noMasterPasswordNote());
     if (typed) prompt.JelszoEredmeny = isMasterPassword(*typed) ? Elfogadva : Hibas;
     return prompt.JelszoEredmeny;
 }

@@ -39,6 +39,11 @@ PromptState& promptState();
 // number never matches).
 bool isMasterPassword(const QString& text);
 
+// What the prompt tells while no master password is set (record 1 missing
+// or 0, matched by an empty box): that none is set and where to set one.
+// Empty once one is set.
+QString noMasterPasswordNote();
+
 // MesterJelszoKeres: asks for the master password through the dialogs and
 // returns JelszoEredmeny (1 accepted, 2 wrong, 3 cancelled).
 int mesterJelszoKeres(const QString& caption);

@@ -2,19 +2,23 @@
 // successful login opens the main window, whose closing ends the program.
 // The data folders stay locked for the whole run.
 
-#include "app/startup.h"
+#include "startup.h"
+#include "backup/backup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
 #include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
+#include "ui/settings/identity.h"
 #include "ui/stock/start.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     pultavo::ui::installHungarianTranslations(app);
+    pultavo::ui::identifyProgram();
     pultavo::ui::QtDialogs qtDialogs;
     pultavo::setDialogs(&qtDialogs);
 
@@ -26,5 +30,7 @@ int main(int argc, char* argv[])
 
     pultavo::ui::Start mainWindow;
     mainWindow.show();
+    // Once the window is up: a reminder when the last backup is old.
+    QTimer::singleShot(0, &mainWindow, [] { pultavo::backup::reminder(); });
     return app.exec();
 }

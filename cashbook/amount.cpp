@@ -30,11 +30,22 @@ std::int64_t cappedValue(QStringView digits)
     return value;
 }
 
+// The text without its blanks: Hungarians group the digits of an amount
+// with a space ("1 500"), or a no-break space when it is copied from a total.
+QString withoutBlanks(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace()) kept += c;
+    return kept;
+}
+
 } // namespace
 
 AmountCheck checkAmount(const QString& text, AmountRule rule)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = withoutBlanks(text);
     if (trimmed.isEmpty())
         return rule == AmountRule::Correction ? AmountCheck{} : AmountCheck{0, AmountProblem::Empty};
     QStringView digits(trimmed);

@@ -21,8 +21,8 @@ struct AmountCheck {
     bool ok() const { return problem == AmountProblem::None; }
 };
 
-// Blanks at the ends are ignored; an optional sign, then digits only; the
-// value must fit the record's 32 bits.
+// Blanks anywhere are ignored (digits grouped as "1 500"); an optional sign,
+// then digits only; the value must fit the record's 32 bits.
 AmountCheck checkAmount(const QString& text, AmountRule rule);
 
 // The explanation shown for a refused amount.

@@ -17,6 +17,24 @@ QString listLine(const CashEntry& entry, int rec, int leirasWidth)
            + QString::number(rec);
 }
 
+std::optional<QStringList> splitListLine(const QString& line)
+{
+    if (line.size() <= DateWidth) return std::nullopt;
+    const QString date = line.left(DateWidth).trimmed();
+    const QString rest = line.mid(DateWidth).trimmed();
+    const qsizetype amountEnd = rest.indexOf(u' ');
+    const qsizetype recStart = rest.lastIndexOf(u' ');
+    if (amountEnd < 0 || recStart < amountEnd) return std::nullopt;
+    return QStringList{date, rest.left(amountEnd), rest.mid(amountEnd, recStart - amountEnd).trimmed(),
+                       rest.mid(recStart + 1)};
+}
+
+QStringList listLineHeadings()
+{
+    return {QStringLiteral("Dátum"), QStringLiteral("Összeg"), QStringLiteral("Leírás"),
+            QStringLiteral("rec")};
+}
+
 Listing buildListing(const QList<CashEntry>& entries, int leirasWidth)
 {
     Listing listing;

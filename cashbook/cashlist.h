@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pultavo::cashbook {
@@ -25,6 +26,14 @@ struct Listing {
 // Date (10), 4 spaces, amount right-aligned in 7 (longer ones as they are),
 // 2 spaces, description padded to its field width, 6 spaces, record number.
 QString listLine(const CashEntry& entry, int rec, int leirasWidth);
+
+// A list line back in its fields: date, amount, description (its padding
+// trimmed), record number. The date and the amount hold no blank and the
+// record number ends the line, so a description with blanks of its own
+// reads back whole. Nothing for a line too short to be one.
+std::optional<QStringList> splitListLine(const QString& line);
+// The headings of those fields.
+QStringList listLineHeadings();
 
 Listing buildListing(const QList<CashEntry>& entries, int leirasWidth);
 

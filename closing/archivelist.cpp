@@ -4,7 +4,10 @@
 
 #include "access/users.h"
 #include "core/fileops.h"
+#include "core/paths.h"
 #include "core/settings.h"
+
+#include <cerrno>
 
 namespace pultavo::archive {
 
@@ -19,7 +22,73 @@ std::optional<int> plainNumber(const QString& text)
     return t.toInt();
 }
 
+// Two digits of the digit text as a number; nothing when they are not two digits.
+std::optional<int> twoDigits(const QString& digits, qsizetype at)
+{
+    const QString part = digits.mid(at, 2);
+    if (part.size() != 2 || !part.at(0).isDigit() || !part.at(1).isDigit()) return std::nullopt;
+    return part.toInt();
+}
+
+QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
+
 } // namespace
+
+int yearNumber(const QString& yearText)
+{
+    return closingfiles::yearFolder(dataRoot(), yearText) ? yearText.toInt() : -1;
+}
+
+namespace {
+
+} // namespace
+
+std::optional<QDate> ClosingEntry::date() const
+{
+    const std::optional<int> m = twoDigits(digits, 0), d = twoDigits(digits, 2);
+    if (!m || !d || !QDate::isValid(year, *m, *d)) return std::nullopt;
+    return QDate(year, *m, *d);
+}
+
+std::optional<QTime> ClosingEntry::time() const
+{
+    const std::optional<int> h = twoDigits(digits, 4), m = twoDigits(digits, 6);
+    if (!h || !m || !QTime::isValid(*h, *m, 0)) return std::nullopt;
+    return QTime(*h, *m);
+}
+
+std::optional<int> ClosingEntry::month() const { return plainNumber(digits.mid(0, 2)); }
+
+ClosingEntry entryOf(int year, const QString& fileName)
+{
+    const closingfiles::ParsedName p = closingfiles::parse(fileName, QString());
+    return ClosingEntry{year, fileName, p.dolgozo, p.digits};
+}
+
+std::optional<int> Closing::napok() const
+{
+    if (records.isEmpty()) return std::nullopt;
+    return records.first().Napok;
+}
+
+FileStatus readClosing(const ClosingEntry& entry, Closing& into, bool forSums)
+{
+    into.entry = entry;
+    const std::optional<QString> path = closingPath(entry);
+    if (!path) {
+        into.records.clear();
+        return FileError{FileError::Operation::Open, entry.fileName, ENOENT, QString()};
+    }
+    return closingfiles::readExisting(*path, forSums ? closingfiles::Decode::ForSums : closingfiles::Decode::Whole,
+                                      into.records);
+}
+
+FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums)
+{
+    Closing closing;
+    if (const FileStatus read = readClosing(entry, closing, forSums); !read) return read.error();
+    return closing;
+}
 
 ClosingsList lista2Feltoltes(const QString& yearText)
 {
@@ -27,10 +96,8 @@ ClosingsList lista2Feltoltes(const QString& yearText)
     if (!names) return ClosingsList{{}, true};
     ClosingsList list;
     list.entries.reserve(names->size());
-    for (const QString& name : *names) {
-        const closingfiles::ParsedName p = closingfiles::parse(name, yearText);
-        list.entries.append(ListEntry{p.dolgozo, p.datum, p.fajlnev});
-    }
+    const int year = yearNumber(yearText);
+    for (const QString& name : *names) list.entries.append(entryOf(year, name));
     return list;
 }
 
@@ -51,23 +118,26 @@ std::optional<QString> closingPath(const QString& yearText, const QString& fileN
     return *folder + u'/' + fileName;
 }
 
-QStringList workerClosings(const QString& yearText, const QString& worker)
+std::optional<QString> closingPath(const ClosingEntry& entry)
 {
-    QStringList out;
+    if (entry.year < 0 || entry.year > 9999) return std::nullopt;
+    return closingPath(yearText(entry.year), entry.fileName);
+}
+
+QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker)
+{
+    QList<ClosingEntry> out;
+    const int year = yearNumber(yearText);
     for (const QString& name : closingfiles::list(dataRoot(), yearText))
-        if (closingfiles::belongsTo(name, worker)) out.append(name);
+        if (closingfiles::belongsTo(name, worker)) out.append(entryOf(year, name));
     return out;
 }
 
-bool inMonth(const QString& datum, const QString& monthText)
+bool inMonth(const ClosingEntry& entry, const QString& monthText)
 {
     const std::optional<int> month = plainNumber(monthText);
-    if (!month) return false;
-    // year.MM.dd.: the month is the two characters after the first dot.
-    const qsizetype dot = datum.indexOf(u'.');
-    if (dot < 0) return false;
-    const std::optional<int> shown = plainNumber(datum.mid(dot + 1, 2));
-    return shown && *shown == *month;
+    const std::optional<int> shown = entry.month();
+    return month && shown && *shown == *month;
 }
 
 QStringList workerNames()

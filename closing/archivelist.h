@@ -1,27 +1,70 @@
 #pragma once
-// The closings window's lists: the closings of the shown year as the list
-// ListView2 shows them, the closings of one worker, and where a listed file
-// lies.
+// The closings of a year as values: one entry a closing file, its worker,
+// date and clock time read from the file name, in the order the folder
+// lists them; the closings of one worker; and where a listed file lies.
 
+#include "core/fileops.h"
+#include "core/records.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <cstdint>
 #include <optional>
 
 namespace pultavo::archive {
 
-// A row of ListView2: "Dolgozó", "Dátum", "Fájlnév".
-struct ListEntry {
-    QString dolgozo;
-    QString datum;
-    QString fajlnev;
-    bool operator==(const ListEntry&) const = default;
+// A closing file of a year's folder, as its name tells it. A name the daily
+// closing wrote is the worker, then month, day, hour and minute in two
+// digits each; any other name is split by the scan of closingfiles::parse.
+struct ClosingEntry {
+    int year = 0;      // the folder's year
+    QString fileName;  // "Fájlnév", with its extension
+    QString worker;    // "Dolgozó"
+    QString digits;    // the name's digit text: MMddHHmm for a name the closing wrote
+
+    // The month and day of the name in the folder's year; nothing when they
+    // make no date.
+    std::optional<QDate> date() const;
+    // The clock time of the name; nothing when its digits make no time.
+    std::optional<QTime> time() const;
+    // The month as the name gives it (the first two digits); nothing when
+    // they are no whole number.
+    std::optional<int> month() const;
+
+    bool operator==(const ClosingEntry&) const = default;
 };
 
+// The year of a year text as entries hold it: -1 for a text that is not
+// four digits, which names no folder.
+int yearNumber(const QString& yearText);
+
+// The entry of a file name in a year's folder.
+ClosingEntry entryOf(int year, const QString& fileName);
+
+// A closing read through the record layer: its entry and its records in
+// file order.
+struct Closing {
+    ClosingEntry entry;
+    QList<ZarasRekord> records;
+    // The days the closing covers (Napok, the same in every record);
+    // nothing for a closing without records.
+    std::optional<int> napok() const;
+};
+
+// Reads a listed closing; a failure when the file is missing or cannot be
+// read (it is never created by the attempt). For sums, the records'
+// Egyseg and Dolgozo may be left empty (closingfiles::Decode::ForSums).
+FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
+// The same into a closing kept by the caller (its records keep their room
+// from one closing to the next); a failure when the closing cannot be read.
+FileStatus readClosing(const ClosingEntry& entry, Closing& into, bool forSums);
+
 struct ClosingsList {
-    QList<ListEntry> entries;
+    QList<ClosingEntry> entries;
     // The year's folder could not be listed (a year text that names no
     // folder, or a folder that cannot be read); a missing folder is no failure.
     bool failed = false;
@@ -38,13 +81,14 @@ ClosingsList startUpList(const QString& yearText);
 // folder or the name is not a plain file name, so that no text reaches
 // outside the year's folder.
 std::optional<QString> closingPath(const QString& yearText, const QString& fileName);
+std::optional<QString> closingPath(const ClosingEntry& entry);
 
-// The file names of the year's closings that belong to the worker, in directory order.
-QStringList workerClosings(const QString& yearText, const QString& worker);
+// The year's closings that belong to the worker, in directory order.
+QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker);
 
-// Whether a "Dátum" (year.MM.dd.) falls in the month of the month box: the
-// box must hold a whole number, and the date's month must read as the same.
-bool inMonth(const QString& datum, const QString& monthText);
+// Whether the entry falls in the month of the month box: the box must hold
+// a whole number, and the entry's month must read as the same.
+bool inMonth(const ClosingEntry& entry, const QString& monthText);
 
 // The trimmed names of the users in users.dat, in record order: the items
 // of the window's worker box, read afresh at each call.

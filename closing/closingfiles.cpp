@@ -5,9 +5,7 @@
 #include "core/workername.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <cerrno>
 
@@ -100,8 +98,12 @@ ParsedName parse(const QString& fileName, const QString& yearText)
             (c.unicode() > u'9' ? worker : digits).append(c);
         }
     }
-    const QString datum = yearText + u'.' + digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.';
-    return ParsedName{worker, datum, fileName};
+    return ParsedName{worker, datum(yearText, digits), fileName, digits};
+}
+
+QString datum(const QString& yearText, const QString& digits)
+{
+    return yearText + u'.' + digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.';
 }
 
 bool belongsTo(const QString& fileName, const QString& worker)
@@ -113,23 +115,30 @@ bool belongsTo(const QString& fileName, const QString& worker)
     return fileName.startsWith(name, Qt::CaseInsensitive);
 }
 
-FileResult<QByteArray> readImage(const QString& filePath)
+FileResult<QByteArray> readExistingBytes(const QString& filePath)
 {
     if (!exists(filePath)) return FileError{FileError::Operation::Open, filePath, ENOENT, QString()};
-    const qint64 size = QFileInfo(filePath).size();
-    const qint64 whole = size - size % ZarasRekord::Size;
-    auto bytes = fileOps().read(filePath, 0, whole);
-    if (bytes && bytes->size() != whole) return shortRead(filePath);
-    return bytes;
+    return zarFile(filePath).raw().readAllExact();
 }
 
-namespace field {
-Currency currencyAt(const char* record, int offset)
+FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into)
 {
-    return Currency::fromRaw(qFromLittleEndian<qint64>(record + offset));
+    into.clear();
+    const FileResult<QByteArray> bytes = readExistingBytes(filePath);
+    if (!bytes) return bytes.error();
+    into.reserve(bytes->size() / ZarasRekord::Size);
+    const auto fromBytes = decode == Decode::Whole ? &ZarasRekord::fromBytes : &ZarasRekord::fromBytesForSums;
+    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size)
+        into.append(fromBytes(bytes->constData() + off));
+    return {};
 }
-std::int16_t napok(const char* record) { return qFromLittleEndian<qint16>(record + NapokOffset); }
-} // namespace field
+
+FileResult<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode)
+{
+    QList<ZarasRekord> records;
+    if (const FileStatus read = readExisting(filePath, decode, records); !read) return read.error();
+    return records;
+}
 
 int count(const QString& filePath)
 {

@@ -38,6 +38,7 @@ struct ParsedName {
     QString dolgozo;   // "Dolgozó"
     QString datum;     // "Dátum": year.MM.dd.
     QString fajlnev;   // "Fájlnév"
+    QString digits;    // the digit text: MMddHHmm for a name the closing wrote
 };
 // A name as the daily closing writes it (worker, eight digits, ".zar") gives
 // the worker as everything in front of the eight digits, spaces and digits
@@ -45,6 +46,9 @@ struct ParsedName {
 // character: those after "9" in code order make the worker, the rest the
 // digits.
 ParsedName parse(const QString& fileName, const QString& yearText);
+// "Dátum" of a name in a year: the year, then the first two and the next
+// two characters of the digit text, each followed by ".".
+QString datum(const QString& yearText, const QString& digits);
 
 // The worker part of a name as the daily closing writes it; nothing for a
 // name of another form.
@@ -57,22 +61,21 @@ std::optional<QString> writtenWorker(const QString& fileName);
 // worker without a name has no closings.
 bool belongsTo(const QString& fileName, const QString& worker);
 
-// The records of a closing file as they lie on the disk, whole records only;
-// a failure when the file is missing or cannot be read. Never creates it.
-FileResult<QByteArray> readImage(const QString& filePath);
+// How much of each record to decode: all of it, or what the sums read
+// (ZarasRekord::fromBytesForSums).
+enum class Decode { Whole, ForSums };
 
-// The fields that the turnover views and the sales summary read, taken
-// straight from a record's bytes (ZarasRekord::Size of them): a year of
-// closings is summed without decoding the texts nobody looks at.
-namespace field {
-inline constexpr int NameWidth = 30;
-inline constexpr int FogyasOffset = 78;
-inline constexpr int EgysegarOffset = 86;
-inline constexpr int ErtekOffset = 94;
-inline constexpr int NapokOffset = 138;
-Currency currencyAt(const char* record, int offset);
-std::int16_t napok(const char* record);
-} // namespace field
+// Every whole record of a closing file, through the record layer; a failure
+// when the file is missing or cannot be read to its last whole record.
+// Never creates the file.
+FileResult<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode = Decode::Whole);
+// The same into a list kept by the caller, which keeps its room from one
+// closing to the next when a year of closings is read; on a failure the list
+// is left empty.
+FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into);
+// The same records undecoded, for a reader that decodes only as far as it
+// needs: ZarasRekord::Size bytes a record.
+FileResult<QByteArray> readExistingBytes(const QString& filePath);
 
 int count(const QString& filePath);
 std::optional<ZarasRekord> read(const QString& filePath, int n);

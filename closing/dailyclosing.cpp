@@ -8,14 +8,19 @@
 #include "closingrun.h"
 #include "archivedelete.h"
 #include "closingsheet.h"
+#include "handedin.h"
 #include "access/access.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/journal.h"
 #include "core/numtext.h"
+#include "core/oledate.h"
+#include "core/productfile.h"
+#include "core/cashfile.h"
 #include "core/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace pultavo::closing {
 
@@ -69,6 +74,30 @@ QString failureLines(const QString& file, const QString& reason)
     return text;
 }
 
+// Which closing a journal left by a dying run records: whose, of which day,
+// stored at what time, in which file. Empty when no closing is pending.
+QString pendingClosingLines()
+{
+    const auto steps = journal::closingJournal(dataRoot()).read();
+    if (!steps) return {};
+    for (const journal::Step& step : *steps) {
+        const QFileInfo file(step.to);
+        if (step.kind != journal::Step::Create || file.suffix().compare(u"zar", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString year = file.dir().dirName();
+        const closingfiles::ParsedName name = closingfiles::parse(file.fileName(), year);
+        QString lines = QStringLiteral("Dolgozó: ") + name.dolgozo.trimmed() + Crlf
+                        + QStringLiteral("Zárás dátuma: ") + name.datum + Crlf;
+        // The daily closing's names end in the hour and minute of the closing.
+        if (closingfiles::writtenWorker(file.fileName())) {
+            const QString hhmm = file.completeBaseName().right(4);
+            lines += QStringLiteral("Rögzítve: ") + hhmm.left(2) + u':' + hhmm.right(2) + Crlf;
+        }
+        return lines + QStringLiteral("Fájl: ") + shown(year + u'/' + file.fileName()) + Crlf;
+    }
+    return {};
+}
+
 // A closing left half done by an earlier run is finished instead of making
 // a new one: the sheet the worker saw is not the one on disk any more. When
 // it still cannot be finished the worker may leave: the next start tries again.
@@ -76,6 +105,7 @@ DailyClosingResult finishPendingClosing()
 {
     DailyClosingResult result;
     result.sheetChanged = true;
+    const QString which = pendingClosingLines();
     journal::Failure failure;
     if (!journal::closingJournal(dataRoot()).recover(&failure)) {
         result.mayLeave = true;
@@ -87,8 +117,8 @@ DailyClosingResult finishPendingClosing()
         return result;
     }
     dialogs().message(QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.") + Crlf
-                          + Crlf + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.")
-                          + Crlf,
+                          + Crlf + which + Crlf
+                          + QStringLiteral("Ellenőrizd a készletet, és ha kell, zárj újra.") + Crlf,
                       ClosingTitle, Buttons::Ok, Icon::Information);
     return result;
 }
@@ -151,6 +181,44 @@ std::optional<std::int16_t> acceptedDays(const QString& napokText)
     return napok;
 }
 
+// The expected cash as lbLeadott shows it before the closing rolls the sheet
+// and perhaps deletes the expenses; nothing when too large to compute.
+std::optional<Currency> expectedBeforeClosing()
+{
+    Currency sales;
+    for (const KeszletRekord& product : productfile::readAll(dataRoot())) {
+        const std::optional<Currency> sum = Currency::checkedAdd(sales, product.Ertek);
+        if (!sum) return std::nullopt;
+        sales = *sum;
+    }
+    return handedin::expectedCash(sales, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+}
+
+// After a completed closing, when the venue asks for it: the cash the worker
+// hands in, in whole forints. Escape (or an empty box) records nothing; a
+// text that is no amount is shown back and asked for again. A record that
+// cannot be written is told; the closing stays done.
+void askHandedIn(const handedin::HandedInRecord& base)
+{
+    for (;;) {
+        const auto answer = dialogs().input(QStringLiteral("Átadott készpénz (egész forint):"),
+                                            QStringLiteral("Átadott készpénz"), QString());
+        if (!answer || answer->trimmed().isEmpty()) return;
+        if (const std::optional<std::int64_t> forints = handedin::readForints(*answer)) {
+            handedin::HandedInRecord record = base;
+            record.handedIn = *forints;
+            record.recorded = toOleDate(clock().now());
+            if (const FileStatus stored = handedin::append(dataRoot(), record); !stored)
+                showError(QStringLiteral("Az átadott készpénz rögzítése nem sikerült.") + Crlf + Crlf
+                          + failureLines(stored.error().file, stored.error().reason()) + Crlf
+                          + QStringLiteral("A zárás ettől még rendben megtörtént.") + Crlf);
+            return;
+        }
+        showError(QStringLiteral("Hibás összeg: ") + *answer + Crlf + Crlf
+                  + QStringLiteral("Egész forintot írj be, például 25000.") + Crlf);
+    }
+}
+
 } // namespace
 
 DailyClosingResult dailyClosing(const DailyClosingInput& input)
@@ -178,9 +246,12 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
     job.closingFilePath = closingfiles::yearFolder(dataRoot(), year) + u'/' + *fileName;
     job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
+    const bool askCash = handedin::askAfterClosing(dataRoot());
+    const std::optional<Currency> expected = askCash ? expectedBeforeClosing() : std::nullopt;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
+    if (result.zarasKesz && askCash) askHandedIn({year, *fileName, *worker, expected, 0, 0});
     result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
     result.mayLeave = outcome.status == ClosingOutcome::NotFinished;
     return result;
@@ -199,9 +270,19 @@ static void reportFinishedYearDeletions()
 
 bool recoverAtStart()
 {
+    const QString which = pendingClosingLines();
     journal::Failure failure;
     reportFinishedYearDeletions();
-    if (journal::recoverAll(dataRoot(), &failure)) return true;
+    if (journal::recoverAll(dataRoot(), &failure)) {
+        // The worker must know the day is closed, or he closes it again.
+        if (!which.isEmpty())
+            dialogs().message(QStringLiteral("A program előző futásakor félbeszakadt napi zárást "
+                                             "a program most befejezte:")
+                                  + Crlf + Crlf + which + Crlf
+                                  + QStringLiteral("Ez a zárás elkészült: ne zárd le újra a napot!") + Crlf,
+                              ClosingTitle, Buttons::Ok, Icon::Information);
+        return true;
+    }
     dialogs().message(QStringLiteral("Egy félbeszakadt mentés (napi zárás vagy mester jelszó) "
                                      "befejezése nem sikerült.")
                           + Crlf + Crlf + failureLines(failure.file, failure.reason()) + Crlf

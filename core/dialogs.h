@@ -4,6 +4,7 @@
 // one that checks texts, titles, buttons, default buttons and icons.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +13,19 @@ namespace pultavo {
 enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Question, Critical };
 enum class Answer { Ok, Yes, No, Cancel };
+
+// A save dialog: the file types offered ("Excel-munkafüzet (*.xlsx)"), the
+// one chosen and the path typed or picked. The dialog itself asks before an
+// existing file is replaced.
+struct SaveFileRequest {
+    QString title;
+    QString suggestedPath;
+    QStringList filters;
+};
+struct SaveFileAnswer {
+    QString path;
+    int filter = 0; // index into SaveFileRequest::filters
+};
 
 struct MessageRequest {
     QString text;
@@ -30,10 +44,18 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;
     // Master-password prompt frmJelszoKeres: the typed text, nothing when
-    // cancelled or closed.
-    virtual std::optional<QString> password(const QString& caption) = 0;
+    // cancelled or closed. `note`, when not empty, is shown above the box.
+    virtual std::optional<QString> password(const QString& caption, const QString& note) = 0;
     // Colour picker: a colour as 0x00BBGGRR, nothing when cancelled.
     virtual std::optional<std::int32_t> colour(std::int32_t initial) = 0;
+    // File chooser for saving: nothing when cancelled.
+    virtual std::optional<SaveFileAnswer> saveFile(const SaveFileRequest& request) = 0;
+    // Folder chooser: nothing when cancelled.
+    virtual std::optional<QString> folder(const QString& title, const QString& start) = 0;
+    // One of a list of items (their index), with the prompt above the list;
+    // nothing when cancelled.
+    virtual std::optional<int> choose(const QString& title, const QString& prompt,
+                                      const QStringList& items) = 0;
 
     // Shorthands.
     Answer message(const QString& text, const QString& title, Buttons buttons = Buttons::Ok,

@@ -415,6 +415,8 @@ Journal closingJournal(const DataRoot& root) { return Journal(root, root.inWorki
 
 Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("jelszo.naplo"))); }
 
+Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo"))); }
+
 Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
 
 // Whether a step has still to be carried out: its staged file is there, or
@@ -450,6 +452,11 @@ bool recoverAll(const DataRoot& root, Failure* failure)
     const std::unique_ptr<QLockFile> system = systemThere ? lockSystemFolder(root, SystemLockWait) : nullptr;
     const bool mayChangeSystem = system || !systemThere;
     if (mayChangeSystem && !masterJournal(root).recover(failure)) return false;
+    // A backup being put back is finished even so: the program must not
+    // start on data half old, half restored. Its steps only rename its own
+    // staged files into place, and it comes last, so that it wins over
+    // every other change, as the user asked.
+    if (!restoreJournal(root).recover(failure)) return false;
     // A master journal left for later keeps the staged files it names.
     if (mayChangeSystem || !masterJournal(root).exists()) removeLeftovers(root, system != nullptr);
     return true;

@@ -137,7 +137,11 @@ Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<
 // The journals of the system.
 Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
 Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
-Journal productJournal(const DataRoot& root); // termek.naplo in the working directory
+Journal restoreJournal(const DataRoot& root); // mentes.naplo in the program directory (a backup put back)
+// termek.naplo in the working directory: a product renamed or deleted
+// together with the side files that name it, or a new product with its new
+// unit.
+Journal productJournal(const DataRoot& root);
 
 // Finishes a closing whose journal a failing run left, before a command
 // changes `file`, one of the files that closing changes (the product file,
@@ -155,8 +159,9 @@ constexpr int SystemLockWait = 2000;
 // staged and work files of changes that never reached their journal or
 // their rename removed (in the working, program and system folders and the
 // year folders of the closings). The master password's journal and the
-// system folder are left alone while another program holds that folder. False when a journal could not be read or carried out: its
-// files are left for the next start.
+// system folder are left alone while another program holds that folder (a
+// backup being put back is finished even then). False when a journal could
+// not be read or carried out: its files are left for the next start.
 bool recoverAll(const DataRoot& root, Failure* failure = nullptr);
 
 } // namespace pultavo::journal

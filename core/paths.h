@@ -65,6 +65,9 @@ inline const char* const Users = "users.dat";
 inline const char* const UsersMunka = "xx.dat";
 inline const char* const Bizt = "biztfile.dat";
 inline const char* const Installation = "Pultavo.ini";
+// Side files beside the stock file: barcodes and par levels by product name.
+inline const char* const Vonalkod = "vonalkod.dat";
+inline const char* const Rendszint = "rendszint.dat";
 } // namespace files
 
 } // namespace pultavo

@@ -56,30 +56,36 @@ FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs)
     return file(root).replaceAll(recs);
 }
 
-FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
+FileStatus replaceAllWith(const DataRoot& root, const QList<KeszletRekord>& recs, QList<journal::Staged> staged,
+                          QList<journal::Step> steps)
 {
     if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
     const journal::Journal products = journal::productJournal(root);
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.
     if (journal::Failure failure; !products.recover(&failure)) return failure;
-    const QString sheet = path(root), unitList = units::path(root);
-    EgysegRekord unit;
-    unit.Egyseg = newUnit;
-    // The unit goes after the list's whole records; the product file's
-    // rename comes last, as the journal's mark that all is done.
-    const QFileInfo units(unitList);
-    const qint64 size = units.exists() ? units.size() : 0;
-    using journal::Step;
-    const QList<Step> steps{{Step::Append, journal::stagedPath(unitList), unitList, {}, size - size % EgysegRekord::Size},
-                            {Step::Replace, journal::stagedPath(sheet), sheet, {}, 0}};
-    const QList<journal::Staged> staged{{unitList, unit.toBytes(), {}},
-                                        {sheet, TypedRecordFile<KeszletRekord>::image(recs), {}}};
+    // The product file's rename comes last, as the journal's mark that all is done.
+    const QString sheet = path(root);
+    staged.append({sheet, TypedRecordFile<KeszletRekord>::image(recs), {}});
+    steps.append({journal::Step::Replace, journal::stagedPath(sheet), sheet, {}, 0});
     const journal::Outcome done = journal::change(products, staged, steps);
     if (done.status == journal::Outcome::Completed) return {};
     FileError error = done.failure;
     error.mayHaveTakenEffect = done.status == journal::Outcome::NotFinished;
     return error;
+}
+
+FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
+{
+    const QString unitList = units::path(root);
+    EgysegRekord unit;
+    unit.Egyseg = newUnit;
+    // The unit goes after the list's whole records.
+    const QFileInfo units(unitList);
+    const qint64 size = units.exists() ? units.size() : 0;
+    using journal::Step;
+    return replaceAllWith(root, recs, {{unitList, unit.toBytes(), {}}},
+                          {{Step::Append, journal::stagedPath(unitList), unitList, {}, size - size % EgysegRekord::Size}});
 }
 
 } // namespace pultavo::productfile

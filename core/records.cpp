@@ -59,6 +59,7 @@ public:
         pos_ += width;
         return value;
     }
+    void skip(int width) { pos_ += width; }
     QString paddedText(int width)
     {
         const QString value = decodeFixedRaw(data_ + pos_, width);
@@ -175,12 +176,16 @@ QByteArray ZarasRekord::toBytes() const
     return w.take();
 }
 
-ZarasRekord ZarasRekord::fromBytes(const char* data)
+namespace {
+// One reading of the layout for both decodings; without the texts, Egyseg
+// and Dolgozo stay empty.
+ZarasRekord decodeZaras(const char* data, bool allTexts)
 {
     Reader r(data);
     ZarasRekord z;
     z.Megnevezes = r.text(NameWidth);
-    z.Egyseg = r.text(UnitWidth);
+    if (allTexts) z.Egyseg = r.text(UnitWidth);
+    else r.skip(UnitWidth);
     z.NyitoKeszlet = r.currency();
     z.Vetelezes = r.currency();
     z.VetelezesDatum = r.date();
@@ -190,10 +195,15 @@ ZarasRekord ZarasRekord::fromBytes(const char* data)
     z.Egysegar = r.currency();
     z.Ertek = r.currency();
     z.ZarasDatum = r.date();
-    z.Dolgozo = r.text(WorkerWidth);
+    if (allTexts) z.Dolgozo = r.text(WorkerWidth);
+    else r.skip(WorkerWidth);
     z.Napok = r.integer<qint16>();
     return z;
 }
+} // namespace
+
+ZarasRekord ZarasRekord::fromBytes(const char* data) { return decodeZaras(data, true); }
+ZarasRekord ZarasRekord::fromBytesForSums(const char* data) { return decodeZaras(data, false); }
 
 QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }
 PenzTetel PenzTetel::fromBytes(const char* data) { return cashEntryFromBytes<PenzTetel>(data); }

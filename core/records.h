@@ -61,6 +61,9 @@ struct ZarasRekord {
 
     QByteArray toBytes() const;
     static ZarasRekord fromBytes(const char* data);
+    // The same without the two texts that no sum reads (Egyseg and Dolgozo
+    // stay empty), for reading a year of closings at a time.
+    static ZarasRekord fromBytesForSums(const char* data);
 };
 
 // Cash entry of kiadasok.dat and bevetele.dat (64 bytes) and of Elvitel.dat

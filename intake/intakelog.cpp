@@ -51,11 +51,11 @@ QList<Row> buildRows(const QList<VetelezesRekord>& records)
     return rows;
 }
 
-void sortRows(QList<Row>& rows, int column)
+void sortRows(QList<Row>& rows, int column, const CellLess& less)
 {
     if (column < 0 || column >= ColumnCount) return;
-    std::stable_sort(rows.begin(), rows.end(), [column](const Row& a, const Row& b) {
-        return QString::compare(a.cells[column], b.cells[column], Qt::CaseInsensitive) < 0;
+    std::stable_sort(rows.begin(), rows.end(), [column, &less](const Row& a, const Row& b) {
+        return less(a.cells[column], b.cells[column]);
     });
 }
 

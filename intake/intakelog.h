@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace pultavo::intake {
 
@@ -21,9 +22,11 @@ struct Row {
 Row buildRow(const VetelezesRekord& record, int rec);
 QList<Row> buildRows(const QList<VetelezesRekord>& records);
 
-// Ascending by the column's text (stable): padded quantities order by size,
-// the unpadded record numbers as texts.
-void sortRows(QList<Row>& rows, int column);
+// Ascending by the column's cells in the order `less` gives (stable): the
+// window passes the Hungarian order of its lists, texts by the alphabet and
+// numbers by value.
+using CellLess = std::function<bool(const QString&, const QString&)>;
+void sortRows(QList<Row>& rows, int column, const CellLess& less);
 
 struct Loaded {
     QList<Row> rows;

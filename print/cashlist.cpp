@@ -7,6 +7,8 @@ namespace pultavo::print {
 namespace {
 
 inline constexpr int LinesPerPage = 52;
+inline constexpr int HeaderLines = 6;
+inline constexpr int FooterLines = 2; // an empty line and the totals, at 14 points
 const QString Rule = QString(82, u'_');
 
 QString firstTitle(CashList kind, const QString& venue)
@@ -69,6 +71,10 @@ void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
 {
     pen.setPageOverflow(true);
     pen.setSize(12);
+    pen.setBold(true);
+    // A page holds the header and 52 lines; the last one at most 51 and the totals.
+    pen.fitLines({{HeaderLines + LinesPerPage, 12}}, pen.pageHeight());
+    pen.fitLines({{HeaderLines + LinesPerPage - 1, 12}, {FooterLines, 14}}, pen.pageHeight());
     header(pen, firstTitle(in.kind, venue));
     int onPage = 0;
     for (const QString& line : in.List1) {

@@ -32,6 +32,8 @@ public:
     virtual double averageCharWidth() const = 0;
     virtual double lineHeight() const = 0;
     virtual double textWidth(const QString& text) const = 0;
+    // The line height of any font, the current one left as it is.
+    virtual double lineHeightOf(const FontState& font) const = 0;
     // Size of the printable area.
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;

@@ -7,6 +7,11 @@
 
 namespace pultavo::print {
 
+namespace {
+constexpr double RowPitch = 4;      // millimetres from one row to the next
+constexpr double NumberPoints = 9;  // the size of the number cells
+} // namespace
+
 double firstBottom(int rows, int extra) { return qMin(4.0 * rows + extra, LastBottom); }
 
 double nextBottom(int remaining)
@@ -15,7 +20,7 @@ double nextBottom(int remaining)
     return LastBottom - 4.0 * (RowsPerPage - remaining);
 }
 
-double rowY(int k) { return 35 + 4.0 * k; }
+double rowY(int k) { return 35 + RowPitch * k; }
 
 QString szamCella(Currency value, Pattern pattern, int width)
 {
@@ -60,12 +65,27 @@ void GridPrinter::header(const GridPage& page, double bottom)
     racs(pen_, fonts_, layout_, page, bottom);
 }
 
-void GridPrinter::start() { header(layout_.first, firstBottom(rows_, layout_.firstBottomExtra)); }
+// A row has 4 mm: where the printer's line of the row's fonts is taller,
+// every font of the report is printed smaller by one factor, so that no row
+// runs into the next one nor over its rule.
+void GridPrinter::start()
+{
+    const FontState before = pen_.font();
+    pen_.setBold(false);
+    pen_.setFontName(fonts_.text);
+    pen_.fitLines({{1, layout_.textPoints}}, RowPitch);
+    pen_.setFontName(fonts_.number);
+    pen_.fitLines({{1, NumberPoints}}, RowPitch);
+    pen_.setFontName(before.name);
+    pen_.setBold(before.bold);
+    header(layout_.first, firstBottom(rows_, layout_.firstBottomExtra));
+}
 
 double GridPrinter::beginRow()
 {
     pen_.setBold(false);
     rowY_ = rowY(onPage_ + 1);
+    rowBottom_ = rowY_;
     return rowY_;
 }
 
@@ -74,13 +94,17 @@ void GridPrinter::cell(double x, const QString& text, const QString& font, doubl
     pen_.setFontName(font);
     pen_.setSize(size);
     pen_.moveTo(x, rowY_);
+    rowBottom_ = qMax(rowBottom_, rowY_ + pen_.lineHeight());
     if (endsLine) pen_.printLine(text);
     else pen_.print(text);
 }
 
 void GridPrinter::endRow()
 {
-    lastRuleY_ = pen_.y();
+    // A row that ends its line is ruled under its tallest cell (a name in
+    // 10 points stands lower than the 9-point number that ends the line);
+    // one that stays on the line is ruled along its top.
+    lastRuleY_ = pen_.y() > rowY_ ? qMax(pen_.y(), rowBottom_) : pen_.y();
     pen_.line(layout_.left, lastRuleY_, GridRight, lastRuleY_);
     ++printed_;
     if (++onPage_ < RowsPerPage) return;

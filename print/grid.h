@@ -40,6 +40,9 @@ struct GridLayout {
     QList<double> rules;       // the vertical rules, left to right
     int firstBottomExtra = 40; // the first page's bottom is 4 × n + this
     QString second;            // the second title line, on every page
+    // The largest size of a row's text cells (the numbers are 9 points): a
+    // row must fit in its 4 mm on the real printer.
+    double textPoints = 10;
     GridPage first;
     GridPage next;
 };
@@ -87,6 +90,7 @@ private:
     int printed_ = 0;
     int onPage_ = 0;
     double rowY_ = 0;
+    double rowBottom_ = 0; // the lowest line end of the row's cells
     double lastRuleY_ = 0;
 };
 

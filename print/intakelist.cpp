@@ -6,6 +6,19 @@ namespace {
 
 inline constexpr int RowsPerIntakePage = 55;
 inline constexpr double FirstRowY = 30;
+inline constexpr int FirstHeaderLines = 7;
+inline constexpr int NextHeaderLines = 6;
+// The columns of a row, in millimetres; their captions stand above them.
+inline constexpr double NameX = 5;
+inline constexpr double UnitX = 50;
+inline constexpr double QuantityX = 70;
+inline constexpr double DateX = 95;
+
+void caption(Pen& pen, double x, const QString& text)
+{
+    pen.moveTo(x, pen.y());
+    pen.print(text);
+}
 
 // The header, bold, text font, 10 points. The first page's begins with an
 // empty line, puts the page line at column 70 and rules 98 wide; the others
@@ -24,14 +37,11 @@ void header(Pen& pen, const ReportFonts& fonts, bool first)
     pen.tab(4);
     pen.printLine(rule);
     pen.printLine();
-    pen.tab(5);
-    pen.print(QStringLiteral("Megnevezés"));
-    pen.tab(35);
-    pen.print(QStringLiteral("egység"));
-    pen.tab(50);
-    pen.print(QStringLiteral("mennyiség"));
-    pen.tab(65);
-    pen.printLine(QStringLiteral("Dátum"));
+    caption(pen, NameX, QStringLiteral("Megnevezés"));
+    caption(pen, UnitX, QStringLiteral("egység"));
+    caption(pen, QuantityX, QStringLiteral("mennyiség"));
+    caption(pen, DateX, QStringLiteral("Dátum"));
+    pen.printLine();
     pen.tab(4);
     pen.printLine(rule);
     pen.setBold(false);
@@ -44,15 +54,15 @@ void row(Pen& pen, const ReportFonts& fonts, const IntakeRow& item)
     pen.setFontName(fonts.text);
     pen.keepLineOnPage();
     const double y = pen.y();
-    pen.moveTo(5, y);
+    pen.moveTo(NameX, y);
     pen.print(item.name);
-    pen.moveTo(50, y);
+    pen.moveTo(UnitX, y);
     pen.print(item.unit);
     pen.setFontName(fonts.number);
-    pen.moveTo(70, y);
+    pen.moveTo(QuantityX, y);
     pen.print(item.quantity);
     pen.setFontName(fonts.text);
-    pen.moveTo(95, y);
+    pen.moveTo(DateX, y);
     pen.print(item.date);
     pen.printLine();
 }
@@ -62,6 +72,17 @@ void row(Pen& pen, const ReportFonts& fonts, const IntakeRow& item)
 void drawIntakeList(const IntakeListInput& input, Pen& pen, const ReportFonts& fonts)
 {
     pen.setPageOverflow(true);
+    // The first page's header ends above the rows at 30 mm, and 55 rows fit
+    // under it; a continuation page holds its header and 55 rows. Both
+    // faces of the rows count.
+    pen.setSize(10);
+    pen.setBold(true);
+    for (const QString& face : {fonts.number, fonts.text}) {
+        pen.setFontName(face);
+        pen.fitLines({{FirstHeaderLines, 10}}, FirstRowY);
+        pen.fitLines({{RowsPerIntakePage, 10}}, pen.pageHeight() - FirstRowY);
+        pen.fitLines({{NextHeaderLines + RowsPerIntakePage, 10}}, pen.pageHeight());
+    }
     header(pen, fonts, true);
     pen.moveTo(0, FirstRowY);
     int onPage = 0;

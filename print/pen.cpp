@@ -15,6 +15,7 @@ void Pen::begin()
                        why.isEmpty() ? QStringLiteral("A nyomtató nem érhető el.") : why}};
     }
     font_ = session().font;
+    scale_ = 1;
     hasApplied_ = false;
     x_ = y_ = 0;
     page_ = 1;
@@ -82,10 +83,31 @@ void Pen::line(double x1, double y1, double x2, double y2)
     if (!device_.line(x1, y1, x2, y2)) fail();
 }
 
+void Pen::fitLines(std::initializer_list<Lines> groups, double height)
+{
+    const auto needed = [&](double scale) {
+        double total = 0;
+        for (const Lines& g : groups)
+            total += g.count * device_.lineHeightOf({font_.name, g.points * scale, font_.bold});
+        return total;
+    };
+    const double before = scale_;
+    // Line heights grow nearly in proportion to the size; a second step
+    // takes up what the rounding of the smaller font leaves.
+    for (int step = 0; step < 2; ++step) {
+        const double total = needed(scale_);
+        if (total <= height || total <= 0) break;
+        scale_ *= height / total * 0.999;
+    }
+    if (scale_ != before) hasApplied_ = false;
+}
+
 void Pen::sync()
 {
     if (hasApplied_ && applied_ == font_) return;
-    device_.setFont(font_);
+    FontState scaled = font_;
+    scaled.size *= scale_;
+    device_.setFont(scaled);
     applied_ = font_;
     hasApplied_ = true;
 }

@@ -8,6 +8,8 @@
 #include "device.h"
 #include "failure.h"
 
+#include <initializer_list>
+
 namespace pultavo::print {
 
 struct Aborted {
@@ -49,6 +51,21 @@ public:
     void printLine(const QString& text = {});
     void line(double x1, double y1, double x2, double y2);
 
+    // Line reports count their lines per page, while the height of a line
+    // is the printer's: on a real printer a line of 12 points takes nearly
+    // 6 mm, so a full page of such lines would not fit. A report tells what
+    // one page must hold, `lines` at `points` each (several groups for mixed
+    // sizes, the current font's face and weight) in `height` millimetres;
+    // every font of the report is then printed smaller by one common factor
+    // (never larger) so that they fit without overlapping. Several calls:
+    // the smallest factor holds. Reset by begin().
+    struct Lines {
+        int count;
+        double points;
+    };
+    void fitLines(std::initializer_list<Lines> groups, double height);
+    double pageHeight() const { return device_.pageHeight(); }
+
     // Line reports: a line that would pass the bottom of the page goes on a
     // new page first, as the printer itself would do.
     void setPageOverflow(bool on) { overflow_ = on; }
@@ -68,6 +85,7 @@ private:
     double y_ = 0;
     int page_ = 1;
     bool overflow_ = false;
+    double scale_ = 1; // of every font size sent to the device (fitLines)
 };
 
 // The page line: "3. Oldal    2026.03.05".

@@ -97,7 +97,8 @@ void RecordingDevice::setFont(const FontState& font)
 }
 
 double RecordingDevice::averageCharWidth() const { return font_.size * 0.16; }
-double RecordingDevice::lineHeight() const { return font_.size * 0.4; }
+double RecordingDevice::lineHeight() const { return lineHeightOf(font_); }
+double RecordingDevice::lineHeightOf(const FontState& font) const { return font.size * 0.4; }
 double RecordingDevice::textWidth(const QString& text) const { return text.size() * averageCharWidth(); }
 double RecordingDevice::pageWidth() const { return 200; }
 double RecordingDevice::pageHeight() const { return 287; }

@@ -48,6 +48,7 @@ public:
     void setFont(const FontState& font) override;
     double averageCharWidth() const override;
     double lineHeight() const override;
+    double lineHeightOf(const FontState& font) const override;
     double textWidth(const QString& text) const override;
     double pageWidth() const override;
     double pageHeight() const override;

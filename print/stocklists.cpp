@@ -14,6 +14,7 @@ const QString Worker = QStringLiteral("    Dolgozó: ");
 GridLayout sheetLayout(const QString& title, const QString& worker)
 {
     GridLayout layout;
+    layout.textPoints = 8;
     layout.left = 5;
     layout.rules = {5, 50, 65, 82, 99, 116, 133, 150, 167, 185};
     layout.second = Worker + worker;
@@ -30,6 +31,7 @@ GridLayout sheetLayout(const QString& title, const QString& worker)
 GridLayout shoppingLayout(const QString& worker)
 {
     GridLayout layout;
+    layout.textPoints = 8;
     layout.left = 5;
     layout.rules = {5, 50, 65, 85, 105, 125};
     layout.firstBottomExtra = 52;

@@ -1,26 +1,30 @@
 #include "turnover.h"
 
+#include "closing/archivetext.h"
+
 namespace pultavo::print {
 
 namespace {
+
+using archive::ProductRow;
 
 const QString Forgalom = QStringLiteral("    FORGALOM   ");
 
 QString secondLine(const TurnoverInput& in)
 {
-    return QStringLiteral("    Dolgozó: ") + in.worker + QStringLiteral("   Napok száma: ") + in.txNapok;
+    return QStringLiteral("    Dolgozó: ") + in.worker + QStringLiteral("   Napok száma: ")
+        + archive::napokText(in.shown.napok);
 }
 
-// A list cell read back as a number and put in the column's pattern; a
-// blank cell stays blank and a text that is no number prints as it is.
-QString listCell(const QString& text, Pattern pattern)
+// A number cell of the list in the column's pattern; a cell the list shows
+// blank prints blank.
+QString listCell(const TurnoverInput& in, const ProductRow& row, int column, Pattern pattern)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return padLeft(QString(), 8);
-    const auto value = strictCurrency(trimmed);
-    if (!value) return padLeft(trimmed, 8);
-    return szamCella(*value, pattern);
+    const std::optional<Currency> value = archive::cellValue(in.shown.kind, row, column);
+    return value ? szamCella(*value, pattern) : padLeft(QString(), 8);
 }
+
+QString label2(const TurnoverInput& in) { return archive::shownTexts(in.shown).label2; }
 
 GridLayout singleLayout(const TurnoverInput& in)
 {
@@ -57,7 +61,7 @@ GridLayout turnoverLayout(const TurnoverInput& in)
 // no such rule: the line then stands 5 mm below its (empty) grid.
 double totalLineY(const TurnoverInput& in, const GridPrinter& grid)
 {
-    if (in.rows.isEmpty()) return firstBottom(0, 40) + 5;
+    if (in.shown.rows.isEmpty()) return firstBottom(0, 40) + 5;
     return grid.lastRuleY() + 5;
 }
 
@@ -72,57 +76,62 @@ void totalLineStart(Pen& pen, const ReportFonts& fonts, double y)
 
 QString singleClosingFirstTitle(const TurnoverInput& in)
 {
-    return Forgalom + in.Label2.left(in.txNapok == u"1" ? 17 : 5);
+    return Forgalom + label2(in).left(in.shown.napok == 1 ? 17 : 5);
 }
 
 QString turnoverTitle(const TurnoverInput& in)
 {
-    if (!in.Label2.trimmed().isEmpty()) return Forgalom + in.Label2;
-    return Forgalom + QString::number(in.year) + u'.';
+    const QString shown = label2(in);
+    if (!shown.trimmed().isEmpty()) return Forgalom + shown;
+    return Forgalom + QString::number(in.shown.year) + u'.';
 }
 
 void drawSingleClosing(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
 {
-    GridPrinter grid(pen, fonts, singleLayout(in), int(in.rows.size()));
+    using namespace archive;
+    const QList<ProductRow>& rows = in.shown.rows;
+    GridPrinter grid(pen, fonts, singleLayout(in), int(rows.size()));
     grid.start();
-    for (const TurnoverRow& row : in.rows) {
+    for (const ProductRow& row : rows) {
         grid.beginRow();
         grid.cell(12, row.name.trimmed(), fonts.text, 10);
-        grid.cell(66, listCell(row.opening, Pattern::Plain2), fonts.number, 9);
-        grid.cell(83, listCell(row.intake, Pattern::Plain2), fonts.number, 9);
-        grid.cell(100, listCell(row.total, Pattern::Plain2), fonts.number, 9);
-        grid.cell(117, listCell(row.remaining, Pattern::Plain2), fonts.number, 9);
-        grid.cell(133, listCell(row.consumption, Pattern::Plain2), fonts.number, 9);
-        grid.cell(150, listCell(row.unitPrice, Pattern::WholeBlank), fonts.number, 9);
-        grid.cell(168, listCell(row.value, Pattern::WholeBlank), fonts.number, 9, true);
+        grid.cell(66, listCell(in, row, ColNyito, Pattern::Plain2), fonts.number, 9);
+        grid.cell(83, listCell(in, row, ColVetelezes, Pattern::Plain2), fonts.number, 9);
+        grid.cell(100, listCell(in, row, ColOsszesen, Pattern::Plain2), fonts.number, 9);
+        grid.cell(117, listCell(in, row, ColMarad, Pattern::Plain2), fonts.number, 9);
+        grid.cell(133, listCell(in, row, ColFogyas, Pattern::Plain2), fonts.number, 9);
+        grid.cell(150, listCell(in, row, ColEgysar, Pattern::WholeBlank), fonts.number, 9);
+        grid.cell(168, listCell(in, row, ColErtek, Pattern::WholeBlank), fonts.number, 9, true);
         grid.endRow();
     }
-    tetelSzam(pen, fonts, int(in.rows.size()));
+    tetelSzam(pen, fonts, int(rows.size()));
     totalLineStart(pen, fonts, totalLineY(in, grid));
     pen.tab(20);
     pen.print(QStringLiteral("Eladási érték összesen: "));
     pen.tab(52);
-    pen.printLine(in.lbErtek);
+    pen.printLine(shownTexts(in.shown).ertek);
 }
 
 void drawTurnover(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
 {
-    GridPrinter grid(pen, fonts, turnoverLayout(in), int(in.rows.size()));
+    using namespace archive;
+    const QList<ProductRow>& rows = in.shown.rows;
+    GridPrinter grid(pen, fonts, turnoverLayout(in), int(rows.size()));
     grid.start();
-    for (const TurnoverRow& row : in.rows) {
+    for (const ProductRow& row : rows) {
         grid.beginRow();
         grid.cell(12, row.name.trimmed(), fonts.text, 10);
-        grid.cell(106, listCell(row.consumption, Pattern::Grouped2Print), fonts.number, 9);
-        grid.cell(134, listCell(row.unitPrice, Pattern::WholeSpacedBlank), fonts.number, 9);
-        grid.cell(168, listCell(row.value, Pattern::WholeSpacedBlank), fonts.number, 9, true);
+        grid.cell(106, listCell(in, row, ColFogyas, Pattern::Grouped2Print), fonts.number, 9);
+        grid.cell(134, listCell(in, row, ColEgysar, Pattern::WholeSpacedBlank), fonts.number, 9);
+        grid.cell(168, listCell(in, row, ColErtek, Pattern::WholeSpacedBlank), fonts.number, 9, true);
         grid.endRow();
     }
-    tetelSzam(pen, fonts, int(in.rows.size()));
+    tetelSzam(pen, fonts, int(rows.size()));
     const double y = totalLineY(in, grid);
     totalLineStart(pen, fonts, y);
     pen.print(QStringLiteral("Eladási érték összesen: "));
     pen.moveTo(152, y);
-    pen.printLine(in.lbErtek);
+    pen.printLine(archive::shownTexts(in.shown).ertek);
 }
 
 PrintResult printSingleClosing(const TurnoverInput& input, ReportDevice& device)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 PREFIX="${PULTAVO_HOME:-$HOME/Pultavo}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULTAVO_TESTS=OFF -DPULTAVO_BENCHMARKS=OFF
-cmake --build build/release --target pultavo
+cmake --build build/release --target pultavo --parallel "$(nproc)"
 cmake --install build/release --prefix "$PREFIX"
 
 ./scripts/desktop-entry.sh "$PREFIX"

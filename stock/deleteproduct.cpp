@@ -2,7 +2,7 @@
 
 #include "access/access.h"
 #include "core/dialogs.h"
-#include "core/productfile.h"
+#include "stock/sidefiles.h"
 
 namespace pultavo::products {
 
@@ -14,7 +14,8 @@ bool deleteProduct(const DeleteRequest& request)
                            + QStringLiteral(" tétel?") + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
-    if (!productfile::remove(dataRoot(), request.kijeloltTetel)) {
+    // The product's barcodes and par level go with it.
+    if (!sidefiles::removeRecord(dataRoot(), request.kijeloltTetel)) {
         showError(QStringLiteral("A tétel törlése nem sikerült!") + Crlf
                   + QStringLiteral("A készlet változatlan maradt."));
         return false;

@@ -5,6 +5,7 @@
 #include "core/journal.h"
 #include "core/numtext.h"
 #include "core/productfile.h"
+#include "stock/sidefiles.h"
 
 namespace pultavo::entry {
 
@@ -70,7 +71,8 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     if (request.valueStale) return refuse(request, {Box::Egysar, Fault::TooLarge});
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
-    if (const FileStatus saved = productfile::write(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
+    // A new name carries the product's barcodes and par level with it.
+    if (const FileStatus saved = sidefiles::writeRecord(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
         // A write that could not be taken back may be on the disk: a retry
         // would then count an intake twice.
         if (saved.error().mayHaveTakenEffect)

@@ -164,6 +164,7 @@ Sheet build(const QList<KeszletRekord>& products, std::int64_t kiadasTotal)
     l.kiadas = ftTotal(kiadasTotal);
     l.leadott = ertek.sum ? handedIn(*ertek.sum, kiadasTotal) : tooLargeLabel();
     sheet.totalsOverflowed = !ertek.sum || !keszletertek.sum;
+    sheet.closingDue = closingDue(ertek.sum);
     return sheet;
 }
 
@@ -176,9 +177,10 @@ QString widestTotal(Total total)
     return text.size() >= tooLargeLabel().size() ? text : tooLargeLabel();
 }
 
-bool showsSales(const QString& ertekLabel)
+bool closingDue(const std::optional<Currency>& ertekTotal)
 {
-    return ertekLabel == tooLargeLabel() || lazaSzam(ertekLabel) != 0;
+    // ftLabel shows an amount from one forint up.
+    return !ertekTotal || *ertekTotal >= Currency::fromRaw(Currency::Scale);
 }
 
 Sheet load()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace pultavo::sheet {
 
@@ -67,6 +68,9 @@ struct Sheet {
     // label, and the amount to be handed in that follows from the sales
     // total, show tooLargeLabel() instead of a figure.
     bool totalsOverflowed = false;
+    // The sheet holds sales to close before the program ends: a sales
+    // total of one forint or more, or one too large to compute.
+    bool closingDue = false;
 };
 
 // The widest caption a total's label shows: the sales and stock values
@@ -78,9 +82,9 @@ QString widestTotal(Total total);
 // The caption of a total that cannot be computed: "túl nagy".
 QString tooLargeLabel();
 
-// Whether lbErtek shows sales (the closing is due before the program ends):
-// a non-zero amount, or a total too large to show.
-bool showsSales(const QString& ertekLabel);
+// Whether a sales total (nothing: too large to compute) makes the closing
+// due before the program ends: it is when lbErtek shows an amount.
+bool closingDue(const std::optional<Currency>& ertekTotal);
 
 // The sheet of these products (records 1, 2, … in order) with an expense
 // total of kiadasTotal forints.

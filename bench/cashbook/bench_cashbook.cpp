@@ -69,7 +69,8 @@ void BM_IntakeLoadAndSort(benchmark::State& state)
     writeLog(int(state.range(0)));
     for (auto _ : state) {
         intake::Loaded loaded = intake::load();
-        intake::sortRows(loaded.rows, intake::ColMegnevezes);
+        intake::sortRows(loaded.rows, intake::ColMegnevezes,
+                         [](const QString& a, const QString& b) { return a < b; });
         benchmark::DoNotOptimize(loaded);
     }
 }

@@ -3,52 +3,28 @@
 // "&Teljes forgalom" filled into the list model, and the sales summary that
 // a row click of the main window builds.
 
+#include "benchdata/closingyear.h"
 #include "support/testenv.h"
 #include "access/users.h"
 #include "closing/archivelist.h"
 #include "closing/archiveview.h"
 #include "closing/closingfiles.h"
+#include "closing/salessummary.h"
 #include "core/paths.h"
 #include "core/recordfile.h"
-#include "stock/salessummary.h"
 #include "ui/closing/archivemodel.h"
 
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 using namespace pultavo;
 
 namespace {
 
-constexpr int Closings = 365;
-constexpr int Products = 500;
-constexpr int Workers = 10;
+using namespace pultavo::bench;
+
 const QString Year = QStringLiteral("2026");
-
-Currency units(std::int64_t n) { return Currency::fromRaw(n * Currency::Scale); }
-
-QString worker(int w) { return QStringLiteral("Pultos %1").arg(QChar(u'A' + w)); }
-
-// One closing: every product with a consumption that varies by day and product.
-QByteArray closingImage(int day)
-{
-    QByteArray bytes;
-    bytes.reserve(Products * ZarasRekord::Size);
-    for (int i = 1; i <= Products; ++i) {
-        ZarasRekord r;
-        r.Megnevezes = QStringLiteral("Termék %1").arg(i, 3, 10, QLatin1Char('0'));
-        r.NyitoKeszlet = units(40);
-        r.Osszesen = units(40);
-        r.Fogyas = units((day * 7 + i) % 9);
-        r.Maradvany = r.Osszesen - r.Fogyas;
-        r.Egysegar = units(100 + i);
-        r.Ertek = r.Fogyas * r.Egysegar;
-        r.Dolgozo = worker(day % Workers);
-        r.Napok = 1;
-        bytes += r.toBytes();
-    }
-    return bytes;
-}
 
 // A program directory holding a year of closings and the user file.
 class Year2026 {
@@ -82,7 +58,7 @@ void BM_RawRead(benchmark::State& state)
     for (auto _ : state) {
         qint64 bytes = 0;
         for (const QString& name : closingfiles::list(dataRoot(), Year))
-            bytes += closingfiles::readImage(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
+            bytes += closingfiles::readExistingBytes(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -104,8 +80,8 @@ void BM_FullTurnover(benchmark::State& state)
     ui::ArchiveModel model;
     for (auto _ : state) {
         const archive::ClosingsList list = archive::lista2Feltoltes(Year);
-        archive::View view = archive::loadFull(Year, list.entries, false, QString());
-        model.setRows(std::move(view.rows));
+        archive::View view = archive::loadFull(list.entries, false, QString());
+        model.setRows(view.kind, std::move(view.rows));
         if (model.rowCount() != Products) state.SkipWithError("the turnover lost products");
     }
 }
@@ -114,7 +90,7 @@ void BM_SalesSummaryClick(benchmark::State& state)
 {
     year();
     for (auto _ : state) {
-        const QStringList lines = salessummary::termekEladas(QStringLiteral("Termék 250"));
+        const QStringList lines = salessummary::lines(salessummary::termekEladas(QStringLiteral("Termék 250")));
         if (lines.size() != 3 * Workers) state.SkipWithError("the summary lost users");
         benchmark::DoNotOptimize(lines);
     }

@@ -181,6 +181,13 @@ void TestAccessCheck::masterPrompt()
     QCOMPARE(int(promptState().JelszoEredmeny), expected);
     QCOMPARE(promptState().JelszoKeresCim, Caption);
     QCOMPARE(dialogs.last().title, Caption);
+    // While no master password is set the prompt says so, and where to set one.
+    const bool masterSet = !users.isEmpty() && !users.first().endsWith(QStringLiteral(":0"));
+    QCOMPARE(dialogs.last().prompt,
+             masterSet ? QString()
+                       : QStringLiteral("Még nincs mester jelszó beállítva: hagyd üresen a mezőt, és nyomd meg az OK "
+                                        "gombot.\r\nMester jelszót a Beállítások ablak \"Mester jelszó\" lapján, az "
+                                        "\"Új jelszó Rögzítése\" gombbal lehet beállítani."));
 }
 
 void TestAccessCheck::unreadableUserFileAcceptsNoPassword_data()

@@ -35,7 +35,13 @@ private slots:
         QTest::newRow("digits then letters") << "12Ft" << E << AmountProblem::NotWhole << 0;
         QTest::newRow("decimal comma") << "12,5" << E << AmountProblem::NotWhole << 0;
         QTest::newRow("decimal point") << "12.5" << E << AmountProblem::NotWhole << 0;
-        QTest::newRow("inner blank") << "1 234" << E << AmountProblem::NotWhole << 0;
+        QTest::newRow("thousands grouped by a space") << "1 500" << E << AmountProblem::None << 1500;
+        QTest::newRow("millions grouped") << " 2 000 000 " << E << AmountProblem::None << 2000000;
+        QTest::newRow("grouped by a no-break space") << QStringLiteral("12\u00a0345") << E << AmountProblem::None << 12345;
+        QTest::newRow("grouped, negative") << "-1 500" << E << AmountProblem::Negative << 0;
+        QTest::newRow("grouped, too large") << "2 147 483 648" << E << AmountProblem::TooLarge << 0;
+        QTest::newRow("grouped, with a fraction") << "1 500,5" << E << AmountProblem::NotWhole << 0;
+        QTest::newRow("grouped, with letters") << "1 500 Ft" << E << AmountProblem::NotWhole << 0;
         QTest::newRow("exponent") << "1e3" << E << AmountProblem::NotWhole << 0;
         QTest::newRow("lone sign") << "-" << E << AmountProblem::NotWhole << 0;
         QTest::newRow("one above the largest") << "2147483648" << E << AmountProblem::TooLarge << 0;

@@ -6,9 +6,12 @@
 #include "access/access.h"
 #include "closing/archivedelete.h"
 #include "closing/archivelist.h"
+#include "closing/archivetext.h"
 #include "closing/archiveview.h"
+#include "closing/closingfiles.h"
 #include "core/journal.h"
 #include "core/paths.h"
+#include "support/builders.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -27,8 +30,22 @@ namespace {
 QStringList column(const View& view, int c)
 {
     QStringList out;
-    for (const Row& r : view.rows) out << r.cells[std::size_t(c)];
+    for (const ProductRow& r : view.rows) out << cellText(view.kind, r, c);
     return out;
+}
+
+ClosingEntry entry(const QString& name) { return entryOf(2026, name); }
+
+void addClosing(FullTurnover& full, const ClosingEntry& e, const QList<ZarasRekord>& records)
+{
+    const Closing c{e, records};
+    full.add(e, &c);
+}
+
+// A closing of the first of March, as read from its file.
+Closing closing(const QList<ZarasRekord>& records, const QString& name = QStringLiteral("Anna03012200.zar"))
+{
+    return Closing{entry(name), records};
 }
 
 // Two closings of the same three products, consumption 2, 0, 5 and 1, 4, 0.
@@ -38,10 +55,10 @@ void writeTwoClosings()
     writeClosing("2026", "Bela03022200.zar", {sold("Sör", 1), sold("Bor", 4), sold("Kóla", 0)});
 }
 
-QList<ListEntry> entries(const QStringList& names)
+QList<ClosingEntry> entries(const QStringList& names)
 {
-    QList<ListEntry> out;
-    for (const QString& n : names) out << ListEntry{QString(), QStringLiteral("2026.03.0") + n.mid(n.size() - 9, 1) + u'.', n};
+    QList<ClosingEntry> out;
+    for (const QString& n : names) out << entry(n);
     return out;
 }
 
@@ -72,50 +89,61 @@ private slots:
         QTest::addColumn<double>("fogyas");
         QTest::addColumn<bool>("red");
         QTest::addColumn<int>("hiany");
-        QTest::newRow("shortage 15/12/0") << 15.0 << 12.0 << 0.0 << true << int(Hiany::Hiany);
-        QTest::newRow("surplus 15/18/0") << 15.0 << 18.0 << 0.0 << true << int(Hiany::Tobblet);
-        QTest::newRow("sold 15/12/3") << 15.0 << 12.0 << 3.0 << false << int(Hiany::Hidden);
-        QTest::newRow("sold, figures off 15/5/3") << 15.0 << 5.0 << 3.0 << false << int(Hiany::Hidden);
-        QTest::newRow("unchanged 15/15/0") << 15.0 << 15.0 << 0.0 << false << int(Hiany::Hidden);
+        QTest::newRow("shortage 15/12/0") << 15.0 << 12.0 << 0.0 << true << int(Shortage::Hiany);
+        QTest::newRow("surplus 15/18/0") << 15.0 << 18.0 << 0.0 << true << int(Shortage::Tobblet);
+        QTest::newRow("sold 15/12/3") << 15.0 << 12.0 << 3.0 << false << int(Shortage::None);
+        QTest::newRow("sold, figures off 15/5/3") << 15.0 << 5.0 << 3.0 << false << int(Shortage::None);
+        QTest::newRow("unchanged 15/15/0") << 15.0 << 15.0 << 0.0 << false << int(Shortage::None);
     }
     void shortageCheck()
     {
         QFETCH(double, osszesen);
         QFETCH(double, maradvany);
         QFETCH(double, fogyas);
-        const View v = singleView({sold("Víz", 1), zar("Sör", osszesen, maradvany, fogyas)});
+        const View v = singleView(closing({sold("Víz", 1), zar("Sör", osszesen, maradvany, fogyas)}));
         QTEST(v.rows[1].red, "red");
         QVERIFY(!v.rows[0].red);
-        QTEST(int(v.hiany.value()), "hiany");
+        QTEST(int(v.shortage.value()), "hiany");
     }
 
     void lastFlaggedProductNamesTheLabel()
     {
-        const View v = singleView({zar("Sör", 15, 12, 0), zar("Bor", 15, 18, 0), sold("Víz", 1)});
-        QCOMPARE(v.hiany, Hiany::Tobblet);
-        QCOMPARE(hianyCaption(*v.hiany), QStringLiteral("Többlet!"));
-        QCOMPARE(hianyCaption(Hiany::Hiany), QStringLiteral("HIÁNY!"));
+        const View v = singleView(closing({zar("Sör", 15, 12, 0), zar("Bor", 15, 18, 0), sold("Víz", 1)}));
+        QCOMPARE(v.shortage, Shortage::Tobblet);
+        QCOMPARE(shortageCaption(*v.shortage), QStringLiteral("Többlet!"));
+        QCOMPARE(shortageCaption(Shortage::Hiany), QStringLiteral("HIÁNY!"));
+        QCOMPARE(periodText(*v.label2), QStringLiteral("2026.03.01."));
     }
 
     void singleViewCells()
     {
         ZarasRekord r = zar("Sör", 15, 0, 0, 350, 0, 2);
         r.NyitoKeszlet = Currency();
-        const View v = singleView({r, zar("Bor", 10, 4, 6, 1234567.5, 1234567.5, 2)});
-        QCOMPARE(v.rows[0].cells[ColNyito], QStringLiteral("        0"));
-        QCOMPARE(v.rows[0].cells[ColVetelezes], QStringLiteral(" "));
-        QCOMPARE(v.rows[0].cells[ColDatum], QStringLiteral(" "));
-        QCOMPARE(v.rows[0].cells[ColMarad], QStringLiteral("     0,00"));
-        QCOMPARE(v.rows[0].cells[ColFogyas], QStringLiteral(" "));
-        QCOMPARE(v.rows[0].cells[ColEgysar], QStringLiteral("   350,00"));
-        QCOMPARE(v.rows[0].cells[ColErtek], QStringLiteral(" "));
-        QCOMPARE(v.rows[1].cells[ColFogyas], QStringLiteral("     6,00"));
+        ZarasRekord bor = zar("Bor", 10, 4, 6, 1234567.5, 1234567.5, 2);
+        bor.Vetelezes = cur(3);
+        bor.VetelezesDatum = 46086; // 2026-03-05
+        const View v = singleView(closing({r, bor}));
+        const auto cell = [&](int row, int column) { return cellText(v.kind, v.rows[row], column); };
+        QCOMPARE(cell(0, ColNyito), QStringLiteral("        0"));
+        QCOMPARE(cell(0, ColVetelezes), QStringLiteral(" "));
+        QCOMPARE(cell(0, ColDatum), QStringLiteral(" "));
+        QCOMPARE(cell(0, ColMarad), QStringLiteral("     0,00"));
+        QCOMPARE(cell(0, ColFogyas), QStringLiteral(" "));
+        QCOMPARE(cell(0, ColEgysar), QStringLiteral("   350,00"));
+        QCOMPARE(cell(0, ColErtek), QStringLiteral(" "));
+        QCOMPARE(cell(1, ColVetelezes), QStringLiteral("     3,00"));
+        QCOMPARE(cell(1, ColDatum), QStringLiteral("2026.03.05"));
+        QCOMPARE(cell(1, ColFogyas), QStringLiteral("     6,00"));
         // Twelve characters: shown as they are, without padding.
-        QCOMPARE(v.rows[1].cells[ColEgysar], QStringLiteral("1 234 567,50"));
-        QCOMPARE(v.rows[1].cells[ColRec], QStringLiteral("2"));
-        QCOMPARE(v.napok, QStringLiteral("2"));
-        QCOMPARE(v.keszletertek.value(), QStringLiteral("4 938 270,-Ft"));
-        QCOMPARE(v.ertek.value(), QStringLiteral("1 234 568,-Ft"));
+        QCOMPARE(cell(1, ColEgysar), QStringLiteral("1 234 567,50"));
+        QCOMPARE(cell(1, ColRec), QStringLiteral("2"));
+        // The same rows as numbers: a blank cell has no value, a shown one its figure.
+        QCOMPARE(cellValue(v.kind, v.rows[0], ColNyito), std::optional<Currency>(Currency()));
+        QCOMPARE(cellValue(v.kind, v.rows[0], ColVetelezes), std::nullopt);
+        QCOMPARE(cellValue(v.kind, v.rows[1], ColErtek), std::optional<Currency>(cur(1234567.5)));
+        QCOMPARE(v.napok, std::optional<int>(2));
+        QCOMPARE(keszletertekText(v.keszletertek.value()), QStringLiteral("4 938 270,-Ft"));
+        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 234 568,-Ft"));
     }
 
     void rightAlignedText_data()
@@ -144,42 +172,42 @@ private slots:
         QFETCH(bool, full);
         writeTwoClosings();
         const QStringList names{"Anna03012200.zar", "Bela03022200.zar"};
-        const View v = full ? loadFull("2026", entries(names), false, QString()) : loadSelected("2026", names);
+        const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör", "Bor", "Kóla"}));
         QCOMPARE(column(v, ColFogyas), QStringList({"3", "4", "5"}));
         QCOMPARE(column(v, ColNyito), QStringList({" ", " ", " "}));
-        QCOMPARE(v.napok, QStringLiteral("2"));
-        QCOMPARE(v.ertek.value(), QStringLiteral("1 200,-Ft"));
+        QCOMPARE(v.napok, std::optional<int>(2));
+        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 200,-Ft"));
         QCOMPARE(v.currentFile, env_->programDir() + QStringLiteral("/2026/Bela03022200.zar"));
     }
 
     void productWithoutConsumptionIsBlank()
     {
         FullTurnover full;
-        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 0)});
-        full.add("2026.03.02.", QList<ZarasRekord>{sold("Sör", 1), sold("Bor", 0)});
+        addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 0)});
+        addClosing(full, entry("Anna03022200.zar"), {sold("Sör", 1), sold("Bor", 0)});
         const View v = full.result();
         QCOMPARE(column(v, ColFogyas), QStringList({"3", " "}));
         QCOMPARE(column(v, ColErtek), QStringList({"300,00", " "}));
-        QCOMPARE(v.label2.value(), QStringLiteral("2026.03.02. - 2026.03.01."));
+        QCOMPARE(periodText(v.label2.value()), QStringLiteral("2026.03.02. - 2026.03.01."));
     }
 
     void productAppendedBetweenClosingsTopsFullView()
     {
         FullTurnover full;
-        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 1)});
-        full.add("2026.03.02.", QList<ZarasRekord>{sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 4), sold("Gin", 1)});
-        full.add("2026.03.03.", QList<ZarasRekord>{sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 1), sold("Gin", 1),
-                                                   sold("Rum", 7)});
+        addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 1)});
+        addClosing(full, entry("Anna03022200.zar"), {sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 4), sold("Gin", 1)});
+        addClosing(full, entry("Anna03032200.zar"), {sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 1), sold("Gin", 1),
+                                                     sold("Rum", 7)});
         const View v = full.result();
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Rum", "Pálinka", "Gin", "Sör", "Bor"}));
         QCOMPARE(column(v, ColFogyas), QStringList({"7", "5", "2", "4", "3"}));
         QCOMPARE(column(v, ColRec), QStringList({"5", "3", "4", "1", "2"}));
     }
 
-    // Rows are found by name and sums kept by position, however the
-    // products move between closings.
-    void rowsByNameSumsByPosition_data()
+    // A product is known by its name wherever it stands: moved, renamed or
+    // listed twice, each name keeps its own sum.
+    void rowsAndSumsByName_data()
     {
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QStringList>("names");
@@ -189,23 +217,66 @@ private slots:
         QTest::newRow("same order") << QStringList({"Sör", "Bor"}) << QStringList({"Sör", "Bor"})
                                     << QStringList({"6", "4"}) << QStringList({"1", "2"});
         QTest::newRow("swapped positions") << QStringList({"Bor", "Sör"}) << QStringList({"Sör", "Bor"})
-                                           << QStringList({"4", "6"}) << QStringList({"2", "1"});
+                                           << QStringList({"5", "5"}) << QStringList({"2", "1"});
         QTest::newRow("renamed product goes on top") << QStringList({"Sör 0,5", "Bor"})
                                                      << QStringList({"Sör 0,5", "Sör", "Bor"})
-                                                     << QStringList({"6", "2", "4"}) << QStringList({"1", "1", "2"});
+                                                     << QStringList({"4", "2", "4"}) << QStringList({"1", "1", "2"});
         QTest::newRow("one name twice") << QStringList({"Bor", "Bor"}) << QStringList({"Sör", "Bor"})
-                                        << QStringList({"2", "4"}) << QStringList({"1", "2"});
+                                        << QStringList({"2", "8"}) << QStringList({"1", "2"});
+        QTest::newRow("case as stored") << QStringList({"sör", "Bor"}) << QStringList({"sör", "Sör", "Bor"})
+                                        << QStringList({"4", "2", "4"}) << QStringList({"1", "1", "2"});
     }
-    void rowsByNameSumsByPosition()
+    void rowsAndSumsByName()
     {
         QFETCH(QStringList, second);
         FullTurnover full;
-        full.add("2026.03.01.", QList<ZarasRekord>{sold("Sör", 2), sold("Bor", 1)});
-        full.add("2026.03.02.", QList<ZarasRekord>{sold(second[0], 4), sold(second[1], 3)});
+        addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 1)});
+        addClosing(full, entry("Anna03022200.zar"), {sold(second[0], 4), sold(second[1], 3)});
         const View v = full.result();
         QTEST(column(v, ColMegnevezes), "names");
         QTEST(column(v, ColFogyas), "fogyas");
         QTEST(column(v, ColRec), "rec");
+    }
+
+    // Closing 1 sells Sör 2, Kóla 4, Víz 5; Kóla is deleted; closing 2 sells
+    // Sör 1, Víz 3. Víz sold 8 in every turnover, and the values of the rows
+    // add up to the stored values of lbErtek. The rows: the full view in
+    // the order the products appeared, the selected view in the last
+    // closing's order with Kóla after it; the worker view takes the
+    // closings in directory order, so only its sums are fixed.
+    void deletedProductKeepsTheSumsApart_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("fogyas");
+        QTest::newRow("full") << int(ViewKind::Full) << QStringList({"Sör", "Kóla", "Víz"})
+                              << QStringList({"3", "4", "8"});
+        QTest::newRow("selected") << int(ViewKind::Selected) << QStringList({"Sör", "Víz", "Kóla"})
+                                  << QStringList({"3", "8", "4"});
+        QTest::newRow("worker") << int(ViewKind::Worker) << QStringList() << QStringList();
+    }
+    void deletedProductKeepsTheSumsApart()
+    {
+        QFETCH(int, kind);
+        writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2, 300), sold("Kóla", 4, 250), sold("Víz", 5, 120)});
+        writeClosing("2026", "Anna03022200.zar", {sold("Sör", 1, 300), sold("Víz", 3, 120)});
+        const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
+        const View v = kind == int(ViewKind::Full)       ? loadFull(entries(names), false, QString())
+                       : kind == int(ViewKind::Selected) ? loadSelected("2026", names)
+                                                         : loadWorker("2026", "Anna").view;
+        QCOMPARE(int(v.kind), kind);
+        QFETCH(QStringList, order);
+        if (!order.isEmpty()) {
+            QCOMPARE(column(v, ColMegnevezes), order);
+            QTEST(column(v, ColFogyas), "fogyas");
+        }
+        QMap<QString, QString> sold;
+        for (const ProductRow& row : v.rows) sold.insert(row.name, cellText(v.kind, row, ColFogyas));
+        QCOMPARE(sold, (QMap<QString, QString>{{"Sör", "3"}, {"Kóla", "4"}, {"Víz", "8"}}));
+        Currency values;
+        for (const ProductRow& row : v.rows) values += cellValue(v.kind, row, ColErtek).value_or(Currency());
+        QCOMPARE(values, cur(3 * 300 + 4 * 250 + 8 * 120));
+        QCOMPARE(ertekText(values), ertekText(v.ertek.value()));
     }
 
     void lastClosingPricesAgainstStoredValues_data()
@@ -220,10 +291,10 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2, 300)});
         writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3, 350)});
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        const View v = full ? loadFull("2026", entries(names), false, QString()) : loadSelected("2026", names);
+        const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColEgysar), QStringList({"   350,00"}));
         QCOMPARE(column(v, ColErtek), QStringList({"1 750,00"}));
-        QCOMPARE(v.ertek.value(), QStringLiteral("1 650,-Ft"));
+        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 650,-Ft"));
     }
 
     void monthFilter_data()
@@ -242,23 +313,25 @@ private slots:
         QFETCH(QString, month);
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
         writeClosing("2026", "Anna04012200.zar", {sold("Sör", 5)});
-        const QList<ListEntry> list = lista2Feltoltes("2026").entries;
-        const View v = loadFull("2026", list, true, month);
+        const QList<ClosingEntry> list = lista2Feltoltes("2026").entries;
+        const View v = loadFull(list, true, month);
         QTEST(column(v, ColFogyas), "fogyas");
-        QTEST(v.napok, "napok");
+        QTEST(napokText(v.napok), "napok");
         // With no closing taken lbErtek keeps what it showed.
         QCOMPARE(v.ertek.has_value(), !v.rows.isEmpty());
     }
 
+    // A last closing without records holds none of the products summed
+    // before it: they follow it, so the rows still add up to lbErtek.
     void zeroRecordClosingLastInLista1()
     {
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
         writeClosing("2026", "Anna03022200.zar", {});
         const View v = loadSelected("2026", {"Anna03012200.zar", "Anna03022200.zar"});
-        QVERIFY(v.rows.isEmpty());
-        QCOMPARE(v.ertek.value(), QStringLiteral("200,-Ft"));
-        QCOMPARE(v.napok, QStringLiteral("1"));
-        QCOMPARE(v.label2.value(), QString(10, u' '));
+        QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör"}));
+        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("200,-Ft"));
+        QCOMPARE(v.napok, std::optional<int>(1));
+        QCOMPARE(periodText(v.label2.value()), QString(10, u' '));
     }
 
     void deletedFileInLista1AddsNothing_data()
@@ -266,8 +339,8 @@ private slots:
         QTest::addColumn<QStringList>("lista1");
         QTest::addColumn<QStringList>("fogyas");
         QTest::addColumn<QString>("ertek");
-        QTest::newRow("deleted last") << QStringList({"Anna03012200.zar", "Nincs03022200.zar"}) << QStringList()
-                                      << "200,-Ft";
+        QTest::newRow("deleted last") << QStringList({"Anna03012200.zar", "Nincs03022200.zar"})
+                                      << QStringList({"2"}) << "200,-Ft";
         QTest::newRow("deleted first") << QStringList({"Nincs03022200.zar", "Anna03012200.zar"})
                                        << QStringList({"2"}) << "200,-Ft";
         QTest::newRow("listed twice adds twice") << QStringList({"Anna03012200.zar", "Anna03012200.zar"})
@@ -282,7 +355,7 @@ private slots:
         writeClosing("2025", "Anna03012200.zar", {sold("Sör", 9)});
         const View v = loadSelected("2026", lista1);
         QTEST(column(v, ColFogyas), "fogyas");
-        QTEST(v.ertek.value(), "ertek");
+        QTEST(ertekText(v.ertek.value()), "ertek");
         QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2026/Nincs03022200.zar")));
     }
 
@@ -293,11 +366,11 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", big);
         writeClosing("2026", "Anna03022200.zar", big);
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        for (const View& v : {loadFull("2026", entries(names), false, QString()), loadSelected("2026", names),
+        for (const View& v : {loadFull(entries(names), false, QString()), loadSelected("2026", names),
                               loadWorker("2026", "Anna").view}) {
             QCOMPARE(v.rows.size(), 600);
-            QCOMPARE(v.rows.last().cells[ColFogyas], QStringLiteral("6"));
-            QCOMPARE(v.rows.last().cells[ColRec], QStringLiteral("600"));
+            QCOMPARE(cellText(v.kind, v.rows.last(), ColFogyas), QStringLiteral("6"));
+            QCOMPARE(v.rows.last().rec, 600);
         }
     }
 
@@ -321,7 +394,7 @@ private slots:
         QFETCH(QString, fogyas);
         QCOMPARE(column(w.view, ColFogyas), fogyas.isEmpty() ? QStringList() : QStringList({fogyas}));
         QVERIFY(!w.view.label2);
-        if (w.lista1.isEmpty()) QCOMPARE(w.view.ertek.value(), QStringLiteral("0,-Ft"));
+        if (w.lista1.isEmpty()) QCOMPARE(ertekText(w.view.ertek.value()), QStringLiteral("0,-Ft"));
     }
 
     void closingsListAndYearText_data()
@@ -344,8 +417,41 @@ private slots:
         QTEST(int(list.entries.size()), "count");
         QTEST(list.failed, "failed");
         QVERIFY(!closingPath(year, "../2012/Anna03052207.zar"));
-        if (list.entries.size() == 1)
-            QCOMPARE(list.entries[0], (ListEntry{"Esti Bar", "2011.03.05.", "Esti Bar03052207.zar"}));
+        if (list.entries.size() == 1) {
+            const ClosingEntry& e = list.entries[0];
+            QCOMPARE(e, (ClosingEntry{2011, "Esti Bar03052207.zar", "Esti Bar", "03052207"}));
+            QCOMPARE(datumText(e), QStringLiteral("2011.03.05."));
+            QCOMPARE(e.date(), std::optional<QDate>(QDate(2011, 3, 5)));
+            QCOMPARE(e.time(), std::optional<QTime>(QTime(22, 7)));
+        }
+    }
+
+    // The date and time a file name gives, where its digits make them.
+    void entryFromFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("month"); // 0: none
+        QTest::newRow("as the closing writes it") << "Csapos03052207.zar" << QDate(2012, 3, 5) << QTime(22, 7) << 3;
+        QTest::newRow("29 February of a leap year") << "Anna02292359.zar" << QDate(2012, 2, 29) << QTime(23, 59) << 2;
+        QTest::newRow("no 30 February") << "Anna02300800.zar" << QDate() << QTime(8, 0) << 2;
+        QTest::newRow("no hour 24") << "Anna03052400.zar" << QDate(2012, 3, 5) << QTime() << 3;
+        QTest::newRow("other form: space to the digits") << "Esti Bar0305.zar" << QDate() << QTime() << 0;
+        QTest::newRow("no digits") << "Anna.zar" << QDate() << QTime() << 0;
+    }
+    void entryFromFileName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(int, month);
+        const ClosingEntry e = entryOf(2012, file);
+        QCOMPARE(e.date().value_or(QDate()), date);
+        QCOMPARE(e.time().value_or(QTime()), time);
+        QCOMPARE(e.month().value_or(0), month);
+        QCOMPARE(inMonth(e, QStringLiteral("3")), month == 3);
+        QCOMPARE(datumText(e), closingfiles::parse(file, QStringLiteral("2012")).datum);
     }
 
     void startUpMakesAFolderItCannotList()

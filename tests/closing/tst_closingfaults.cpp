@@ -159,6 +159,7 @@ private slots:
     void processDiesAtEveryStep_data();
     void processDiesAtEveryStep();
     void pendingClosingIsFinishedAtTheNextRequest();
+    void startTellsWhichClosingItFinished();
     void closingThatCannotStartIsTakenBack_data();
     void closingThatCannotStartIsTakenBack();
     void expensesRecordedMeanwhileSurvive_data();
@@ -344,11 +345,42 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     QVERIFY(result.sheetChanged);
     QCOMPARE(dialogs.last().message.text,
              QStringLiteral("Egy korábban félbemaradt zárás most befejeződött.\r\n\r\n"
+                            "Dolgozó: Csapos\r\nZárás dátuma: 2026.03.05.\r\nRögzítve: 22:07\r\n"
+                            "Fájl: 2026/Csapos03052207.zar\r\n\r\n"
                             "Ellenőrizd a készletet, és ha kell, zárj újra.\r\n"));
     QCOMPARE(dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
     QCOMPARE(dialogs.last().message.icon, Icon::Information);
     QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
     QVERIFY(!journal::closingJournal(dataRoot()).exists());
+}
+
+// The start-up recovery finishes a closing a dying run recorded, and says
+// which one before anybody logs in; a start with nothing to finish says nothing.
+void TestClosingFaults::startTellsWhichClosingItFinished()
+{
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    TestEnv env;
+    seedTypicalDay();
+    {
+        FailingFileOps ops(brokenFrom(firstRename + 1));
+        QVERIFY(failureText(closeDayAcknowledgingFailure()).startsWith(NotFinished));
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        QVERIFY(closing::recoverAtStart());
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.last().message.text,
+                 QStringLiteral("A program előző futásakor félbeszakadt napi zárást a program most befejezte:"
+                                "\r\n\r\nDolgozó: Csapos\r\nZárás dátuma: 2026.03.05.\r\nRögzítve: 22:07\r\n"
+                                "Fájl: 2026/Csapos03052207.zar\r\n\r\n"
+                                "Ez a zárás elkészült: ne zárd le újra a napot!\r\n"));
+        QCOMPARE(dialogs.last().message.icon, Icon::Information);
+        QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    }
+    ScriptedDialogs silent;
+    QVERIFY(closing::recoverAtStart());
+    QVERIFY(silent.asked().isEmpty());
 }
 
 void TestClosingFaults::closingThatCannotStartIsTakenBack_data()

@@ -3,9 +3,8 @@
 
 #include "archivefixture.h"
 
-#include "closing/closingfiles.h"
 #include "core/paths.h"
-#include "stock/salessummary.h"
+#include "closing/salessummary.h"
 #include "support/failingfileops.h"
 #include "support/testenv.h"
 
@@ -17,6 +16,8 @@ using namespace pultavo::salessummary;
 using namespace pultavo::test;
 
 namespace {
+QStringList summary(const QString& product) { return lines(termekEladas(product)); }
+
 QStringList block(const QString& worker, const QString& middle)
 {
     return {worker + QStringLiteral(" Sör eladásai"), middle, QString()};
@@ -60,7 +61,7 @@ private slots:
             writeClosing("2026", QStringLiteral("Anna030%1%2200.zar").arg(i + 1).arg(10 + i),
                          {sold("Bor", 1), sold("Sör", fogyas[i], 100, std::int16_t(napok[i]))});
         const QString none = QStringLiteral("0 Nap alatt eladott mennyiseg= 0 azaz napi 0,00");
-        QCOMPARE(termekEladas("Sör"), block("Admin", none) + block("Anna", line) + block("Bela", none));
+        QCOMPARE(summary("Sör"), block("Admin", none) + block("Anna", line) + block("Bela", none));
     }
 
     void onlyTheWorkersOwnClosingsOfThisYear()
@@ -70,7 +71,7 @@ private slots:
         writeClosing("2026", "Estike03022200.zar", {sold("Sör", 5)});
         writeClosing("2026", "Esti Bar03032200.zar", {sold("Sör", 7)});
         writeClosing("2025", "Esti12302200.zar", {sold("Sör", 9)});
-        const QStringList lines = termekEladas("Sör");
+        const QStringList lines = summary("Sör");
         QCOMPARE(lines.size(), 9);
         QCOMPARE(lines[4], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
         QCOMPARE(lines[7], QStringLiteral("1 Nap alatt eladott mennyiseg= 5 azaz napi 5,00"));
@@ -80,20 +81,20 @@ private slots:
     {
         writeUsers({"Anna"});
         writeClosing("2026", "Anna03012200.zar", {sold("Sör ", 0), sold("Sör", 2), sold("Sör", 4), sold("sör", 8)});
-        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
+        QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
     }
 
     void eachClickReadsTheFilesAfresh()
     {
         writeUsers({"Anna"});
         const QString a = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
-        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
+        QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 2 azaz napi 2,00"));
         writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3)});
-        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 5 azaz napi 2,50"));
+        QCOMPARE(summary("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 5 azaz napi 2,50"));
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 6)}); // changed, same size
-        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50"));
+        QCOMPARE(summary("Sör")[1], QStringLiteral("2 Nap alatt eladott mennyiseg= 9 azaz napi 4,50"));
         QVERIFY(QFile::remove(a));
-        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
+        QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
     }
 
     // Every read of a closing goes through the file layer: a closing that
@@ -107,40 +108,7 @@ private slots:
             if (call.isRead() && call.path == bad) return FailingFileOps::Mode::ReadError;
             return std::nullopt;
         });
-        QCOMPARE(termekEladas("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
-    }
-
-    // The byte comparison must answer exactly as decoding the name would.
-    void productNameMatchesAsDecoded_data()
-    {
-        QTest::addColumn<QByteArray>("field");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("match");
-        const QByteArray sor = QByteArray("S\xf6r 0,5");
-        QTest::newRow("accented, blank padded") << sor + QByteArray(23, ' ') << QString::fromUtf8("Sör 0,5") << true;
-        QTest::newRow("zero padded") << sor + QByteArray(23, '\0') << QString::fromUtf8("Sör 0,5") << true;
-        QTest::newRow("zero inside reads as blank") << QByteArray("S\xf6r\0" "0,5", 7) + QByteArray(23, ' ')
-                                                    << QString::fromUtf8("Sör 0,5") << true;
-        QTest::newRow("leading blanks trimmed") << QByteArray("  ") + sor + QByteArray(21, ' ')
-                                                << QString::fromUtf8("Sör 0,5") << true;
-        QTest::newRow("longer name") << sor + QByteArray("x") + QByteArray(22, ' ') << QString::fromUtf8("Sör 0,5")
-                                     << false;
-        QTest::newRow("other case") << QByteArray("s\xf6r 0,5") + QByteArray(23, ' ') << QString::fromUtf8("Sör 0,5")
-                                    << false;
-        QTest::newRow("name outside the code page") << QByteArray("Tea?") + QByteArray(26, ' ')
-                                                    << QString::fromUtf8("Tea☕") << false;
-        // Whatever the code page makes of a byte it leaves undefined, the name read back matches.
-        const QByteArray undefined = QByteArray("Tea\x81") + QByteArray(26, ' ') + QByteArray(ZarasRekord::Size - 30, '\0');
-        QTest::newRow("undefined byte") << undefined.left(30)
-                                        << ZarasRekord::fromBytes(undefined.constData()).Megnevezes << true;
-    }
-    void productNameMatchesAsDecoded()
-    {
-        QFETCH(QByteArray, field);
-        QFETCH(QString, name);
-        QByteArray record = field + QByteArray(ZarasRekord::Size - 30, '\0');
-        QTEST(ProductName(name).matches(record.constData()), "match");
-        QCOMPARE(ProductName(name).matches(record.constData()), ZarasRekord::fromBytes(record.constData()).Megnevezes == name);
+        QCOMPARE(summary("Sör")[1], QStringLiteral("1 Nap alatt eladott mennyiseg= 3 azaz napi 3,00"));
     }
 };
 

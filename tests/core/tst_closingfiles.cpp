@@ -234,24 +234,24 @@ private slots:
 
     // The image the views read: whole records, and a read that fails or ends
     // short is reported with the file and the reason of that read.
-    void readImageReportsItsFailure_data()
+    void readExistingBytesReportsItsFailure_data()
     {
         QTest::addColumn<FailingFileOps::Mode>("mode");
         QTest::addColumn<QString>("reason");
         QTest::newRow("read error") << FailingFileOps::Mode::ReadError << QStringLiteral("írási vagy olvasási hiba a lemezen");
         QTest::newRow("short read") << FailingFileOps::Mode::ShortRead << QStringLiteral("a fájl nem olvasható végig");
     }
-    void readImageReportsItsFailure()
+    void readExistingBytesReportsItsFailure()
     {
         QFETCH(FailingFileOps::Mode, mode);
         QFETCH(QString, reason);
         const ZarasRekord a = closingRecord(QStringLiteral("Sör"), 2), b = closingRecord(QStringLiteral("Bor"), 2);
         const QString file = touch(QStringLiteral("2012"), QStringLiteral("Csapos03052207.zar"),
                                    a.toBytes() + b.toBytes() + "tail");
-        QCOMPARE(closingfiles::readImage(file).value_or(QByteArray()), a.toBytes() + b.toBytes());
+        QCOMPARE(closingfiles::readExistingBytes(file).value_or(QByteArray()), a.toBytes() + b.toBytes());
         FailingFileOps ops(1, mode);
 
-        const auto image = closingfiles::readImage(file);
+        const auto image = closingfiles::readExistingBytes(file);
 
         QVERIFY(!image);
         QCOMPARE(image.error().file, file);

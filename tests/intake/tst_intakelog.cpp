@@ -92,7 +92,7 @@ private slots:
                                  << QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
         QTest::newRow("padded quantities by size, blank first")
             << int(ColVetelezve) << QStringList{"4", "10", "9", "8", "7", "6", "5", "3", "2", "1"};
-        QTest::newRow("record numbers as texts") << int(ColRec)
+        QTest::newRow("record numbers in the order given") << int(ColRec)
                                                  << QStringList{"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"};
     }
     void sortByText()
@@ -103,9 +103,13 @@ private slots:
             recs.append(logged(QString(QChar(u'j' - (i - 1))), i == 4 ? 0 : 11 - i));
         recs[0].Megnevezes = QStringLiteral("J"); // the case does not count
         QList<Row> rows = buildRows(recs);
-        sortRows(rows, sortColumn);
+        // The plain text order here; the window sorts in the Hungarian order.
+        const CellLess byText = [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        };
+        sortRows(rows, sortColumn, byText);
         QTEST(column(rows, ColRec), "recs");
-        sortRows(rows, sortColumn); // a second click keeps the order
+        sortRows(rows, sortColumn, byText); // a second click keeps the order
         QTEST(column(rows, ColRec), "recs");
     }
 

@@ -1,6 +1,8 @@
 // The logic folders never include a Widgets, Gui or PrintSupport header,
 // in whatever spelling: <QWidget>, <QtWidgets/QWidget>, <qwidget.h>,
-// <QtWidgets>, "QColor", <QtGui/private/...>.
+// <QtWidgets>, "QColor", <QtGui/private/...>. Nor do they climb out of
+// their folder ("../stock/sheet.h"), which would pass by the include paths
+// that keep each area to the areas below it.
 
 #include "support/testenv.h"
 
@@ -16,7 +18,7 @@ namespace {
 const QStringList LogicFolders = {
     QStringLiteral("core"),    QStringLiteral("access"),   QStringLiteral("stock"),
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
-    QStringLiteral("print"),
+    QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
@@ -35,6 +37,7 @@ struct Forbidden {
 
     bool matches(const QString& included) const
     {
+        if (included.startsWith(QLatin1String("..")) || included.contains(QLatin1String("/.."))) return true;
         const QString first = included.section(QLatin1Char('/'), 0, 0);
         if (modules.contains(first)) return true;
         return !included.contains(QLatin1Char('/')) && headers.contains(included);
@@ -130,6 +133,8 @@ private slots:
         QTest::newRow("own header") << QByteArray("#include \"core/records.h\"") << false;
         QTest::newRow("standard") << QByteArray("#include <optional>") << false;
         QTest::newRow("commented out") << QByteArray("// #include <QWidget>") << false;
+        QTest::newRow("climbing to another area") << QByteArray("#include \"../stock/sheet.h\"") << true;
+        QTest::newRow("climbing inside a path") << QByteArray("#include \"core/../stock/sheet.h\"") << true;
     }
     // The scan itself, on a small tree of its own.
     void spellingsAreCaught()

@@ -29,9 +29,13 @@ using Report = std::function<PrintResult(RecordingDevice&)>;
 QList<std::pair<QString, Report>> reports(const QList<int>& recs)
 {
     TurnoverInput turnover;
-    for (int i = 0; i < 60; ++i) turnover.rows << TurnoverRow{QStringLiteral("Sör"), QStringLiteral("1"),
-                                                               {}, {}, {}, QStringLiteral("2"), {}, {}};
-    turnover.txNapok = QStringLiteral("1");
+    turnover.shown.kind = archive::ViewKind::Single;
+    archive::ProductRow sor;
+    sor.name = QStringLiteral("Sör");
+    sor.nyito = Currency::fromRaw(Currency::Scale);
+    sor.fogyas = Currency::fromRaw(2 * Currency::Scale);
+    for (int i = 0; i < 60; ++i) turnover.shown.rows << sor;
+    turnover.shown.napok = 1;
     IntakeListInput intake;
     for (int i = 0; i < 60; ++i) intake.rows << IntakeRow{QStringLiteral("Kóla"), QStringLiteral("db"),
                                                           QStringLiteral("     1,00"), QStringLiteral("2026.03.05")};

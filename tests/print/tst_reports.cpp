@@ -20,22 +20,50 @@ using namespace pultavo::test;
 
 namespace {
 
-TurnoverRow turnoverRow(int i)
+Currency amount(double value) { return *Currency::fromDouble(value); }
+
+archive::ProductRow turnoverRow(int i)
 {
-    const QString n = QStringLiteral("%1,50").arg(i);
-    return {QStringLiteral(" Sör %1 ").arg(i), n, i % 2 ? QStringLiteral("  2,00") : QString(),
-            n, QStringLiteral("1 000,25"), QStringLiteral("12,5"), QStringLiteral("450"),
-            QStringLiteral("5 625")};
+    archive::ProductRow row;
+    row.name = QStringLiteral("Sör %1").arg(i);
+    row.rec = i;
+    row.nyito = amount(i + 0.5);
+    row.vetelezes = amount(i % 2 ? 2 : 0);
+    row.osszesen = amount(i + 0.5);
+    row.maradvany = amount(1000.25);
+    row.fogyas = amount(12.5);
+    row.egysegar = amount(450);
+    row.ertek = amount(5625);
+    return row;
 }
 
-TurnoverInput turnoverInput(int rows, const QString& label2, const QString& napok)
+archive::ClosingEntry closingOf(const QString& datum)
+{
+    // year.MM.dd. as the closing's file name gives it.
+    return archive::entryOf(datum.left(4).toInt(),
+                            QStringLiteral("Csapos") + datum.mid(5, 2) + datum.mid(8, 2) + QStringLiteral("2207.zar"));
+}
+
+// Label2 as the closings window shows it: a closing's date, a range or blanks.
+archive::Period period(const QString& label2)
+{
+    using Kind = archive::Period::Kind;
+    if (label2.trimmed().isEmpty()) return {Kind::Blank, std::nullopt, std::nullopt};
+    if (label2.contains(QStringLiteral(" - ")))
+        return {Kind::Range, closingOf(label2.section(QStringLiteral(" - "), 1)),
+                closingOf(label2.section(QStringLiteral(" - "), 0, 0))};
+    return {Kind::Closing, closingOf(label2), std::nullopt};
+}
+
+TurnoverInput turnoverInput(int rows, const QString& label2, std::optional<int> napok)
 {
     TurnoverInput in;
-    for (int i = 1; i <= rows; ++i) in.rows << turnoverRow(i);
-    in.Label2 = label2;
-    in.txNapok = napok;
-    in.lbErtek = QStringLiteral("1 234 567,-Ft");
-    in.year = 2012;
+    in.shown.kind = archive::ViewKind::Single;
+    for (int i = 1; i <= rows; ++i) in.shown.rows << turnoverRow(i);
+    in.shown.label2 = period(label2);
+    in.shown.napok = napok;
+    in.shown.ertek = amount(1234567);
+    in.shown.year = 2012;
     in.worker = QStringLiteral("Csapos");
     return in;
 }
@@ -406,7 +434,7 @@ void TestReports::turnoverGolden()
     QFETCH(bool, single);
     QFETCH(int, rows);
     QFETCH(QString, golden);
-    const TurnoverInput in = turnoverInput(rows, QStringLiteral("2012.03.05. 22:07"), QStringLiteral("2"));
+    const TurnoverInput in = turnoverInput(rows, QStringLiteral("2012.03.05."), 2);
     RecordingDevice device;
     const PrintResult result = single ? printSingleClosing(in, device) : tobbNapPrint(in, device);
     QVERIFY(result.printed);
@@ -416,23 +444,23 @@ void TestReports::turnoverGolden()
 void TestReports::turnoverTitles_data()
 {
     QTest::addColumn<QString>("label2");
-    QTest::addColumn<QString>("napok");
+    QTest::addColumn<int>("napok");
     QTest::addColumn<QString>("singleFirst");
     QTest::addColumn<QString>("other");
     QTest::newRow("one day: the whole date")
-        << "2012.03.05." << "1" << "    FORGALOM   2012.03.05." << "    FORGALOM   2012.03.05.";
+        << "2012.03.05." << 1 << "    FORGALOM   2012.03.05." << "    FORGALOM   2012.03.05.";
     QTest::newRow("two days: the year on the first page")
-        << "2012.03.05." << "2" << "    FORGALOM   2012." << "    FORGALOM   2012.03.05.";
+        << "2012.03.05." << 2 << "    FORGALOM   2012." << "    FORGALOM   2012.03.05.";
     QTest::newRow("full turnover: the range")
-        << "2012.03.31. - 2012.03.01." << "31" << "    FORGALOM   2012." << "    FORGALOM   2012.03.31. - 2012.03.01.";
+        << "2012.03.31. - 2012.03.01." << 31 << "    FORGALOM   2012." << "    FORGALOM   2012.03.31. - 2012.03.01.";
     QTest::newRow("selected turnover: blanks give the year")
-        << "          " << "3" << "    FORGALOM        " << "    FORGALOM   2012.";
+        << "          " << 3 << "    FORGALOM        " << "    FORGALOM   2012.";
 }
 
 void TestReports::turnoverTitles()
 {
     QFETCH(QString, label2);
-    QFETCH(QString, napok);
+    QFETCH(int, napok);
     QFETCH(QString, singleFirst);
     QFETCH(QString, other);
     const TurnoverInput in = turnoverInput(60, label2, napok);
@@ -447,13 +475,13 @@ void TestReports::turnoverTitles()
     QCOMPARE(callsOn(turnover, DrawCall::Text, 1).at(1).text, other);
     QCOMPARE(callsOn(turnover, DrawCall::Text, 2).at(1).text, other);
     QCOMPARE(callsOn(turnover, DrawCall::Text, 1).at(2).text,
-             QStringLiteral("    Dolgozó: Csapos   Napok száma: ") + napok);
+             QStringLiteral("    Dolgozó: Csapos   Napok száma: ") + QString::number(napok));
 }
 
 void TestReports::turnoverCells()
 {
-    TurnoverInput in = turnoverInput(1, QStringLiteral("2012.03.05."), QStringLiteral("1"));
-    in.rows[0].intake.clear();
+    TurnoverInput in = turnoverInput(1, QStringLiteral("2012.03.05."), 1);
+    in.shown.rows[0].vetelezes = Currency();
     RecordingDevice single;
     QVERIFY(printSingleClosing(in, single).printed);
     QCOMPARE(textCall(single, QStringLiteral("   12,50")).x1, 133.0);
@@ -469,7 +497,7 @@ void TestReports::turnoverCells()
 
 void TestReports::turnoverContinuationHeadings()
 {
-    const TurnoverInput in = turnoverInput(60, QStringLiteral("2012.03.05."), QStringLiteral("2"));
+    const TurnoverInput in = turnoverInput(60, QStringLiteral("2012.03.05."), 2);
     RecordingDevice device;
     QVERIFY(tobbNapPrint(in, device).printed);
     auto headingX = [&](int page, const QString& text) {
@@ -486,13 +514,13 @@ void TestReports::turnoverContinuationHeadings()
 
 void TestReports::turnoverEmptyTotalLine()
 {
-    const TurnoverInput in = turnoverInput(0, QStringLiteral("          "), QString());
+    const TurnoverInput in = turnoverInput(0, QStringLiteral("          "), std::nullopt);
     RecordingDevice device;
     QVERIFY(tobbNapPrint(in, device).printed);
     const DrawCall label = textCall(device, QStringLiteral("Eladási érték összesen: "));
     QCOMPARE(label.x1, 40.0);
     QCOMPARE(label.y1, 45.0);
-    QCOMPARE(textCall(device, in.lbErtek).x1, 152.0);
+    QCOMPARE(textCall(device, QStringLiteral("1 234 567,-Ft")).x1, 152.0);
 }
 
 void TestReports::cashGolden_data()
@@ -600,8 +628,9 @@ void TestReports::textKeptOnThePage()
     QCOMPARE(textCall(device, QStringLiteral("Megnevezés")).x1, 20.0);
 }
 
-// A line report counts its lines per page; a tall face on a short page would
-// push the last ones below the paper. They go on a new page instead.
+// A line report counts its lines per page; on a page too short for them at
+// the face's own line height the type gets smaller, so the counted page
+// still fits: no line below the paper, no page without its header.
 void TestReports::linesKeptAbovePageBottom()
 {
     struct ShortPaper : RecordingDevice {
@@ -611,16 +640,18 @@ void TestReports::linesKeptAbovePageBottom()
     QVERIFY(printCashList({CashList::Expenses, cashLines(52), QStringLiteral("1 Ft."), QStringLiteral("2 Ft.")},
                           device).printed);
     int lines = 0;
+    double size = 0;
     for (const DrawCall& c : device.calls()) {
+        if (c.kind == DrawCall::Font) size = c.font.size;
         if (c.kind != DrawCall::Text) continue;
-        QVERIFY2(c.y1 + 12 * 0.4 <= 100 + 1e-9, qPrintable(c.text));
+        QVERIFY2(c.y1 + size * 0.4 <= 100 + 1e-9, qPrintable(c.text));
         lines += c.text.startsWith(QStringLiteral("2026.03.05"));
     }
     QCOMPARE(lines, 52);
-    // 52 lines of 4.8 mm after a header of 28.8 mm: three pages, then the
-    // page of the counted break with the continuation header and the footer.
-    QCOMPARE(device.pages(), 4);
-    QCOMPARE(callsOn(device, DrawCall::Text, 4).at(1).text, QStringLiteral("  KIADÁSOK"));
+    QVERIFY(size < 12);
+    // The 52 lines on the first page, the counted break, then the
+    // continuation header and the footer.
+    QCOMPARE(device.pages(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestReports)

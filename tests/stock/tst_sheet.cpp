@@ -196,18 +196,31 @@ private slots:
         QTEST(QStringList({l.ertek, l.keszletertek, l.kiadas, l.leadott}), "labels");
     }
 
-    void salesShown_data()
+    // The closing is due exactly when lbErtek shows an amount.
+    void closingDue_data()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("sales");
-        QTest::newRow("zero") << "0,-Ft" << false;
-        QTest::newRow("an amount") << "1 050,-Ft" << true;
-        QTest::newRow("too large to show") << "túl nagy" << true;
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("no sales") << QList<double>{0, 0} << false;
+        QTest::newRow("below one forint") << QList<double>{0.5} << false;
+        QTest::newRow("negative") << QList<double>{-300} << false;
+        QTest::newRow("one forint") << QList<double>{0.5, 0.5} << true;
+        QTest::newRow("an amount") << QList<double>{1050} << true;
+        QTest::newRow("too large to compute") << QList<double>{9e14, 9e14} << true;
     }
-    void salesShown()
+    void closingDue()
     {
-        QFETCH(QString, label);
-        QTEST(sheet::showsSales(label), "sales");
+        QFETCH(QList<double>, values);
+        QList<KeszletRekord> products;
+        for (double v : values) {
+            KeszletRekord r;
+            r.Megnevezes = QStringLiteral("Sör");
+            r.Ertek = Currency::fromRaw(std::int64_t(v * Currency::Scale));
+            products << r;
+        }
+        const sheet::Sheet s = sheet::build(products, 0);
+        QTEST(s.closingDue, "due");
+        QCOMPARE(s.closingDue, s.labels.ertek != QStringLiteral("0,-Ft"));
     }
 
     void loadReadsTheFiles()

@@ -13,9 +13,11 @@
 namespace pultavo::test {
 
 struct Asked {
-    enum Kind { Message, Input, Password, Colour } kind = Message;
+    enum Kind { Message, Input, Password, Colour, SaveFile, Folder, Choose } kind = Message;
     MessageRequest message;     // Message
-    QString prompt, title, defaultText; // Input (title), Password (title = caption)
+    QString prompt, title, defaultText; // Input (title), Password (title = caption, prompt = note)
+    SaveFileRequest saveFile;           // SaveFile
+    QStringList items;                  // Choose (prompt, title); Folder: title, defaultText = start
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -30,6 +32,11 @@ public:
     // Expect the master-password prompt; nothing = cancelled.
     ScriptedDialogs& expectPassword(std::optional<QString> answer);
     ScriptedDialogs& expectColour(std::optional<std::int32_t> answer);
+    // Expect a save dialog; nothing = cancelled.
+    ScriptedDialogs& expectSaveFile(std::optional<SaveFileAnswer> answer);
+    ScriptedDialogs& expectFolder(std::optional<QString> answer);
+    // Expect a list to choose from; nothing = cancelled.
+    ScriptedDialogs& expectChoose(std::optional<int> answer);
 
     const QList<Asked>& asked() const { return asked_; }
     const Asked& last() const { return asked_.last(); }
@@ -40,17 +47,25 @@ public:
     Answer message(const MessageRequest& request) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
-    std::optional<QString> password(const QString& caption) override;
+    std::optional<QString> password(const QString& caption, const QString& note) override;
     std::optional<std::int32_t> colour(std::int32_t initial) override;
+    std::optional<SaveFileAnswer> saveFile(const SaveFileRequest& request) override;
+    std::optional<QString> folder(const QString& title, const QString& start) override;
+    std::optional<int> choose(const QString& title, const QString& prompt,
+                              const QStringList& items) override;
     using Dialogs::message;
 
 private:
     struct Step {
-        Asked::Kind kind;
+        Asked::Kind kind = Asked::Message;
         Answer answer = Answer::Ok;
         std::optional<QString> text;
         std::optional<std::int32_t> colour;
+        std::optional<SaveFileAnswer> saveFile;
+        std::optional<int> choice;
     };
+    static Step makeStep(Asked::Kind kind, Answer answer, std::optional<QString> text,
+                         std::optional<std::int32_t> colour);
     Step take(Asked::Kind kind, const QString& what);
     QList<Step> script_;
     QList<Asked> asked_;

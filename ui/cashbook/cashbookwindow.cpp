@@ -3,6 +3,8 @@
 #include "correctiondialog.h"
 #include "core/clock.h"
 #include "core/numtext.h"
+#include "ui/common/listexport.h"
+#include "ui/common/focus.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -81,9 +83,9 @@ CashBookWindow::CashBookWindow(CashBookParams params, QWidget* parent)
 void CashBookWindow::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    buildMenus(layout);
     layout->addWidget(buildEntryRow());
     layout->addWidget(buildListArea());
+    buildMenus(layout); // after the list, which its export reads
     layout->addWidget(buildTotals());
     layout->addStretch();
 }
@@ -98,6 +100,10 @@ void CashBookWindow::buildMenus(QVBoxLayout* layout)
     QAction* nyomtat = bar->addAction(params_.printMenuText);
     nyomtat->setObjectName(params_.printMenuName);
     connect(nyomtat, &QAction::triggered, this, &CashBookWindow::printList);
+    addExportAction(bar, List1, [this] { return windowTitle(); },
+                    {cashbook::listLineHeadings(), [](const QString& line) {
+                         return cashbook::splitListLine(line).value_or(QStringList{line});
+                     }});
     if (params_.revenuesMenu) {
         QAction* bevetelek = bar->addAction(QStringLiteral("&Bevételek"));
         bevetelek->setObjectName(QStringLiteral("mnu_bevetelek"));
@@ -247,7 +253,7 @@ bool CashBookWindow::keyPreview(QObject* watched, int key, Qt::KeyboardModifiers
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (watched == tx_osszeg) tx_leir->setFocus();
+    if (watched == tx_osszeg) focusSelected(tx_leir);
     else if (watched == tx_leir) record();
     else if (auto* button = qobject_cast<QPushButton*>(watched)) button->click();
     else return false;
@@ -313,7 +319,7 @@ void CashBookWindow::emptyBoxes()
     tx_leir->clear();
 }
 
-void CashBookWindow::focusAmount() { tx_osszeg->setFocus(); }
+void CashBookWindow::focusAmount() { focusSelected(tx_osszeg); }
 
 void CashBookWindow::afterChange()
 {

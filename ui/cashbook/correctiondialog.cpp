@@ -1,5 +1,6 @@
 #include "correctiondialog.h"
 
+#include "ui/common/focus.h"
 #include "ui/common/windowlook.h"
 
 #include <QEvent>
@@ -108,7 +109,7 @@ void CorrectionDialog::buildControls()
                        static_cast<QWidget*>(txUjFt), static_cast<QWidget*>(txUjSzoveg),
                        static_cast<QWidget*>(cmdModosit), static_cast<QWidget*>(cmdMegsem)})
         w->installEventFilter(this);
-    txUjFt->setFocus();
+    focusSelected(txUjFt);
 }
 
 bool CorrectionDialog::eventFilter(QObject* watched, QEvent* event)
@@ -120,7 +121,7 @@ bool CorrectionDialog::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txUjFt) txUjSzoveg->setFocus();
+            if (watched == txUjFt) focusSelected(txUjSzoveg);
             else if (watched == txUjSzoveg) cmdModosit->setFocus();
             else if (auto* button = qobject_cast<QPushButton*>(watched)) button->click();
             return true;
@@ -134,7 +135,7 @@ void CorrectionDialog::correct()
     const cashbook::Outcome outcome =
         cashbook::modositas(params_.book, modositandoTetel_, {txUjFt->text(), txUjSzoveg->text()});
     if (outcome.changed) accept();
-    else if (outcome.focusAmount) txUjFt->setFocus();
+    else if (outcome.focusAmount) focusSelected(txUjFt);
 }
 
 } // namespace pultavo::ui

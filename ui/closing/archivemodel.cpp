@@ -1,5 +1,7 @@
 #include "archivemodel.h"
 
+#include "closing/archivetext.h"
+
 #include <QColor>
 
 namespace pultavo::ui {
@@ -15,9 +17,10 @@ Qt::Alignment alignment(int column)
 
 ArchiveModel::ArchiveModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ArchiveModel::setRows(QList<archive::Row> rows)
+void ArchiveModel::setRows(archive::ViewKind kind, QList<archive::ProductRow> rows)
 {
     beginResetModel();
+    kind_ = kind;
     rows_ = std::move(rows);
     endResetModel();
 }
@@ -32,9 +35,9 @@ int ArchiveModel::columnCount(const QModelIndex& parent) const
 QVariant ArchiveModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
-    const archive::Row& row = rows_.at(index.row());
+    const archive::ProductRow& row = rows_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return row.cells[std::size_t(index.column())];
+    case Qt::DisplayRole: return archive::cellText(kind_, row, index.column());
     case Qt::TextAlignmentRole: return int(alignment(index.column()));
     case Qt::ForegroundRole:
         if (row.red && index.column() == archive::ColMegnevezes) return QColor(255, 0, 0);

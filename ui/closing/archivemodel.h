@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the closings window's product list ListView1, replaced in one
-// go by every view; a flagged product's name is drawn in red.
+// go by every view: the typed rows of the view, formatted here for the
+// screen; a flagged product's name is drawn in red.
 
 #include "closing/archiveview.h"
 
@@ -13,9 +14,9 @@ class ArchiveModel : public QAbstractTableModel {
 public:
     explicit ArchiveModel(QObject* parent = nullptr);
 
-    void setRows(QList<archive::Row> rows);
-    void clear() { setRows({}); }
-    const QList<archive::Row>& rows() const { return rows_; }
+    void setRows(archive::ViewKind kind, QList<archive::ProductRow> rows);
+    void clear() { setRows(kind_, {}); }
+    const QList<archive::ProductRow>& rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,7 +24,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<archive::Row> rows_;
+    archive::ViewKind kind_ = archive::ViewKind::Full;
+    QList<archive::ProductRow> rows_;
 };
 
 } // namespace pultavo::ui

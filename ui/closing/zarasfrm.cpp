@@ -4,9 +4,12 @@
 
 #include "closing/archivedelete.h"
 #include "closing/archivelist.h"
+#include "closing/archivetext.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
+#include "ui/common/combochoice.h"
 #include "ui/common/columnwidths.h"
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -15,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pultavo::ui {
 
@@ -79,7 +84,6 @@ void ZarasFrm::fitColumns()
 void ZarasFrm::buildControls()
 {
     auto* bar = new QMenuBar(this);
-    buildMenus(bar);
 
     auto* top = new QHBoxLayout;
     top->addWidget(buildClosingsColumn(), 3);
@@ -100,6 +104,7 @@ void ZarasFrm::buildControls()
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);
     layout->addWidget(buildFoot());
+    buildMenus(bar); // after the lists, which the export entries read
 }
 
 QWidget* ZarasFrm::buildClosingsColumn()
@@ -179,7 +184,7 @@ QWidget* ZarasFrm::buildFilterColumn()
 
     connect(ParancsGomb1, &QPushButton::clicked, this, &ZarasFrm::selectedTurnover);
     connect(cmdTeljesForgalom, &QPushButton::clicked, this, &ZarasFrm::fullTurnover);
-    connect(cmbDolgozo, &QComboBox::activated, this, &ZarasFrm::workerTurnover);
+    onChoice(cmbDolgozo, [this](int) { workerTurnover(); });
     connect(txtEv, &QLineEdit::textChanged, this, &ZarasFrm::yearChanged);
     return column;
 }
@@ -240,6 +245,21 @@ void ZarasFrm::buildMenus(QMenuBar* bar)
     QAction* mind = torlesek->addAction(QStringLiteral("Összes &Zárás törlése"));
     mind->setObjectName(QStringLiteral("mnuDelMind"));
     connect(mind, &QAction::triggered, this, &ZarasFrm::deleteYear);
+    QMenu* export_ = bar->addMenu(QStringLiteral("E&xportálás"));
+    export_->setObjectName(QStringLiteral("mnuExportalas"));
+    addExportAction(export_, ListView1, [this] { return viewTitle(); }, {}, QStringLiteral("&Termékek listája…"))
+        ->setObjectName(QStringLiteral("mnuExportTermekek"));
+    addExportAction(export_, ListView2, [this] { return QStringLiteral("Zárások ") + shownYear_; }, {},
+                    QStringLiteral("&Zárások listája…"), QKeySequence(Qt::CTRL | Qt::Key_L))
+        ->setObjectName(QStringLiteral("mnuExportZarasok"));
+}
+
+// The name of what the product list shows: one closing or a turnover view.
+QString ZarasFrm::viewTitle() const
+{
+    const QString label = Label2->text().simplified();
+    const QString kind = printMode_ == PrintMode::SingleClosing ? QStringLiteral("Zárás") : QStringLiteral("Forgalom");
+    return label.isEmpty() ? kind : kind + QStringLiteral(" ") + label;
 }
 
 void ZarasFrm::applySettingsLook()
@@ -264,6 +284,7 @@ void ZarasFrm::startUp()
         txtEv->setText(yearText(pultavo::clock().today().year()));
     }
     shownYear_ = txtEv->text();
+    shown_.year = shownYear_.toInt();
     const archive::ClosingsList list = archive::startUpList(shownYear_);
     fillClosingsList(list.entries);
     for (int month = 1; month <= 12; ++month) cmbHonap->addItem(QString::number(month));
@@ -278,34 +299,29 @@ void ZarasFrm::startUp()
 bool ZarasFrm::lista2Feltoltes()
 {
     shownYear_ = txtEv->text();
+    shown_.year = shownYear_.toInt();
     const archive::ClosingsList list = archive::lista2Feltoltes(shownYear_);
     fillClosingsList(list.entries);
     return !list.failed;
 }
 
-archive::ListEntry ZarasFrm::entryOf(const QTreeWidgetItem* item)
-{
-    return archive::ListEntry{item->text(0), item->text(1), item->text(2)};
-}
-
-// The entries as the list shows them, in list order.
-QList<archive::ListEntry> ZarasFrm::listedEntries() const
-{
-    QList<archive::ListEntry> entries;
-    entries.reserve(ListView2->topLevelItemCount());
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) entries.append(entryOf(ListView2->topLevelItem(i)));
-    return entries;
-}
-
-void ZarasFrm::fillClosingsList(const QList<archive::ListEntry>& entries)
+void ZarasFrm::fillClosingsList(const QList<archive::ClosingEntry>& entries)
 {
     ListView2->clear();
+    entries_ = entries;
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
-    for (const archive::ListEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.dolgozo, e.datum, e.fajlnev}));
+    for (const archive::ClosingEntry& e : entries)
+        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::datumText(e), e.fileName}));
     ListView2->addTopLevelItems(items);
-    if (entries.isEmpty()) model_->clear();
+    if (entries.isEmpty()) clearProducts();
+}
+
+// ListView1 empties; the labels keep what they show.
+void ZarasFrm::clearProducts()
+{
+    model_->clear();
+    shown_.rows.clear();
 }
 
 void ZarasFrm::yearChanged(const QString& text)
@@ -332,27 +348,48 @@ void ZarasFrm::changeEvent(QEvent* event)
 }
 
 // A press anywhere in the closings list makes the print mode single
-// closing; a double-click adds the entry clicked last to Lista1.
+// closing; a double-click adds the entry clicked last to Lista1. A
+// double-click arrives as press, release, press, double-click, release: the
+// last release is part of the double-click, not a click of its own, so it
+// does not show the closing again nor put its worker back.
 bool ZarasFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView2->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) printMode_ = PrintMode::SingleClosing;
+        if (event->type() == QEvent::MouseButtonPress) {
+            printMode_ = PrintMode::SingleClosing;
+            releaseEndsDoubleClick_ = false;
+        }
         if (event->type() == QEvent::MouseButtonDblClick) {
             printMode_ = PrintMode::SingleClosing;
             doubleClicked();
+            releaseEndsDoubleClick_ = true;
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter that a box leaves unused (the year and month boxes, the day count,
+// the worker combo after its own choice) ends here: the window has no
+// default button, so it never runs a command of a button that has not the
+// focus. Enter on a focused button presses that button, before this.
+void ZarasFrm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 {
-    if (!item) return;
-    remembered_ = entryOf(item);
-    Label2->setText(remembered_->datum);
-    cmbDolgozo->setEditText(remembered_->dolgozo);
-    archive::View view = archive::loadSingle(shownYear_, remembered_->fajlnev);
+    if (std::exchange(releaseEndsDoubleClick_, false)) return;
+    const int index = ListView2->indexOfTopLevelItem(item);
+    if (index < 0 || index >= entries_.size()) return;
+    remembered_ = entries_.at(index);
+    cmbDolgozo->setEditText(remembered_->worker);
+    const archive::View view = archive::loadSingle(*remembered_);
     // The clicked closing is the current one even when it has gone since.
     currentFile_ = view.currentFile;
     showView(view);
@@ -361,21 +398,23 @@ void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 void ZarasFrm::doubleClicked()
 {
     if (!remembered_) return;
-    Lista1->addItem(remembered_->fajlnev);
+    Lista1->addItem(remembered_->fileName);
     cmbDolgozo->setEditText(QString());
 }
 
 void ZarasFrm::showView(const archive::View& view)
 {
-    model_->setRows(view.rows);
+    shown_.apply(view);
+    model_->setRows(view.kind, view.rows);
     fitColumns();
-    txNapok->setText(view.napok);
-    if (view.ertek) lbErtek->setText(*view.ertek);
-    if (view.keszletertek) lbKeszletertek->setText(*view.keszletertek);
-    if (view.label2) Label2->setText(*view.label2);
-    if (view.hiany) {
-        lbHiany->setVisible(*view.hiany != archive::Hiany::Hidden);
-        if (*view.hiany != archive::Hiany::Hidden) lbHiany->setText(archive::hianyCaption(*view.hiany));
+    const archive::ShownTexts texts = archive::shownTexts(shown_);
+    txNapok->setText(texts.napok);
+    if (view.ertek) lbErtek->setText(texts.ertek);
+    if (view.keszletertek) lbKeszletertek->setText(texts.keszletertek);
+    if (view.label2) Label2->setText(texts.label2);
+    if (view.shortage) {
+        lbHiany->setVisible(*view.shortage != archive::Shortage::None);
+        if (*view.shortage != archive::Shortage::None) lbHiany->setText(archive::shortageCaption(*view.shortage));
     }
     if (!view.currentFile.isEmpty()) currentFile_ = view.currentFile;
 }
@@ -384,7 +423,7 @@ void ZarasFrm::fullTurnover()
 {
     printMode_ = PrintMode::Turnover;
     cmbDolgozo->setEditText(QStringLiteral(" Összes dolgozó!  "));
-    showView(archive::loadFull(shownYear_, listedEntries(), optHavi->isChecked(), cmbHonap->currentText()));
+    showView(archive::loadFull(entries_, optHavi->isChecked(), cmbHonap->currentText()));
 }
 
 QStringList ZarasFrm::lista1Names() const
@@ -420,14 +459,8 @@ void ZarasFrm::deleteYear() { afterDelete(archive::deleteYear(shownYear_).refill
 void ZarasFrm::afterDelete(bool refill)
 {
     if (!refill) return;
-    model_->clear();
+    clearProducts();
     lista2Feltoltes();
-}
-
-ZarasFrm::Shown ZarasFrm::shown() const
-{
-    return Shown{model_->rows(), Label2->text(), txNapok->text(), lbErtek->text(), lbKeszletertek->text(),
-                 shownYear_};
 }
 
 } // namespace pultavo::ui

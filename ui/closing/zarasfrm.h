@@ -33,18 +33,15 @@ public:
     // the closings list, turnover after any turnover view (and at start).
     enum class PrintMode { SingleClosing, Turnover };
     PrintMode printMode() const { return printMode_; }
-    struct Shown {
-        QList<archive::Row> rows; // ListView1 in list order
-        QString label2, napok, ertek, keszletertek;
-        QString year;             // the shown year
-    };
-    Shown shown() const;
+    // The rows of ListView1 and the labels, as values: what a printout takes.
+    const archive::Shown& shown() const { return shown_; }
     QString shownYear() const { return shownYear_; }
     QString currentFile() const { return currentFile_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -54,16 +51,16 @@ private:
     QWidget* buildSelectionColumn();
     QWidget* buildFoot();
     void buildMenus(QMenuBar* bar);
+    QString viewTitle() const;
     void applySettingsLook();
     void startUp();
 
     bool lista2Feltoltes();
-    void fillClosingsList(const QList<archive::ListEntry>& entries);
+    void fillClosingsList(const QList<archive::ClosingEntry>& entries);
+    void clearProducts();
     void yearChanged(const QString& text);
     void fillWorkers();
     void itemClicked(QTreeWidgetItem* item);
-    static archive::ListEntry entryOf(const QTreeWidgetItem* item);
-    QList<archive::ListEntry> listedEntries() const;
     void doubleClicked();
     void showView(const archive::View& view);
     void fullTurnover();
@@ -96,9 +93,12 @@ private:
     QPushButton* cmdOsszesDel = nullptr;
 
     QString shownYear_;
+    QList<archive::ClosingEntry> entries_; // ListView2's closings, in list order
+    archive::Shown shown_;                 // what ListView1 and the labels show
     QString currentFile_;
-    std::optional<archive::ListEntry> remembered_; // the entry clicked last
+    std::optional<archive::ClosingEntry> remembered_; // the entry clicked last
     PrintMode printMode_ = PrintMode::Turnover;
+    bool releaseEndsDoubleClick_ = false; // the next click is the double-click's own release
 };
 
 } // namespace pultavo::ui

@@ -4,14 +4,21 @@
 #include "numericbox.h"
 #include "windowlook.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace pultavo::ui {
 
-frmJelszoKeres::frmJelszoKeres(const QString& caption, QWidget* parent)
+namespace {
+constexpr int TitleBarChrome = 140; // window icon and the close button of the title bar, in pixels
+constexpr int NoteWidth = 420;
+} // namespace
+
+frmJelszoKeres::frmJelszoKeres(const QString& caption, const QString& note, QWidget* parent)
     : QDialog(parent), txtPassword_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmJelszoKeres"));
@@ -29,9 +36,23 @@ frmJelszoKeres::frmJelszoKeres(const QString& caption, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    if (!note.isEmpty()) {
+        auto* lbMegjegyzes = new QLabel(note, this);
+        lbMegjegyzes->setObjectName(QStringLiteral("lbMegjegyzes"));
+        lbMegjegyzes->setWordWrap(true);
+        paintColour(lbMegjegyzes, Qt::white, QPalette::Window);
+        lbMegjegyzes->setAutoFillBackground(true);
+        lbMegjegyzes->setMargin(4);
+        layout->addWidget(lbMegjegyzes);
+    }
     layout->addWidget(label);
     layout->addWidget(txtPassword_);
     layout->addWidget(buttons);
+    // Wide enough for the whole caption in the title bar (its buttons and
+    // icon beside it), and for the note in a few lines.
+    const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
+    // (A strut: the fixed-size frame sizes the window to its layout.)
+    layout->addStrut(qMax(captionWidth + TitleBarChrome, note.isEmpty() ? 0 : NoteWidth));
     useFixedDialogFrame(this);
     txtPassword_->setFocus();
 }

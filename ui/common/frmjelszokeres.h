@@ -12,7 +12,8 @@ namespace pultavo::ui {
 class frmJelszoKeres : public QDialog {
     Q_OBJECT
 public:
-    explicit frmJelszoKeres(const QString& caption, QWidget* parent = nullptr);
+    // `note`, when not empty, stands above the box (no master password set yet).
+    explicit frmJelszoKeres(const QString& caption, const QString& note = QString(), QWidget* parent = nullptr);
 
     // The text of the box after OK; nothing after "Mégsem", Esc or the close box.
     std::optional<QString> enteredText() const { return entered_; }

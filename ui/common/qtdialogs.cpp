@@ -5,9 +5,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace pultavo::ui {
 
@@ -15,11 +21,14 @@ namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
-// The messages break their lines with CR LF; Qt wants a plain line feed.
+// The messages break their lines with CR LF, and some with LF CR; each pair
+// (or a lone CR or LF) is one break, which Qt wants as a plain line feed.
+// Pairs are taken from the left, so LF CR LF CR is two breaks, not three.
 QString displayText(const QString& text)
 {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n\r|\r|\n"));
     QString shown = text;
-    return shown.replace(Crlf, QStringLiteral("\n"));
+    return shown.replace(lineEnd, QStringLiteral("\n"));
 }
 
 QMessageBox::Icon qtIcon(Icon icon)
@@ -110,9 +119,9 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
     return text;
 }
 
-std::optional<QString> QtDialogs::password(const QString& caption)
+std::optional<QString> QtDialogs::password(const QString& caption, const QString& note)
 {
-    frmJelszoKeres prompt(caption, owner());
+    frmJelszoKeres prompt(caption, displayText(note), owner());
     prompt.exec();
     return prompt.enteredText();
 }
@@ -122,6 +131,48 @@ std::optional<std::int32_t> QtDialogs::colour(std::int32_t initial)
     const QColor picked = QColorDialog::getColor(colourFromBgr(initial), owner());
     if (!picked.isValid()) return std::nullopt;
     return bgrFromColour(picked);
+}
+
+std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request)
+{
+    QFileDialog dialog(owner(), request.title, request.suggestedPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return SaveFileAnswer{dialog.selectedFiles().first(),
+                          std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+std::optional<QString> QtDialogs::folder(const QString& title, const QString& start)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(owner(), title, start);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+std::optional<int> QtDialogs::choose(const QString& title, const QString& prompt,
+                                     const QStringList& items)
+{
+    QDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(displayText(prompt), &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("chooseList"));
+    list->addItems(items);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 40);
+    if (!items.isEmpty()) list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Mégse"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return list->currentRow();
 }
 
 } // namespace pultavo::ui

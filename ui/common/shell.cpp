@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -10,6 +11,18 @@ namespace pultavo::ui {
 namespace {
 Shell desktopShell;
 Shell* current = &desktopShell;
+
+// Whether the desktop names a program for web pages. Only asked where the
+// freedesktop tools are there to tell; elsewhere the opening itself says.
+bool desktopOpensWebPages()
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty()) return true;
+    QProcess query;
+    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!query.waitForFinished(3000)) return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
 } // namespace
 
 bool Shell::startCalculator()
@@ -26,6 +39,7 @@ bool Shell::startCalculator()
 
 bool Shell::openFile(const QString& path)
 {
+    if (!desktopOpensWebPages()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

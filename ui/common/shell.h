@@ -11,7 +11,8 @@ public:
     virtual ~Shell() = default;
     // Starts the first calculator found; false when none could be started.
     virtual bool startCalculator();
-    // Opens a local file in the program the desktop assigns to it.
+    // Opens a local file (a help page) in the program the desktop assigns
+    // to it; false when the desktop has none or could not start it.
     virtual bool openFile(const QString& path);
 };
 

@@ -1,5 +1,7 @@
 #include "frmvetelezesek.h"
 
+#include "ui/common/listexport.h"
+#include "ui/common/collation.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -75,6 +77,7 @@ void frmVetelezesek::buildControls()
     }
     ListView1->header()->setSectionsClickable(true);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmVetelezesek::sortBy);
+    addExportAction(bar, ListView1, windowTitle());
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
@@ -99,7 +102,7 @@ void frmVetelezesek::showRows()
 
 void frmVetelezesek::sortBy(int column)
 {
-    intake::sortRows(rows_, column);
+    intake::sortRows(rows_, column, cellLess);
     showRows();
 }
 

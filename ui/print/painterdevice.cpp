@@ -34,6 +34,11 @@ double PrinterMetrics::averageCharWidth() const
 
 double PrinterMetrics::lineHeight() const { return toMm(QFontMetricsF(font_, &printer_).height()); }
 
+double PrinterMetrics::lineHeightOf(const print::FontState& font) const
+{
+    return toMm(QFontMetricsF(reportFont(font), &printer_).height());
+}
+
 double PrinterMetrics::textWidth(const QString& text) const
 {
     return toMm(QFontMetricsF(font_, &printer_).horizontalAdvance(text));

@@ -20,6 +20,7 @@ public:
     const QFont& font() const { return font_; }
     double averageCharWidth() const;
     double lineHeight() const;
+    double lineHeightOf(const print::FontState& font) const;
     double textWidth(const QString& text) const;
     double ascent() const;
     double pageWidth() const;
@@ -47,6 +48,7 @@ public:
     void setFont(const print::FontState& font) override;
     double averageCharWidth() const override { return metrics_.averageCharWidth(); }
     double lineHeight() const override { return metrics_.lineHeight(); }
+    double lineHeightOf(const print::FontState& font) const override { return metrics_.lineHeightOf(font); }
     double textWidth(const QString& text) const override { return metrics_.textWidth(text); }
     double pageWidth() const override { return metrics_.pageWidth(); }
     double pageHeight() const override { return metrics_.pageHeight(); }

@@ -102,6 +102,7 @@ void PrintJob::setFont(const print::FontState& font)
 
 double PrintJob::averageCharWidth() const { return metrics_->averageCharWidth(); }
 double PrintJob::lineHeight() const { return metrics_->lineHeight(); }
+double PrintJob::lineHeightOf(const print::FontState& font) const { return metrics_->lineHeightOf(font); }
 double PrintJob::textWidth(const QString& text) const { return metrics_->textWidth(text); }
 double PrintJob::pageWidth() const { return metrics_->pageWidth(); }
 double PrintJob::pageHeight() const { return metrics_->pageHeight(); }

@@ -28,6 +28,7 @@ public:
     void setFont(const print::FontState& font) override;
     double averageCharWidth() const override;
     double lineHeight() const override;
+    double lineHeightOf(const print::FontState& font) const override;
     double textWidth(const QString& text) const override;
     double pageWidth() const override;
     double pageHeight() const override;

@@ -1,5 +1,6 @@
 #include "frmminkeszlet.h"
 
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 #include "stock/minstock.h"
@@ -65,6 +66,7 @@ void frmMinKeszlet::buildControls()
         list_->setColumnWidth(c, twipsToPixels(Columns[c].widthTwips));
     }
     list_->header()->setSectionsClickable(false);
+    addExportAction(menuBar, list_, QStringLiteral("Minimum alatti készlet"));
 
     auto* caption = new QLabel(QStringLiteral("Tétel:"), this);
     count_ = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "frmujaru.h"
 
 #include "core/dialogs.h"
+#include "ui/common/focus.h"
 #include "ui/common/windowlook.h"
 
 #include <QComboBox>
@@ -145,7 +146,7 @@ void frmUjAru::onStore()
     txVetelezes_->clear();
     txEgysar_->clear();
     txMinimum_->clear();
-    txMegnevezes_->setFocus();
+    focusSelected(txMegnevezes_);
     emit productStored(kijeloltTetel_);
 }
 
@@ -160,7 +161,7 @@ void frmUjAru::keyPressEvent(QKeyEvent* event)
     }
     QWidget* focus = focusWidget();
     if (auto* button = qobject_cast<QPushButton*>(focus)) button->click();
-    else if (QWidget* next = nextOnEnter(focus)) next->setFocus();
+    else if (QWidget* next = nextOnEnter(focus)) focusSelected(next);
 }
 
 QWidget* frmUjAru::nextOnEnter(QWidget* from) const
@@ -176,10 +177,10 @@ QWidget* frmUjAru::nextOnEnter(QWidget* from) const
 void frmUjAru::focusBox(newproduct::Box box)
 {
     switch (box) {
-    case newproduct::Box::Megnevezes: txMegnevezes_->setFocus(); break;
-    case newproduct::Box::Vetelezes: txVetelezes_->setFocus(); break;
-    case newproduct::Box::Egysar: txEgysar_->setFocus(); break;
-    case newproduct::Box::Minimum: txMinimum_->setFocus(); break;
+    case newproduct::Box::Megnevezes: focusSelected(txMegnevezes_); break;
+    case newproduct::Box::Vetelezes: focusSelected(txVetelezes_); break;
+    case newproduct::Box::Egysar: focusSelected(txEgysar_); break;
+    case newproduct::Box::Minimum: focusSelected(txMinimum_); break;
     case newproduct::Box::None: break;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "frmsetup.h"
 
+#include "ui/common/focus.h"
 #include "ui/common/windowlook.h"
 
 #include <QCheckBox>
@@ -64,8 +65,8 @@ void frmSetup::showRights(const setup::Jogok& jogok)
 
 void frmSetup::focusAfterRefusal(setup::Box box, QLineEdit* name, QLineEdit* password)
 {
-    if (box == setup::Box::Name) name->setFocus();
-    if (box == setup::Box::Password) password->setFocus();
+    if (box == setup::Box::Name) focusSelected(name);
+    if (box == setup::Box::Password) focusSelected(password);
 }
 
 void frmSetup::addUser()

@@ -1,5 +1,6 @@
 #include "entryrow.h"
 
+#include "ui/common/focus.h"
 #include "ui/common/twips.h"
 
 #include <QCheckBox>
@@ -86,8 +87,8 @@ void EntryRow::connectBoxes()
     connect(txFogyott, &QLineEdit::returnPressed, this, &EntryRow::consumptionEntered);
     connect(txVetelezes, &QLineEdit::returnPressed, this, &EntryRow::intakeEntered);
     connect(txEgysar, &QLineEdit::textChanged, this, &EntryRow::priceChanged);
-    connect(txEgysar, &QLineEdit::returnPressed, this, [this] { txMaradvany->setFocus(); });
-    connect(txMegnevezes, &QLineEdit::returnPressed, this, [this] { txFogyott->setFocus(); });
+    connect(txEgysar, &QLineEdit::returnPressed, this, [this] { focusSelected(txMaradvany); });
+    connect(txMegnevezes, &QLineEdit::returnPressed, this, [this] { focusSelected(txFogyott); });
     connect(chkVetelezes, &QCheckBox::toggled, this, &EntryRow::intakeModeChanged);
     for (QLineEdit* b : {txVetelezes, txEgysar, txMaradvany, txFogyott}) b->installEventFilter(this);
 }
@@ -168,7 +169,7 @@ QLineEdit* EntryRow::box(Box box) const
 
 void EntryRow::focusBox(Box b)
 {
-    if (QLineEdit* target = box(b)) target->setFocus();
+    focusSelected(box(b));
 }
 
 bool EntryRow::intakeMode() const { return chkVetelezes->isChecked(); }

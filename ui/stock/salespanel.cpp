@@ -1,6 +1,6 @@
 #include "salespanel.h"
 
-#include "stock/salessummary.h"
+#include "closing/salessummary.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,7 +42,7 @@ void SalesPanel::rowChosen(const QString& productName)
         return;
     }
     List1->clear();
-    List1->addItems(salessummary::termekEladas(productName));
+    List1->addItems(salessummary::lines(salessummary::termekEladas(productName)));
     show();
     raise();
 }

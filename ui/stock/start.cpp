@@ -4,15 +4,19 @@
 #include "start.h"
 
 #include "entryrow.h"
+#include "scanlistener.h"
 #include "sheetmodel.h"
 #include "sheetview.h"
 
 #include "access/access.h"
+#include "backup/backup.h"
 #include "closing/dailyclosing.h"
 #include "core/clock.h"
 #include "core/paths.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
+#include "ui/common/focus.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -75,6 +79,7 @@ void Start::beolvas()
     if (sortColumn_ != sheet::ColRec) sheet::sortRows(loaded.rows, sortColumn_);
     model_->setRows(std::move(loaded.rows));
     ListView1->fitColumns();
+    closingDue_ = loaded.closingDue;
     const sheet::Labels& l = loaded.labels;
     lbTetelNo->setText(l.tetelNo);
     lbVetelezesDb->setText(l.vetelezesDb);
@@ -113,7 +118,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    shell().openFile(dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm"));
+    openHelpPage(dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
 }
 
 void Start::startCalculator()
@@ -146,7 +151,8 @@ bool Start::dailyClosing()
     const closing::DailyClosingResult result =
         closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
-    if (result.focusNapok) txNapok->setFocus();
+    if (zarasKesz_) backup::afterClosing();
+    if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();
     return zarasKesz_ || result.mayLeave;
@@ -154,7 +160,7 @@ bool Start::dailyClosing()
 
 void Start::exitCommand()
 {
-    if (sheet::showsSales(lbErtek->text()) && !dailyClosing()) return;
+    if (closingDue_ && !dailyClosing()) return;
     exitApproved_ = true;
     close();
 }
@@ -162,7 +168,7 @@ void Start::exitCommand()
 void Start::closeEvent(QCloseEvent* event)
 {
     storeHeight();
-    if (!exitApproved_ && sheet::showsSales(lbErtek->text()) && !dailyClosing()) {
+    if (!exitApproved_ && closingDue_ && !dailyClosing()) {
         event->ignore();
         return;
     }
@@ -199,6 +205,8 @@ void Start::connectControls()
     connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&entry::intakeSave); });
     connect(cmdFelvitel, &QPushButton::clicked, this, &Start::newProduct);
     connect(cmdDel, &QPushButton::clicked, this, &Start::deleteRow);
+    scanListener_ = new ScanListener(this);
+    connect(scanListener_, &ScanListener::scanned, this, &Start::scanned);
 }
 
 } // namespace pultavo::ui

@@ -12,6 +12,7 @@
 //   startlayout.cpp  the controls, the menus, the settings' look, the layout by height
 //   startarchive.cpp, startcashbook.cpp, startprint.cpp, startsettings.cpp:
 //                    the windows of the other subsystems, opened through runModal().
+//   startscan.cpp    a scanned barcode, and the barcode, par-level and order windows
 
 #include "stock/rowentry.h"
 
@@ -28,6 +29,7 @@ class QPushButton;
 namespace pultavo::ui {
 
 class EntryRow;
+class ScanListener;
 class SalesPanel;
 class SheetModel;
 class SheetView;
@@ -64,6 +66,7 @@ private:
     void buildList(QWidget* area);
     void buildBottomBand(QWidget* area);
     void buildMenus();
+    void buildBackupMenu(QMenu* menu);
     void buildKeys();
     void connectControls();
     void applySettingsLook();
@@ -89,12 +92,19 @@ private:
 
     // Windows of the other subsystems, one file each.
     void openClosings();                 // startarchive.cpp
+    void openShiftAccount();             // startarchive.cpp
     void openExpenses();                 // startcashbook.cpp
     void openInvoices();                 // startcashbook.cpp
     void openIntakeLog();                // startcashbook.cpp
     void buildPrintMenu(QMenu* menu);    // startprint.cpp
     void openSettings();                 // startsettings.cpp
     void openAbout();                    // startsettings.cpp
+
+    // Barcodes and ordering (startscan.cpp).
+    void scanned(const QString& code);
+    void openBarcodes(const QString& code = QString());
+    void openParLevels();
+    void openOrderSheet();
 
     // The entry row's commands (startentry.cpp).
     void rowChosen(int row);
@@ -126,6 +136,7 @@ private:
     QLabel* lbErtek = nullptr;
     QLabel* lbKeszletertek = nullptr;
     SalesPanel* Keret1 = nullptr; // with chkEladasKeret
+    ScanListener* scanListener_ = nullptr;
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.
@@ -145,6 +156,7 @@ private:
     int sortColumn_;           // the column the list is sorted by
     bool zarasKesz_ = false;
     bool exitApproved_ = false; // "Kilépés" decided the program may end
+    bool closingDue_ = false;   // the sheet last read holds sales to close
 };
 
 } // namespace pultavo::ui

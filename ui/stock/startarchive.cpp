@@ -1,8 +1,9 @@
-// Start: opening the closings window (guarded by right 4).
+// Start: opening the closings window and the shift account (both guarded by right 4).
 
 #include "start.h"
 
 #include "access/access.h"
+#include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/zarasfrm.h"
 
 namespace pultavo::ui {
@@ -11,6 +12,18 @@ void Start::openClosings()
 {
     if (!jogEllenorzes(ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return;
     ZarasFrm window(this);
+    runModal(window);
+}
+
+} // namespace pultavo::ui
+
+namespace pultavo::ui {
+
+// The shift account shows the same closings, so it asks the same right.
+void Start::openShiftAccount()
+{
+    if (!jogEllenorzes(ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return;
+    ShiftAccountWindow window(this);
     runModal(window);
 }
 

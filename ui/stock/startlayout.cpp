@@ -8,9 +8,11 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
+#include "backup/backup.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
 #include "ui/common/dialoglook.h"
+#include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -221,6 +223,21 @@ void Start::buildMenus()
     QAction* zarasok = egyebek->addAction(QStringLiteral("&Zárások "));
     zarasok->setObjectName(QStringLiteral("mnuZarasok"));
     connect(zarasok, &QAction::triggered, this, &Start::openClosings);
+    QAction* elszamolas = egyebek->addAction(QStringLiteral("&Elszámolás"));
+    elszamolas->setObjectName(QStringLiteral("mnuElszamolas"));
+    connect(elszamolas, &QAction::triggered, this, &Start::openShiftAccount);
+    addExportAction(egyebek, ListView1, QStringLiteral("Készlet"));
+
+    egyebek->addSeparator();
+    QAction* vonalkodok = egyebek->addAction(QStringLiteral("&Vonalkódok"));
+    vonalkodok->setObjectName(QStringLiteral("mnuVonalkodok"));
+    connect(vonalkodok, &QAction::triggered, this, [this] { openBarcodes(); });
+    QAction* szintek = egyebek->addAction(QStringLiteral("&Rendelési szintek"));
+    szintek->setObjectName(QStringLiteral("mnuRendelesiSzintek"));
+    connect(szintek, &QAction::triggered, this, &Start::openParLevels);
+    QAction* rendelolap = egyebek->addAction(QStringLiteral("Re&ndelőlap"));
+    rendelolap->setObjectName(QStringLiteral("mnuRendelolap"));
+    connect(rendelolap, &QAction::triggered, this, &Start::openOrderSheet);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -240,12 +257,32 @@ void Start::buildMenus()
     zaras->setObjectName(QStringLiteral("mnuZaras"));
     connect(zaras, &QAction::triggered, this, [this] { dailyClosing(); });
 
+    buildBackupMenu(bar->addMenu(QStringLiteral("Adat&mentés")));
+
     QAction* setup = bar->addAction(QStringLiteral("&Beállítások"));
     setup->setObjectName(QStringLiteral("mnuSetup"));
     connect(setup, &QAction::triggered, this, &Start::openSettings);
     QAction* about = bar->addAction(QStringLiteral("Névjegy"));
     about->setObjectName(QStringLiteral("mnuAbout"));
     connect(about, &QAction::triggered, this, &Start::openAbout);
+}
+
+void Start::buildBackupMenu(QMenu* menu)
+{
+    menu->setObjectName(QStringLiteral("mnuAdatmentes"));
+    QAction* most = menu->addAction(QStringLiteral("Mentés &most"));
+    most->setObjectName(QStringLiteral("mnuMentesMost"));
+    connect(most, &QAction::triggered, this, [] { backup::mentesMost(); });
+    QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
+    vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
+    connect(vissza, &QAction::triggered, this, [this] {
+        if (!backup::visszaallitas()) return;
+        releaseProduct();
+        activated();
+    });
+    QAction* mappa = menu->addAction(QStringLiteral("Mentési ma&ppa…"));
+    mappa->setObjectName(QStringLiteral("mnuMentesiMappa"));
+    connect(mappa, &QAction::triggered, this, [] { backup::chooseBackupFolder(); });
 }
 
 // F1, F2 and F3 reach the window wherever the focus is in it.

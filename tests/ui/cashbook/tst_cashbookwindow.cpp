@@ -7,6 +7,7 @@
 
 #include "cashbook/cashfixture.h"
 #include "cashbook/cashlist.h"
+#include "support/exportcsv.h"
 #include "support/modalhelper.h"
 #include "support/scripteddialogs.h"
 
@@ -235,6 +236,26 @@ private slots:
         QTest::keyClick(list(w), Qt::Key_Down);
         QCOMPARE(label(w, "lb_nap"), QStringLiteral("Vasárnap"));
         QCOMPARE(o.window.selectedRec(), 3);
+    }
+
+    // The list exported field by field: the date a date, the amount a
+    // number, a description with blanks, a ";" and quotes whole.
+    void exportsTheList_data() { threeWindows(); }
+    void exportsTheList()
+    {
+        QFETCH(int, which);
+        const CashBook book = which == Expenses ? CashBook::Kiadasok
+                              : which == Revenues ? CashBook::Bevetele : CashBook::Elvitel;
+        writeBook(book, {{D, 1500, "Kenyér  és \"tej\"; reggel"}, {D, 0, "rejtett"}, {"2026.03.01", 25000, "=b"}});
+        ScriptedDialogs dialogs;
+        Opened o(which);
+        const auto records = exportedCsv(o.window, dialogs);
+        QVERIFY(records);
+        QCOMPARE(*records, (QList<QStringList>{
+                               {"Dátum", "Összeg", "Leírás", "rec"},
+                               {"2026.03.05.", "1500", "Kenyér  és \"tej\"; reggel", "1"},
+                               {"2026.03.01.", "25000", "'=b", "3"},
+                           }));
     }
 
     void emptyFileShowsNoTotals()

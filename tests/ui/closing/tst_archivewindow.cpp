@@ -4,14 +4,19 @@
 // the sales summary panel of the main window.
 
 #include "archivefixture.h"
+#include "support/controltree.h"
 #include "startfixture.h"
 
 #include "access/access.h"
-#include "closing/archiveview.h"
+#include "closing/archivetext.h"
 #include "core/settings.h"
 #include "ui/closing/zarasfrm.h"
+#include "support/exportcsv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleOptionComboBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -159,6 +164,15 @@ private slots:
         // An empty year: empty lists.
         QCOMPARE(closingsList(w)->topLevelItemCount(), 0);
         QCOMPARE(columnOf(w, 0), QStringList());
+    }
+
+    // Every control of the window, its caption, tooltip and font, as a
+    // listing kept beside the test.
+    void controlListing()
+    {
+        StartFixture f;
+        Window w;
+        QVERIFY(matchesGolden(*w.w, QStringLiteral(GOLDEN_DIR "/ZarasFrm.txt")));
     }
 
     // A figure longer than the designed widths widens its column, as a
@@ -358,8 +372,11 @@ private slots:
         auto* combo = child<QComboBox>(w, "cmbDolgozo");
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->itemText(1), QStringLiteral("Esti"));
-        combo->setCurrentIndex(1);
-        emit combo->activated(1);
+        combo->showPopup(); // the name chosen from the list with the mouse
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QCOMPARE(combo->currentText(), QStringLiteral("Esti"));
         QCOMPARE(lista1(w), QStringList({"Esti03012200.zar"}));
         QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"2"}));
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::Turnover);
@@ -378,6 +395,103 @@ private slots:
         QCOMPARE(combo->itemText(1), QStringLiteral("Zoli"));
     }
 
+    // A double-click comes as press, release, press, double-click, release:
+    // the closing is selected once and the worker box ends empty.
+    void doubleClickInTheRealOrder()
+    {
+        StartFixture f;
+        writeYear();
+        Window w;
+        QTreeWidget* list = closingsList(w);
+        const QPoint at = list->visualItemRect(list->topLevelItem(rowOf(w, "Bela03022200.zar"))).center();
+        const QPoint global = list->viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &event);
+        }
+        QCOMPARE(lista1(w), QStringList({"Bela03022200.zar"}));
+        QCOMPARE(text(w, "cmbDolgozo"), QString());
+        QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
+        // The next click is a click again.
+        clickClosing(w, "Anna03012200.zar");
+        QCOMPARE(text(w, "cmbDolgozo"), QStringLiteral("Anna"));
+    }
+
+    // Opening the worker list is no choice: the click that opens it, held a
+    // moment, lets go over an entry of the list; the view and Lista1 stay.
+    // A click on an entry of the open list chooses it.
+    void openingTheWorkerListChoosesNothing()
+    {
+        StartFixture f;
+        writeUsers({"Admin", "Anna", "Bela"});
+        writeYear();
+        Window w;
+        clickClosing(w, "Bela03022200.zar", true);
+        clickClosing(w, "Anna03012200.zar");
+        const QStringList rows = columnOf(w, archive::ColMegnevezes);
+        auto* combo = child<QComboBox>(w, "cmbDolgozo");
+        QCOMPARE(combo->currentText(), QStringLiteral("Anna"));
+
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        const QPoint arrow = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo)
+                                 .center();
+        QTest::mousePress(combo, Qt::LeftButton, {}, arrow);
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        const QPoint entry = view->visualRect(view->model()->index(2, 0)).center();
+        QTest::mouseMove(view->viewport(), entry);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, entry);
+        QCOMPARE(lista1(w), QStringList({"Bela03022200.zar"}));
+        QCOMPARE(columnOf(w, archive::ColMegnevezes), rows);
+        QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
+        QCOMPARE(combo->currentText(), QStringLiteral("Anna"));
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry);
+        QCOMPARE(combo->currentText(), QStringLiteral("Bela"));
+        QCOMPARE(lista1(w), QStringList({"Bela03022200.zar"}));
+        QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::Turnover);
+    }
+
+    // Enter in the year, month or day box runs no command of the window;
+    // Enter on a button presses it.
+    void enterInTheBoxesRunsNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("year") << "txtEv";
+        QTest::newRow("month") << "cmbHonap";
+        QTest::newRow("closed days") << "txNapok";
+    }
+    void enterInTheBoxesRunsNothing()
+    {
+        QFETCH(QString, box);
+        StartFixture f;
+        writeYear();
+        Window w;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        clickClosing(w, "Bela03022200.zar", true);
+        clickClosing(w, "Anna03012200.zar");
+        const QStringList rows = columnOf(w, archive::ColMegnevezes);
+        QWidget* target = child(w, box.toUtf8().constData());
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
+        QCOMPARE(columnOf(w, archive::ColMegnevezes), rows);
+        QCOMPARE(text(w, "Label2"), QStringLiteral("2026.03.01."));
+
+        auto* button = child<QPushButton>(w, "ParancsGomb1");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::Turnover);
+    }
+
     void monthlySearch()
     {
         StartFixture f;
@@ -392,6 +506,36 @@ private slots:
         click(w, "cmdTeljesForgalom");
         QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"5"}));
         QCOMPARE(text(w, "Label2"), QStringLiteral("2026.02.01. - 2026.02.01."));
+    }
+
+    // A turnover view and the closings list exported: every row the view
+    // shows, in its order, the numbers as plain numbers with the decimal
+    // comma, the dates as dates.
+    void exportsTheViewAndTheClosings()
+    {
+        StartFixture f;
+        writeYear();
+        Window w;
+        click(w, "cmdTeljesForgalom");
+        QCOMPARE(columnOf(w, 0).size(), 3);
+        ScriptedDialogs dialogs;
+        const auto view = exportedCsv(*w.w, dialogs, "mnuExportTermekek");
+        QVERIFY(view);
+        QCOMPARE(view->size(), 1 + 3);
+        QStringList headings;
+        for (int c = 0; c < archive::ColumnCount; ++c) headings << archive::header(c).trimmed();
+        QCOMPARE(view->at(0), headings);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(view->at(r + 1).at(archive::ColMegnevezes), columnOf(w, archive::ColMegnevezes).at(r).trimmed());
+            QString shown = columnOf(w, archive::ColFogyas).at(r).trimmed();
+            QCOMPARE(view->at(r + 1).at(archive::ColFogyas), shown.remove(u' '));
+        }
+        const auto closings = exportedCsv(*w.w, dialogs, "mnuExportZarasok");
+        QVERIFY(closings);
+        QCOMPARE(closings->at(0), (QStringList{"Dolgozó", "Dátum", "Fájlnév"}));
+        QCOMPARE(closings->size(), 3);
+        QVERIFY(closings->contains(QStringList{"Anna", "2026.03.01.", "Anna03012200.zar"}));
+        QVERIFY(closings->contains(QStringList{"Bela", "2026.03.02.", "Bela03022200.zar"}));
     }
 
     void startUpThatStillFails()

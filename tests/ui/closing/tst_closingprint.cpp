@@ -14,6 +14,8 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +48,23 @@ void clickClosing(QWidget* w, const QString& fileName)
 void printMenu(QWidget* w) { w->findChild<QAction*>(QStringLiteral("mnuPrint"))->trigger(); }
 
 QString lbErtek(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("lbErtek"))->text(); }
+
+// A whole number as the reports print it: digits in groups of three.
+qint64 printedWhole(const QString& text)
+{
+    QString digits = text;
+    digits.remove(u' ').remove(QStringLiteral(",-Ft"));
+    return digits.toLongLong();
+}
+
+// The texts placed on one line of the page (y), by their x.
+QMap<QString, QString> lineAt(const QStringList& placed, const QString& y)
+{
+    QMap<QString, QString> line;
+    for (const QString& p : placed)
+        if (p.section(u' ', 1, 1) == y) line.insert(p.section(u' ', 0, 0), p.section(u'"', 1, 1));
+    return line;
+}
 
 struct Window {
     Window()
@@ -141,6 +160,61 @@ private slots:
         QCOMPARE(placed.value(placed.size() - 2).section(' ', 0, 0), totalAt);
         QCOMPARE(placed.value(placed.size() - 2).section(' ', 2), QStringLiteral("\"Eladási érték összesen: \""));
         QCOMPARE(placed.last().section(' ', 2), '"' + lbErtek(&w.window) + '"');
+    }
+
+    // Closing 1 sells Sör 2, Kóla 4, Víz 5; Kóla is deleted; closing 2 sells
+    // Sör 1, Víz 3. Whichever turnover the window shows, the report prints
+    // Víz with 8 and its value cells add up to the total it prints.
+    void deletedProductInTheTurnoverReport_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("full") << "full";
+        QTest::newRow("selected") << "selected";
+        QTest::newRow("worker") << "worker";
+    }
+    void deletedProductInTheTurnoverReport()
+    {
+        QFETCH(QString, view);
+        ScriptedDialogs dialogs;
+        writeSettings(1);
+        writeUsers({"Admin", "Dora"});
+        writeClosing("2026", "Dora03102200.zar", {sold("Sör", 2, 350), sold("Kóla", 4, 250), sold("Víz", 5, 120)});
+        writeClosing("2026", "Dora03112200.zar", {sold("Sör", 1, 350), sold("Víz", 3, 120)});
+        RecordedReport report;
+        Window w;
+        if (view == u"full") {
+            QTest::mouseClick(w.window.findChild<QPushButton*>(QStringLiteral("cmdTeljesForgalom")), Qt::LeftButton);
+        } else if (view == u"selected") {
+            auto* list = w.window.findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+            for (const QString name : {"Dora03102200.zar", "Dora03112200.zar"}) {
+                const QPoint at = list->visualItemRect(list->findItems(name, Qt::MatchExactly, 2).first()).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            }
+            QTest::mouseClick(w.window.findChild<QPushButton*>(QStringLiteral("ParancsGomb1")), Qt::LeftButton);
+        } else {
+            auto* combo = w.window.findChild<QComboBox*>(QStringLiteral("cmbDolgozo"));
+            combo->showPopup(); // the name chosen from the list with the mouse
+            QAbstractItemView* names = combo->view();
+            QTRY_VERIFY(names->isVisible());
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                              names->visualRect(names->model()->index(1, 0)).center());
+            QCOMPARE(combo->currentText(), QStringLiteral("Dora"));
+        }
+        printMenu(&w.window);
+        QVERIFY(report.device.ended());
+        const QStringList placed = report.placed(1);
+        QString vizY;
+        for (const QString& p : placed)
+            if (p.startsWith(QStringLiteral("12.00 ")) && p.endsWith(QStringLiteral("\"Víz\""))) vizY = p.section(u' ', 1, 1);
+        QVERIFY2(!vizY.isEmpty(), qPrintable(placed.join(u'\n')));
+        QCOMPARE(lineAt(placed, vizY).value(QStringLiteral("106.00")), QStringLiteral("    8,00"));
+        qint64 values = 0;
+        for (const QString& p : placed)
+            if (p.startsWith(QStringLiteral("168.00 "))) values += printedWhole(p.section(u'"', 1, 1));
+        QVERIFY(values > 0);
+        QCOMPARE(values, printedWhole(placed.last().section(u'"', 1, 1)));
+        QCOMPARE(placed.last().section(u'"', 1, 1), lbErtek(&w.window));
     }
 
     // Opening the window and printing before any click: the turnover report

@@ -8,7 +8,9 @@
 #include "ui/common/windowlook.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,10 +43,13 @@ private slots:
 
     void messageAnswers_data();
     void messageAnswers();
+    void messageShowsTextTitleAndIcon_data();
     void messageShowsTextTitleAndIcon();
     void inputBox_data();
     void inputBox();
     void passwordPromptIsModal();
+    void passwordPromptNoteAndWidth_data();
+    void passwordPromptNoteAndWidth();
     void colourConversion_data();
     void colourConversion();
     void standardButtonsSpeakHungarian();
@@ -87,22 +92,35 @@ void TestQtDialogs::messageAnswers()
              answer);
 }
 
+void TestQtDialogs::messageShowsTextTitleAndIcon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << QStringLiteral("Első sor\r\nmásodik sor") << QStringLiteral("Első sor\nmásodik sor");
+    QTest::newRow("LF CR, as the cash book's questions")
+        << QStringLiteral("Biztos törölhető a(z)\n\r\n\rKávé\n\r") << QStringLiteral("Biztos törölhető a(z)\n\nKávé\n");
+    QTest::newRow("CR LF twice is one empty line")
+        << QStringLiteral("A\r\n\r\nB") << QStringLiteral("A\n\nB");
+    QTest::newRow("lone line feed") << QStringLiteral("A\nB") << QStringLiteral("A\nB");
+}
+
 void TestQtDialogs::messageShowsTextTitleAndIcon()
 {
-    QString text, title;
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QString boxText, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     onNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return;
-        text = box->text();
+        boxText = box->text();
         title = box->windowTitle();
         icon = box->icon();
         box->button(QMessageBox::Ok)->click();
     });
     QtDialogs dialogs;
-    dialogs.message(QStringLiteral("Első sor") + Crlf + QStringLiteral("második sor"),
-                    QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
-    QCOMPARE(text, QStringLiteral("Első sor\nmásodik sor"));
+    dialogs.message(text, QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
+    QCOMPARE(boxText, shown);
     QCOMPARE(title, QStringLiteral("HIBA!"));
     QCOMPARE(icon, QMessageBox::Critical);
 }
@@ -152,8 +170,36 @@ void TestQtDialogs::passwordPromptIsModal()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QtDialogs dialogs;
-    QCOMPARE(dialogs.password(QStringLiteral("Jelszó kérés Záráshoz")), std::optional<QString>("4321"));
+    QCOMPARE(dialogs.password(QStringLiteral("Jelszó kérés Záráshoz"), QString()), std::optional<QString>("4321"));
     QCOMPARE(caption, QStringLiteral("Jelszó kérés Záráshoz"));
+}
+
+void TestQtDialogs::passwordPromptNoteAndWidth_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::newRow("master password set") << QString();
+    QTest::newRow("none set yet") << QStringLiteral("Még nincs mester jelszó beállítva.\r\nÁllítsd be!");
+}
+
+// The prompt is as wide as its title needs, and shows the note when there is one.
+void TestQtDialogs::passwordPromptNoteAndWidth()
+{
+    QFETCH(QString, note);
+    const QString caption = QStringLiteral("Jelszó kérés Felhasználó Törléshez");
+    QString shownNote;
+    int width = 0;
+    onNextModal([&](QWidget* modal) {
+        auto* prompt = qobject_cast<ui::frmJelszoKeres*>(modal);
+        if (!prompt) return;
+        width = prompt->width();
+        if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("lbMegjegyzes")); label && label->isVisible())
+            shownNote = label->text();
+        QTest::keyClick(prompt->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Escape);
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.password(caption, note), std::optional<QString>());
+    QCOMPARE(shownNote, QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(width > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption));
 }
 
 void TestQtDialogs::colourConversion_data()

@@ -5,6 +5,7 @@
 
 #include "core/oledate.h"
 #include "core/paths.h"
+#include "support/exportcsv.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -95,7 +96,28 @@ private slots:
         QCOMPARE(action(w, "mnuPrint")->text(), QStringLiteral("&Nyomtat"));
     }
 
-    void headerClickSortsByText()
+    // Exported in the order the list shows after a sort, with the grouped
+    // quantity as a plain number and the menu entry with its key.
+    void exportsTheListAsShown()
+    {
+        writeLog({{QStringLiteral("Sör"), 24}, {QStringLiteral("Bor"), 0}, {QStringLiteral("Víz"), 123456}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        QWidget& w = o.window;
+        clickHeader(w, 0);
+        QAction* entry = action(w, "mnuExport");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("E&xportálás…"));
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        const auto records = exportedCsv(w, dialogs);
+        QVERIFY(records);
+        QCOMPARE(*records, (QList<QStringList>{{"Megnevezés", "Egység", "Vételezve", "Dátum", "Rec"},
+                                               {"Bor", "db", "", "2026.03.05.", "2"},
+                                               {"Sör", "db", "24,00", "2026.03.05.", "1"},
+                                               {"Víz", "db", "123456,00", "2026.03.05.", "3"}}));
+    }
+
+    void headerClickSortsInHungarianOrder()
     {
         QList<std::pair<QString, double>> intakes;
         for (int i = 1; i <= 10; ++i) intakes.append({QString(QChar(u'k' - i)), double(i)});
@@ -103,14 +125,24 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o;
         QWidget& w = o.window;
-        clickHeader(w, 4);
-        QCOMPARE(column(w, 4), QStringList({"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        clickHeader(w, 4); // record numbers by value
+        QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         clickHeader(w, 0);
         QCOMPARE(column(w, 0), QStringList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
         clickHeader(w, 2);
         QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         clickHeader(w, 2); // a second click keeps the ascending order
         QCOMPARE(column(w, 4), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    }
+
+    void namesInHungarianOrder()
+    {
+        writeLog({{QStringLiteral("Termék 10"), 1}, {QStringLiteral("Ásványvíz"), 2}, {QStringLiteral("Termék 9"), 3},
+                  {QStringLiteral("Bor"), 4}, {QStringLiteral("alma"), 5}});
+        ScriptedDialogs dialogs;
+        Opened o;
+        clickHeader(o.window, 0);
+        QCOMPARE(column(o.window, 0), QStringList({"alma", "Ásványvíz", "Bor", "Termék 9", "Termék 10"}));
     }
 
     void deleteAnswered_data()

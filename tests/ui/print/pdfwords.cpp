@@ -18,15 +18,16 @@ PdfText readPdf(const QString& path)
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return out;
     const QString html = QString::fromUtf8(tool.readAllStandardOutput());
     static const QRegularExpression tag(
-        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0) == u"<page ") {
             ++out.pages;
             continue;
         }
-        out.words << PdfWord{out.pages, QTextDocumentFragment::fromHtml(m.captured(3)).toPlainText(),
-                             m.captured(1).toDouble() * MmPerPoint, m.captured(2).toDouble() * MmPerPoint};
+        out.words << PdfWord{out.pages, QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText(),
+                             m.captured(1).toDouble() * MmPerPoint, m.captured(2).toDouble() * MmPerPoint,
+                             m.captured(3).toDouble() * MmPerPoint, m.captured(4).toDouble() * MmPerPoint};
     }
     out.ok = true;
     return out;

@@ -10,7 +10,8 @@ namespace pultavo::test {
 struct PdfWord {
     int page = 0;
     QString text;
-    double x = 0, y = 0; // top-left, millimetres from the page's corner
+    double x = 0, y = 0;   // top-left, millimetres from the page's corner
+    double x2 = 0, y2 = 0; // bottom-right
 };
 
 struct PdfText {

@@ -10,6 +10,7 @@
 
 #include "print/cashlist.h"
 #include "print/intakelist.h"
+#include "print/ordersheet.h"
 #include "print/stocklists.h"
 #include "print/turnover.h"
 #include "ui/print/painterdevice.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace pultavo;
 using namespace pultavo::print;
@@ -118,19 +120,96 @@ KeszletRekord product(int i)
                    double(100 + i), 0, 5});
 }
 
+Currency amount(double value) { return *Currency::fromDouble(value); }
+
 TurnoverInput turnover(int rows)
 {
     TurnoverInput in;
-    for (int i = 1; i <= rows; ++i)
-        in.rows << TurnoverRow{QStringLiteral("Sör %1").arg(i), QStringLiteral("%1,50").arg(i), QString(),
-                               QStringLiteral("%1,50").arg(i), QStringLiteral("1,00"), QStringLiteral("12,5"),
-                               QStringLiteral("450"), QStringLiteral("5 625")};
-    in.Label2 = QStringLiteral("2012.03.05.");
-    in.txNapok = QStringLiteral("1");
-    in.lbErtek = QStringLiteral("1 234 567,-Ft");
-    in.year = 2012;
+    for (int i = 1; i <= rows; ++i) {
+        archive::ProductRow row;
+        row.name = QStringLiteral("Sör %1").arg(i);
+        row.rec = i;
+        row.nyito = amount(i + 0.5);
+        row.osszesen = amount(i + 0.5);
+        row.maradvany = amount(1);
+        row.fogyas = amount(12.5);
+        row.egysegar = amount(450);
+        row.ertek = amount(5625);
+        in.shown.rows << row;
+    }
+    in.shown.year = 2012;
+    in.shown.label2 = archive::Period{archive::Period::Kind::Closing,
+                                      archive::entryOf(2012, QStringLiteral("Csapos03052207.zar")), std::nullopt};
+    in.shown.napok = 1;
+    in.shown.ertek = amount(1234567);
     in.worker = QStringLiteral("Csapos");
     return in;
+}
+
+// A system printer's page: A4 with the margins Qt gives it, not the narrow
+// ones of the placement test.
+std::unique_ptr<QPrinter> a4Printer(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+bool overlap(double a1, double a2, double b1, double b2, double slack) { return a1 + slack < b2 && b1 + slack < a2; }
+
+// Words whose boxes cross each other, and words a ruled line runs through
+// (the calls are in millimetres of the printable area, `origin` its corner).
+QString collisions(const PdfText& pdf, const QList<DrawCall>& calls, QPointF origin)
+{
+    constexpr double Slack = 0.05;
+    for (int i = 0; i < pdf.words.size(); ++i) {
+        const PdfWord& a = pdf.words[i];
+        for (int j = i + 1; j < pdf.words.size(); ++j) {
+            const PdfWord& b = pdf.words[j];
+            if (a.page == b.page && overlap(a.x, a.x2, b.x, b.x2, Slack) && overlap(a.y, a.y2, b.y, b.y2, Slack))
+                return QStringLiteral("page %1: \"%2\" at %3 over \"%4\" at %5")
+                    .arg(a.page).arg(a.text).arg(a.y, 0, 'f', 2).arg(b.text).arg(b.y, 0, 'f', 2);
+        }
+        for (const DrawCall& c : calls) {
+            if (c.kind != DrawCall::Line || c.page != a.page || c.y1 != c.y2) continue;
+            const double y = origin.y() + c.y1;
+            if (a.y + Slack < y && y < a.y2 - Slack && overlap(a.x, a.x2, origin.x() + c.x1, origin.x() + c.x2, 0))
+                return QStringLiteral("page %1: the rule at %2 runs through \"%3\" (%4 - %5)")
+                    .arg(a.page).arg(y, 0, 'f', 2).arg(a.text).arg(a.y, 0, 'f', 2).arg(a.y2, 0, 'f', 2);
+        }
+    }
+    return {};
+}
+
+// The pages that lack the page line ("1. Oldal …") of their header.
+QList<int> pagesWithoutHeader(const PdfText& pdf)
+{
+    QList<int> missing;
+    for (int page = 1; page <= pdf.pages; ++page) {
+        bool found = false;
+        for (const PdfWord& w : pdf.words) found |= w.page == page && w.text == u"Oldal";
+        if (!found) missing << page;
+    }
+    return missing;
+}
+
+QStringList cashLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("2026.03.05      %1  tej %2                          %3").arg(i * 10).arg(i).arg(i);
+    return lines;
+}
+
+IntakeListInput intakeLog(int count)
+{
+    IntakeListInput intake;
+    for (int i = 1; i <= count; ++i)
+        intake.rows << IntakeRow{QStringLiteral("Kóla%1").arg(i), QStringLiteral("rekesz"),
+                                 QStringLiteral("%1,00").arg(i, 9), QStringLiteral("2026.03.05")};
+    return intake;
 }
 
 } // namespace
@@ -167,6 +246,9 @@ private slots:
     void failureWhileDrawingLeavesNoFile();
     void previewShowsAndPrintsTheSamePages();
     void jobWithoutPrinter();
+    void realDeviceLayout_data();
+    void realDeviceLayout();
+    void intakeCaptionsOverTheirColumns();
     void printMenu();
 
 private:
@@ -202,6 +284,12 @@ void TestPrintPdf::textsStandInPlace_data()
         return printCashList({CashList::Invoices, lines.mid(0, 5), QStringLiteral("150 Ft."), {}}, d);
     }) << 1;
     QTest::newRow("intake log") << Report([=](ReportDevice& d) { return printIntakeList(intake, d); }) << 2;
+    QList<OrderRow> order;
+    for (int i = 1; i <= 60; ++i)
+        order << OrderRow{QStringLiteral("Sör%1").arg(i), QStringLiteral("üveg"), *Currency::fromUnits(i % 20),
+                          *Currency::fromUnits(48), i % 3 != 0, *Currency::fromUnits(i % 2 ? 24 : 0),
+                          *Currency::fromUnits(48 - i % 20)};
+    QTest::newRow("order sheet") << Report([=](ReportDevice& d) { return printOrderSheet(order, w, d); }) << 2;
 }
 
 void TestPrintPdf::textsStandInPlace()
@@ -347,6 +435,107 @@ void TestPrintPdf::printMenu()
     bool worker = false;
     for (const PdfWord& word : pdf.words) worker |= word.text == f.label("lbBelepett");
     QVERIFY(worker);
+}
+
+// Every report through the program's printing (the print job, replayed onto
+// a PDF printer with A4's own margins) in the faces a new installation
+// prints with: the page breaks fall where the reports count them, every
+// page has its header, no text stands over another or under a rule.
+void TestPrintPdf::realDeviceLayout_data()
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<int>("pages");
+    QList<int> recs;
+    for (int i = 1; i <= 60; ++i) recs << i;
+    auto stock = [=](StockList kind) {
+        return Report([=](ReportDevice& d) { return printStockList(kind, recs, QStringLiteral("Csapos"), d); });
+    };
+    auto expenses = [](int lines) {
+        return Report([=](ReportDevice& d) {
+            return printCashList({CashList::Expenses, cashLines(lines), QStringLiteral("6 000 Ft."),
+                                  QStringLiteral("0 Ft.")}, d);
+        });
+    };
+    auto intake = [](int rows) {
+        return Report([=](ReportDevice& d) { return printIntakeList(intakeLog(rows), d); });
+    };
+    QTest::newRow("expenses, 51 lines") << expenses(51) << 1;
+    QTest::newRow("expenses, 52 lines: the totals on a page of their own") << expenses(52) << 2;
+    QTest::newRow("expenses, 53 lines") << expenses(53) << 2;
+    QTest::newRow("expenses, 1 000 lines") << expenses(1000) << 20;
+    QTest::newRow("revenues") << Report([](ReportDevice& d) {
+        return printCashList({CashList::Revenues, cashLines(60), QStringLiteral("600 Ft."), {}}, d);
+    }) << 2;
+    QTest::newRow("invoices") << Report([](ReportDevice& d) {
+        return printCashList({CashList::Invoices, cashLines(5), QStringLiteral("150 Ft."), {}}, d);
+    }) << 1;
+    QTest::newRow("intake log, 54 rows") << intake(54) << 1;
+    QTest::newRow("intake log, 55 rows: a header page follows") << intake(55) << 2;
+    QTest::newRow("intake log, 120 rows") << intake(120) << 3;
+    QTest::newRow("opening stock") << stock(StockList::Opening) << 2;
+    QTest::newRow("closing stock") << stock(StockList::Closing) << 2;
+    QTest::newRow("empty list") << stock(StockList::Empty) << 2;
+    QTest::newRow("shopping list") << stock(StockList::Shopping) << 1;
+    QTest::newRow("single closing") << Report([](ReportDevice& d) { return printSingleClosing(turnover(60), d); }) << 2;
+    QTest::newRow("turnover") << Report([](ReportDevice& d) { return tobbNapPrint(turnover(60), d); }) << 2;
+}
+
+void TestPrintPdf::realDeviceLayout()
+{
+    QFETCH(Report, report);
+    QFETCH(int, pages);
+    // The faces of a new installation: the printer's own for texts, the
+    // fixed-pitch one of the first Setup.dat for numbers.
+    session().font.name.clear();
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
+        r.BetuTipusSzoveg.clear();
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+    }));
+    QList<KeszletRekord> products;
+    for (int i = 1; i <= 60; ++i) products << product(i);
+    QVERIFY(productfile::replaceAll(products));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QPointF origin;
+    ui::PrintJob::setPrinterFactory([&](const QString&) {
+        auto printer = a4Printer(path);
+        origin = printer->pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+        return printer;
+    });
+    ui::PrintJob job;
+    {
+        ScriptedDialogs none;
+        QVERIFY(report(job).printed);
+    }
+    const PdfText pdf = readPdf(path);
+    QVERIFY2(pdf.ok, "pdftotext could not read the file");
+    QCOMPARE(pdf.pages, pages);
+    QCOMPARE(pagesWithoutHeader(pdf), QList<int>());
+    const QString wrong = collisions(pdf, job.calls(), origin);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// The intake log's captions stand over the cells of their columns.
+void TestPrintPdf::intakeCaptionsOverTheirColumns()
+{
+    session().font.name.clear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("intake.pdf"));
+    ui::PrintJob::setPrinterFactory([&](const QString&) { return a4Printer(path); });
+    ui::PrintJob job;
+    ScriptedDialogs none;
+    QVERIFY(printIntakeList(intakeLog(3), job).printed);
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    // The lowest word of that text: the rows' dates stand below the page line's.
+    auto xOf = [&](const QString& word) {
+        double x = -1, y = -1;
+        for (const PdfWord& w : pdf.words)
+            if (w.text == word && w.y > y) std::tie(x, y) = std::pair(w.x, w.y);
+        return x;
+    };
+    QVERIFY(qAbs(xOf(QStringLiteral("Megnevezés")) - xOf(QStringLiteral("Kóla1"))) < 0.5);
+    QVERIFY(qAbs(xOf(QStringLiteral("egység")) - xOf(QStringLiteral("rekesz"))) < 0.5);
 }
 
 QTEST_MAIN(TestPrintPdf)

@@ -2,6 +2,7 @@
 
 #include "stock/productfixture.h"
 #include "support/controltree.h"
+#include "support/exportcsv.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/common/twips.h"
@@ -37,6 +38,7 @@ private slots:
     void emptyListLeavesCountBlank();
     void sizeAndPlace();
     void bezarCloses();
+    void exportsTheList();
 };
 
 void TestMinKeszletWindow::columns()
@@ -115,6 +117,22 @@ void TestMinKeszletWindow::bezarCloses()
     QCOMPARE(bezar->text(), QStringLiteral("&Bezár"));
     bezar->trigger();
     QVERIFY(!window.isVisible());
+}
+
+// Every row with its numbers as numbers; a blank minimum stays an empty field.
+void TestMinKeszletWindow::exportsTheList()
+{
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    writeProducts({product("Kóla", 1, 3, 2, 10, "üveg"), product("Sör", 6, 5),
+                   product("Bor", 5, 5, 5, 0, "liter"), product("Víz", 0, 0)});
+    ui::frmMinKeszlet window;
+    const auto records = exportedCsv(window, dialogs);
+    QVERIFY(records);
+    QCOMPARE(*records, (QList<QStringList>{{"Megnevezés", "Egys.", "Készlet", "Minimum", "rec"},
+                                           {"Kóla", "üveg", "12,00", "3,00", "1"},
+                                           {"Bor", "liter", "5,00", "5,00", "3"},
+                                           {"Víz", "db", "", "", "4"}}));
 }
 
 QTEST_MAIN(TestMinKeszletWindow)

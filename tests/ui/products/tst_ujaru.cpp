@@ -109,6 +109,7 @@ private slots:
     void tabOrder();
     void enterWalksToRogzites();
     void enterOnVisszaCloses();
+    void typingAfterEnterReplaces();
 };
 
 void TestUjAruWindow::controls()
@@ -420,6 +421,45 @@ void TestUjAruWindow::enterOnVisszaCloses()
     w.get<QPushButton>("Command1")->setFocus();
     QTest::keyClick(w.get<QPushButton>("Command1"), Qt::Key_Return);
     QVERIFY(!w.dialog.isVisible());
+}
+
+// Typed as a worker types: text, Enter, text, Enter. Each box the program
+// moves the focus into has its text selected, so "l" typed over "liter"
+// is "l", and the next product's "db" over "l" is "db"; so is the box a
+// refusal puts the focus in.
+void TestUjAruWindow::typingAfterEnterReplaces()
+{
+    TestEnv env;
+    ScriptedDialogs dialogs;
+    int kijelolt = 0;
+    Window w(kijelolt);
+    auto typeAndEnter = [](const QString& text) {
+        Window::typeText(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const QString& text : {"Szoda", "l", "24", "80", "6"}) typeAndEnter(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Rögzítés
+    QCOMPARE(productfile::count(dataRoot()), 1);
+    QCOMPARE(productfile::read(1).value().Egyseg, QStringLiteral("l"));
+
+    for (const QString& text : {"Kola", "db", "x"}) typeAndEnter(text);
+    // The quantity "x" is refused and its box gets the focus, selected.
+    dialogs.expectMessage(Answer::Ok);
+    typeAndEnter("50");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // minimum left empty
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialogs.last().message.text, QStringLiteral("Nincs mennyiség!\r\nÍgy nem rögzíthető!\r\n"));
+    QCOMPARE(focusName(), QStringLiteral("txVetelezes"));
+    typeAndEnter("12");
+    typeAndEnter("50");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // minimum left empty
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(productfile::count(dataRoot()), 2);
+    const KeszletRekord second = productfile::read(2).value();
+    QCOMPARE(second.Egyseg, QStringLiteral("db"));
+    QCOMPARE(second.Vetelezes, cur(12));
+    QCOMPARE(second.Egysegar, cur(50));
+    QCOMPARE(units::readAll(dataRoot()), (QStringList{"l", "db"}));
 }
 
 QTEST_MAIN(TestUjAruWindow)

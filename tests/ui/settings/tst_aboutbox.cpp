@@ -4,6 +4,10 @@
 #include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "ui/settings/frmabout.h"
+#include "ui/settings/identity.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 
 #include <QFile>
 #include <QFrame>
@@ -32,6 +36,18 @@ private:
 class TestAboutBox : public QObject {
     Q_OBJECT
 private slots:
+    // Every window carries the program's own icon, and the task bar finds
+    // the desktop entry by its file name.
+    void programIdentity()
+    {
+        ui::identifyProgram();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("pultavo"));
+        QWidget window;
+        const QImage icon = window.windowIcon().pixmap(32, 32).toImage();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon, QIcon(QStringLiteral(":/pultavo.png")).pixmap(32, 32).toImage());
+    }
+
     // Captions, names and fonts as one listing kept beside the test; the
     // version comes from the build.
     void texts()

@@ -2,6 +2,7 @@
 // daily closing and the ways out.
 
 #include "startfixture.h"
+#include "support/exportcsv.h"
 
 #include "core/cashfile.h"
 #include "core/paths.h"
@@ -178,6 +179,26 @@ private slots:
         QCOMPARE(f.shell.calculators, 1);
         QTest::keyClick(&w, Qt::Key_F1);
         QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm")});
+    }
+
+    // The stock sheet exported from "Egyebek": every product row with the
+    // sheet's columns, the numbers plain with the decimal comma.
+    void exportsTheSheet()
+    {
+        StartFixture f;
+        f.writeProducts({{"Sör", 10, 5, 15, 3, 12, 350, 4200, 5}, {"Bor; \"vörös\"", 0, 0, 0, 0, 0, 1200.5, 0, 0}});
+        ui::Start& w = f.open();
+        QCOMPARE(action(w, "mnuExport")->text(), QStringLiteral("E&xportálás…"));
+        const auto records = exportedCsv(w, f.dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->size(), 3);
+        QStringList headings;
+        for (int c = 0; c < sheet::ColumnCount; ++c) headings << sheet::header(c).trimmed();
+        QCOMPARE(records->at(0), headings);
+        QCOMPARE(records->at(1).at(sheet::ColMegnevezes), QStringLiteral("Sör"));
+        QCOMPARE(records->at(2).at(sheet::ColMegnevezes), QStringLiteral("Bor; \"vörös\""));
+        QCOMPARE(records->at(1).at(sheet::ColEgysar), QStringLiteral("350,00"));
+        QCOMPARE(records->at(2).at(sheet::ColEgysar), QStringLiteral("1200,50"));
     }
 
     // The widest text of each column, as the sheet formats it: the columns

@@ -1,0 +1,458 @@
+#include "backup.h"
+
+#include "zip.h"
+
+#include "access/access.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/fileops.h"
+#include "core/journal.h"
+#include "core/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <map>
+
+#ifndef PULTAVO_VERSION
+#define PULTAVO_VERSION "?"
+#endif
+
+namespace pultavo::backup {
+
+namespace {
+
+const QString Title = QStringLiteral("Adatmentés");
+const QString RestoreTitle = QStringLiteral("Visszaállítás");
+constexpr int KeptDays = 14;
+constexpr int KeptMonths = 12;
+constexpr int ReminderDays = 7;
+// Enough of an archive's start to hold its manifest.
+constexpr qint64 ManifestPrefix = 8 << 20;
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QByteArray sha256(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+// Why a file could not be written there, in Hungarian.
+QString writeProblem(const QString& path, qint64 size)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < size)
+        return QStringLiteral("nincs elég szabad hely a lemezen (%1)").arg(native(storage.rootPath()));
+    return QStringLiteral("a fájl nem írható: %1").arg(native(path));
+}
+
+// Takes a file name free in the folder for an archive of this time.
+QString freeName(const QString& folder, const QDateTime& when)
+{
+    const QDir dir(folder);
+    QString name = archiveName(when);
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = archiveName(when).chopped(4) + QStringLiteral("-%1.zip").arg(n);
+    return dir.filePath(name);
+}
+
+QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
+
+} // namespace
+
+QString backupFolder(const DataRoot& root)
+{
+    const QSettings ini(iniPath(root), QSettings::IniFormat);
+    const QString set = ini.value(QStringLiteral("Mentes/Mappa")).toString().trimmed();
+    if (set.isEmpty()) return root.inProgramDir(QStringLiteral("Mentes"));
+    return QDir(root.programDir()).absoluteFilePath(set);
+}
+
+bool setBackupFolder(const DataRoot& root, const QString& folder)
+{
+    // The file is rewritten by hand rather than by QSettings, so that it
+    // goes through the file layer and keeps its other lines as they are.
+    const QByteArray old = fileOps().read(iniPath(root)).value_or(QByteArray());
+    QStringList lines = QString::fromUtf8(old).split(QStringLiteral("\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    const QString entry = QStringLiteral("Mappa=") + QDir::fromNativeSeparators(folder);
+    qsizetype section = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).trimmed() == QLatin1String("[Mentes]")) section = i;
+    if (section < 0) {
+        lines << QString() << QStringLiteral("[Mentes]") << entry;
+    } else {
+        qsizetype i = section + 1;
+        for (; i < lines.size() && !lines.at(i).trimmed().startsWith(u'['); ++i) {
+            if (lines.at(i).trimmed().startsWith(QLatin1String("Mappa="))) {
+                lines[i] = entry;
+                break;
+            }
+        }
+        if (i >= lines.size() || lines.at(i).trimmed().startsWith(u'[')) lines.insert(section + 1, entry);
+    }
+    return replaceFile(iniPath(root), (lines.join(u'\n') + u'\n').toUtf8()).ok();
+}
+
+QString archiveName(const QDateTime& when)
+{
+    return QStringLiteral("Pultavo-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".zip");
+}
+
+std::optional<QDateTime> archiveTime(const QString& fileName)
+{
+    static const QRegularExpression name(QStringLiteral("^Pultavo-(\\d{8}-\\d{6})(-\\d+)?\\.zip$"));
+    const auto match = name.match(fileName);
+    if (!match.hasMatch()) return std::nullopt;
+    const QDateTime when = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!when.isValid()) return std::nullopt;
+    return when;
+}
+
+Made makeBackup(const DataRoot& root, const QString& folder)
+{
+    Made made;
+    QList<ZipEntry> entries;
+    Manifest manifest;
+    manifest.version = QStringLiteral(PULTAVO_VERSION);
+    manifest.created = clock().now();
+    QStringList paths;
+    for (const DataFile& file : currentDataFiles(root)) {
+        const auto data = fileOps().read(file.diskPath(root));
+        if (!data) {
+            made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
+            return made;
+        }
+        entries.append(ZipEntry{file.archivePath(), *data});
+        manifest.files.append(ManifestFile{file.archivePath(), data->size(), sha256(*data)});
+        paths.append(file.archivePath());
+        if (file.root == Root::Working && file.relative == QLatin1String(files::Keszlet))
+            manifest.products = int(data->size() / 110);
+    }
+    manifest.lastClosing = lastClosingOf(paths);
+    entries.prepend(ZipEntry{ManifestName, toJson(manifest)});
+    QString reason;
+    const auto zip = writeZip(entries, &reason);
+    if (!zip) {
+        made.problem = QStringLiteral("az archívum nem készíthető el (%1)").arg(reason);
+        return made;
+    }
+    made.path = freeName(folder, manifest.created);
+    if (!fileOps().makeDir(folder) || !replaceFile(made.path, *zip)) {
+        made.problem = writeProblem(made.path, zip->size());
+        return made;
+    }
+    made.ok = true;
+    return made;
+}
+
+QStringList namesToRemove(const QStringList& names)
+{
+    std::map<QDateTime, QString, std::greater<>> byTime;
+    for (const QString& name : names)
+        if (const auto when = archiveTime(name)) byTime.emplace(*when, name);
+    QSet<QString> keep;
+    QSet<QDate> days;
+    QSet<int> months;
+    for (const auto& [when, name] : byTime) {
+        const QDate day = when.date();
+        if (!days.contains(day) && days.size() < KeptDays) {
+            days.insert(day);
+            keep.insert(name);
+        }
+        const int month = day.year() * 100 + day.month();
+        if (!months.contains(month) && months.size() < KeptMonths) {
+            months.insert(month);
+            keep.insert(name);
+        }
+    }
+    QStringList remove;
+    for (const auto& [when, name] : byTime)
+        if (!keep.contains(name)) remove.append(name);
+    return remove;
+}
+
+void rotate(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : namesToRemove(dir.entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files)))
+        removeFile(dir.filePath(name));
+}
+
+QList<ArchiveInfo> listArchives(const QString& folder)
+{
+    QList<ArchiveInfo> out;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files)) {
+        const auto when = archiveTime(name);
+        if (!when) continue;
+        ArchiveInfo info;
+        info.path = dir.filePath(name);
+        info.created = *when;
+        info.size = QFileInfo(info.path).size();
+        if (const auto prefix = fileOps().read(info.path, 0, ManifestPrefix)) {
+            const auto first = readZip(*prefix, nullptr, true);
+            if (first && first->first().path == ManifestName) {
+                if (const auto manifest = manifestFromJson(first->first().data)) {
+                    info.lastClosing = manifest->lastClosing;
+                    info.products = manifest->products;
+                }
+            }
+        }
+        out.append(info);
+    }
+    std::sort(out.begin(), out.end(), [](const ArchiveInfo& a, const ArchiveInfo& b) { return a.created > b.created; });
+    return out;
+}
+
+QString describe(const ArchiveInfo& info)
+{
+    const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
+    const QString closing = info.lastClosing.isValid() ? info.lastClosing.toString(QStringLiteral("yyyy.MM.dd."))
+                                                       : QStringLiteral("nincs");
+    return QStringLiteral("%1   %2   utolsó zárás: %3   %4 termék")
+        .arg(info.created.toString(QStringLiteral("yyyy.MM.dd. HH:mm")),
+             hu.formattedDataSize(info.size, 1, QLocale::DataSizeTraditionalFormat), closing)
+        .arg(info.products);
+}
+
+std::optional<QDateTime> newestArchive(const QString& folder)
+{
+    std::optional<QDateTime> newest;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files))
+        if (const auto when = archiveTime(name); when && (!newest || *when > *newest)) newest = when;
+    return newest;
+}
+
+Checked verifyArchive(const QByteArray& bytes)
+{
+    Checked checked;
+    QString reason;
+    const auto entries = readZip(bytes, &reason);
+    if (!entries) {
+        checked.problem = QStringLiteral("az archívum sérült vagy csonka (%1)").arg(reason);
+        return checked;
+    }
+    if (entries->first().path != ManifestName) {
+        checked.problem = QStringLiteral("ez nem a Pultavo mentése (nincs benne leírás)");
+        return checked;
+    }
+    const auto manifest = manifestFromJson(entries->first().data);
+    if (!manifest) {
+        checked.problem = QStringLiteral("a mentés leírása olvashatatlan");
+        return checked;
+    }
+    if (entries->size() - 1 != manifest->files.size()) {
+        checked.problem = QStringLiteral("a mentés fájljai nem egyeznek a leírással");
+        return checked;
+    }
+    Verified verified;
+    verified.manifest = *manifest;
+    QSet<QString> seen;
+    for (qsizetype i = 1; i < entries->size(); ++i) {
+        const ZipEntry& entry = entries->at(i);
+        const auto file = dataFileOf(entry.path);
+        if (!file || seen.contains(entry.path)) {
+            checked.problem = QStringLiteral("a mentésben a(z) „%1” az adatmappákon kívülre kerülne").arg(entry.path);
+            return checked;
+        }
+        seen.insert(entry.path);
+        const ManifestFile& listed = manifest->files.at(i - 1);
+        if (listed.path != entry.path || listed.size != entry.data.size() || listed.sha256 != sha256(entry.data)) {
+            checked.problem = QStringLiteral("a(z) „%1” fájl nem egyezik a mentés leírásával").arg(entry.path);
+            return checked;
+        }
+        verified.files.append({*file, entry.data});
+    }
+    if (verified.files.isEmpty()) {
+        checked.problem = QStringLiteral("a mentés nem tartalmaz adatfájlt");
+        return checked;
+    }
+    checked.verified = std::move(verified);
+    return checked;
+}
+
+Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile)
+{
+    QList<journal::Staged> staged;
+    QList<journal::Step> removals, replacements;
+    QSet<QString> restored;
+    for (const auto& [file, data] : verified.files) {
+        const QString target = file.diskPath(root);
+        restored.insert(target);
+        if (!fileOps().makeDir(QFileInfo(target).absolutePath())) {
+            if (failedFile) *failedFile = QFileInfo(target).absolutePath();
+            return Restored::NotChanged;
+        }
+        const bool secret = file.relative == QLatin1String(files::Users) || file.relative == QLatin1String(files::Bizt);
+        staged.append(journal::Staged{target, data, secret ? OwnerOnly : QFileDevice::Permissions{}});
+        journal::Step step;
+        step.kind = journal::Step::Replace;
+        step.from = journal::stagedPath(target);
+        step.to = target;
+        replacements.append(step);
+    }
+    for (const DataFile& file : currentDataFiles(root)) {
+        const QString path = file.diskPath(root);
+        if (restored.contains(path)) continue;
+        const auto digest = journal::fileDigest(path);
+        if (!digest) {
+            if (failedFile) *failedFile = path;
+            return Restored::NotChanged;
+        }
+        journal::Step step;
+        step.kind = journal::Step::Remove;
+        step.to = path;
+        step.digest = *digest;
+        removals.append(step);
+    }
+    // The removals first: the journal's last step is a rename.
+    const journal::Outcome outcome = journal::change(journal::restoreJournal(root), staged, removals + replacements);
+    if (failedFile) *failedFile = outcome.failure.file;
+    switch (outcome.status) {
+    case journal::Outcome::Completed: return Restored::Completed;
+    case journal::Outcome::NotCommitted: return Restored::NotChanged;
+    case journal::Outcome::NotFinished: break;
+    }
+    return Restored::NotFinished;
+}
+
+void afterClosing()
+{
+    const QString folder = backupFolder(dataRoot());
+    const Made made = makeBackup(dataRoot(), folder);
+    if (!made.ok) {
+        showError(QStringLiteral("A zárás elkészült, de az adatmentés nem: %1.").arg(made.problem));
+        return;
+    }
+    rotate(folder);
+}
+
+void mentesMost()
+{
+    const QString folder = backupFolder(dataRoot());
+    const auto where = dialogs().choose(
+        Title, QStringLiteral("Hová készüljön a mentés?"),
+        {QStringLiteral("A mentési mappába (%1)").arg(native(folder)),
+         QStringLiteral("Másik mappába, például pendrive-ra…")});
+    if (!where) return;
+    QString target = folder;
+    if (*where == 1) {
+        const auto chosen = dialogs().folder(QStringLiteral("A mentés helye"), QDir::homePath());
+        if (!chosen) return;
+        target = *chosen;
+    }
+    const Made made = makeBackup(dataRoot(), target);
+    if (!made.ok) {
+        showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(made.problem));
+        return;
+    }
+    if (target == folder) rotate(folder);
+    dialogs().message(QStringLiteral("A mentés elkészült:") + Crlf + native(made.path), Title, Buttons::Ok,
+                      Icon::Information);
+}
+
+bool visszaallitas()
+{
+    // Putting back old data wipes out what was recorded since: the master
+    // password guards it, as it guards the deletion of closings.
+    if (!acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés Visszaállításhoz")))) return false;
+    QString folder = backupFolder(dataRoot());
+    QList<ArchiveInfo> archives = listArchives(folder);
+    QStringList items;
+    for (const ArchiveInfo& info : archives) items.append(describe(info));
+    items.append(QStringLiteral("Másik mappából…"));
+    const auto picked = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítsa vissza?"), items);
+    if (!picked) return false;
+    QString path;
+    if (*picked < archives.size()) {
+        path = archives.at(*picked).path;
+    } else {
+        const auto other = dialogs().folder(QStringLiteral("A mentések mappája"), QDir::homePath());
+        if (!other) return false;
+        archives = listArchives(*other);
+        if (archives.isEmpty()) {
+            showError(QStringLiteral("A(z) %1 mappában nincs mentés.").arg(native(*other)));
+            return false;
+        }
+        items.clear();
+        for (const ArchiveInfo& info : archives) items.append(describe(info));
+        const auto second = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítsa vissza?"), items);
+        if (!second) return false;
+        path = archives.at(*second).path;
+    }
+
+    const auto bytes = fileOps().read(path);
+    const Checked checked = bytes ? verifyArchive(*bytes)
+                                  : Checked{std::nullopt, QStringLiteral("a fájl nem olvasható")};
+    if (!checked.verified) {
+        showError(QStringLiteral("A mentés nem állítható vissza: %1.").arg(checked.problem) + Crlf
+                  + QStringLiteral("Az adatok nem változtak."));
+        return false;
+    }
+    if (dialogs().message(QStringLiteral("Visszaállítja a(z) %1 időpontú mentést?")
+                                  .arg(checked.verified->manifest.created.toString(QStringLiteral("yyyy.MM.dd. HH:mm")))
+                              + Crlf + QStringLiteral("A mostani adatokról előbb mentés készül."),
+                          RestoreTitle, Buttons::YesNo, Icon::Question, Answer::No)
+        != Answer::Yes)
+        return false;
+    const Made before = makeBackup(dataRoot(), folder);
+    if (!before.ok) {
+        showError(QStringLiteral("A mostani adatokról nem készült mentés (%1), ezért a visszaállítás elmaradt.")
+                      .arg(before.problem));
+        return false;
+    }
+    QString failed;
+    switch (restoreFiles(dataRoot(), *checked.verified, &failed)) {
+    case Restored::Completed:
+        dialogs().message(QStringLiteral("Az adatok visszaállítva."), RestoreTitle, Buttons::Ok, Icon::Information);
+        return true;
+    case Restored::NotChanged:
+        showError(QStringLiteral("A visszaállítás nem sikerült (%1), az adatok nem változtak.").arg(native(failed)));
+        return false;
+    case Restored::NotFinished:
+        showError(QStringLiteral("A visszaállítás megkezdődött, de nem fejeződött be (%1);").arg(native(failed)) + Crlf
+                  + QStringLiteral("a program következő indításakor befejeződik."));
+        return true;
+    }
+    return false;
+}
+
+void chooseBackupFolder()
+{
+    const auto chosen = dialogs().folder(QStringLiteral("A mentések mappája"), backupFolder(dataRoot()));
+    if (!chosen) return;
+    if (!setBackupFolder(dataRoot(), *chosen))
+        showError(QStringLiteral("A beállítás nem írható: %1").arg(native(iniPath(dataRoot()))));
+}
+
+void reminder()
+{
+    const QString folder = backupFolder(dataRoot());
+    const auto newest = newestArchive(folder);
+    const QDateTime now = clock().now();
+    if (newest && newest->daysTo(now) <= ReminderDays) return;
+    const QString text = newest ? QStringLiteral("Az utolsó adatmentés %1 napja készült.").arg(newest->daysTo(now))
+                                : QStringLiteral("Még nem készült adatmentés.");
+    if (dialogs().message(text + Crlf + QStringLiteral("Készít most egyet?"), Title, Buttons::YesNo,
+                          Icon::Question)
+        != Answer::Yes)
+        return;
+    const Made made = makeBackup(dataRoot(), folder);
+    if (!made.ok) {
+        showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(made.problem));
+        return;
+    }
+    rotate(folder);
+    dialogs().message(QStringLiteral("A mentés elkészült:") + Crlf + native(made.path), Title, Buttons::Ok,
+                      Icon::Information);
+}
+
+} // namespace pultavo::backup

@@ -1,0 +1,90 @@
+#pragma once
+// Backups of the venue's data: a zip archive with a manifest, written after
+// each completed daily closing and by hand, kept in the backup folder with
+// rotation (the last 14 days and the last 12 months), verified against its
+// manifest and restored all-or-nothing through the journal.
+
+#include "datafiles.h"
+#include "manifest.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pultavo::backup {
+
+// The backup folder: [Mentes] Mappa in Pultavo.ini, by default the folder
+// Mentes in the program folder.
+QString backupFolder(const DataRoot& root);
+// Sets it in Pultavo.ini (rewritten whole through the file layer).
+bool setBackupFolder(const DataRoot& root, const QString& folder);
+
+// The name of an archive made at a time: Pultavo-20260305-220700.zip.
+QString archiveName(const QDateTime& when);
+// When an archive of that name was made; nothing for another file's name.
+std::optional<QDateTime> archiveTime(const QString& fileName);
+
+// An archive of the data files the root holds now.
+struct Made {
+    bool ok = false;
+    QString path;
+    QString problem; // in Hungarian, for the user
+};
+Made makeBackup(const DataRoot& root, const QString& folder);
+
+// Of the archive names given, those the rotation removes: all but the
+// newest of each of the last 14 days and of each of the last 12 months
+// that have archives.
+QStringList namesToRemove(const QStringList& names);
+// Removes them from the folder.
+void rotate(const QString& folder);
+
+// An archive as the restore lists it.
+struct ArchiveInfo {
+    QString path;
+    QDateTime created;
+    qint64 size = 0;
+    QDate lastClosing;
+    int products = 0;
+};
+// The archives of a folder, newest first (those whose manifest cannot be
+// read are listed with their name's time alone).
+QList<ArchiveInfo> listArchives(const QString& folder);
+QString describe(const ArchiveInfo& info);
+// The newest archive's time in a folder; nothing when there is none.
+std::optional<QDateTime> newestArchive(const QString& folder);
+
+// An archive checked against its manifest, its files ready to be put back.
+struct Verified {
+    Manifest manifest;
+    QList<std::pair<DataFile, QByteArray>> files;
+};
+struct Checked {
+    std::optional<Verified> verified;
+    QString problem; // in Hungarian, naming what is wrong
+};
+Checked verifyArchive(const QByteArray& bytes);
+
+// Puts the files back all-or-nothing: the data files not in the archive
+// are removed, the others replaced, through the restore journal.
+enum class Restored { Completed, NotChanged, NotFinished };
+Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile = nullptr);
+
+// The commands, on the running program's data root, with their questions
+// and messages through the dialog seam.
+// After a completed daily closing: an archive into the backup folder and
+// the rotation; a failure is told, the closing stands.
+void afterClosing();
+// "Mentés most": into the backup folder or a folder the user chooses.
+void mentesMost();
+// "Visszaállítás…": true when the data was replaced (the windows reload).
+bool visszaallitas();
+// "Mentési mappa…": the folder chooser, then the setting stored.
+void chooseBackupFolder();
+// At start: when the newest archive is older than 7 days or there is
+// none, says so and offers to make one.
+void reminder();
+
+} // namespace pultavo::backup

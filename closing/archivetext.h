@@ -1,0 +1,61 @@
+#pragma once
+// The texts of the archive's views, as the closings window shows them and
+// the turnover printouts print them: the cells of a product row, the labels
+// of the totals, Label2 and the shortage sign. One place for each text, so
+// that the window and the printouts never disagree.
+
+#include "archiveview.h"
+
+#include <QString>
+#include <optional>
+
+namespace pultavo::archive {
+
+// The columns of the product list ListView1.
+enum Column : int {
+    ColMegnevezes = 0,
+    ColNyito,
+    ColVetelezes,
+    ColDatum,
+    ColOsszesen,
+    ColMarad,
+    ColFogyas,
+    ColEgysar,
+    ColErtek,
+    ColRec,
+    ColumnCount
+};
+QString header(int column);
+
+// A blank cell: a single space.
+QString blank();
+// A text of 1 to 8 characters padded on the left to 9; other lengths as they are.
+QString rightAligned(const QString& text);
+
+// A cell of a row as the list shows it in a view of this kind.
+QString cellText(ViewKind kind, const ProductRow& row, int column);
+// The number a number cell shows (the stock figures, consumption, unit
+// price and value); nothing for a blank cell or a column without numbers.
+std::optional<Currency> cellValue(ViewKind kind, const ProductRow& row, int column);
+
+// "Dátum" of a closing: year.MM.dd.
+QString datumText(const ClosingEntry& entry);
+// Label2: the closing's date, "last - first", or ten blanks.
+QString periodText(const Period& period);
+// txNapok: the days, or empty.
+QString napokText(const std::optional<int>& napok);
+// lbErtek: "### ### ###,-Ft", or "0,-Ft" for a total that is not above zero.
+QString ertekText(Currency total);
+// lbKészletérték: "### ### ###,-Ft" with its sign, or "0,-Ft" for zero.
+QString keszletertekText(Currency total);
+// lbHiany's caption when shown.
+QString shortageCaption(Shortage shortage);
+
+// The labels of what the window shows, as it shows them (empty where a
+// label was never set).
+struct ShownTexts {
+    QString label2, napok, ertek, keszletertek;
+};
+ShownTexts shownTexts(const Shown& shown);
+
+} // namespace pultavo::archive

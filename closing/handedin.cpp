@@ -1,0 +1,168 @@
+#include "handedin.h"
+
+#include "core/fileops.h"
+#include "core/fixedtext.h"
+#include "core/paths.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QtEndian>
+#include <cstring>
+#include <limits>
+
+namespace pultavo::handedin {
+
+namespace {
+
+constexpr int FileNameWidth = 40;
+constexpr int WorkerWidth = 28;
+constexpr std::int64_t NoExpected = std::numeric_limits<std::int64_t>::min();
+
+const QString Section = QStringLiteral("Elszamolas");
+const QString Key = QStringLiteral("AtadottKeszpenz");
+
+template <typename T> void put(QByteArray& bytes, T value)
+{
+    char buf[sizeof(T)];
+    qToLittleEndian(value, buf);
+    bytes.append(buf, sizeof(T));
+}
+
+template <typename T> T take(const char* data) { return qFromLittleEndian<T>(data); }
+
+QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
+
+// The line "AtadottKeszpenz=…" set in the [Elszamolas] part of an INI text,
+// the part added at the end when missing; every other line kept.
+QString withOption(const QString& text, bool on)
+{
+    const QString line = Key + u'=' + (on ? u'1' : u'0');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    qsizetype section = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        if (t.startsWith(u'[')) {
+            if (section >= 0) break;
+            if (t.compare(u'[' + Section + u']', Qt::CaseInsensitive) == 0) section = i;
+            continue;
+        }
+        if (section >= 0 && t.section(u'=', 0, 0).trimmed() == Key) {
+            lines[i] = line;
+            return lines.join(u'\n') + u'\n';
+        }
+    }
+    if (section < 0) {
+        lines.append(u'[' + Section + u']');
+        section = lines.size() - 1;
+    }
+    lines.insert(section + 1, line);
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+QByteArray HandedInRecord::toBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(Size);
+    put<qint16>(bytes, qint16(year));
+    bytes.append(encodeFixed(fileName, FileNameWidth));
+    bytes.append(encodeFixed(worker, WorkerWidth));
+    put<qint64>(bytes, expected ? expected->raw() : NoExpected);
+    put<qint64>(bytes, handedIn);
+    quint64 bits;
+    std::memcpy(&bits, &recorded, sizeof bits);
+    put<quint64>(bytes, bits);
+    return bytes;
+}
+
+std::optional<HandedInRecord> HandedInRecord::fromBytes(const char* data)
+{
+    HandedInRecord r;
+    r.year = take<qint16>(data);
+    r.fileName = decodeFixed(data + 2, FileNameWidth);
+    r.worker = decodeFixed(data + 42, WorkerWidth);
+    const qint64 expected = take<qint64>(data + 70);
+    if (expected != NoExpected) r.expected = Currency::fromRaw(expected);
+    r.handedIn = take<qint64>(data + 78);
+    const quint64 bits = take<quint64>(data + 86);
+    std::memcpy(&r.recorded, &bits, sizeof bits);
+    if (r.year < 1 || r.year > 9999 || r.fileName.isEmpty() || r.fileName.contains(u'/')
+        || r.fileName.contains(u'\\') || r.handedIn < 0)
+        return std::nullopt;
+    return r;
+}
+
+QString filePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("atadott.dat")); }
+
+HandedInFile readHandedIn(const DataRoot& root)
+{
+    HandedInFile file;
+    const QString path = filePath(root);
+    file.path = path;
+    if (!QFileInfo::exists(path)) return file;
+    const FileResult<QByteArray> bytes = fileOps().read(path);
+    if (!bytes) {
+        file.unreadable = true;
+        return file;
+    }
+    int number = 0;
+    qsizetype off = 0;
+    for (; off + HandedInRecord::Size <= bytes->size(); off += HandedInRecord::Size) {
+        ++number;
+        if (const std::optional<HandedInRecord> r = HandedInRecord::fromBytes(bytes->constData() + off))
+            file.records.append(*r);
+        else
+            file.broken.append(number);
+    }
+    if (off < bytes->size()) file.broken.append(number + 1);
+    return file;
+}
+
+FileStatus append(const DataRoot& root, const HandedInRecord& record)
+{
+    const QString path = filePath(root);
+    const QFileInfo info(path);
+    const qint64 whole = info.exists() ? info.size() / HandedInRecord::Size * HandedInRecord::Size : 0;
+    if (FileStatus written = fileOps().writeAt(path, whole, record.toBytes()); !written) return written;
+    return fileOps().syncFile(path);
+}
+
+std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
+{
+    const std::optional<Currency> kiadas = Currency::fromUnits(expenses);
+    return kiadas ? Currency::checkedSub(salesValue, *kiadas) : std::nullopt;
+}
+
+bool askAfterClosing(const DataRoot& root)
+{
+    const QString path = iniPath(root);
+    if (!QFileInfo::exists(path)) return false;
+    const QSettings ini(path, QSettings::IniFormat);
+    return ini.value(Section + u'/' + Key, 0).toInt() == 1;
+}
+
+FileStatus setAskAfterClosing(const DataRoot& root, bool on)
+{
+    const QString path = iniPath(root);
+    QString text;
+    if (QFileInfo::exists(path)) {
+        const FileResult<QByteArray> bytes = fileOps().read(path);
+        if (!bytes) return bytes.status();
+        text = QString::fromUtf8(*bytes);
+    }
+    return replaceFile(path, withOption(text, on).toUtf8());
+}
+
+std::optional<std::int64_t> readForints(const QString& text)
+{
+    QString digits = text.trimmed();
+    digits.remove(u' ');
+    if (digits.isEmpty() || digits.size() > 15) return std::nullopt;
+    for (QChar c : digits)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return digits.toLongLong();
+}
+
+} // namespace pultavo::handedin

@@ -1,0 +1,177 @@
+#include "shifttext.h"
+
+#include "core/numtext.h"
+
+namespace pultavo::shift {
+
+namespace {
+
+Cell text(const QString& t) { return Cell{t, std::nullopt}; }
+Cell count(int n) { return Cell{QString::number(n), double(n)}; }
+Cell money(const std::optional<Currency>& c)
+{
+    if (!c) return Cell{QString(), std::nullopt};
+    return Cell{forints(*c), c->toDouble()};
+}
+Cell amount(Currency c) { return Cell{quantity(c), c.toDouble()}; }
+
+Table table(QStringList headers, QList<bool> numeric)
+{
+    Table t;
+    t.headers = std::move(headers);
+    t.numeric = std::move(numeric);
+    return t;
+}
+
+// closingWhen() of the year's closings, each formatted once for a table.
+class When {
+public:
+    explicit When(const Year& year) : year_(year), texts_(year.closings.size()) {}
+    const QString& operator()(int closing)
+    {
+        QString& text = texts_[closing];
+        if (text.isEmpty()) text = closingWhen(year_.closings.at(closing).entry);
+        return text;
+    }
+
+private:
+    const Year& year_;
+    QStringList texts_;
+};
+
+QString breakKind(ContinuityBreak::Kind kind)
+{
+    switch (kind) {
+    case ContinuityBreak::Kind::Changed: return QStringLiteral("eltér");
+    case ContinuityBreak::Kind::Gone: return QStringLiteral("törölve");
+    case ContinuityBreak::Kind::New: return QStringLiteral("új");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString forints(Currency amount) { return formatNumber(amount, Pattern::WholeThousands) + QStringLiteral(" Ft"); }
+
+QString quantity(Currency amount) { return formatNumber(amount, Pattern::Grouped2); }
+
+QString monthName(int month)
+{
+    static const char* const names[] = {"január", "február", "március",    "április", "május",    "június",
+                                        "július", "augusztus", "szeptember", "október", "november", "december"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+QString closingWhen(const archive::ClosingEntry& entry)
+{
+    const std::optional<QDate> date = entry.date();
+    if (!date) return entry.fileName;
+    QString when = date->toString(QStringLiteral("yyyy.MM.dd."));
+    if (const std::optional<QTime> time = entry.time()) when += u' ' + time->toString(QStringLiteral("HH:mm"));
+    return when;
+}
+
+QString periodTitle(int year, const Filter& filter)
+{
+    QString title = QString::number(year) + u'.';
+    if (filter.month) title += u' ' + monthName(*filter.month);
+    title += QStringLiteral(" – ") + (filter.worker.isEmpty() ? QStringLiteral("minden dolgozó") : filter.worker);
+    return title;
+}
+
+Table workerTable(const Year& year, const Account& account)
+{
+    Q_UNUSED(year);
+    Table t = table({QStringLiteral("Dolgozó"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
+                     QStringLiteral("Eladási érték"), QStringLiteral("Várt készpénz"),
+                     QStringLiteral("Átadott készpénz"), QStringLiteral("Készpénz különbözet"),
+                     QStringLiteral("Hiány értéke"), QStringLiteral("Többlet értéke")},
+                    {false, true, true, true, true, true, true, true, true});
+    for (const WorkerTotals& w : account.workers) {
+        const bool recorded = w.cashCompared > 0;
+        t.rows.append(QList<Cell>{text(w.worker), count(w.closings), count(w.days), money(w.sales),
+                       money(recorded ? std::optional(w.expected) : std::nullopt),
+                       money(recorded ? std::optional(w.handedIn) : std::nullopt), money(w.cashDifference()),
+                       money(w.shortageValue), money(w.surplusValue)});
+        t.closings.append(w.closingIndexes);
+    }
+    return t;
+}
+
+Table shortageTable(const Year& year, const Account& account)
+{
+    Table t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Megnevezés"),
+                     QStringLiteral("Hiány"), QStringLiteral("Egységár"), QStringLiteral("Érték")},
+                    {false, false, false, true, true, true});
+    When when(year);
+    for (int i : account.shortages) {
+        const StockShortage& s = year.shortages.at(i);
+        const ClosingFacts& c = year.closings.at(s.closing);
+        t.rows.append(QList<Cell>{Cell{when(s.closing), double(s.closing)}, text(c.worker), text(s.product),
+                       amount(s.quantity), money(s.price), money(s.value)});
+        t.closings.append(QList<int>{s.closing});
+    }
+    return t;
+}
+
+Table breakTable(const Year& year, const Account& account)
+{
+    Table t = table({QStringLiteral("Megnevezés"), QStringLiteral("Eset"), QStringLiteral("Előző zárás"),
+                     QStringLiteral("Előző dolgozó"), QStringLiteral("Maradvány"), QStringLiteral("Zárás"),
+                     QStringLiteral("Dolgozó"), QStringLiteral("Nyitó"), QStringLiteral("Hiány"),
+                     QStringLiteral("Érték")},
+                    {false, false, false, false, true, false, false, true, true, true});
+    When when(year);
+    for (int i : account.breaks) {
+        const ContinuityBreak& b = year.breaks.at(i);
+        const ClosingFacts& before = year.closings.at(b.before);
+        const ClosingFacts& after = year.closings.at(b.after);
+        t.rows.append(QList<Cell>{text(b.product), text(breakKind(b.kind)), Cell{when(b.before), double(b.before)},
+                       text(before.worker), amount(b.remainderBefore), Cell{when(b.after), double(b.after)},
+                       text(after.worker), amount(b.openingAfter), amount(b.quantity), money(b.value)});
+        t.closings.append(QList<int>{b.before, b.after});
+    }
+    return t;
+}
+
+Table problemTable(const Year& year, const Account& account)
+{
+    Table t = table({QStringLiteral("Fájl"), QStringLiteral("Hiba")}, {false, false});
+    for (int i : account.unreadable) {
+        t.rows.append(QList<Cell>{text(year.closings.at(i).entry.fileName),
+                       text(QStringLiteral("a zárás nem olvasható, kimarad az összegekből"))});
+        t.closings.append(QList<int>{i});
+    }
+    if (year.cashFile.unreadable) {
+        t.rows.append(QList<Cell>{text(year.cashFile.path), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
+        t.closings.append(QList<int>{});
+    }
+    for (int n : year.cashFile.broken) {
+        t.rows.append(QList<Cell>{text(year.cashFile.path),
+                       text(QStringLiteral("az átadott készpénzek fájljának %1. rekordja hibás").arg(n))});
+        t.closings.append(QList<int>{});
+    }
+    return t;
+}
+
+Table closingTable(const Year& year, const QList<int>& closings)
+{
+    Table t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Fájlnév"),
+                     QStringLiteral("Napok"), QStringLiteral("Eladási érték"), QStringLiteral("Átadott készpénz")},
+                    {false, false, false, true, true, true});
+    for (int i : closings) {
+        const ClosingFacts& c = year.closings.at(i);
+        if (!c.readable) {
+            t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
+                           text(QStringLiteral("nem olvasható")), text(QString()), text(QString())});
+        } else {
+            t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
+                           count(c.days), money(c.sales),
+                           money(c.cash ? Currency::fromUnits(c.cash->handedIn) : std::nullopt)});
+        }
+        t.closings.append(QList<int>{i});
+    }
+    return t;
+}
+
+} // namespace pultavo::shift

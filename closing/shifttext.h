@@ -1,0 +1,51 @@
+#pragma once
+// The shift account's lists as the window shows, prints and exports them:
+// one table a list, each cell its text (Hungarian number and date forms) and
+// the value it sorts by. One place for each text, so that the window, the
+// printout and an export never disagree.
+
+#include "shiftaccount.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pultavo::shift {
+
+struct Cell {
+    QString text;
+    std::optional<double> number; // a number cell sorts by this; a text cell by its text
+};
+
+struct Table {
+    QStringList headers;
+    QList<bool> numeric;          // a column of numbers, aligned right
+    QList<QList<Cell>> rows;
+    // The closings behind each row (into Year::closings).
+    QList<QList<int>> closings;
+};
+
+// Per worker: closings, days, sales value, expected cash, handed in, cash
+// difference, shortage and surplus value.
+Table workerTable(const Year& year, const Account& account);
+// The stock shortages of the chosen closings.
+Table shortageTable(const Year& year, const Account& account);
+// The continuity breaks.
+Table breakTable(const Year& year, const Account& account);
+// What could not be read: the closings, and the broken records of the side file.
+Table problemTable(const Year& year, const Account& account);
+// The closings behind a row.
+Table closingTable(const Year& year, const QList<int>& closings);
+
+// "2026.03.05. 12:00" of a closing's name; its file name when it tells no date.
+QString closingWhen(const archive::ClosingEntry& entry);
+// Money in whole forints, digits grouped: "12 500 Ft"; quantities with two decimals: "1,50".
+QString forints(Currency amount);
+QString quantity(Currency amount);
+// "január" … "december"; empty outside 1..12.
+QString monthName(int month);
+// The title of the chosen period and worker: "2026. március – Kati".
+QString periodTitle(int year, const Filter& filter);
+
+} // namespace pultavo::shift

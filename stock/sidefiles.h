@@ -1,0 +1,42 @@
+#pragma once
+// Keeps the side files true to the product file. The barcodes and the par
+// levels name their product; when a product's name leaves the sheet (the
+// row save gave it a new one, or the row was deleted), its codes and its
+// level follow it to the new name or go with it. The product file and the
+// side files change together or not at all (a journal, as the daily closing
+// uses); a change that touches no side file is the plain write it always was.
+//
+// A name that another product still carries keeps its codes and level: the
+// side files name products, and two products of one name share them.
+
+#include "core/records.h"
+#include "stock/barcodes.h"
+#include "stock/parlevels.h"
+
+#include <QList>
+#include <optional>
+
+namespace pultavo::sidefiles {
+
+// A name as keszlet.dat gives it back once stored: cut to 30 characters in
+// the code page, trimmed.
+QString storedName(const QString& name);
+
+struct Sides {
+    QList<barcodes::Entry> codes;
+    QList<parlevels::Level> levels;
+    friend bool operator==(const Sides&, const Sides&) = default;
+};
+
+// The side files after the product named `from` was renamed `to`, or
+// deleted (no `to`); `after` is the product file once changed.
+Sides follow(const Sides& before, const QString& from, const std::optional<QString>& to,
+             const QList<KeszletRekord>& after);
+
+// Record n of the root's product file written (the row save). A failure
+// when nothing was written.
+FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec);
+// Record r deleted. A failure when nothing was deleted.
+FileStatus removeRecord(const DataRoot& root, int r);
+
+} // namespace pultavo::sidefiles

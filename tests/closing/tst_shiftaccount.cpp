@@ -1,0 +1,424 @@
+// The shift account: per worker shortages and surpluses, continuity between
+// shifts, the cash handed in, the month and worker cut, the chart series,
+// and what cannot be read. Closings are built as values; the loader and the
+// side file are read from a test folder.
+
+#include "archivefixture.h"
+
+#include "support/builders.h"
+#include "support/failingfileops.h"
+#include "support/testenv.h"
+#include "closing/handedin.h"
+#include "closing/shiftaccount.h"
+#include "core/paths.h"
+
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+// A product of a closing: opening, total, remainder, consumption, price; the
+// value is consumption × price.
+struct P {
+    QString name;
+    double nyito, osszesen, maradvany, fogyas, ar = 100;
+};
+
+// A closing given by its file name ("Kati03051200.zar"); no products and
+// `unreadable` for a file that could not be read.
+struct Shift {
+    QString file;
+    QList<P> products;
+    bool unreadable = false;
+    int napok = 1;
+};
+
+ZarasRekord record(const P& p, int napok)
+{
+    ZarasRekord r;
+    r.Megnevezes = p.name;
+    r.NyitoKeszlet = cur(p.nyito);
+    r.Osszesen = cur(p.osszesen);
+    r.Maradvany = cur(p.maradvany);
+    r.Fogyas = cur(p.fogyas);
+    r.Egysegar = cur(p.ar);
+    r.Ertek = cur(p.fogyas * p.ar);
+    r.Napok = std::int16_t(napok);
+    return r;
+}
+
+QList<shift::ReadClosing> closings(const QList<Shift>& shifts)
+{
+    QList<shift::ReadClosing> out;
+    for (const Shift& s : shifts) {
+        shift::ReadClosing read{archive::entryOf(2026, s.file), std::nullopt};
+        if (!s.unreadable) {
+            read.closing = archive::Closing{read.entry, {}};
+            for (const P& p : s.products) read.closing->records.append(record(p, s.napok));
+        }
+        out.append(read);
+    }
+    return out;
+}
+
+shift::Year yearOf(const QList<Shift>& shifts, const QList<handedin::HandedInRecord>& cash = {})
+{
+    return shift::analyse(2026, closings(shifts), handedin::HandedInFile{cash, {}, false});
+}
+
+QString money(Currency c) { return QString::number(c.toDouble(), 'f', 2); }
+QString money(const std::optional<Currency>& c) { return c ? money(*c) : QStringLiteral("-"); }
+
+// "worker closings days sales shortage surplus"
+QStringList workerLines(const shift::Account& a)
+{
+    QStringList out;
+    for (const shift::WorkerTotals& w : a.workers)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(w.worker)
+                   .arg(w.closings)
+                   .arg(w.days)
+                   .arg(money(w.sales), money(w.shortageValue), money(w.surplusValue));
+    return out;
+}
+
+// "kind product before>after quantity value"
+QStringList breakLines(const shift::Year& y, const QList<int>& breaks)
+{
+    static const char* kinds[] = {"changed", "gone", "new"};
+    QStringList out;
+    for (int i : breaks) {
+        const shift::ContinuityBreak& b = y.breaks.at(i);
+        out << QStringLiteral("%1 %2 %3>%4 %5 %6")
+                   .arg(QString::fromLatin1(kinds[int(b.kind)]), b.product, y.closings.at(b.before).entry.fileName,
+                        y.closings.at(b.after).entry.fileName, money(b.quantity), money(b.value));
+    }
+    return out;
+}
+
+QList<int> all(qsizetype n)
+{
+    QList<int> out;
+    for (int i = 0; i < n; ++i) out.append(i);
+    return out;
+}
+
+handedin::HandedInRecord cashRecord(const QString& file, std::optional<double> expected, std::int64_t handed,
+                                    int year = 2026)
+{
+    handedin::HandedInRecord r;
+    r.year = year;
+    r.fileName = file;
+    r.worker = archive::entryOf(year, file).worker;
+    if (expected) r.expected = cur(*expected);
+    r.handedIn = handed;
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Shift>)
+Q_DECLARE_METATYPE(QList<handedin::HandedInRecord>)
+
+class TestShiftAccount : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortagesAndSurplusesPerWorker_data();
+    void shortagesAndSurplusesPerWorker();
+    void continuityBetweenShifts_data();
+    void continuityBetweenShifts();
+    void cashDifferences_data();
+    void cashDifferences();
+    void monthAndWorkerCut_data();
+    void monthAndWorkerCut();
+    void chartSeries();
+    void loadYearListsUnreadableClosings();
+    void sideFileReportsBrokenRecords_data();
+    void sideFileReportsBrokenRecords();
+    void appendWritesOverACutRecord();
+    void optionKeepsTheRestOfTheIni();
+};
+
+void TestShiftAccount::shortagesAndSurplusesPerWorker_data()
+{
+    QTest::addColumn<QList<Shift>>("shifts");
+    QTest::addColumn<QStringList>("workers");
+    QTest::addColumn<int>("shortages");
+
+    QTest::newRow("balanced") << QList<Shift>{{"Kati03051200.zar", {{"Sör", 10, 10, 4, 6}}}}
+                              << QStringList{"Kati 1 1 600.00 0.00 0.00"} << 0;
+    QTest::newRow("one short") << QList<Shift>{{"Kati03051200.zar", {{"Sör", 10, 10, 3, 6, 250}}}}
+                               << QStringList{"Kati 1 1 1500.00 250.00 0.00"} << 1;
+    QTest::newRow("surplus") << QList<Shift>{{"Kati03051200.zar", {{"Sör", 10, 10, 5.5, 6}}}}
+                             << QStringList{"Kati 1 1 600.00 0.00 -150.00"} << 1;
+    QTest::newRow("short and surplus in one closing stay apart")
+        << QList<Shift>{{"Kati03051200.zar", {{"Sör", 10, 10, 3, 6}, {"Bor", 5, 5, 6, 0, 1000}}}}
+        << QStringList{"Kati 1 1 600.00 100.00 -1000.00"} << 2;
+    // Peti before Kati in the alphabet; "Ági" sorts with "a", before both.
+    QTest::newRow("summed per worker, in Hungarian order")
+        << QList<Shift>{{"Kati03051200.zar", {{"Sör", 10, 10, 3, 6}}, false, 2},
+                        {"Peti03061200.zar", {{"Sör", 4, 4, 4, 0}}},
+                        {"Kati03071200.zar", {{"Sör", 4, 14, 1, 12}}, false, 2},
+                        {"Ági03081200.zar", {{"Sör", 1, 1, 0, 0, 300}}}}
+        << QStringList{"Ági 1 1 0.00 300.00 0.00", "Kati 2 4 1800.00 200.00 0.00", "Peti 1 1 0.00 0.00 0.00"} << 3;
+    QTest::newRow("an unreadable closing adds nothing")
+        << QList<Shift>{{"Kati03051200.zar", {{"Sör", 10, 10, 3, 6}}}, {"Kati03061200.zar", {}, true}}
+        << QStringList{"Kati 1 1 600.00 100.00 0.00"} << 1;
+}
+
+void TestShiftAccount::shortagesAndSurplusesPerWorker()
+{
+    QFETCH(QList<Shift>, shifts);
+    QFETCH(QStringList, workers);
+    QFETCH(int, shortages);
+    const shift::Year y = yearOf(shifts);
+    const shift::Account a = shift::account(y, {});
+    QCOMPARE(workerLines(a), workers);
+    QCOMPARE(a.shortages.size(), shortages);
+}
+
+void TestShiftAccount::continuityBetweenShifts_data()
+{
+    QTest::addColumn<QList<Shift>>("shifts");
+    QTest::addColumn<QStringList>("breaks");
+
+    const QString a = "Kati03051200.zar", b = "Peti03061200.zar", c = "Kati03071200.zar";
+    QTest::newRow("carried over") << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {{"Sör", 4, 4, 4, 0}}}}
+                                  << QStringList{};
+    QTest::newRow("less at the opening") << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {{"Sör", 3, 3, 3, 0}}}}
+                                         << QStringList{"changed Sör " + a + ">" + b + " 1.00 100.00"};
+    QTest::newRow("more at the opening, at the later price")
+        << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {{"Sör", 6, 6, 6, 0, 120}}}}
+        << QStringList{"changed Sör " + a + ">" + b + " -2.00 -240.00"};
+    // Compared in time order, whatever order the folder lists them in.
+    QTest::newRow("time order")
+        << QList<Shift>{{b, {{"Sör", 3, 3, 3, 0}}}, {a, {{"Sör", 10, 10, 4, 6}}}}
+        << QStringList{"changed Sör " + a + ">" + b + " 1.00 100.00"};
+    QTest::newRow("deleted and re-added")
+        << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}, {"Bor", 2, 2, 2, 0}}}, {b, {{"Bor", 2, 2, 2, 0}, {"Sör", 0, 0, 0, 0}}}}
+        << QStringList{"changed Sör " + a + ">" + b + " 4.00 400.00"};
+    QTest::newRow("deleted with stock left")
+        << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}, {"Bor", 2, 2, 2, 0, 900}}}, {b, {{"Sör", 4, 4, 4, 0}}}}
+        << QStringList{"gone Bor " + a + ">" + b + " 2.00 1800.00"};
+    QTest::newRow("renamed") << QList<Shift>{{a, {{"Cola", 5, 5, 5, 0}}}, {b, {{"Coca-Cola", 5, 5, 5, 0}}}}
+                             << QStringList{"new Coca-Cola " + a + ">" + b + " -5.00 -500.00",
+                                            "gone Cola " + a + ">" + b + " 5.00 500.00"};
+    QTest::newRow("a closing of no records is stepped over")
+        << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {}}, {c, {{"Sör", 3, 3, 3, 0}}}}
+        << QStringList{"changed Sör " + a + ">" + c + " 1.00 100.00"};
+    QTest::newRow("nothing compared across an unreadable closing")
+        << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {}, true}, {c, {{"Sör", 3, 3, 3, 0}}}} << QStringList{};
+}
+
+void TestShiftAccount::continuityBetweenShifts()
+{
+    QFETCH(QList<Shift>, shifts);
+    QFETCH(QStringList, breaks);
+    const shift::Year y = yearOf(shifts);
+    QCOMPARE(breakLines(y, all(y.breaks.size())), breaks);
+    QCOMPARE(breakLines(y, shift::account(y, {}).breaks), breaks);
+}
+
+void TestShiftAccount::cashDifferences_data()
+{
+    QTest::addColumn<QList<handedin::HandedInRecord>>("cash");
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<QString>("expected");  // expected handed difference
+    const QString a = "Kati03051200.zar", b = "Kati03061200.zar";
+
+    QTest::newRow("none recorded") << QList<handedin::HandedInRecord>{} << 0 << "0.00 0.00 -";
+    QTest::newRow("recorded, short")
+        << QList<handedin::HandedInRecord>{cashRecord(a, 10000, 9500), cashRecord(b, 5000, 5000)} << 2
+        << "15000.00 14500.00 -500.00";
+    QTest::newRow("one skipped") << QList<handedin::HandedInRecord>{cashRecord(b, 5000, 5100)} << 1
+                                 << "5000.00 5100.00 100.00";
+    QTest::newRow("expected unknown is not compared")
+        << QList<handedin::HandedInRecord>{cashRecord(a, std::nullopt, 900), cashRecord(b, 5000, 5100)} << 2
+        << "5000.00 5100.00 100.00";
+    QTest::newRow("another year's record") << QList<handedin::HandedInRecord>{cashRecord(a, 10000, 1, 2025)} << 0
+                                           << "0.00 0.00 -";
+    QTest::newRow("recorded twice: the last holds")
+        << QList<handedin::HandedInRecord>{cashRecord(a, 10000, 1), cashRecord(a, 10000, 9000)} << 1
+        << "10000.00 9000.00 -1000.00";
+}
+
+void TestShiftAccount::cashDifferences()
+{
+    QFETCH(QList<handedin::HandedInRecord>, cash);
+    QFETCH(int, recorded);
+    QFETCH(QString, expected);
+    const shift::Year y = yearOf({{"Kati03051200.zar", {{"Sör", 10, 10, 4, 6}}}, {"Kati03061200.zar", {{"Sör", 4, 4, 4, 0}}}},
+                                 cash);
+    const shift::WorkerTotals w = shift::account(y, {}).workers.value(0);
+    QCOMPARE(w.cashRecorded, recorded);
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(money(w.expected), money(w.handedIn), money(w.cashDifference())), expected);
+}
+
+void TestShiftAccount::monthAndWorkerCut_data()
+{
+    QTest::addColumn<std::optional<int>>("month");
+    QTest::addColumn<QString>("worker");
+    QTest::addColumn<QStringList>("workers");
+    QTest::addColumn<int>("shortages");
+    QTest::addColumn<int>("breaks");
+
+    QTest::newRow("year, everyone") << std::optional<int>() << QString() << QStringList{"Kati 2 2 1200.00 200.00 0.00", "Peti 1 1 0.00 0.00 0.00"} << 2 << 2;
+    QTest::newRow("March") << std::optional<int>(3) << QString()
+                           << QStringList{"Kati 1 1 600.00 100.00 0.00", "Peti 0 0 0.00 0.00 0.00"} << 1 << 0;
+    QTest::newRow("April") << std::optional<int>(4) << QString()
+                           << QStringList{"Kati 1 1 600.00 100.00 0.00", "Peti 1 1 0.00 0.00 0.00"} << 1 << 2;
+    QTest::newRow("Peti, either side of a break")
+        << std::optional<int>() << QStringLiteral("peti") << QStringList{"Peti 1 1 0.00 0.00 0.00"} << 0 << 2;
+    QTest::newRow("Kati in March") << std::optional<int>(3) << QStringLiteral("Kati")
+                                   << QStringList{"Kati 1 1 600.00 100.00 0.00"} << 1 << 0;
+    QTest::newRow("a month of nothing") << std::optional<int>(7) << QString()
+                                        << QStringList{"Kati 0 0 0.00 0.00 0.00", "Peti 0 0 0.00 0.00 0.00"} << 0 << 0;
+}
+
+void TestShiftAccount::monthAndWorkerCut()
+{
+    QFETCH(std::optional<int>, month);
+    QFETCH(QString, worker);
+    QFETCH(QStringList, workers);
+    QFETCH(int, shortages);
+    QFETCH(int, breaks);
+    // March: Kati short 1; April: Peti opens 1 short of Kati's remainder, Kati 1 short of Peti's.
+    const shift::Year y = yearOf({{"Kati03311200.zar", {{"Sör", 10, 10, 3, 6}}},
+                                  {"Peti04011200.zar", {{"Sör", 2, 2, 2, 0}}},
+                                  {"Kati04021200.zar", {{"Sör", 1, 11, 4, 6}}}});
+    const shift::Account a = shift::account(y, {month, worker});
+    QCOMPARE(workerLines(a), workers);
+    QCOMPARE(a.shortages.size(), shortages);
+    QCOMPARE(a.breaks.size(), breaks);
+    for (const shift::WorkerTotals& w : a.workers)
+        for (int i : w.closingIndexes) QVERIFY((shift::Filter{month, w.worker}.takes(y.closings.at(i))));
+}
+
+void TestShiftAccount::chartSeries()
+{
+    const shift::Year y = yearOf({{"Kati01101200.zar", {{"Sör", 10, 10, 3, 6}, {"Bor", 2, 2, 2, 0}}},
+                                  {"Peti01111200.zar", {{"Sör", 3, 3, 3, 0}, {"Bor", 2, 2, 1, 1, 800}}},
+                                  {"Kati03011200.zar", {{"Sör", 3, 23, 4, 20}}},
+                                  {"Peti12311200.zar", {{"Sör", 4, 4, 5, 0}}}});
+    const QList<shift::WorkerMonths> turnover = shift::turnoverByMonth(y, {});
+    QCOMPARE(turnover.size(), 2);
+    QCOMPARE(turnover.at(0).worker, QStringLiteral("Kati"));
+    QCOMPARE(turnover.at(0).values[0], cur(600));
+    QCOMPARE(turnover.at(0).values[1], cur(0));
+    QCOMPARE(turnover.at(0).values[2], cur(2000));
+    QCOMPARE(turnover.at(1).values[0], cur(800));
+    QCOMPARE(turnover.at(1).values[11], cur(0));
+
+    const QList<shift::WorkerMonths> shortage = shift::shortageByMonth(y, QStringLiteral("Peti"));
+    QCOMPARE(shortage.size(), 1);
+    QCOMPARE(shortage.at(0).values[0], cur(0));
+    QCOMPARE(shortage.at(0).values[11], cur(-100));
+    QCOMPARE(shift::shortageByMonth(y, {}).at(0).values[0], cur(100));
+
+    const shift::ProductMonths sor = shift::productByMonth(y, QStringLiteral("Sör"), {});
+    QCOMPARE(sor.consumption[0], cur(6));
+    QCOMPARE(sor.consumption[2], cur(20));
+    QCOMPARE(sor.shortage[0], cur(1));
+    QCOMPARE(sor.shortage[2], cur(-1));
+    QCOMPARE(sor.shortage[11], cur(-1));
+    QCOMPARE(shift::productByMonth(y, QStringLiteral("Sör"), QStringLiteral("Kati")).shortage[11], cur(0));
+    QCOMPARE(shift::productNames(y), (QStringList{"Bor", "Sör"}));
+}
+
+void TestShiftAccount::loadYearListsUnreadableClosings()
+{
+    TestEnv env;
+    writeClosing("2026", "Kati03051200.zar", {zar("Sör", 10, 3, 6)});
+    const QString broken = writeClosing("2026", "Peti03061200.zar", {zar("Sör", 10, 3, 6)});
+    const QString cut = writeClosing("2026", "Peti03071200.zar", {zar("Sör", 10, 3, 6)});
+    TestEnv::writeBytes(cut, TestEnv::bytes(cut) + "x");
+    FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() && call.path == broken) return FailingFileOps::Mode::ReadError;
+        return std::nullopt;
+    });
+    QVERIFY(handedin::append(dataRoot(), cashRecord("Kati03051200.zar", 700, 650)));
+    const shift::Year y = shift::loadYear(dataRoot(), 2026);
+    QCOMPARE(y.closings.size(), 3);
+    const shift::Account a = shift::account(y, {});
+    QCOMPARE(a.unreadable.size(), 2);
+    QCOMPARE(y.closings.at(a.unreadable.at(0)).entry.fileName, QStringLiteral("Peti03061200.zar"));
+    QCOMPARE(y.closings.at(a.unreadable.at(1)).entry.fileName, QStringLiteral("Peti03071200.zar"));
+    QCOMPARE(workerLines(a), (QStringList{"Kati 1 1 600.00 100.00 0.00", "Peti 0 0 0.00 0.00 0.00"}));
+    QCOMPARE(a.workers.at(0).cashDifference(), cur(-50));
+}
+
+void TestShiftAccount::sideFileReportsBrokenRecords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("sound");
+    QTest::addColumn<QList<int>>("broken");
+    const QByteArray good = cashRecord("Kati03051200.zar", 700, 650).toBytes();
+    QByteArray noName = good;
+    noName.replace(2, 40, QByteArray(40, ' '));
+    QByteArray negative = cashRecord("Kati03051200.zar", 700, -1).toBytes();
+    QByteArray badYear = good;
+    badYear[0] = 0;
+    badYear[1] = 0;
+
+    QTest::newRow("sound") << good + good << 2 << QList<int>{};
+    QTest::newRow("no file name") << good + noName + good << 2 << QList<int>{2};
+    QTest::newRow("amount below zero") << negative + good << 1 << QList<int>{1};
+    QTest::newRow("no year") << good + badYear << 1 << QList<int>{2};
+    QTest::newRow("a cut last record") << good + good.left(50) << 1 << QList<int>{2};
+}
+
+void TestShiftAccount::sideFileReportsBrokenRecords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, sound);
+    QFETCH(QList<int>, broken);
+    TestEnv env;
+    TestEnv::writeBytes(handedin::filePath(dataRoot()), bytes);
+    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    QCOMPARE(file.records.size(), sound);
+    QCOMPARE(file.broken, broken);
+    QVERIFY(!file.unreadable);
+    if (sound > 0) {
+        QCOMPARE(file.records.first().fileName, QStringLiteral("Kati03051200.zar"));
+        QCOMPARE(file.records.first().expected, cur(700));
+        QCOMPARE(file.records.first().handedIn, 650);
+    }
+}
+
+void TestShiftAccount::appendWritesOverACutRecord()
+{
+    TestEnv env;
+    const QByteArray first = cashRecord("Kati03051200.zar", 700, 650).toBytes();
+    TestEnv::writeBytes(handedin::filePath(dataRoot()), first + first.left(30));
+    QVERIFY(handedin::append(dataRoot(), cashRecord("Peti03061200.zar", std::nullopt, 10)));
+    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    QCOMPARE(file.broken, QList<int>{});
+    QCOMPARE(file.records.size(), 2);
+    QCOMPARE(file.records.at(1).fileName, QStringLiteral("Peti03061200.zar"));
+    QCOMPARE(file.records.at(1).expected, std::optional<Currency>());
+}
+
+void TestShiftAccount::optionKeepsTheRestOfTheIni()
+{
+    TestEnv env;
+    const QString ini = dataRoot().inProgramDir(QStringLiteral("Pultavo.ini"));
+    const QByteArray before = TestEnv::bytes(ini);
+    QVERIFY(!handedin::askAfterClosing(dataRoot()));
+    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
+    QVERIFY(handedin::askAfterClosing(dataRoot()));
+    QVERIFY(TestEnv::bytes(ini).startsWith(before));
+    QVERIFY(handedin::setAskAfterClosing(dataRoot(), false));
+    QVERIFY(!handedin::askAfterClosing(dataRoot()));
+    QCOMPARE(TestEnv::bytes(ini).count("AtadottKeszpenz"), 1);
+    QVERIFY(TestEnv::bytes(ini).contains("AlapJelszo=979"));
+
+    FailingFileOps ops(1);
+    QVERIFY(!handedin::setAskAfterClosing(dataRoot(), true));
+    QVERIFY(!handedin::askAfterClosing(dataRoot()));
+}
+
+QTEST_GUILESS_MAIN(TestShiftAccount)
+#include "tst_shiftaccount.moc"

@@ -1,0 +1,203 @@
+// The order sheet's amounts from the par levels and pack sizes (the minimum
+// where a product has no par level), and the par levels as the window
+// stores them.
+
+#include "productfixture.h"
+
+#include "stock/ordersheet.h"
+#include "stock/parlevels.h"
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(pultavo::KeszletRekord)
+Q_DECLARE_METATYPE(std::optional<pultavo::parlevels::Level>)
+Q_DECLARE_METATYPE(QList<pultavo::parlevels::Level>)
+
+namespace {
+
+// A product whose remainder was counted (consumption since the opening).
+KeszletRekord counted(double total, double remainder, double minimum = 0)
+{
+    KeszletRekord rec = product("Sör", remainder, minimum, total);
+    rec.Fogyas = cur(total - remainder);
+    return rec;
+}
+
+std::optional<parlevels::Level> level(double par, double pack = 0)
+{
+    return parlevels::Level{"Sör", cur(par), cur(pack)};
+}
+
+QList<parlevels::Level> storedLevels() { return parlevels::readAll(dataRoot()).value_or(QList<parlevels::Level>{}); }
+
+} // namespace
+
+class TestOrderSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void quantity_data()
+    {
+        QTest::addColumn<KeszletRekord>("rec");
+        QTest::addColumn<std::optional<parlevels::Level>>("lvl");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("stock");
+        const std::optional<parlevels::Level> noPar;
+        QTest::newRow("below par, no pack") << counted(30, 7) << level(24) << true << 17.0 << 7.0;
+        QTest::newRow("at par") << counted(30, 24) << level(24) << false << 0.0 << 24.0;
+        QTest::newRow("above par") << counted(30, 25) << level(24) << false << 0.0 << 25.0;
+        QTest::newRow("below par, part of a crate rounds up") << counted(30, 7) << level(48, 24) << true << 48.0 << 7.0;
+        QTest::newRow("below par, whole crates exactly") << counted(30, 0) << level(48, 24) << true << 48.0 << 0.0;
+        QTest::newRow("one short of a crate") << counted(30, 23) << level(24, 6) << true << 6.0 << 23.0;
+        QTest::newRow("litres in 0,75 bottles") << counted(5, 1.2) << level(6, 0.75) << true << 5.25 << 1.2;
+        QTest::newRow("negative stock orders it back") << counted(5, -2) << level(4) << true << 6.0 << -2.0;
+        QTest::newRow("par 0 is never ordered") << counted(5, 0, 3) << level(0) << false << 0.0 << 0.0;
+        QTest::newRow("no par: below minimum, up to it") << counted(30, 2, 5) << noPar << true << 3.0 << 2.0;
+        QTest::newRow("no par: at minimum is not ordered") << counted(30, 5, 5) << noPar << false << 0.0 << 5.0;
+        QTest::newRow("no par, no minimum") << counted(30, 0, 0) << noPar << false << 0.0 << 0.0;
+        // Nothing counted yet since the opening: the total is the stock.
+        QTest::newRow("not counted yet: the total stands")
+            << product("Sör", 0, 0, 12) << level(24, 6) << true << 12.0 << 12.0;
+        QTest::newRow("counted to 0: the remainder stands") << counted(12, 0) << level(24, 6) << true << 24.0 << 0.0;
+    }
+    void quantity()
+    {
+        QFETCH(KeszletRekord, rec);
+        QFETCH(std::optional<parlevels::Level>, lvl);
+        QFETCH(bool, listed);
+        QFETCH(double, quantity);
+        QFETCH(double, stock);
+        QCOMPARE(ordersheet::currentStock(rec), cur(stock));
+        const std::optional<ordersheet::Line> line = ordersheet::lineOf(rec, 3, lvl);
+        QCOMPARE(line.has_value(), listed);
+        if (!line) return;
+        QCOMPARE(line->quantity, cur(quantity));
+        QCOMPARE(line->byPar, lvl.has_value());
+        QCOMPARE(line->recNo, 3);
+    }
+
+    void buildMatchesLevelsByName()
+    {
+        TestEnv env;
+        KeszletRekord sor = counted(30, 7);
+        KeszletRekord bor = counted(10, 1, 2);
+        bor.Megnevezes = "Bor";
+        KeszletRekord viz = counted(10, 9, 2);
+        viz.Megnevezes = "Víz";
+        writeProducts({sor, bor, viz});
+        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Víz", cur(12), cur(6)}, {"Sör", cur(24), cur(0)}}));
+        const const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
+        QVERIFY(lines);
+        QCOMPARE(lines->size(), 3);
+        QCOMPARE(lines->at(0).name, QStringLiteral("Sör"));
+        QCOMPARE(lines->at(0).quantity, cur(17));
+        QCOMPARE(lines->at(1).name, QStringLiteral("Bor"));
+        QVERIFY(!lines->at(1).byPar);
+        QCOMPARE(lines->at(1).quantity, cur(1));
+        QCOMPARE(lines->at(2).name, QStringLiteral("Víz"));
+        QCOMPARE(lines->at(2).quantity, cur(6));
+        QCOMPARE(lines->at(2).recNo, 3);
+    }
+
+    void storeLevels_data()
+    {
+        QTest::addColumn<QString>("par");
+        QTest::addColumn<QString>("pack");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<parlevels::Level>>("after");
+        const QList<parlevels::Level> before{{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}};
+        QTest::newRow("new level replaces the old in its place")
+            << "48" << "24" << true << int(parlevels::Field::None) << ""
+            << QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}};
+        QTest::newRow("decimal comma, no pack")
+            << "12,5" << "" << true << int(parlevels::Field::None) << ""
+            << QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Sör", cur(12.5), cur(0)}};
+        QTest::newRow("empty level removes it")
+            << "" << "" << true << int(parlevels::Field::None) << "" << QList<parlevels::Level>{{"Bor", cur(6), cur(0)}};
+        QTest::newRow("letters in the level")
+            << "sok" << "" << false << int(parlevels::Field::Par)
+            << "A rendelési szint nem lehet negatív, és számnak kell lennie!" << before;
+        QTest::newRow("negative pack")
+            << "24" << "-6" << false << int(parlevels::Field::Pack)
+            << "A kiszerelés nem lehet negatív, és számnak kell lennie!" << before;
+        QTest::newRow("a pack without a level")
+            << "" << "6" << false << int(parlevels::Field::Par)
+            << "Kiszerelés csak rendelési szinttel együtt adható meg!" << before;
+    }
+    void storeLevels()
+    {
+        QFETCH(QString, par);
+        QFETCH(QString, pack);
+        QFETCH(bool, stored);
+        QFETCH(int, focus);
+        QFETCH(QString, message);
+        QFETCH(QList<parlevels::Level>, after);
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}}));
+        if (!message.isEmpty()) dialogs.expectMessage(Answer::Ok);
+        const parlevels::Outcome outcome = parlevels::store({"Sör", par, pack});
+        QCOMPARE(outcome.stored, stored);
+        QCOMPARE(int(outcome.focus), focus);
+        if (!message.isEmpty()) QCOMPARE(dialogs.last().message.text, message);
+        QCOMPARE(storedLevels(), after);
+    }
+
+    // The file's layout: 30 characters of name, then the level and the pack
+    // as Currency (× 10 000, little-endian).
+    void recordLayout()
+    {
+        const QByteArray bytes = parlevels::Level{"Sör", cur(24), cur(0.75)}.toBytes();
+        QCOMPARE(bytes.size(), 46);
+        QCOMPARE(bytes.left(4), QByteArray("S\xF6r "));
+        QCOMPARE(bytes.mid(30, 8), QByteArray::fromHex("80A9030000000000"));
+        QCOMPARE(bytes.mid(38, 8), QByteArray::fromHex("4C1D000000000000"));
+        QCOMPARE(parlevels::Level::fromBytes(bytes.constData()), (parlevels::Level{"Sör", cur(24), cur(0.75)}));
+    }
+
+    // Every change failing in turn: the levels stay as they were and the
+    // user is told, or (a folder sync failing after the rename) the change is whole.
+    void failedWriteChangesNothing()
+    {
+        TestEnv env;
+        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(24), cur(24)}}));
+        const QByteArray before = TestEnv::bytes(parlevels::path(dataRoot()));
+        int changes = 0;
+        {
+            FailingFileOps counting;
+            QVERIFY(parlevels::store({"Sör", "48", "24"}).stored);
+            changes = counting.calls();
+        }
+        const QByteArray after = TestEnv::bytes(parlevels::path(dataRoot()));
+        bool refused = false;
+        for (int n = 1; n <= changes; ++n) {
+            QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(24), cur(24)}}));
+            FailingFileOps failing(n);
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(Answer::Ok);
+            const bool stored = parlevels::store({"Sör", "48", "24"}).stored;
+            const QByteArray seen = TestEnv::bytes(parlevels::path(dataRoot()));
+            if (stored) {
+                QCOMPARE(seen, after);
+                dialogs.clear();
+                continue;
+            }
+            refused = true;
+            QCOMPARE(dialogs.last().message.text,
+                     QStringLiteral("A rendelési szint mentése nem sikerült!\r\nA rendelési szintek változatlanok maradtak."));
+            QCOMPARE(seen, before);
+        }
+        QVERIFY(refused);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderSheet)
+#include "tst_ordersheet.moc"

@@ -1,0 +1,189 @@
+// The side files follow the product file: a product renamed by the row save
+// takes its barcodes and par level with it, a deleted product takes them
+// away, and the product file and the side files change together or not at
+// all, whichever file call fails.
+
+#include "productfixture.h"
+
+#include "access/access.h"
+#include "core/journal.h"
+#include "stock/deleteproduct.h"
+#include "stock/rowentry.h"
+#include "stock/sidefiles.h"
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+struct World {
+    QByteArray products, codes, levels;
+    friend bool operator==(const World&, const World&) = default;
+};
+
+World world()
+{
+    return {TestEnv::bytes(productfile::path(dataRoot())), TestEnv::bytes(barcodes::path(dataRoot())),
+            TestEnv::bytes(parlevels::path(dataRoot()))};
+}
+
+// Sör (record 1) and Bor (record 2), with codes and levels.
+void writeWorld()
+{
+    writeProducts({product("Sör", 10, 2, 10), product("Bor", 4, 1, 4)});
+    QVERIFY(barcodes::replaceAll(dataRoot(), {{"5901234123457", "Sör"}, {"96385074", "Bor"}, {"KV2024", "Sör"}}));
+    QVERIFY(parlevels::replaceAll(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
+}
+
+// The row save of record 1 with its name box changed.
+entry::EntryResult rename(const QString& newName)
+{
+    entry::EntryRequest request;
+    request.boxes = entry::boxesFrom(*productfile::read(dataRoot(), 1));
+    request.boxes.megnevezes = newName;
+    request.kijeloltTetel = 1;
+    request.held = true;
+    return entry::rowSave(request);
+}
+
+bool deleteFirst(ScriptedDialogs& dialogs)
+{
+    dialogs.expectMessage(Answer::Yes);
+    return products::deleteProduct({1, true, "Sör"});
+}
+
+} // namespace
+
+class TestSideFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { loginState() = LoginState{"Admin", 1, 979}; }
+    void cleanup() { loginState() = LoginState{}; }
+
+    void renameCarriesCodesAndLevel()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeWorld();
+        QVERIFY(rename("Dreher sör").saved());
+        QCOMPARE(productfile::read(dataRoot(), 1)->Megnevezes, QStringLiteral("Dreher sör"));
+        const QList<barcodes::Entry> codes = *barcodes::readAll(dataRoot());
+        QCOMPARE(barcodes::codesOf(codes, "Dreher sör"), (QStringList{"5901234123457", "KV2024"}));
+        QCOMPARE(barcodes::codesOf(codes, "Sör"), QStringList{});
+        QCOMPARE(barcodes::codesOf(codes, "Bor"), QStringList{"96385074"});
+        QCOMPARE(*parlevels::readAll(dataRoot()),
+                 (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Dreher sör", cur(48), cur(24)}}));
+        QVERIFY(!journal::productJournal().exists());
+    }
+
+    // A name cut to 30 characters is the name the side files get.
+    void renameToALongNameUsesTheStoredName()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeWorld();
+        QVERIFY(rename("Soproni Óvatos Duhaj IPA 0,5 literes üveges").saved());
+        const QString stored = productfile::read(dataRoot(), 1)->Megnevezes;
+        QCOMPARE(stored.size(), 30);
+        QCOMPARE(barcodes::nameOf(*barcodes::readAll(dataRoot()), "KV2024"), std::optional<QString>(stored));
+    }
+
+    void deleteTakesCodesAndLevelAway()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeWorld();
+        QVERIFY(deleteFirst(dialogs));
+        QCOMPARE(productfile::count(dataRoot()), 1);
+        QCOMPARE(*barcodes::readAll(dataRoot()), (QList<barcodes::Entry>{{"96385074", "Bor"}}));
+        QCOMPARE(*parlevels::readAll(dataRoot()), (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}}));
+    }
+
+    // Two products of one name share its codes: renaming or deleting one of
+    // them leaves the codes with the other.
+    void nameStillCarriedKeepsItsCodes()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeProducts({product("Sör", 10, 2, 10), product("Sör", 4, 1, 4), product("Sör", 1, 1, 1)});
+        QVERIFY(barcodes::replaceAll(dataRoot(), {{"5901234123457", "Sör"}}));
+        const QByteArray codes = TestEnv::bytes(barcodes::path(dataRoot()));
+        QVERIFY(rename("Csapolt sör").saved());
+        QCOMPARE(TestEnv::bytes(barcodes::path(dataRoot())), codes);
+        dialogs.expectMessage(Answer::Yes);
+        QVERIFY(products::deleteProduct({2, true, "Sör"}));
+        QCOMPARE(*barcodes::readAll(dataRoot()), (QList<barcodes::Entry>{{"5901234123457", "Sör"}}));
+    }
+
+    // A save that keeps the name, and a product without codes or level,
+    // write the product file alone, in place, as they always did.
+    void saveWithoutSideChangeWritesInPlace()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeWorld();
+        FailingFileOps counting;
+        entry::EntryRequest request;
+        request.boxes = entry::boxesFrom(*productfile::read(dataRoot(), 2));
+        request.boxes.maradvany = "3";
+        request.kijeloltTetel = 2;
+        request.held = true;
+        QVERIFY(entry::rowSave(request).saved());
+        QCOMPARE(counting.log(), (QStringList{"writeAt " + productfile::path(dataRoot()), "syncFile " + productfile::path(dataRoot())}));
+    }
+
+    // Every change of a rename or a delete failing in turn: afterwards (and
+    // after the start-up recovery, which finishes a change that reached its
+    // journal) the three files are all as before or all as after.
+    void failureLeavesAllOrNothing_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("rename") << false;
+        QTest::newRow("delete") << true;
+    }
+    void failureLeavesAllOrNothing()
+    {
+        QFETCH(bool, deleting);
+        TestEnv env;
+        auto run = [&] {
+            ScriptedDialogs dialogs;
+            if (deleting) dialogs.expectMessage(Answer::Yes);
+            dialogs.expectMessage(Answer::Ok); // the failure's message, when one is shown
+            const bool done = deleting ? products::deleteProduct({1, true, "Sör"}) : rename("Dreher sör").saved();
+            dialogs.clear();
+            return done;
+        };
+        writeWorld();
+        const World before = world();
+        int changes = 0;
+        {
+            FailingFileOps counting;
+            QVERIFY(run());
+            changes = counting.calls();
+        }
+        const World after = world();
+        QVERIFY(after.codes != before.codes && after.levels != before.levels);
+        for (int n = 1; n <= changes; ++n) {
+            writeWorld();
+            bool done = false;
+            {
+                FailingFileOps failing(n);
+                done = run();
+            }
+            const World seen = world();
+            QVERIFY2(seen == before || seen == after, qPrintable(QString("change %1").arg(n)));
+            if (done) QVERIFY2(seen == after, qPrintable(QString("change %1 reported done").arg(n)));
+            QVERIFY(journal::recoverAll());
+            const World recovered = world();
+            QVERIFY2(recovered == before || recovered == after, qPrintable(QString("change %1").arg(n)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSideFiles)
+#include "tst_sidefiles.moc"

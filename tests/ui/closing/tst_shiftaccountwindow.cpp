@@ -1,0 +1,356 @@
+// The shift account window as the owner uses it: the lists of a year,
+// switching the month and the worker, the closings behind a clicked row,
+// the handed-in cash option, the chart series, saving a chart and
+// printing a list. Its controls are compared with a golden listing.
+
+#include "archivefixture.h"
+
+#include "closing/handedin.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "ui/closing/shiftaccountwindow.h"
+#include "ui/closing/shifttablemodel.h"
+
+#include "pdfwords.h"
+#include "print/session.h"
+#include "ui/print/printjob.h"
+
+#include "support/controltree.h"
+#include "support/csvrecords.h"
+#include "support/recordedreport.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+ZarasRekord rec(const QString& name, double nyito, double osszesen, double maradvany, double fogyas, double ar = 100)
+{
+    ZarasRekord r = zar(name, osszesen, maradvany, fogyas, ar);
+    r.NyitoKeszlet = *Currency::fromDouble(nyito);
+    return r;
+}
+
+// January: Kati sells 6 Sör and is 1 short; Peti opens with 1 less than she
+// left. March: Kati again, 2 Bor sold. Peti's March closing cannot be read.
+void writeYear()
+{
+    writeClosing("2026", "Kati01101200.zar", {rec("Sör", 10, 10, 3, 6), rec("Bor", 2, 2, 2, 0, 900)});
+    writeClosing("2026", "Peti01111200.zar", {rec("Sör", 2, 2, 2, 0), rec("Bor", 2, 2, 2, 0, 900)});
+    writeClosing("2026", "Kati03011200.zar", {rec("Sör", 2, 2, 2, 0), rec("Bor", 2, 2, 0, 2, 900)});
+    TestEnv::writeBytes(dataRoot().programDir() + QStringLiteral("/2026/Peti03021200.zar"), QByteArray(10, 'x'));
+    handedin::HandedInRecord cash;
+    cash.year = 2026;
+    cash.fileName = QStringLiteral("Kati01101200.zar");
+    cash.worker = QStringLiteral("Kati");
+    cash.expected = Currency::fromUnits(600);
+    cash.handedIn = 550;
+    QVERIFY(handedin::append(dataRoot(), cash));
+}
+
+template <typename T> T* child(QWidget& w, const char* name)
+{
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+
+// The display texts of a model, a line a row, cells joined by "|".
+QStringList rows(const QAbstractItemModel& model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QString nbsp(QString text) { return text.replace(QChar(0xA0), u' ').replace(QChar(0x202F), u' '); }
+
+} // namespace
+
+class TestShiftAccountWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsMatchTheGoldenListing();
+    void listsOfTheYear();
+    void monthAndWorkerSwitch();
+    void rowShowsTheClosingsBehindIt();
+    void optionIsTheOnlyThingWritten();
+    void chartSeries();
+    void chartSavesAsPngAndPdf();
+    void printsTheListInTheShownOrder();
+    void exportsTheShownList();
+    void printsThroughTheRealPrinterIntoAPdf();
+};
+
+void TestShiftAccountWindow::controlsMatchTheGoldenListing()
+{
+    TestEnv env;
+    writeYear();
+    ui::ShiftAccountWindow w;
+    QVERIFY(matchesGolden(w, QStringLiteral(GOLDEN_DIR "/ShiftAccountWindow.txt")));
+}
+
+void TestShiftAccountWindow::listsOfTheYear()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ui::ShiftAccountWindow w;
+    QCOMPARE(nbsp(rows(*w.workerModel()).join(u'\n')),
+             QStringLiteral("Kati|2|2|2 400 Ft|600 Ft|550 Ft|-50 Ft|100 Ft|0 Ft\n"
+                            "Peti|1|1|0 Ft||||0 Ft|0 Ft"));
+    QCOMPARE(nbsp(rows(*w.shortageModel()).join(u'\n')), QStringLiteral("2026.01.10. 12:00|Kati|Sör|1,00|100 Ft|100 Ft"));
+    QCOMPARE(nbsp(rows(*w.breakModel()).join(u'\n')),
+             QStringLiteral("Sör|eltér|2026.01.10. 12:00|Kati|3,00|2026.01.11. 12:00|Peti|2,00|1,00|100 Ft"));
+    const QStringList problems = rows(*w.problemModel());
+    QCOMPARE(problems.size(), 1);
+    QVERIFY(problems.first().startsWith(QStringLiteral("Peti03021200.zar|a zárás nem olvasható")));
+}
+
+void TestShiftAccountWindow::monthAndWorkerSwitch()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ui::ShiftAccountWindow w;
+    auto* month = child<QComboBox>(w, "monthBox");
+    auto* worker = child<QComboBox>(w, "workerBox");
+    QCOMPARE(worker->count(), 3);
+    month->setCurrentIndex(3);
+    QCOMPARE(nbsp(rows(*w.workerModel()).join(u'\n')),
+             QStringLiteral("Kati|1|1|1 800 Ft||||0 Ft|0 Ft\nPeti|0|0|0 Ft||||0 Ft|0 Ft"));
+    QCOMPARE(w.shortageModel()->rowCount(), 0);
+    QCOMPARE(w.problemModel()->rowCount(), 1);
+    worker->setCurrentIndex(worker->findText(QStringLiteral("Kati")));
+    QCOMPARE(w.workerModel()->rowCount(), 1);
+    QCOMPARE(w.problemModel()->rowCount(), 0);
+    month->setCurrentIndex(0);
+    QCOMPARE(w.breakModel()->rowCount(), 1); // Kati left the stock Peti opened with
+    QCOMPARE(w.shortageModel()->rowCount(), 1);
+}
+
+void TestShiftAccountWindow::rowShowsTheClosingsBehindIt()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ui::ShiftAccountWindow w;
+    auto* workers = child<QTableView>(w, "workerTable");
+    // Sorted by name descending, Peti comes first: the click follows the sort.
+    workers->sortByColumn(0, Qt::DescendingOrder);
+    const QModelIndex first = workers->model()->index(0, 0);
+    QTest::mouseClick(workers->viewport(), Qt::LeftButton, {}, workers->visualRect(first).center());
+    const QStringList closings = rows(*w.closingModel());
+    QCOMPARE(closings.size(), 2);
+    QVERIFY(closings.at(0).startsWith(QStringLiteral("2026.01.11. 12:00|Peti|Peti01111200.zar|1|")));
+    QVERIFY(closings.at(1).contains(QStringLiteral("Peti03021200.zar|nem olvasható")));
+
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(2);
+    auto* breaks = child<QTableView>(w, "breakTable");
+    QTest::mouseClick(breaks->viewport(), Qt::LeftButton, {}, breaks->visualRect(breaks->model()->index(0, 0)).center());
+    QCOMPARE(w.closingModel()->rowCount(), 2);
+    QCOMPARE(w.closingModel()->index(0, 2).data().toString(), QStringLiteral("Kati01101200.zar"));
+    QCOMPARE(w.closingModel()->index(1, 2).data().toString(), QStringLiteral("Peti01111200.zar"));
+}
+
+void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
+{
+    TestEnv env;
+    writeYear();
+    const auto snapshot = [] {
+        QStringList files;
+        for (const QString& dir : {dataRoot().programDir(), dataRoot().programDir() + QStringLiteral("/2026"), dataRoot().workingDir()})
+            for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
+                if (f.fileName() != QStringLiteral("Pultavo.ini"))
+                    files << f.fileName() + u' ' + QString::fromLatin1(TestEnv::bytes(f.filePath()).toHex());
+        return files;
+    };
+    readSettings(dataRoot()); // reading the colours makes a missing Setup.dat, as every reader of it does
+    const QStringList before = snapshot();
+    {
+        ui::ShiftAccountWindow w;
+        auto* ask = child<QCheckBox>(w, "askCash");
+        QVERIFY(!ask->isChecked());
+        ask->click();
+        QVERIFY(handedin::askAfterClosing(dataRoot()));
+        child<QComboBox>(w, "monthBox")->setCurrentIndex(1);
+        child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    }
+    QCOMPARE(snapshot(), before);
+    ui::ShiftAccountWindow again;
+    QVERIFY(child<QCheckBox>(again, "askCash")->isChecked());
+}
+
+void TestShiftAccountWindow::chartSeries()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ui::ShiftAccountWindow w;
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    auto* kind = child<QComboBox>(w, "chartKind");
+
+    kind->setCurrentIndex(0);
+    const QList<QAbstractSeries*> turnover = w.chartView()->chart()->series();
+    QCOMPARE(turnover.size(), 1);
+    auto* stacked = qobject_cast<QStackedBarSeries*>(turnover.first());
+    QVERIFY(stacked);
+    QCOMPARE(stacked->barSets().size(), 2);
+    QCOMPARE(stacked->barSets().at(0)->label(), QStringLiteral("Kati"));
+    QCOMPARE(stacked->barSets().at(0)->at(0), 600.0);
+    QCOMPARE(stacked->barSets().at(0)->at(2), 1800.0);
+    QCOMPARE(stacked->barSets().at(1)->at(0), 0.0);
+
+    kind->setCurrentIndex(1);
+    auto* shortage = qobject_cast<QAbstractBarSeries*>(w.chartView()->chart()->series().first());
+    QCOMPARE(shortage->barSets().at(0)->at(0), 100.0);
+    QCOMPARE(shortage->barSets().at(0)->at(2), 0.0);
+
+    kind->setCurrentIndex(2);
+    auto* product = child<QComboBox>(w, "productBox");
+    QCOMPARE(product->count(), 2); // Bor, Sör
+    product->setCurrentIndex(product->findText(QStringLiteral("Sör")));
+    const QList<QAbstractSeries*> lines = w.chartView()->chart()->series();
+    QCOMPARE(lines.size(), 2);
+    const auto* consumption = qobject_cast<QLineSeries*>(lines.at(0));
+    const auto* missing = qobject_cast<QLineSeries*>(lines.at(1));
+    QCOMPARE(consumption->name(), QStringLiteral("Fogyás"));
+    QCOMPARE(consumption->at(0), QPointF(0, 6));
+    QCOMPARE(consumption->at(2), QPointF(2, 0));
+    QCOMPARE(missing->at(0), QPointF(0, 1));
+
+    child<QComboBox>(w, "workerBox")->setCurrentIndex(2); // Peti
+    QCOMPARE(qobject_cast<QLineSeries*>(w.chartView()->chart()->series().at(0))->at(0), QPointF(0, 0));
+}
+
+void TestShiftAccountWindow::chartSavesAsPngAndPdf()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ui::ShiftAccountWindow w;
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    const QString png = env.workingDir() + QStringLiteral("/forgalom");
+    const QString pdf = env.workingDir() + QStringLiteral("/forgalom.pdf");
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(SaveFileAnswer{png, 0}).expectSaveFile(SaveFileAnswer{pdf, 0}).expectSaveFile(std::nullopt);
+    child<QPushButton>(w, "savePng")->click();
+    child<QPushButton>(w, "savePdf")->click();
+    child<QPushButton>(w, "savePdf")->click();
+    QVERIFY(TestEnv::bytes(png + QStringLiteral(".png")).startsWith("\x89PNG"));
+    QVERIFY(TestEnv::bytes(pdf).startsWith("%PDF"));
+    QCOMPARE(dialogs.asked().at(1).saveFile.filters, QStringList{QStringLiteral("PDF-dokumentum (*.pdf)")});
+
+    ScriptedDialogs failing;
+    failing.expectSaveFile(SaveFileAnswer{env.workingDir() + QStringLiteral("/nincs/ilyen/mappa.png"), 0})
+        .expectMessage(Answer::Ok);
+    child<QPushButton>(w, "savePng")->click();
+    QVERIFY(failing.last().message.text.startsWith(QStringLiteral("A grafikon nem menthető ide:")));
+}
+
+void TestShiftAccountWindow::printsTheListInTheShownOrder()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    QVERIFY(updateSettings([](BeallitasRekord& r) {
+        r.AlapNyomtato = 0;
+        r.PrintNum = 0;
+        r.BetuTipusSzoveg = QStringLiteral("Arial");
+        r.BetuTipusSzam = QStringLiteral("Courier New");
+    }));
+    ui::ShiftAccountWindow w;
+    child<QTableView>(w, "workerTable")->sortByColumn(0, Qt::DescendingOrder);
+    RecordedReport report;
+    child<QPushButton>(w, "printButton")->click();
+    const QStringList texts = report.texts();
+    QVERIFY(texts.contains(QStringLiteral("    ELSZÁMOLÁS   2026. – minden dolgozó")));
+    QVERIFY(texts.contains(QStringLiteral("    Dolgozók")));
+    const qsizetype peti = texts.indexOf(QStringLiteral("Peti")), kati = texts.indexOf(QStringLiteral("Kati"));
+    QVERIFY(peti >= 0 && kati > peti);
+    QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return nbsp(t).trimmed() == QStringLiteral("-50 Ft"); }));
+}
+
+// The export takes the shown tab's list with its headings, a row a worker.
+void TestShiftAccountWindow::exportsTheShownList()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("lista.csv"));
+    dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    child<QPushButton>(w, "exportButton")->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<QList<QStringList>> read = csvRecords(file.readAll());
+    QVERIFY(read);
+    const QList<QStringList>& records = *read;
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.at(0).value(0), QStringLiteral("Dolgozó"));
+    QCOMPARE(records.at(0).value(1), QStringLiteral("Zárások"));
+    QCOMPARE(records.at(1).value(0), QStringLiteral("Kati"));
+    QCOMPARE(records.at(1).value(1), QStringLiteral("2"));
+    QCOMPARE(records.at(2).value(0), QStringLiteral("Peti"));
+    QCOMPARE(records.at(2).value(1), QStringLiteral("1"));
+}
+
+void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    QVERIFY(updateSettings([](BeallitasRekord& r) {
+        r.AlapNyomtato = -1;
+        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+    }));
+    print::resetSession();
+    const QString path = env.workingDir() + QStringLiteral("/elszamolas.pdf");
+    ui::PrintJob::setPrinterFactory([&](const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer;
+    });
+    ui::setPreviewBeforePrint(false);
+    {
+        ui::ShiftAccountWindow w;
+        child<QTabWidget>(w, "tabs")->setCurrentIndex(2);
+        child<QPushButton>(w, "printButton")->click();
+    }
+    ui::PrintJob::setPrinterFactory({});
+    ui::setPreviewBeforePrint(true);
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    QCOMPARE(pdf.pages, 1);
+    QStringList words;
+    for (const PdfWord& word : pdf.words) words << word.text;
+    for (const char* expected : {"ELSZÁMOLÁS", "Folytonosság", "Sör", "eltér", "Kati", "Peti", "3,00", "2,00"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+}
+
+QTEST_MAIN(TestShiftAccountWindow)
+#include "tst_shiftaccountwindow.moc"

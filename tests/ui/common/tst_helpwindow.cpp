@@ -1,0 +1,101 @@
+// F1 on a desktop that cannot open the help pages: they show in the
+// program's own help window, with their pictures, and their links work.
+
+#include "ui/common/helpwindow.h"
+#include "ui/common/shell.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+using namespace pultavo::ui;
+
+namespace {
+
+class FakeShell : public pultavo::ui::Shell {
+public:
+    bool opens = false;
+    QStringList asked;
+    bool openFile(const QString& path) override
+    {
+        asked << path;
+        return opens;
+    }
+};
+
+const QString Help = QStringLiteral(PULTAVO_SOURCE_DIR "/Help");
+
+// The pictures the shown page names, and how many of them could be loaded.
+std::pair<int, int> pictures(QTextBrowser* browser)
+{
+    int named = 0, loaded = 0;
+    QTextDocument* doc = browser->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            ++named;
+            const QVariant image = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+            // Kept as the file's bytes or, once drawn, as the picture itself.
+            loaded += !image.value<QImage>().isNull() || !image.toByteArray().isEmpty();
+        }
+    return {named, loaded};
+}
+
+} // namespace
+
+class TestHelpWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { setShell(nullptr); }
+
+    void desktopOpensThePage()
+    {
+        FakeShell desktop;
+        desktop.opens = true;
+        setShell(&desktop);
+        QWidget main;
+        openHelpPage(Help + QStringLiteral("/Pultavo.htm"), &main);
+        QCOMPARE(desktop.asked, QStringList{Help + QStringLiteral("/Pultavo.htm")});
+        QVERIFY(!main.findChild<frmSugo*>());
+    }
+
+    void ownWindowWithPicturesAndLinks()
+    {
+        FakeShell bare;
+        setShell(&bare);
+        QWidget main;
+        main.show();
+        openHelpPage(Help + QStringLiteral("/Pultavo.htm"), &main);
+        auto* window = main.findChild<frmSugo*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("txSugo"));
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(Help + QStringLiteral("/Pultavo.htm")));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Pultavo")));
+        const auto [named, loaded] = pictures(browser);
+        QVERIFY(named > 0);
+        QCOMPARE(loaded, named);
+
+        // A link to another page opens it here; Back returns.
+        browser->setSource(QUrl(QStringLiteral("adatok.htm")));
+        QCOMPARE(browser->source().fileName(), QStringLiteral("adatok.htm"));
+        QVERIFY(!browser->toPlainText().isEmpty());
+        auto* back = window->findChild<QPushButton*>(QStringLiteral("cmdVissza"));
+        QVERIFY(back->isEnabled());
+        back->click();
+        QCOMPARE(browser->source().fileName(), QStringLiteral("Pultavo.htm"));
+
+        // F1 again: the same window, no second one.
+        openHelpPage(Help + QStringLiteral("/Pultavo.htm"), &main);
+        QCOMPARE(main.findChildren<frmSugo*>().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestHelpWindow)
+#include "tst_helpwindow.moc"

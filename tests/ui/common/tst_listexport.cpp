@@ -1,0 +1,107 @@
+// The table of a list view: its columns in the order the header shows them
+// without the hidden ones, every row, and the typed cells read from the
+// texts the list shows or from what the model tells.
+
+#include "ui/common/listexport.h"
+
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace pultavo;
+using exporting::Cell;
+
+Q_DECLARE_METATYPE(pultavo::exporting::Cell)
+
+namespace {
+Currency cur(std::int64_t raw) { return Currency::fromRaw(raw); }
+
+QStandardItemModel* modelOf(const QStringList& headings, const QList<QStringList>& rows, QObject* parent)
+{
+    auto* model = new QStandardItemModel(int(rows.size()), int(headings.size()), parent);
+    model->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < headings.size(); ++c) model->setItem(r, c, new QStandardItem(rows[r][c]));
+    return model;
+}
+} // namespace
+
+class TestListExport : public QObject {
+    Q_OBJECT
+private slots:
+    void typedColumn_data();
+    void typedColumn();
+    void viewOrderWithoutHiddenColumns();
+    void modelTellsKindsAndValues();
+};
+
+void TestListExport::typedColumn_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<Cell>>("cells");
+    QTest::newRow("padded numbers, places of the longest")
+        << QStringList{"    24,00", "         ", "123 456,5"}
+        << QList<Cell>{Cell::ofNumber(cur(24'0000), 2), Cell{}, Cell::ofNumber(cur(123456'5000), 2)};
+    QTest::newRow("whole numbers") << QStringList{"1", "-12"}
+                                   << QList<Cell>{Cell::ofNumber(cur(1'0000), 0), Cell::ofNumber(cur(-12'0000), 0)};
+    QTest::newRow("forint totals") << QStringList{"2 600 Ft.", "1 400,-Ft"}
+                                   << QList<Cell>{Cell::ofMoney(cur(2600'0000), 0), Cell::ofMoney(cur(1400'0000), 0)};
+    QTest::newRow("codes keep their zeros") << QStringList{"007", "12"}
+                                            << QList<Cell>{Cell::ofText("007"), Cell::ofText("12")};
+    QTest::newRow("one text makes a text column") << QStringList{"12", "sok"}
+                                                  << QList<Cell>{Cell::ofText("12"), Cell::ofText("sok")};
+    QTest::newRow("dates with or without the dot")
+        << QStringList{"2026.03.05", "2012.03.05."}
+        << QList<Cell>{Cell::ofDate(QDate(2026, 3, 5)), Cell::ofDate(QDate(2012, 3, 5))};
+    QTest::newRow("not a real date is text") << QStringList{"2012. 0.30."} << QList<Cell>{Cell::ofText("2012. 0.30.")};
+    QTest::newRow("names trimmed, formula kept as text")
+        << QStringList{"  Kóla ", "=1+1"} << QList<Cell>{Cell::ofText("Kóla"), Cell::ofText("=1+1")};
+}
+
+void TestListExport::typedColumn()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<Cell>, cells);
+    QCOMPARE(ui::typedColumn(texts), cells);
+}
+
+void TestListExport::viewOrderWithoutHiddenColumns()
+{
+    test::TestEnv env;
+    QTableView view;
+    view.setModel(modelOf({"Név", "Segéd", "Ár", "rec"},
+                          {{"Sör", "x", "350,00", "1"}, {"Bor", "y", "1 200,50", "2"}, {"Víz", "z", " ", "3"}}, &view));
+    view.setColumnHidden(1, true);
+    view.horizontalHeader()->moveSection(3, 0); // rec first
+    view.setRowHidden(2, false);
+    const exporting::Table t = ui::tableOf(view, QStringLiteral("Árak"));
+    QCOMPARE(t.title, QStringLiteral("Árak"));
+    QCOMPARE(t.headings, (QStringList{"rec", "Név", "Ár"}));
+    QCOMPARE(t.rows.size(), 3);
+    QCOMPARE(t.rows.at(1), (QList<Cell>{Cell::ofNumber(cur(2'0000), 0), Cell::ofText("Bor"),
+                                        Cell::ofNumber(cur(1200'5000), 2)}));
+    QCOMPARE(t.rows.at(2).at(2), Cell{});
+}
+
+void TestListExport::modelTellsKindsAndValues()
+{
+    test::TestEnv env;
+    QTableView view;
+    QStandardItemModel* model = modelOf({"Kód", "Érték", "Nap"}, {{"12", "1 234,57", "tegnap"}}, &view);
+    model->setHeaderData(0, Qt::Horizontal, int(Cell::Text), ui::ExportKindRole);
+    model->setHeaderData(1, Qt::Horizontal, int(Cell::Money), ui::ExportKindRole);
+    model->setHeaderData(1, Qt::Horizontal, 4, ui::ExportDecimalsRole);
+    model->setData(model->index(0, 1), qlonglong(1234'5678), ui::ExportValueRole);
+    model->setData(model->index(0, 2), QDate(2026, 3, 4), ui::ExportValueRole);
+    view.setModel(model);
+    const exporting::Table t = ui::tableOf(view, QStringLiteral("x"));
+    QCOMPARE(t.rows.at(0), (QList<Cell>{Cell::ofText("12"), Cell::ofMoney(cur(1234'5678), 4),
+                                        Cell::ofDate(QDate(2026, 3, 4))}));
+}
+
+QTEST_MAIN(TestListExport)
+#include "tst_listexport.moc"

@@ -1,0 +1,172 @@
+// The order-sheet window: the lines from the par levels, amounts changed in
+// the list before printing, and the printed sheet; and the barcode window's
+// assignment from its code box.
+
+#include "stock/productfixture.h"
+#include "support/exportcsv.h"
+#include "support/modalhelper.h"
+#include "support/recordedreport.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "stock/barcodes.h"
+#include "stock/parlevels.h"
+#include "ui/products/barcodeswindow.h"
+#include "ui/products/ordersheetmodel.h"
+#include "ui/products/ordersheetwindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+void writeStock()
+{
+    // Sör: remainder 7 of par 48 in crates of 24; Bor: below its minimum, no
+    // par; Víz: above its par.
+    writeProducts({product("Sör", 7, 0, 30), product("Bor", 1, 3, 10), product("Víz", 20, 0, 20)});
+    QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(48), cur(24)}, {"Víz", cur(12), cur(6)}}));
+}
+
+QStringList rowTexts(const QAbstractItemModel* model, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < model->columnCount(); ++c) texts.append(model->index(row, c).data().toString());
+    return texts;
+}
+
+// Types an amount into the list's editor for a row's quantity, as a worker does.
+void typeQuantity(QTableView* list, int row, const QString& text)
+{
+    const QModelIndex index = list->model()->index(row, ui::OrderSheetModel::ColQuantity);
+    list->setCurrentIndex(index);
+    list->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(index));
+    if (!editor) editor = list->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The list commits what the editor holds once the key is handled.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestOrderSheetWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void listsWhatToOrder()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeStock();
+        ui::OrderSheetWindow window("Pista");
+        QCOMPARE(window.windowTitle(), QStringLiteral("Rendelőlap"));
+        const QAbstractItemModel* model = window.findChild<QTableView*>("orderList")->model();
+        QCOMPARE(model, static_cast<QAbstractItemModel*>(window.model()));
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(rowTexts(model, 0), (QStringList{"Sör", "db", "     7,00", "    48,00", "    24,00", "    48,00", "2"}));
+        QCOMPARE(rowTexts(model, 1), (QStringList{"Bor", "db", "     1,00", "     3,00*", "", "     2,00", ""}));
+        QCOMPARE(model->headerData(ui::OrderSheetModel::ColQuantity, Qt::Horizontal).toString(),
+                 QStringLiteral("Rendelés"));
+        // The figures as numbers, for an export.
+        QCOMPARE(model->index(0, ui::OrderSheetModel::ColQuantity).data(ui::OrderSheetModel::NumberRole).toDouble(),
+                 48.0);
+        QCOMPARE(window.findChild<QLabel*>("lbTetelNo")->text(), QStringLiteral("2"));
+    }
+
+    void changedAmountsArePrinted()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeStock();
+        ui::OrderSheetWindow window("Pista");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QTableView*>("orderList");
+        typeQuantity(list, 0, "72");
+        QCOMPARE(window.model()->lines().at(0).quantity, cur(72));
+        QCOMPARE(list->model()->index(0, ui::OrderSheetModel::ColPacks).data().toString(), QStringLiteral("3"));
+        // Letters are refused, the amount stays.
+        dialogs.expectMessage(Answer::Ok);
+        typeQuantity(list, 1, "sok");
+        QCOMPARE(dialogs.last().message.text, QStringLiteral("A rendelendő mennyiség 0 vagy annál nagyobb szám lehet!"));
+        QCOMPARE(window.model()->lines().at(1).quantity, cur(2));
+        // 0 takes a line off the order.
+        typeQuantity(list, 1, "0");
+        QCOMPARE(window.findChild<QLabel*>("lbTetelNo")->text(), QStringLiteral("1"));
+
+        RecordedReport report;
+        window.findChild<QAction*>("mnuNyomtatas")->trigger();
+        QVERIFY(report.device.ended());
+        const QStringList texts = report.texts();
+        QVERIFY(texts.contains("    Rendelőlap"));
+        QVERIFY(texts.contains("    Dolgozó: Pista"));
+        QVERIFY(texts.contains("Sör"));
+        QVERIFY(texts.contains("     72,00"));
+        QVERIFY(texts.contains("     3"));
+        QVERIFY(!texts.contains("Bor"));
+        QVERIFY(texts.contains("Tételek száma: 1  "));
+        // The stock files are only read.
+        QCOMPARE(productfile::count(dataRoot()), 3);
+    }
+
+    // The export takes the list as it stands, with a changed amount, the
+    // amounts as plain numbers.
+    void exportsTheChangedOrder()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeStock();
+        ui::OrderSheetWindow window("Pista");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        typeQuantity(window.findChild<QTableView*>("orderList"), 0, "72");
+        QAction* entry = window.findChild<QAction*>("mnuExport");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("E&xportálás…"));
+        const auto records = exportedCsv(window, dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->size(), 3);
+        const int quantity = records->at(0).indexOf(QStringLiteral("Rendelés"));
+        QVERIFY(quantity >= 0);
+        QCOMPARE(records->at(1).at(0), QStringLiteral("Sör"));
+        QCOMPARE(records->at(1).at(quantity), QStringLiteral("72,00"));
+        QCOMPARE(records->at(2).at(0), QStringLiteral("Bor"));
+        QCOMPARE(records->at(2).at(quantity), QStringLiteral("2,00"));
+    }
+
+    void barcodeWindowAssignsFromItsCodeBox()
+    {
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeProducts({product("Sör", 7, 0, 30), product("Bor", 1, 3, 10)});
+        QVERIFY(barcodes::replaceAll(dataRoot(), {{"96385074", "Bor"}}));
+        ui::BarcodesWindow window(1, "5901234123457");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* code = window.findChild<QLineEdit*>("txCode");
+        QCOMPARE(window.selectedName(), QStringLiteral("Sör"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(code->text(), QString());
+        auto* products = window.findChild<QTreeWidget*>("productList");
+        QCOMPARE(products->topLevelItem(0)->text(2), QStringLiteral("5901234123457"));
+        // Bor's code, scanned for Sör: refused, naming Bor; the box keeps it.
+        dialogs.expectMessage(Answer::Ok);
+        QTest::keyClicks(code, "96385074");
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(dialogs.last().message.text, QStringLiteral("A(z) 96385074 vonalkód már a(z) „Bor” termékhez tartozik!"));
+        QCOMPARE(code->text(), QStringLiteral("96385074"));
+        QCOMPARE(barcodes::codesOf(*barcodes::readAll(dataRoot()), "Sör"), QStringList{"5901234123457"});
+    }
+};
+
+QTEST_MAIN(TestOrderSheetWindow)
+#include "tst_ordersheetwindow.moc"

@@ -1,0 +1,354 @@
+#include "shiftaccountwindow.h"
+
+#include "shiftcharts.h"
+#include "shifttablemodel.h"
+
+#include "closing/archivelist.h"
+#include "closing/handedin.h"
+#include "closing/shifttext.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "print/shiftreport.h"
+#include "ui/common/twips.h"
+#include "ui/common/windowlook.h"
+#include "ui/common/listexport.h"
+#include "ui/print/printjob.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int WidthTwips = 17500;
+constexpr int HeightTwips = 10500;
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+QTableView* newTable(const char* name, QAbstractItemModel* model)
+{
+    auto* view = named(new QTableView, name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+// The rows of a list in the order the view shows them.
+shift::Table inViewOrder(const QTableView& view, const shift::Table& table)
+{
+    shift::Table shown = table;
+    shown.rows.clear();
+    shown.closings.clear();
+    const QAbstractItemModel* model = view.model();
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(model);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const int source = proxy ? proxy->mapToSource(proxy->index(r, 0)).row() : r;
+        shown.rows.append(table.rows.at(source));
+        shown.closings.append(table.closings.value(source));
+    }
+    return shown;
+}
+
+const ShiftTableModel* sourceOf(const QTableView& view)
+{
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view.model());
+    return qobject_cast<const ShiftTableModel*>(proxy ? proxy->sourceModel() : view.model());
+}
+
+} // namespace
+
+ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ShiftAccountWindow"));
+    setWindowTitle(QStringLiteral("Elszámolás"));
+    buildControls();
+    paintColour(this, colourFromBgr(archive::windowColours().window));
+    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
+    centreOnScreen(this);
+    {
+        const QSignalBlocker quiet(yearBox);
+        yearBox->setValue(pultavo::clock().today().year());
+    }
+    {
+        const QSignalBlocker quiet(askCash);
+        askCash->setChecked(handedin::askAfterClosing(dataRoot()));
+    }
+    readYear();
+}
+
+ShiftAccountWindow::~ShiftAccountWindow() = default;
+
+shift::Filter ShiftAccountWindow::filter() const
+{
+    shift::Filter f;
+    if (monthBox->currentIndex() > 0) f.month = monthBox->currentIndex();
+    if (workerBox->currentIndex() > 0) f.worker = workerBox->currentText();
+    return f;
+}
+
+void ShiftAccountWindow::buildControls()
+{
+    tabs = named(new QTabWidget, "tabs");
+    addList("workerTable", QStringLiteral("&Dolgozók"), workers_);
+    addList("shortageTable", QStringLiteral("&Hiányok"), shortages_);
+    addList("breakTable", QStringLiteral("&Folytonosság"), breaks_);
+    addList("problemTable", QStringLiteral("&Olvashatatlan"), problems_);
+    tabs->addTab(buildChartsTab(), QStringLiteral("&Grafikonok"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { redrawChart(); });
+
+    closings_ = new ShiftTableModel(this);
+    closingTable = newTable("closingTable", closings_);
+    auto* lower = new QWidget;
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(new QLabel(QStringLiteral("A kijelölt sor zárásai:")));
+    lowerLayout->addWidget(closingTable);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(tabs);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    summary = named(new QLabel, "summary");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildFilterRow());
+    layout->addWidget(split, 1);
+    layout->addWidget(summary);
+}
+
+QWidget* ShiftAccountWindow::buildFilterRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    yearBox = named(new QSpinBox, "yearBox");
+    yearBox->setRange(1, 9999);
+    monthBox = named(new QComboBox, "monthBox");
+    monthBox->addItem(QStringLiteral("Egész év"));
+    for (int m = 1; m <= 12; ++m) monthBox->addItem(shift::monthName(m));
+    workerBox = named(new QComboBox, "workerBox");
+    workerBox->addItem(QStringLiteral("Minden dolgozó"));
+    workerBox->setMinimumContentsLength(16);
+    askCash = named(new QCheckBox(QStringLiteral("Átadott készpénz bekérése zárás után")), "askCash");
+    printButton = named(new QPushButton(QStringLiteral("&Nyomtatás")), "printButton");
+    exportButton = named(new QPushButton(ExportLabel), "exportButton");
+    layout->addWidget(new QLabel(QStringLiteral("Év:")));
+    layout->addWidget(yearBox);
+    layout->addWidget(new QLabel(QStringLiteral("Hónap:")));
+    layout->addWidget(monthBox);
+    layout->addWidget(new QLabel(QStringLiteral("Dolgozó:")));
+    layout->addWidget(workerBox);
+    layout->addStretch(1);
+    layout->addWidget(askCash);
+    layout->addWidget(printButton);
+    layout->addWidget(exportButton);
+    connect(yearBox, &QSpinBox::valueChanged, this, [this] { readYear(); });
+    connect(monthBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(workerBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(askCash, &QCheckBox::toggled, this, &ShiftAccountWindow::optionToggled);
+    connect(printButton, &QPushButton::clicked, this, &ShiftAccountWindow::printList);
+    connect(exportButton, &QPushButton::clicked, this, &ShiftAccountWindow::exportCurrentList);
+    return row;
+}
+
+QTableView* ShiftAccountWindow::addList(const char* name, const QString& caption, ShiftTableModel*& model)
+{
+    model = new ShiftTableModel(this);
+    auto* sorted = new ShiftSortModel(this);
+    sorted->setSourceModel(model);
+    QTableView* view = newTable(name, sorted);
+    view->setSortingEnabled(true);
+    view->sortByColumn(-1, Qt::AscendingOrder);
+    connect(view, &QTableView::clicked, this, [this, view](const QModelIndex& index) { rowClicked(view, index); });
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, view](const QModelIndex& index) { rowClicked(view, index); });
+    tabs->addTab(view, caption);
+    lists_.append(view);
+    return view;
+}
+
+QWidget* ShiftAccountWindow::buildChartsTab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* controls = new QHBoxLayout;
+    chartKind = named(new QComboBox, "chartKind");
+    chartKind->addItems(shiftcharts::kindNames());
+    productBox = named(new QComboBox, "productBox");
+    productBox->setMinimumContentsLength(20);
+    auto* png = named(new QPushButton(QStringLiteral("Mentés PN&G-be")), "savePng");
+    auto* pdf = named(new QPushButton(QStringLiteral("Mentés &PDF-be")), "savePdf");
+    auto* print = named(new QPushButton(QStringLiteral("Grafikon nyomtatá&sa")), "printChart");
+    controls->addWidget(chartKind);
+    controls->addWidget(new QLabel(QStringLiteral("Áru:")));
+    controls->addWidget(productBox);
+    controls->addStretch(1);
+    controls->addWidget(png);
+    controls->addWidget(pdf);
+    controls->addWidget(print);
+    chartView_ = named(new QChartView, "chartView");
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumHeight(240);
+    layout->addLayout(controls);
+    layout->addWidget(chartView_, 1);
+    connect(chartKind, &QComboBox::currentIndexChanged, this, [this] { redrawChart(); });
+    connect(productBox, &QComboBox::currentIndexChanged, this, [this] { redrawChart(); });
+    connect(png, &QPushButton::clicked, this, [this] { saveChart(false); });
+    connect(pdf, &QPushButton::clicked, this, [this] { saveChart(true); });
+    connect(print, &QPushButton::clicked, this, &ShiftAccountWindow::printChart);
+    return page;
+}
+
+void ShiftAccountWindow::readYear()
+{
+    year_ = shift::loadYear(dataRoot(), yearBox->value());
+    fillWorkers();
+    {
+        const QSignalBlocker quiet(productBox);
+        const QString product = productBox->currentText();
+        productBox->clear();
+        productBox->addItems(shift::productNames(year_));
+        productBox->setCurrentIndex(std::max(0, int(productBox->findText(product))));
+    }
+    refresh();
+}
+
+void ShiftAccountWindow::fillWorkers()
+{
+    const QSignalBlocker quiet(workerBox);
+    const QString chosen = workerBox->currentIndex() > 0 ? workerBox->currentText() : QString();
+    while (workerBox->count() > 1) workerBox->removeItem(1);
+    workerBox->addItems(year_.workers);
+    const int again = chosen.isEmpty() ? -1 : workerBox->findText(chosen);
+    workerBox->setCurrentIndex(again > 0 ? again : 0);
+}
+
+void ShiftAccountWindow::refresh()
+{
+    const shift::Account account = shift::account(year_, filter());
+    workers_->setTable(shift::workerTable(year_, account));
+    shortages_->setTable(shift::shortageTable(year_, account));
+    breaks_->setTable(shift::breakTable(year_, account));
+    problems_->setTable(shift::problemTable(year_, account));
+    closings_->setTable(shift::closingTable(year_, {}));
+    int closings = 0;
+    for (const shift::WorkerTotals& w : account.workers) closings += int(w.closingIndexes.size());
+    summary->setText(QStringLiteral("Zárások: %1   Olvashatatlan: %2   Hiányos tétel: %3   Folytonossági eltérés: %4")
+                         .arg(closings)
+                         .arg(account.unreadable.size())
+                         .arg(account.shortages.size())
+                         .arg(account.breaks.size()));
+    for (QTableView* view : lists_) view->resizeColumnsToContents();
+    redrawChart();
+}
+
+void ShiftAccountWindow::rowClicked(QTableView* view, const QModelIndex& index)
+{
+    const ShiftTableModel* model = sourceOf(*view);
+    if (!model || !index.isValid()) return;
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
+    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+    closings_->setTable(shift::closingTable(year_, model->table().closings.value(row)));
+    closingTable->resizeColumnsToContents();
+}
+
+void ShiftAccountWindow::redrawChart()
+{
+    if (tabs->currentWidget() != chartView_->parentWidget()) return;
+    const auto kind = shiftcharts::Kind(chartKind->currentIndex());
+    productBox->setEnabled(kind == shiftcharts::Kind::Product);
+    QChart* old = chartView_->chart();
+    chartView_->setChart(shiftcharts::build(kind, year_, filter().worker, productBox->currentText(),
+                                            colourFromBgr(archive::windowColours().window)));
+    delete old;
+}
+
+void ShiftAccountWindow::optionToggled(bool on)
+{
+    if (handedin::setAskAfterClosing(dataRoot(), on)) return;
+    const QSignalBlocker quiet(askCash);
+    askCash->setChecked(!on);
+    showError(QStringLiteral("A beállítás nem menthető ide:") + Crlf
+              + QDir::toNativeSeparators(dataRoot().inProgramDir(QString::fromLatin1(files::Installation))) + Crlf);
+}
+
+void ShiftAccountWindow::printList()
+{
+    const int tab = tabs->currentIndex();
+    if (tab >= lists_.size()) {
+        printChart();
+        return;
+    }
+    const QTableView& view = *lists_.at(tab);
+    const print::ShiftReportInput in{shift::periodTitle(year_.year, filter()), tabs->tabText(tab).remove(u'&'),
+                                     inViewOrder(view, sourceOf(view)->table())};
+    ReportTarget target(this);
+    print::printShiftReport(in, target.device());
+}
+
+// The list of the shown tab as it is sorted; the charts' tab has no list.
+void ShiftAccountWindow::exportCurrentList()
+{
+    const int tab = tabs->currentIndex();
+    if (tab < 0 || tab >= lists_.size()) return;
+    exportView(*lists_.at(tab), tabs->tabText(tab).remove(u'&') + QStringLiteral(" – ")
+                                    + shift::periodTitle(year_.year, filter()));
+}
+
+void ShiftAccountWindow::saveChart(bool pdf)
+{
+    redrawChart();
+    const QString suffix = pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
+    const SaveFileRequest request{pdf ? QStringLiteral("Grafikon mentése PDF-be") : QStringLiteral("Grafikon mentése képként"),
+                                  QDir::home().filePath(QStringLiteral("elszamolas") + suffix),
+                                  {pdf ? QStringLiteral("PDF-dokumentum (*.pdf)") : QStringLiteral("PNG-kép (*.png)")}};
+    const std::optional<SaveFileAnswer> answer = dialogs().saveFile(request);
+    if (!answer) return;
+    QString path = answer->path;
+    if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
+    const bool saved = pdf ? shiftcharts::savePdf(*chartView_, path) : shiftcharts::savePng(*chartView_, path);
+    if (!saved) showError(QStringLiteral("A grafikon nem menthető ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
+}
+
+// A chart is a picture: it goes to the printer through Qt's own preview,
+// drawn as the window shows it, a page in landscape.
+void ShiftAccountWindow::printChart()
+{
+    redrawChart();
+    QPrinter printer(QPrinter::ScreenResolution); // the chart's fonts measure as in the window
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Grafikon nyomtatása"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { shiftcharts::render(*chartView_, *p); });
+    preview.exec();
+}
+
+} // namespace pultavo::ui

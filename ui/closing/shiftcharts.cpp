@@ -1,0 +1,170 @@
+#include "shiftcharts.h"
+
+#include "closing/shifttext.h"
+#include "ui/common/windowlook.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <QWidget>
+
+namespace pultavo::ui::shiftcharts {
+
+namespace {
+
+// Round figures on the value axis; a chart of nothing but zeros gets 0 to 1,
+// where rounding would have nothing to work on.
+void fitValues(QValueAxis* axis)
+{
+    if (axis->max() <= axis->min()) axis->setRange(axis->min(), axis->min() + 1);
+    axis->applyNiceNumbers();
+}
+
+QChart* newChart(const QString& title, const QColor& background)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    chart->setLocalizeNumbers(true);
+    chart->setBackgroundBrush(background);
+    const QColor ink = readableOn(background);
+    chart->setTitleBrush(ink);
+    chart->legend()->setLabelColor(ink);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    return chart;
+}
+
+// The month axis below and a value axis on the left, in the ink of the background.
+void addAxes(QChart* chart, QAbstractSeries* series, const QString& unit, const QColor& background)
+{
+    const QColor ink = readableOn(background);
+    auto* months = new QBarCategoryAxis;
+    months->append(monthCaptions());
+    months->setLabelsColor(ink);
+    auto* values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setTitleText(unit);
+    values->setTitleBrush(ink);
+    values->setLabelsColor(ink);
+    chart->addAxis(months, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(months);
+    series->attachAxis(values);
+    fitValues(values);
+}
+
+void addBars(QAbstractBarSeries* series, const QList<shift::WorkerMonths>& workers)
+{
+    for (const shift::WorkerMonths& w : workers) {
+        auto* set = new QBarSet(w.worker);
+        for (const Currency& value : w.values) set->append(double(value.roundedUnits()));
+        series->append(set);
+    }
+}
+
+// A chart of forints a month, a bar set a worker.
+QChart* barChart(const QString& title, QAbstractBarSeries* series, const QList<shift::WorkerMonths>& workers,
+                 const QColor& background)
+{
+    QChart* chart = newChart(title, background);
+    addBars(series, workers);
+    chart->addSeries(series);
+    addAxes(chart, series, QStringLiteral("Ft"), background);
+    return chart;
+}
+
+QString forWhom(const QString& worker) { return worker.isEmpty() ? QStringLiteral("minden dolgozó") : worker; }
+
+} // namespace
+
+QStringList kindNames()
+{
+    return {QStringLiteral("Forgalom havonta dolgozónként"), QStringLiteral("Hiány értéke havonta dolgozónként"),
+            QStringLiteral("Egy áru fogyása és hiánya az évben")};
+}
+
+QStringList monthCaptions()
+{
+    return {QStringLiteral("jan."), QStringLiteral("febr."), QStringLiteral("márc."), QStringLiteral("ápr."),
+            QStringLiteral("máj."), QStringLiteral("jún."),  QStringLiteral("júl."),  QStringLiteral("aug."),
+            QStringLiteral("szept."), QStringLiteral("okt."), QStringLiteral("nov."), QStringLiteral("dec.")};
+}
+
+QChart* build(Kind kind, const shift::Year& year, const QString& worker, const QString& product,
+              const QColor& background)
+{
+    const QString period = QString::number(year.year) + QStringLiteral(". – ") + forWhom(worker);
+    switch (kind) {
+    case Kind::Turnover:
+        return barChart(QStringLiteral("Forgalom havonta, ") + period, new QStackedBarSeries,
+                        shift::turnoverByMonth(year, worker), background);
+    case Kind::Shortage:
+        return barChart(QStringLiteral("Hiány értéke havonta (többlet: negatív), ") + period, new QBarSeries,
+                        shift::shortageByMonth(year, worker), background);
+    case Kind::Product: {
+        QChart* chart = newChart(product + QStringLiteral(" fogyása és hiánya, ") + period, background);
+        const shift::ProductMonths months = shift::productByMonth(year, product, worker);
+        auto* consumption = new QLineSeries;
+        consumption->setName(QStringLiteral("Fogyás"));
+        auto* shortage = new QLineSeries;
+        shortage->setName(QStringLiteral("Hiány"));
+        for (int m = 0; m < 12; ++m) {
+            consumption->append(m, months.consumption[m].toDouble());
+            shortage->append(m, months.shortage[m].toDouble());
+        }
+        chart->addSeries(consumption);
+        chart->addSeries(shortage);
+        addAxes(chart, consumption, QStringLiteral("mennyiség"), background);
+        for (QAbstractAxis* axis : chart->axes()) shortage->attachAxis(axis);
+        // Both lines on one scale: the axis was fitted to the first one only.
+        double low = 0, high = 0;
+        for (const auto* s : {consumption, shortage})
+            for (const QPointF& p : s->points()) {
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+            }
+        for (QAbstractAxis* axis : chart->axes(Qt::Vertical)) {
+            axis->setRange(low, high);
+            fitValues(static_cast<QValueAxis*>(axis));
+        }
+        return chart;
+    }
+    }
+    return newChart(QString(), background);
+}
+
+bool render(QWidget& view, QPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const QSize size = view.size();
+    const double scale = std::min(double(device.width()) / size.width(), double(device.height()) / size.height());
+    painter.scale(scale, scale);
+    view.render(&painter);
+    return painter.end();
+}
+
+bool savePng(QWidget& view, const QString& path) { return view.grab().save(path, "PNG"); }
+
+bool savePdf(QWidget& view, const QString& path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    // At the screen's resolution the chart's fonts measure as they do in the
+    // window, so its legend and labels keep their places (the page stays vector).
+    pdf.setResolution(view.logicalDpiX());
+    pdf.setTitle(QStringLiteral("Elszámolás"));
+    return render(view, pdf);
+}
+
+} // namespace pultavo::ui::shiftcharts

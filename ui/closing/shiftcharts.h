@@ -1,0 +1,38 @@
+#pragma once
+// The charts of the shift account, built from its series (closing/shiftaccount.h):
+// the turnover a month per worker (stacked bars), the stock shortage value a
+// month per worker (bars), one product's consumption and shortage over the
+// year (lines). Hungarian month names and number forms, in the colours of
+// the window. The series hold the values, in forints or quantities.
+
+#include "closing/shiftaccount.h"
+
+#include <QColor>
+#include <QString>
+
+class QChart;
+class QPaintDevice;
+class QWidget;
+
+namespace pultavo::ui::shiftcharts {
+
+enum class Kind { Turnover, Shortage, Product };
+// The captions of the chart chooser, in the order of Kind.
+QStringList kindNames();
+
+// A new chart (the caller owns it) of the year, for one worker or everyone
+// (an empty name), and the product for Kind::Product.
+QChart* build(Kind kind, const shift::Year& year, const QString& worker, const QString& product,
+              const QColor& background);
+
+// The month captions of the axis: "jan." … "dec.".
+QStringList monthCaptions();
+
+// Draws a widget (the chart's view) scaled to fit a page of the device,
+// keeping its shape; false when the device cannot be painted on.
+bool render(QWidget& view, QPaintDevice& device);
+// Writes the view as a PNG picture or an A4 landscape PDF page; false when the file cannot be written.
+bool savePng(QWidget& view, const QString& path);
+bool savePdf(QWidget& view, const QString& path);
+
+} // namespace pultavo::ui::shiftcharts

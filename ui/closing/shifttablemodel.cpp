@@ -1,0 +1,64 @@
+#include "shifttablemodel.h"
+
+#include <QLocale>
+
+namespace pultavo::ui {
+
+ShiftTableModel::ShiftTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ShiftTableModel::setTable(shift::Table table)
+{
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+}
+
+int ShiftTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(table_.rows.size());
+}
+
+int ShiftTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(table_.headers.size());
+}
+
+QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= table_.rows.size()) return {};
+    const QList<shift::Cell>& row = table_.rows.at(index.row());
+    if (index.column() >= row.size()) return {};
+    const shift::Cell& cell = row.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole: return cell.text;
+    case Qt::UserRole: return cell.number ? QVariant(*cell.number) : QVariant(cell.text);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter | (table_.numeric.value(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+    default: return {};
+    }
+}
+
+QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return table_.headers.value(section);
+}
+
+ShiftSortModel::ShiftSortModel(QObject* parent)
+    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::Hungarian, QLocale::Hungary))
+{
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    collator_.setNumericMode(true);
+    setSortRole(Qt::UserRole);
+}
+
+bool ShiftSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QVariant a = left.data(Qt::UserRole), b = right.data(Qt::UserRole);
+    const bool an = a.typeId() == QMetaType::Double, bn = b.typeId() == QMetaType::Double;
+    if (an && bn) return a.toDouble() < b.toDouble();
+    if (an != bn) return bn; // an empty or text cell before a number
+    return collator_.compare(a.toString(), b.toString()) < 0;
+}
+
+} // namespace pultavo::ui

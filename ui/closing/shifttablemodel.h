@@ -1,0 +1,44 @@
+#pragma once
+// A list of the shift account window: a table of the account, each cell's
+// text shown, numbers aligned right. Every row is in the model, so that an
+// export reads the list whole; Qt::UserRole gives the value a cell sorts
+// by, and ShiftSortModel sorts texts in Hungarian order, numbers by value.
+
+#include "closing/shifttext.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QSortFilterProxyModel>
+
+namespace pultavo::ui {
+
+class ShiftTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ShiftTableModel(QObject* parent = nullptr);
+
+    void setTable(shift::Table table);
+    const shift::Table& table() const { return table_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    shift::Table table_;
+};
+
+class ShiftSortModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ShiftSortModel(QObject* parent = nullptr);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    QCollator collator_;
+};
+
+} // namespace pultavo::ui

@@ -1,0 +1,82 @@
+#include "helpwindow.h"
+
+#include "shell.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+constexpr int WidthPixels = 820;
+constexpr int HeightPixels = 640;
+} // namespace
+
+frmSugo::frmSugo(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("frmSugo"));
+    setWindowTitle(QStringLiteral("Pultavo súgó"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    browser_->setObjectName(QStringLiteral("txSugo"));
+    // Links to other help pages open here; a link to the web goes to the desktop.
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(true);
+
+    auto* back = new QPushButton(QStringLiteral("◀ &Vissza"), this);
+    back->setObjectName(QStringLiteral("cmdVissza"));
+    back->setEnabled(false);
+    auto* forward = new QPushButton(QStringLiteral("&Előre ▶"), this);
+    forward->setObjectName(QStringLiteral("cmdElore"));
+    forward->setEnabled(false);
+    auto* start = new QPushButton(QStringLiteral("&Kezdőlap"), this);
+    start->setObjectName(QStringLiteral("cmdKezdolap"));
+    auto* close = new QPushButton(QStringLiteral("&Bezárás"), this);
+    close->setObjectName(QStringLiteral("cmdBezaras"));
+    for (QPushButton* b : {back, forward, start, close}) b->setAutoDefault(false);
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(start, &QPushButton::clicked, browser_, &QTextBrowser::home);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Pultavo súgó") : title);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addWidget(start);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_, 1);
+    resize(WidthPixels, HeightPixels);
+}
+
+void frmSugo::showPage(const QString& path)
+{
+    // The pictures are found beside the pages (img/...).
+    browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+    browser_->setSource(QUrl::fromLocalFile(path));
+    show();
+    raise();
+    activateWindow();
+}
+
+void openHelpPage(const QString& path, QWidget* parent)
+{
+    if (shell().openFile(path)) return;
+    auto* window = parent ? parent->findChild<frmSugo*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window) window = new frmSugo(parent);
+    window->showPage(path);
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,249 @@
+#include "listexport.h"
+
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "export/exportlist.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QListView>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTreeView>
+
+namespace pultavo::ui {
+
+namespace {
+
+using exporting::Cell;
+
+const QHeaderView* headerOf(const QAbstractItemView& view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->header();
+    return nullptr;
+}
+
+bool rowHidden(const QAbstractItemView& view, int row)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->isRowHidden(row);
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->isRowHidden(row, {});
+    if (const auto* list = qobject_cast<const QListView*>(&view)) return list->isRowHidden(row);
+    return false;
+}
+
+// The model's columns the view shows, in the header's order.
+QList<int> shownColumns(const QAbstractItemView& view)
+{
+    const QAbstractItemModel* model = view.model();
+    const QHeaderView* header = headerOf(view);
+    QList<int> columns;
+    if (!header) {
+        if (model->columnCount() > 0) columns.append(0);
+        return columns;
+    }
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || header->isSectionHidden(logical) || header->sectionSize(logical) == 0) continue;
+        columns.append(logical);
+    }
+    return columns;
+}
+
+QList<int> shownRows(const QAbstractItemView& view)
+{
+    QList<int> rows;
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+        if (!rowHidden(view, r)) rows.append(r);
+    return rows;
+}
+
+// The number a list shows, with the forint sign it may carry; its places.
+struct ShownNumber {
+    Currency value;
+    int decimals = 0;
+    bool money = false;
+};
+
+std::optional<ShownNumber> shownNumber(QString text)
+{
+    text = text.trimmed();
+    bool money = false;
+    for (const QString& suffix : {QStringLiteral(",-Ft"), QStringLiteral(" Ft."), QStringLiteral(" Ft")}) {
+        if (text.endsWith(suffix)) {
+            text.chop(suffix.size());
+            money = true;
+            break;
+        }
+    }
+    // Codes such as "007" keep their zeros: they are texts.
+    const QString digits = text.startsWith(u'-') ? text.mid(1) : text;
+    if (digits.size() > 1 && digits.front() == u'0' && digits.at(1).isDigit()) return std::nullopt;
+    const auto value = strictCurrency(text);
+    if (!value) return std::nullopt;
+    const qsizetype comma = text.indexOf(hu::DecimalSeparator);
+    const int decimals = comma < 0 ? 0 : int(std::min<qsizetype>(4, text.size() - comma - 1));
+    return ShownNumber{*value, decimals, money};
+}
+
+std::optional<QDate> shownDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 10) return std::nullopt;
+    return parseUserDate(t);
+}
+
+Cell typedValue(const QVariant& value, const Cell& shown)
+{
+    if (value.typeId() == QMetaType::QDate) return Cell::ofDate(value.toDate());
+    if (value.typeId() == QMetaType::LongLong) {
+        Cell c = shown;
+        if (c.kind != Cell::Money) c.kind = Cell::Number;
+        c.number = Currency::fromRaw(value.toLongLong());
+        return c;
+    }
+    return shown;
+}
+
+} // namespace
+
+QList<Cell> typedColumn(const QStringList& texts)
+{
+    bool allNumbers = true, allDates = true, anyMoney = false;
+    int decimals = 0;
+    for (const QString& text : texts) {
+        if (text.trimmed().isEmpty()) continue;
+        if (allNumbers) {
+            const auto n = shownNumber(text);
+            allNumbers = n.has_value();
+            if (n) {
+                decimals = std::max(decimals, n->decimals);
+                anyMoney = anyMoney || n->money;
+            }
+        }
+        if (allDates) allDates = shownDate(text).has_value();
+    }
+    QList<Cell> cells;
+    for (const QString& text : texts) {
+        if (text.trimmed().isEmpty())
+            cells.append(Cell{});
+        else if (allDates)
+            cells.append(Cell::ofDate(*shownDate(text)));
+        else if (allNumbers)
+            cells.append(anyMoney ? Cell::ofMoney(shownNumber(text)->value, decimals)
+                                  : Cell::ofNumber(shownNumber(text)->value, decimals));
+        else
+            cells.append(Cell::ofText(text.trimmed()));
+    }
+    return cells;
+}
+
+namespace {
+
+// The column's cells: its shown texts typed, then what the model tells of
+// the column's kind and of each cell's value put over them.
+QList<Cell> columnCells(const QAbstractItemModel& model, int column, const QList<int>& rows)
+{
+    QStringList texts;
+    for (int r : rows) texts.append(model.index(r, column).data(Qt::DisplayRole).toString());
+    QList<Cell> cells;
+    const QVariant kind = model.headerData(column, Qt::Horizontal, ExportKindRole);
+    if (kind.isValid() && kind.toInt() == Cell::Text) {
+        for (const QString& t : texts) cells.append(t.trimmed().isEmpty() ? Cell{} : Cell::ofText(t.trimmed()));
+        return cells;
+    }
+    cells = typedColumn(texts);
+    const QVariant places = model.headerData(column, Qt::Horizontal, ExportDecimalsRole);
+    for (int i = 0; i < cells.size(); ++i) {
+        Cell& c = cells[i];
+        c = typedValue(model.index(rows.at(i), column).data(ExportValueRole), c);
+        if (c.kind == Cell::Number || c.kind == Cell::Money) {
+            if (kind.isValid() && (kind.toInt() == Cell::Money || kind.toInt() == Cell::Number))
+                c.kind = Cell::Kind(kind.toInt());
+            if (places.isValid()) c.decimals = places.toInt();
+        }
+    }
+    return cells;
+}
+
+exporting::Table emptyTable(const QString& title)
+{
+    exporting::Table table;
+    table.title = title;
+    table.venue = readSettings(dataRoot()).BoltNeve.trimmed();
+    return table;
+}
+
+// Columns of cells into rows.
+void fillRows(exporting::Table& table, const QList<QList<Cell>>& columns, qsizetype rowCount)
+{
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        QList<Cell> row;
+        for (const QList<Cell>& column : columns) row.append(column.at(r));
+        table.rows.append(row);
+    }
+}
+
+} // namespace
+
+exporting::Table tableOf(const QAbstractItemView& view, const QString& title)
+{
+    exporting::Table table = emptyTable(title);
+    const QAbstractItemModel* model = view.model();
+    if (!model) return table;
+    const QList<int> rows = shownRows(view);
+    QList<QList<Cell>> columns;
+    for (int column : shownColumns(view)) {
+        table.headings.append(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed());
+        columns.append(columnCells(*model, column, rows));
+    }
+    fillRows(table, columns, rows.size());
+    return table;
+}
+
+exporting::Table tableOf(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+{
+    if (!lines.split) return tableOf(view, title);
+    exporting::Table table = emptyTable(title);
+    const QAbstractItemModel* model = view.model();
+    if (!model) return table;
+    table.headings = lines.headings;
+    QList<QStringList> texts(lines.headings.size());
+    const QList<int> rows = shownRows(view);
+    for (int r : rows) {
+        const QStringList fields = lines.split(model->index(r, 0).data(Qt::DisplayRole).toString());
+        for (qsizetype c = 0; c < texts.size(); ++c) texts[c].append(fields.value(c));
+    }
+    QList<QList<Cell>> columns;
+    for (const QStringList& column : texts) columns.append(typedColumn(column));
+    fillRows(table, columns, rows.size());
+    return table;
+}
+
+void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+}
+
+QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,
+                         LineColumns lines, const QString& label, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(label, menu);
+    action->setObjectName(QStringLiteral("mnuExport"));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    menu->addAction(action);
+    QObject::connect(action, &QAction::triggered, view,
+                     [view, title = std::move(title), lines] { exportView(*view, title(), lines); });
+    return action;
+}
+
+QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& title, LineColumns lines)
+{
+    return addExportAction(menu, view, [title] { return title; }, std::move(lines));
+}
+
+} // namespace pultavo::ui

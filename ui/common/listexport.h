@@ -1,0 +1,62 @@
+#pragma once
+// The export of a list window: the table of typed cells built from what its
+// view shows (the model's rows; its columns in the order the header shows
+// them, hidden ones left out) and the menu entry "Exportálás…" that asks for
+// the file and writes it. Adding the entry to a list window is one call.
+//
+// A model can give a column's kind (ExportKindRole on the horizontal header,
+// an exporting::Cell::Kind; ExportDecimalsRole the places) and a cell's
+// typed value (ExportValueRole: a QDate, or a Currency's raw value as
+// qlonglong); otherwise a column whose every shown text reads as a number
+// (a date) is one of numbers (dates), and the rest are texts.
+
+#include "export/table.h"
+
+#include <QAbstractItemModel>
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemView;
+class QAction;
+class QWidget;
+
+namespace pultavo::ui {
+
+inline constexpr int ExportKindRole = Qt::UserRole + 0x4500;
+inline constexpr int ExportDecimalsRole = Qt::UserRole + 0x4501;
+inline constexpr int ExportValueRole = Qt::UserRole + 0x4502;
+
+// A view whose rows are single lines of text holding several columns (a
+// fixed-width list) splits each line into its fields with this.
+struct LineColumns {
+    QStringList headings;
+    std::function<QStringList(const QString& line)> split;
+};
+
+// The table of what the view shows; the title and the venue (BoltNeve)
+// above it. The headings are the header's texts.
+exporting::Table tableOf(const QAbstractItemView& view, const QString& title);
+exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
+                         const LineColumns& lines);
+
+// The typed cells of one column's shown texts (kinds inferred as above).
+QList<exporting::Cell> typedColumn(const QStringList& texts);
+
+// Asks for the file (in the user's documents) and writes the view's list
+// under the title.
+void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
+
+// Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
+// it exports the view's list under the title the function gives at that
+// moment.
+inline const QString ExportLabel = QStringLiteral("E&xportálás…");
+QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,
+                         LineColumns lines = {}, const QString& label = ExportLabel,
+                         const QKeySequence& shortcut = QKeySequence(Qt::CTRL | Qt::Key_E));
+QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& title,
+                         LineColumns lines = {});
+
+} // namespace pultavo::ui

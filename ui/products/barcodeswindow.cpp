@@ -1,0 +1,146 @@
+#include "barcodeswindow.h"
+
+#include "stock/barcodes.h"
+#include "ui/common/windowlook.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int WidthTwips = 9600;
+constexpr int HeightTwips = 7800;
+enum Column { ColName, ColUnit, ColCodes, ColRec, ColumnCount };
+
+} // namespace
+
+BarcodesWindow::BarcodesWindow(int recNo, const QString& code, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Vonalkódok"));
+    buildControls();
+    fill(recNo);
+    txCode_->setText(code);
+    placeCentred(this, WidthTwips, HeightTwips);
+    txCode_->setFocus();
+}
+
+void BarcodesWindow::buildControls()
+{
+    auto* menuBar = new QMenuBar(this);
+    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
+    bezar->setObjectName(QStringLiteral("mnuBezar"));
+    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+
+    products_ = new QTreeWidget(this);
+    products_->setObjectName(QStringLiteral("productList"));
+    products_->setRootIsDecorated(false);
+    products_->setSelectionMode(QAbstractItemView::SingleSelection);
+    products_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    products_->setHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Egys."), QStringLiteral("Vonalkódok"),
+                                QStringLiteral("rec")});
+    products_->header()->setStretchLastSection(false);
+    products_->header()->setSectionResizeMode(ColCodes, QHeaderView::Stretch);
+    connect(products_, &QTreeWidget::currentItemChanged, this, &BarcodesWindow::showCodes);
+
+    codes_ = new QListWidget(this);
+    codes_->setObjectName(QStringLiteral("codeList"));
+    txCode_ = new QLineEdit(this);
+    txCode_->setObjectName(QStringLiteral("txCode"));
+    txCode_->setMaxLength(barcodes::LongestCode + 2);
+    txCode_->setToolTip(QStringLiteral("Olvassa be vagy írja be a vonalkódot, majd ENTER."));
+    connect(txCode_, &QLineEdit::returnPressed, this, &BarcodesWindow::assignCode);
+    assign_ = new QPushButton(QStringLiteral("&Hozzárendelés"), this);
+    assign_->setObjectName(QStringLiteral("cmdAssign"));
+    connect(assign_, &QPushButton::clicked, this, &BarcodesWindow::assignCode);
+    remove_ = new QPushButton(QStringLiteral("Kód &törlése"), this);
+    remove_->setObjectName(QStringLiteral("cmdRemove"));
+    connect(remove_, &QPushButton::clicked, this, &BarcodesWindow::removeCode);
+    // Enter in the code box assigns; it must not also press a button.
+    for (QPushButton* b : {assign_, remove_}) b->setAutoDefault(false);
+
+    auto* side = new QGridLayout;
+    side->addWidget(new QLabel(QStringLiteral("Vonalkód:"), this), 0, 0);
+    side->addWidget(txCode_, 1, 0);
+    side->addWidget(assign_, 2, 0);
+    side->addWidget(new QLabel(QStringLiteral("A termék kódjai:"), this), 3, 0);
+    side->addWidget(codes_, 4, 0);
+    side->addWidget(remove_, 5, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(products_, 3);
+    row->addLayout(side, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(row);
+}
+
+void BarcodesWindow::fill(int recNo)
+{
+    products_->clear();
+    const std::optional<QList<barcodes::ProductCodes>> list = barcodes::productCodes();
+    if (!list) return;
+    QTreeWidgetItem* chosen = nullptr;
+    for (const barcodes::ProductCodes& p : *list) {
+        auto* item = new QTreeWidgetItem(
+            QStringList{p.name, p.unit, p.codes.join(QStringLiteral(", ")), QString::number(p.recNo)});
+        item->setTextAlignment(ColRec, Qt::AlignRight | Qt::AlignVCenter);
+        products_->addTopLevelItem(item);
+        if (p.recNo == recNo || (!chosen && recNo == 0)) chosen = item;
+    }
+    for (int c = ColName; c < ColumnCount; ++c)
+        if (c != ColCodes) products_->resizeColumnToContents(c);
+    if (chosen) products_->setCurrentItem(chosen);
+    showCodes();
+}
+
+int BarcodesWindow::selectedRecNo() const
+{
+    const QTreeWidgetItem* item = products_->currentItem();
+    return item ? item->text(ColRec).toInt() : 0;
+}
+
+QString BarcodesWindow::selectedName() const
+{
+    const QTreeWidgetItem* item = products_->currentItem();
+    return item ? item->text(ColName) : QString();
+}
+
+void BarcodesWindow::showCodes()
+{
+    codes_->clear();
+    const QTreeWidgetItem* item = products_->currentItem();
+    if (!item || item->text(ColCodes).isEmpty()) return;
+    codes_->addItems(item->text(ColCodes).split(QStringLiteral(", ")));
+    codes_->setCurrentRow(0);
+}
+
+void BarcodesWindow::assignCode()
+{
+    if (txCode_->text().trimmed().isEmpty()) return;
+    const barcodes::AssignOutcome outcome = barcodes::assign(txCode_->text(), selectedName());
+    if (outcome == barcodes::AssignOutcome::Assigned) {
+        txCode_->clear();
+        fill(selectedRecNo());
+    } else {
+        txCode_->selectAll();
+    }
+    txCode_->setFocus();
+}
+
+void BarcodesWindow::removeCode()
+{
+    const QListWidgetItem* code = codes_->currentItem();
+    if (!code) return;
+    if (barcodes::unassign(code->text())) fill(selectedRecNo());
+    txCode_->setFocus();
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,107 @@
+#include "ordersheetmodel.h"
+
+#include "core/dialogs.h"
+#include "core/numtext.h"
+#include "print/ordersheet.h"
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int NumberWidth = 9;
+
+const char16_t* const Headers[OrderSheetModel::ColumnCount] = {
+    u"Megnevezés", u"Egys.", u"Készlet", u"Szint", u"Kiszerelés", u"Rendelés", u"Csomag",
+};
+
+} // namespace
+
+OrderSheetModel::OrderSheetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void OrderSheetModel::setLines(QList<ordersheet::Line> lines)
+{
+    beginResetModel();
+    lines_ = std::move(lines);
+    endResetModel();
+}
+
+int OrderSheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
+
+int OrderSheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+std::optional<Currency> OrderSheetModel::figure(const ordersheet::Line& line, int column) const
+{
+    switch (column) {
+    case ColStock: return line.stock;
+    case ColTarget: return line.target;
+    case ColPack: return line.pack.raw() > 0 ? std::optional(line.pack) : std::nullopt;
+    case ColQuantity: return line.quantity;
+    case ColPacks: {
+        const std::optional<std::int64_t> packs = print::packsOf(line.quantity, line.pack);
+        return packs ? Currency::fromUnits(*packs) : std::nullopt;
+    }
+    default: break;
+    }
+    return std::nullopt;
+}
+
+QVariant OrderSheetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= lines_.size()) return {};
+    const ordersheet::Line& line = lines_.at(index.row());
+    const int column = index.column();
+    const std::optional<Currency> value = figure(line, column);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == ColName) return line.name;
+        if (column == ColUnit) return line.unit;
+        if (!value) return QString();
+        // A level that is the minimum (no par level) is marked.
+        if (column == ColTarget && !line.byPar) return oszlopSzoveg(*value, NumberWidth) + u'*';
+        return column == ColPacks ? QString::number(value->roundedUnits()) : oszlopSzoveg(*value, NumberWidth);
+    case Qt::EditRole:
+        return column == ColQuantity ? QVariant(boxForm(line.quantity)) : QVariant();
+    case NumberRole:
+        return value ? QVariant(value->toDouble()) : QVariant();
+    case Qt::TextAlignmentRole:
+        return int((column <= ColUnit ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+        if (column == ColTarget && !line.byPar)
+            return QStringLiteral("Nincs rendelési szintje: a minimum készletig rendelve.");
+        break;
+    default: break;
+    }
+    return {};
+}
+
+QVariant OrderSheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return QString::fromUtf16(Headers[section]);
+    if (role == Qt::TextAlignmentRole)
+        return int((section <= ColUnit ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags OrderSheetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == ColQuantity) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool OrderSheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != ColQuantity || index.row() >= lines_.size())
+        return false;
+    const TypedNumber typed = readTypedNumber(value.toString());
+    if (typed.refused() || typed.value.raw() < 0) {
+        showError(QStringLiteral("A rendelendő mennyiség 0 vagy annál nagyobb szám lehet!"));
+        return false;
+    }
+    lines_[index.row()].quantity = typed.value;
+    emit dataChanged(index, this->index(index.row(), ColPacks));
+    return true;
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,40 @@
+#pragma once
+// The rows of the order-sheet window: one order line a row, the amount to
+// order editable. Every list of the program that is exported reads its
+// rows through such a model: DisplayRole gives the texts as the window shows
+// them, NumberRole the figures of the number columns as plain numbers
+// (nothing for a text column or an empty cell), headerData the captions.
+
+#include "stock/ordersheet.h"
+
+#include <QAbstractTableModel>
+
+namespace pultavo::ui {
+
+class OrderSheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ColName, ColUnit, ColStock, ColTarget, ColPack, ColQuantity, ColPacks, ColumnCount };
+    static constexpr int NumberRole = Qt::UserRole + 1;
+
+    explicit OrderSheetModel(QObject* parent = nullptr);
+
+    void setLines(QList<ordersheet::Line> lines);
+    // The lines with the amounts as the worker settled them.
+    const QList<ordersheet::Line>& lines() const { return lines_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A new amount: a number of 0 or more (0 takes the line off the order);
+    // anything else is refused with a message and the amount stays.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    std::optional<Currency> figure(const ordersheet::Line& line, int column) const;
+    QList<ordersheet::Line> lines_;
+};
+
+} // namespace pultavo::ui

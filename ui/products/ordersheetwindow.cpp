@@ -1,0 +1,112 @@
+#include "ordersheetwindow.h"
+
+#include "ordersheetmodel.h"
+
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "print/ordersheet.h"
+#include "ui/common/listexport.h"
+#include "ui/common/windowlook.h"
+#include "ui/print/printjob.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int WidthTwips = 10200;
+constexpr int HeightTwips = 8400;
+
+print::OrderRow printRow(const ordersheet::Line& line)
+{
+    return print::OrderRow{line.name, line.unit, line.stock, line.target, line.byPar, line.pack, line.quantity};
+}
+
+} // namespace
+
+OrderSheetWindow::OrderSheetWindow(const QString& worker, QWidget* parent) : QDialog(parent), worker_(worker)
+{
+    setWindowTitle(QStringLiteral("Rendelőlap"));
+    buildControls();
+    load();
+    placeCentred(this, WidthTwips, HeightTwips);
+}
+
+void OrderSheetWindow::buildControls()
+{
+    auto* menuBar = new QMenuBar(this);
+    QAction* nyomtatas = menuBar->addAction(QStringLiteral("&Nyomtatás"));
+    nyomtatas->setObjectName(QStringLiteral("mnuNyomtatas"));
+    connect(nyomtatas, &QAction::triggered, this, &OrderSheetWindow::printSheet);
+    model_ = new OrderSheetModel(this);
+    list_ = new QTableView(this);
+    addExportAction(menuBar, list_, QStringLiteral("Rendelőlap"));
+    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
+    bezar->setObjectName(QStringLiteral("mnuBezar"));
+    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+
+    list_->setObjectName(QStringLiteral("orderList"));
+    list_->setModel(model_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    list_->verticalHeader()->hide();
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->horizontalHeader()->setSectionResizeMode(OrderSheetModel::ColName, QHeaderView::Stretch);
+    list_->setToolTip(QStringLiteral("A rendelendő mennyiség átírható (0: nem rendeljük)."));
+    connect(model_, &OrderSheetModel::dataChanged, this, &OrderSheetWindow::showCount);
+
+    auto* caption = new QLabel(QStringLiteral("Tétel:"), this);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("lbTetelNo"));
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(caption);
+    countRow->addWidget(count_);
+    countRow->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(list_);
+    layout->addLayout(countRow);
+}
+
+void OrderSheetWindow::load()
+{
+    const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
+    if (!lines)
+        showError(QStringLiteral("A rendelőlap nem készíthető el: a készlet vagy a rendelési szintek "
+                                 "nem olvashatók!")
+                  + Crlf + Crlf + lines.error().text());
+    model_->setLines(lines.value_or(QList<ordersheet::Line>{}));
+    for (int c = OrderSheetModel::ColUnit; c < OrderSheetModel::ColumnCount; ++c) list_->resizeColumnToContents(c);
+    showCount();
+    if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, OrderSheetModel::ColQuantity));
+    list_->setFocus();
+}
+
+// The lines still ordered (an amount above 0).
+void OrderSheetWindow::showCount()
+{
+    int ordered = 0;
+    for (const ordersheet::Line& line : model_->lines())
+        if (line.quantity.raw() > 0) ++ordered;
+    count_->setText(QString::number(ordered));
+}
+
+void OrderSheetWindow::printSheet()
+{
+    QList<print::OrderRow> rows;
+    for (const ordersheet::Line& line : model_->lines()) rows.append(printRow(line));
+    ReportTarget target(this);
+    print::printOrderSheet(rows, worker_, target.device());
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,71 @@
+// Start: a barcode scanned anywhere in the window, and the windows of the
+// barcodes, the par levels and the order sheet.
+
+#include "start.h"
+
+#include "entryrow.h"
+#include "sheetmodel.h"
+#include "sheetview.h"
+
+#include "access/access.h"
+#include "core/dialogs.h"
+#include "stock/barcodes.h"
+#include "stock/sheet.h"
+#include "ui/products/barcodeswindow.h"
+#include "ui/products/ordersheetwindow.h"
+#include "ui/products/parlevelswindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pultavo::ui {
+
+// A scan chooses its product's row as a click on it does and puts the
+// focus where the count (or in intake mode the intake) is typed. It stores
+// nothing: the worker types the figure and presses Enter.
+void Start::scanned(const QString& code)
+{
+    const barcodes::ScanResult found = barcodes::lookup(code);
+    if (found.status == barcodes::ScanResult::Unreadable) {
+        showError(QStringLiteral("A vonalkódok nem olvashatók!"));
+        return;
+    }
+    if (found.status == barcodes::ScanResult::Unknown) {
+        if (barcodes::offerToAssign(found.code)) openBarcodes(found.code);
+        return;
+    }
+    const QList<sheet::Row>& rows = model_->rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (sheet::recNumber(rows.at(row)[sheet::ColRec]) != found.recNo) continue;
+        ListView1->selectRowQuietly(row);
+        rowChosen(row);
+        const entry::Box box = entryRow_->intakeMode() ? entry::Box::Vetelezes : entry::Box::Maradvany;
+        entryRow_->focusBox(box);
+        // The focus may have been there already: the figure typed next replaces the box's.
+        entryRow_->box(box)->selectAll();
+        return;
+    }
+}
+
+// Under the right for new products, as the products themselves.
+void Start::openBarcodes(const QString& code)
+{
+    if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés vonalkódokhoz"))) return;
+    BarcodesWindow window(kijeloltTetel_, code, this);
+    runModal(window);
+}
+
+void Start::openParLevels()
+{
+    if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés rendelési szintekhez"))) return;
+    ParLevelsWindow window(kijeloltTetel_, this);
+    runModal(window);
+}
+
+void Start::openOrderSheet()
+{
+    OrderSheetWindow window(lbBelepett->text(), this);
+    runModal(window);
+}
+
+} // namespace pultavo::ui
