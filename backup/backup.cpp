@@ -6,12 +6,14 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/fileops.h"
+#include "core/instancelock.h"
 #include "core/journal.h"
 #include "core/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -145,7 +147,7 @@ Made makeBackup(const DataRoot& root, const QString& folder)
         return made;
     }
     made.path = freeName(folder, manifest.created);
-    if (!fileOps().makeDir(folder) || !replaceFile(made.path, *zip)) {
+    if (!makeDurableDir(folder) || !replaceFile(made.path, *zip)) {
         made.problem = writeProblem(made.path, zip->size());
         return made;
     }
@@ -281,13 +283,24 @@ Checked verifyArchive(const QByteArray& bytes)
 
 Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile)
 {
+    // The safety copy lies in the system folder, which other installations
+    // share: none of them may clean it up or change it meanwhile.
+    const bool systemThere = QFileInfo(root.systemDir()).isDir();
+    const std::unique_ptr<QLockFile> system =
+        systemThere ? lockSystemFolder(root, journal::SystemLockWait) : nullptr;
+    if (systemThere && !system) {
+        if (failedFile) *failedFile = root.systemDir();
+        return Restored::NotChanged;
+    }
     QList<journal::Staged> staged;
     QList<journal::Step> removals, replacements;
     QSet<QString> restored;
     for (const auto& [file, data] : verified.files) {
         const QString target = file.diskPath(root);
         restored.insert(target);
-        if (!fileOps().makeDir(QFileInfo(target).absolutePath())) {
+        // A folder made for the restore must outlast a power cut, as the
+        // files put into it must.
+        if (!makeDurableDir(QFileInfo(target).absolutePath())) {
             if (failedFile) *failedFile = QFileInfo(target).absolutePath();
             return Restored::NotChanged;
         }

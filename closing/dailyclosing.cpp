@@ -209,8 +209,11 @@ void askHandedIn(const handedin::HandedInRecord& base)
             record.handedIn = *forints;
             record.recorded = toOleDate(clock().now());
             if (const FileStatus stored = handedin::append(dataRoot(), record); !stored)
-                showError(QStringLiteral("Az átadott készpénz rögzítése nem sikerült.") + Crlf + Crlf
-                          + failureLines(stored.error().file, stored.error().reason()) + Crlf
+                showError((stored.error().mayHaveTakenEffect
+                               ? QStringLiteral("Az átadott készpénz rögzítése nem fejeződött be: "
+                                                "az összeg tárolódhatott.")
+                               : QStringLiteral("Az átadott készpénz rögzítése nem sikerült."))
+                          + Crlf + Crlf + failureLines(stored.error().file, stored.error().reason()) + Crlf
                           + QStringLiteral("A zárás ettől még rendben megtörtént.") + Crlf);
             return;
         }
