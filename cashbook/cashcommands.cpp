@@ -58,7 +58,7 @@ bool done(const Hiba& failure)
 Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 {
     Rebuild out;
-    const cashfile::Entries own = cashfile::readAll(dataRoot(), setup.book);
+    cashfile::Entries own = cashfile::readAll(dataRoot(), setup.book);
     if (own.hiba.failed()) {
         reportOnce(own.hiba, memo);
         out.ok = false;
@@ -66,7 +66,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
         if (setup.balance) out.egyenleg = QString();
         return out;
     }
-    const Listing listing = buildListing(own.entries, cashfile::leirasWidth(setup.book));
+    const Listing listing = buildListing(std::move(own.entries), cashfile::leirasWidth(setup.book));
     out.lines = listing.lines;
     out.setLabels = listing.hasRecords;
     if (!listing.hasRecords) {

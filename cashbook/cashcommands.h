@@ -29,7 +29,7 @@ struct FailureMemo {
 
 struct Rebuild {
     bool ok = true;             // false: a read failed (and was reported)
-    QList<CashLine> lines;
+    CashLines lines;
     bool setLabels = false;     // the file has records: the labels show the totals
     QString osszes;             // lb_osszes
     std::optional<QString> egyenleg; // lb_egyenleg, when the window has one

@@ -17,34 +17,31 @@ QString listLine(const CashEntry& entry, int rec, int leirasWidth)
            + QString::number(rec);
 }
 
-std::optional<QStringList> splitListLine(const QString& line)
+CashLines::CashLines(QList<CashEntry> entries, int leirasWidth)
+    : entries_(std::move(entries)), leirasWidth_(leirasWidth)
 {
-    if (line.size() <= DateWidth) return std::nullopt;
-    const QString date = line.left(DateWidth).trimmed();
-    const QString rest = line.mid(DateWidth).trimmed();
-    const qsizetype amountEnd = rest.indexOf(u' ');
-    const qsizetype recStart = rest.lastIndexOf(u' ');
-    if (amountEnd < 0 || recStart < amountEnd) return std::nullopt;
-    return QStringList{date, rest.left(amountEnd), rest.mid(amountEnd, recStart - amountEnd).trimmed(),
-                       rest.mid(recStart + 1)};
+    for (int i = 0; i < entries_.size(); ++i) {
+        const std::int32_t osszeg = entries_.at(i).Osszeg;
+        if (osszeg <= 0) continue;
+        live_.append(i);
+        total_ += osszeg;
+    }
 }
 
-QStringList listLineHeadings()
+QString CashLines::text(qsizetype i) const
 {
-    return {QStringLiteral("Dátum"), QStringLiteral("Összeg"), QStringLiteral("Leírás"),
-            QStringLiteral("rec")};
+    if (i < 0 || i >= live_.size()) return {};
+    return listLine(entries_.at(live_.at(i)), rec(i), leirasWidth_);
 }
 
-Listing buildListing(const QList<CashEntry>& entries, int leirasWidth)
+int CashLines::rec(qsizetype i) const { return i < 0 || i >= live_.size() ? 0 : live_.at(i) + 1; }
+
+Listing buildListing(QList<CashEntry> entries, int leirasWidth)
 {
     Listing listing;
     listing.hasRecords = !entries.isEmpty();
-    for (int i = 0; i < entries.size(); ++i) {
-        const CashEntry& e = entries[i];
-        if (e.Osszeg <= 0) continue;
-        listing.lines.append(CashLine{listLine(e, i + 1, leirasWidth), i + 1});
-        listing.total += e.Osszeg;
-    }
+    listing.lines = CashLines(std::move(entries), leirasWidth);
+    listing.total = listing.lines.total();
     return listing;
 }
 

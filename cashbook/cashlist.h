@@ -1,7 +1,9 @@
 #pragma once
 // The lines of a cash book list, built from the records without touching a
 // file: one line per live entry (amount above zero), in record order, each
-// line keeping its record number beside its text.
+// line keeping its record number beside its text. A line's text is made
+// when it is asked for, so a book of many thousand entries opens at the
+// cost of reading it.
 
 #include "core/cashfile.h"
 
@@ -17,25 +19,41 @@ struct CashLine {
     int rec = 0;
 };
 
-struct Listing {
-    QList<CashLine> lines;
-    std::int64_t total = 0;  // the positive total
-    bool hasRecords = false; // the file has records, live or not
-};
-
 // Date (10), 4 spaces, amount right-aligned in 7 (longer ones as they are),
 // 2 spaces, description padded to its field width, 6 spaces, record number.
 QString listLine(const CashEntry& entry, int rec, int leirasWidth);
 
-// A list line back in its fields: date, amount, description (its padding
-// trimmed), record number. The date and the amount hold no blank and the
-// record number ends the line, so a description with blanks of its own
-// reads back whole. Nothing for a line too short to be one.
-std::optional<QStringList> splitListLine(const QString& line);
-// The headings of those fields.
-QStringList listLineHeadings();
+// The lines of the live entries of a book.
+class CashLines {
+public:
+    CashLines() = default;
+    CashLines(QList<CashEntry> entries, int leirasWidth);
 
-Listing buildListing(const QList<CashEntry>& entries, int leirasWidth);
+    qsizetype size() const { return live_.size(); }
+    bool isEmpty() const { return live_.isEmpty(); }
+    // Line i (0-based) of the list.
+    CashLine operator[](qsizetype i) const { return {text(i), rec(i)}; }
+    QString text(qsizetype i) const;
+    int rec(qsizetype i) const;
+    // The entry line i shows (i within 0 … size() − 1).
+    const CashEntry& entry(qsizetype i) const { return entries_.at(live_.at(i)); }
+    // The sum of the listed amounts.
+    std::int64_t total() const { return total_; }
+
+private:
+    QList<CashEntry> entries_; // every record, in order
+    QList<int> live_;          // the listed entries' indexes into entries_
+    int leirasWidth_ = 0;
+    std::int64_t total_ = 0;
+};
+
+struct Listing {
+    CashLines lines;
+    std::int64_t total = 0;  // the positive total
+    bool hasRecords = false; // the file has records, live or not
+};
+
+Listing buildListing(QList<CashEntry> entries, int leirasWidth);
 
 // The day of the week of a line's date (its first 10 characters), nothing
 // when they are not a date.

@@ -127,9 +127,12 @@ FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekor
     const FileResult<QByteArray> bytes = readExistingBytes(filePath);
     if (!bytes) return bytes.error();
     into.reserve(bytes->size() / ZarasRekord::Size);
-    const auto fromBytes = decode == Decode::Whole ? &ZarasRekord::fromBytes : &ZarasRekord::fromBytesForSums;
-    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size)
-        into.append(fromBytes(bytes->constData() + off));
+    SharedTexts shared;
+    for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
+        const char* record = bytes->constData() + off;
+        into.append(decode == Decode::Whole ? ZarasRekord::fromBytes(record, shared)
+                                            : ZarasRekord::fromBytesForSums(record));
+    }
     return {};
 }
 

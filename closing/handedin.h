@@ -50,10 +50,10 @@ struct HandedInRecord {
 };
 
 struct HandedInFile {
-    QString path;                  // the file read (empty for records made otherwise)
     QList<HandedInRecord> records; // the sound records, in file order
     QList<int> broken;             // the record numbers (from 1) that make no record, a cut last one included
     bool unreadable = false;       // the file is there but cannot be read
+    QString path;                  // the file read (empty for records made otherwise)
 };
 
 QString filePath(const DataRoot& root);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <utility>
 
 namespace pultavo {
@@ -108,5 +111,56 @@ QString decodeFixed(const char* data, int n)
 }
 
 QString decodeFixedRaw(const char* data, int n) { return decodeRange(data, data + qMax(n, 0)); }
+
+namespace {
+
+// The texts of recently decoded fields, by their bytes: the product names,
+// units and workers of one closing file are those of the next, so a year's
+// files decode each name once. Direct-mapped (a new text takes its slot
+// over), so its size stays fixed; a text is a pure function of its bytes,
+// so a hit gives exactly what decoding gives.
+struct KnownText {
+    std::array<char, SharedTexts::Widest> bytes;
+    int size = -1;
+    bool padded = false;
+    QString text;
+};
+constexpr std::size_t KnownSlots = 4096;
+
+std::size_t slotOf(const char* data, int n, bool padded)
+{
+    std::uint32_t h = padded ? 2166136261u ^ 0x5bd1e995u : 2166136261u; // FNV-1a
+    for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 16777619u;
+    return h % KnownSlots;
+}
+
+QString decodeKnown(const char* data, int n, bool padded)
+{
+    thread_local std::vector<KnownText> known(KnownSlots);
+    KnownText& slot = known[slotOf(data, n, padded)];
+    if (slot.size == n && slot.padded == padded && std::memcmp(slot.bytes.data(), data, std::size_t(n)) == 0)
+        return slot.text;
+    slot.text = padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
+    std::memcpy(slot.bytes.data(), data, std::size_t(n));
+    slot.size = n;
+    slot.padded = padded;
+    return slot.text;
+}
+
+} // namespace
+
+QString SharedTexts::decode(int field, const char* data, int n, bool padded)
+{
+    if (field < 0 || field >= Fields || n < 0 || n > Widest)
+        return padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
+    Last& last = last_[std::size_t(field)];
+    if (last.size == n && last.padded == padded && std::memcmp(last.bytes.data(), data, std::size_t(n)) == 0)
+        return last.text;
+    last.text = decodeKnown(data, n, padded);
+    std::memcpy(last.bytes.data(), data, std::size_t(n));
+    last.size = n;
+    last.padded = padded;
+    return last.text;
+}
 
 } // namespace pultavo

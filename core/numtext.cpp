@@ -348,9 +348,35 @@ QString ftTotal(Currency amount)
     return ftTotal(amount.roundedUnits());
 }
 
+namespace {
+
+// Writes value as `width` decimal digits, leading zeros kept.
+char16_t* putDigits(char16_t* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+} // namespace
+
+// Written digit by digit: lists show thousands of dates, and the general
+// date formatter reads its pattern anew for each.
 QString shortDate(const QDate& date)
 {
-    return date.toString(QStringLiteral("yyyy.MM.dd"));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999) return date.toString(QStringLiteral("yyyy.MM.dd"));
+    QString text(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    out = putDigits(out, year, 4);
+    *out++ = u'.';
+    out = putDigits(out, month, 2);
+    *out++ = u'.';
+    putDigits(out, day, 2);
+    return text;
 }
 
 std::optional<QDate> parseShortDate(const QString& text)
@@ -374,7 +400,21 @@ std::optional<QDate> parseUserDate(const QString& text)
 
 QString dateTimeText(const QDateTime& dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+    return dateTimeText(dateTime.date(), dateTime.time());
+}
+
+QString dateTimeText(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || !time.isValid()) return QString();
+    QString text = shortDate(date);
+    const qsizetype dateLength = text.size();
+    text.resize(dateLength + 6);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + dateLength;
+    *out++ = u' ';
+    out = putDigits(out, time.hour(), 2);
+    *out++ = u':';
+    putDigits(out, time.minute(), 2);
+    return text;
 }
 
 } // namespace pultavo

@@ -100,5 +100,7 @@ std::optional<QDate> parseShortDate(const QString& text);
 std::optional<QDate> parseUserDate(const QString& text);
 // The date-and-time form "yyyy.MM.dd HH:mm".
 QString dateTimeText(const QDateTime& dateTime);
+// The same of a date and a time of day, with no time zone to consult.
+QString dateTimeText(const QDate& date, const QTime& time);
 
 } // namespace pultavo

@@ -45,11 +45,17 @@ QDateTime oleDateToDateTime(double value)
 {
     const QDate date = oleDateToDate(value);
     if (!date.isValid()) return QDateTime();
+    return QDateTime(date, oleDateToTime(value));
+}
+
+QTime oleDateToTime(double value)
+{
+    if (!std::isfinite(value)) return QTime(0, 0);
     const double fraction = std::fabs(value - std::trunc(value));
     qint64 ms = std::llround(fraction * MsPerDay);
     // A fraction a hair below 1 must not roll over into the next day.
     if (ms >= qint64(MsPerDay)) ms = qint64(MsPerDay) - 1;
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return QTime::fromMSecsSinceStartOfDay(int(ms));
 }
 
 } // namespace pultavo

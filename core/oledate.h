@@ -13,5 +13,8 @@ double toOleDate(const QDateTime& dateTime);
 // QDate's range gives an invalid QDate.
 QDate oleDateToDate(double value);
 QDateTime oleDateToDateTime(double value);
+// The time of day a stored value holds (its fraction), without a date or a
+// time zone; midnight for a whole day.
+QTime oleDateToTime(double value);
 
 } // namespace pultavo

@@ -4,6 +4,7 @@
 // missing file is created empty when opened, record count + 1 appends.
 
 #include "fileops.h"
+#include "fixedtext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -63,11 +64,19 @@ public:
         return T::fromBytes(bytes->constData());
     }
     QList<T> readAll() const { return decode(file_.readAll()); }
+    // Every whole record of `all`; equal text fields of records in a row
+    // share one string where T decodes through SharedTexts.
     static QList<T> decode(const QByteArray& all) {
         QList<T> out;
         out.reserve(all.size() / T::Size);
-        for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size)
-            out.append(T::fromBytes(all.constData() + off));
+        SharedTexts shared;
+        for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size) {
+            const char* data = all.constData() + off;
+            if constexpr (requires { T::fromBytes(data, shared); })
+                out.append(T::fromBytes(data, shared));
+            else
+                out.append(T::fromBytes(data));
+        }
         return out;
     }
     FileResult<QList<T>> readAllExact() const {

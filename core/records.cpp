@@ -37,7 +37,9 @@ private:
 // Reads fields in the order they were written.
 class Reader {
 public:
-    explicit Reader(const char* data) : data_(data) {}
+    // Text fields decoded through `shared` share the strings of equal
+    // fields of the records decoded before.
+    Reader(const char* data, SharedTexts& shared) : data_(data), shared_(shared) {}
 
     template <typename T> T integer()
     {
@@ -53,23 +55,27 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    QString text(int width)
+    QString text(int width) { return sharedText(width, false); }
+    QString paddedText(int width) { return sharedText(width, true); }
+    // A text field left unread.
+    void skip(int width)
     {
-        const QString value = decodeFixed(data_ + pos_, width);
         pos_ += width;
-        return value;
+        ++field_;
     }
-    void skip(int width) { pos_ += width; }
-    QString paddedText(int width)
+
+private:
+    QString sharedText(int width, bool padded)
     {
-        const QString value = decodeFixedRaw(data_ + pos_, width);
+        QString value = shared_.decode(field_++, data_ + pos_, width, padded);
         pos_ += width;
         return value;
     }
 
-private:
     const char* data_;
+    SharedTexts& shared_;
     int pos_ = 0;
+    int field_ = 0;
 };
 
 constexpr int NameWidth = 30;
@@ -89,9 +95,9 @@ template <typename Entry> QByteArray cashEntryBytes(const Entry& e)
     return w.take();
 }
 
-template <typename Entry> Entry cashEntryFromBytes(const char* data)
+template <typename Entry> Entry cashEntryFromBytes(const char* data, SharedTexts& shared)
 {
-    Reader r(data);
+    Reader r(data, shared);
     Entry e;
     e.Datum = r.text(CashDateWidth);
     e.Osszeg = r.integer<qint32>();
@@ -120,7 +126,13 @@ QByteArray KeszletRekord::toBytes() const
 
 KeszletRekord KeszletRekord::fromBytes(const char* data)
 {
-    Reader r(data);
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+
+KeszletRekord KeszletRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    Reader r(data, shared);
     KeszletRekord k;
     k.Megnevezes = r.text(NameWidth);
     k.Egyseg = r.text(UnitWidth);
@@ -148,7 +160,13 @@ QByteArray VetelezesRekord::toBytes() const
 
 VetelezesRekord VetelezesRekord::fromBytes(const char* data)
 {
-    Reader r(data);
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+
+VetelezesRekord VetelezesRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    Reader r(data, shared);
     VetelezesRekord v;
     v.Megnevezes = r.text(NameWidth);
     v.Egyseg = r.text(UnitWidth);
@@ -179,9 +197,9 @@ QByteArray ZarasRekord::toBytes() const
 namespace {
 // One reading of the layout for both decodings; without the texts, Egyseg
 // and Dolgozo stay empty.
-ZarasRekord decodeZaras(const char* data, bool allTexts)
+ZarasRekord decodeZaras(const char* data, bool allTexts, SharedTexts& shared)
 {
-    Reader r(data);
+    Reader r(data, shared);
     ZarasRekord z;
     z.Megnevezes = r.text(NameWidth);
     if (allTexts) z.Egyseg = r.text(UnitWidth);
@@ -202,13 +220,38 @@ ZarasRekord decodeZaras(const char* data, bool allTexts)
 }
 } // namespace
 
-ZarasRekord ZarasRekord::fromBytes(const char* data) { return decodeZaras(data, true); }
-ZarasRekord ZarasRekord::fromBytesForSums(const char* data) { return decodeZaras(data, false); }
+ZarasRekord ZarasRekord::fromBytes(const char* data)
+{
+    SharedTexts shared;
+    return decodeZaras(data, true, shared);
+}
+ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared) { return decodeZaras(data, true, shared); }
+ZarasRekord ZarasRekord::fromBytesForSums(const char* data)
+{
+    SharedTexts shared;
+    return decodeZaras(data, false, shared);
+}
 
 QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }
-PenzTetel PenzTetel::fromBytes(const char* data) { return cashEntryFromBytes<PenzTetel>(data); }
+PenzTetel PenzTetel::fromBytes(const char* data)
+{
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+PenzTetel PenzTetel::fromBytes(const char* data, SharedTexts& shared)
+{
+    return cashEntryFromBytes<PenzTetel>(data, shared);
+}
 QByteArray SzamlaTetel::toBytes() const { return cashEntryBytes(*this); }
-SzamlaTetel SzamlaTetel::fromBytes(const char* data) { return cashEntryFromBytes<SzamlaTetel>(data); }
+SzamlaTetel SzamlaTetel::fromBytes(const char* data)
+{
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+SzamlaTetel SzamlaTetel::fromBytes(const char* data, SharedTexts& shared)
+{
+    return cashEntryFromBytes<SzamlaTetel>(data, shared);
+}
 
 QByteArray FelhasznaloRekord::toBytes() const
 {
@@ -221,7 +264,13 @@ QByteArray FelhasznaloRekord::toBytes() const
 
 FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data)
 {
-    Reader r(data);
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+
+FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    Reader r(data, shared);
     FelhasznaloRekord f;
     f.Nev = r.text(UserNameWidth);
     f.Jelszo = r.integer<qint32>();
@@ -250,7 +299,13 @@ QByteArray BeallitasRekord::toBytes() const
 
 BeallitasRekord BeallitasRekord::fromBytes(const char* data)
 {
-    Reader r(data);
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+
+BeallitasRekord BeallitasRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    Reader r(data, shared);
     BeallitasRekord b;
     b.FoAblakHatter = r.integer<qint32>();
     b.ArulistaSzin = r.integer<qint32>();
@@ -277,7 +332,13 @@ QByteArray EgysegRekord::toBytes() const
 
 EgysegRekord EgysegRekord::fromBytes(const char* data)
 {
-    Reader r(data);
+    SharedTexts shared;
+    return fromBytes(data, shared);
+}
+
+EgysegRekord EgysegRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    Reader r(data, shared);
     return EgysegRekord{r.text(UnitWidth)};
 }
 

@@ -3,6 +3,7 @@
 // no alignment gaps. Each turns into its byte image and back.
 
 #include "currency.h"
+#include "fixedtext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +27,12 @@ struct KeszletRekord {
     Currency Egysegar;
     Currency Ertek;
 
+    bool operator==(const KeszletRekord&) const = default;
     QByteArray toBytes() const;
     static KeszletRekord fromBytes(const char* data); // Size bytes
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static KeszletRekord fromBytes(const char* data, SharedTexts& shared);
 };
 
 // Intake log record of Vetelez.dat (54 bytes).
@@ -40,6 +45,9 @@ struct VetelezesRekord {
 
     QByteArray toBytes() const;
     static VetelezesRekord fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static VetelezesRekord fromBytes(const char* data, SharedTexts& shared);
 };
 
 // Closing record of a .zar file (140 bytes).
@@ -61,6 +69,9 @@ struct ZarasRekord {
 
     QByteArray toBytes() const;
     static ZarasRekord fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static ZarasRekord fromBytes(const char* data, SharedTexts& shared);
     // The same without the two texts that no sum reads (Egyseg and Dolgozo
     // stay empty), for reading a year of closings at a time.
     static ZarasRekord fromBytesForSums(const char* data);
@@ -77,6 +88,9 @@ struct PenzTetel {
 
     QByteArray toBytes() const;
     static PenzTetel fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static PenzTetel fromBytes(const char* data, SharedTexts& shared);
 };
 
 struct SzamlaTetel {
@@ -88,6 +102,9 @@ struct SzamlaTetel {
 
     QByteArray toBytes() const;
     static SzamlaTetel fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static SzamlaTetel fromBytes(const char* data, SharedTexts& shared);
 };
 
 // User record of users.dat, biztfile.dat and xx.dat (38 bytes).
@@ -101,6 +118,9 @@ struct FelhasznaloRekord {
     bool hasRight(int index) const { return index >= 0 && index < JogokSzama && Jogok[index] == 1; }
     QByteArray toBytes() const;
     static FelhasznaloRekord fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static FelhasznaloRekord fromBytes(const char* data, SharedTexts& shared);
 };
 
 // Settings record of Setup.dat (116 bytes).
@@ -122,6 +142,9 @@ struct BeallitasRekord {
 
     QByteArray toBytes() const;
     static BeallitasRekord fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static BeallitasRekord fromBytes(const char* data, SharedTexts& shared);
 };
 
 // A unit name of Egysegek.dat (8 bytes).
@@ -131,6 +154,9 @@ struct EgysegRekord {
 
     QByteArray toBytes() const;
     static EgysegRekord fromBytes(const char* data);
+    // The same, sharing the strings of equal text fields with the records
+    // decoded before through `shared` (a file read record after record).
+    static EgysegRekord fromBytes(const char* data, SharedTexts& shared);
 };
 
 } // namespace pultavo

@@ -21,41 +21,46 @@ constexpr int QuantityWidth = 9;
 
 QString path() { return dataRoot().inWorkingDir(QString::fromLatin1(files::Vetelez)); }
 
-// The date as the system shows it, with the time of day when there is one.
+// The date as the system shows it, with the time of day when there is one;
+// made from the stored day and its fraction, with no time zone to consult.
 QString dateText(double value)
 {
-    const QDateTime at = oleDateToDateTime(value);
-    if (!at.isValid()) return QString();
-    if (at.time() == QTime(0, 0)) return shortDate(at.date());
-    return dateTimeText(at);
+    const QDate day = oleDateToDate(value);
+    if (!day.isValid()) return QString();
+    const QTime time = oleDateToTime(value);
+    if (time == QTime(0, 0)) return shortDate(day);
+    return dateTimeText(day, time);
 }
 
 } // namespace
 
+QString cellText(const VetelezesRekord& record, int rec, int column)
+{
+    switch (column) {
+    case ColMegnevezes: return record.Megnevezes.trimmed();
+    case ColEgyseg: return record.Egyseg.trimmed();
+    case ColVetelezve: return oszlopSzoveg(record.Vetelezes, QuantityWidth);
+    case ColDatum: return dateText(record.VetelezesDatum);
+    case ColRec: return QString::number(rec);
+    default: return QString();
+    }
+}
+
 Row buildRow(const VetelezesRekord& record, int rec)
 {
     Row row;
-    row.cells[ColMegnevezes] = record.Megnevezes.trimmed();
-    row.cells[ColEgyseg] = record.Egyseg.trimmed();
-    row.cells[ColVetelezve] = oszlopSzoveg(record.Vetelezes, QuantityWidth);
-    row.cells[ColDatum] = dateText(record.VetelezesDatum);
-    row.cells[ColRec] = QString::number(rec);
+    for (int c = 0; c < ColumnCount; ++c) row.cells[c] = cellText(record, rec, c);
     return row;
 }
 
-QList<Row> buildRows(const QList<VetelezesRekord>& records)
-{
-    QList<Row> rows;
-    rows.reserve(records.size());
-    for (int i = 0; i < records.size(); ++i) rows.append(buildRow(records[i], i + 1));
-    return rows;
-}
-
-void sortRows(QList<Row>& rows, int column, const CellLess& less)
+void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column, const CellLess& less)
 {
     if (column < 0 || column >= ColumnCount) return;
-    std::stable_sort(rows.begin(), rows.end(), [column, &less](const Row& a, const Row& b) {
-        return less(a.cells[column], b.cells[column]);
+    QList<QString> texts;
+    texts.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) texts.append(cellText(records.at(i), int(i + 1), column));
+    std::stable_sort(order.begin(), order.end(), [&texts, &less](int a, int b) {
+        return less(texts.at(a), texts.at(b));
     });
 }
 
@@ -67,7 +72,7 @@ Loaded load()
         if (!reportTooLarge(records.error())) hibaUzenet(fileHiba(records.error()));
         return {{}, false};
     }
-    return {buildRows(*records), true};
+    return {*records, true};
 }
 
 bool torles()

@@ -1,6 +1,8 @@
 #pragma once
 // The intake log (Vetelez.dat) as its window shows it: one row per record,
-// every record listed, sorted by the text of any column, deleted whole.
+// every record listed, sorted by the text of any column, deleted whole. A
+// cell's text is made from its record when it is asked for, so that a log
+// of many thousand records opens at the cost of reading it.
 
 #include "core/records.h"
 
@@ -18,18 +20,20 @@ struct Row {
 };
 
 // The cells of record number rec: name and unit trimmed, the quantity as a
-// column number of width 9 (blank for zero), the date, the record number.
+// column number of width 9 (blank for zero), the date (with the time of day
+// when it has one), the record number.
+QString cellText(const VetelezesRekord& record, int rec, int column);
 Row buildRow(const VetelezesRekord& record, int rec);
-QList<Row> buildRows(const QList<VetelezesRekord>& records);
 
-// Ascending by the column's cells in the order `less` gives (stable): the
-// window passes the Hungarian order of its lists, texts by the alphabet and
-// numbers by value.
+// Sorts a showing order of the records (indexes into records, that is record
+// number − 1) ascending by the column's cells in the order `less` gives,
+// keeping the order of equal cells: the window passes the Hungarian order of
+// its lists, texts by the alphabet and numbers by value.
 using CellLess = std::function<bool(const QString&, const QString&)>;
-void sortRows(QList<Row>& rows, int column, const CellLess& less);
+void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column, const CellLess& less);
 
 struct Loaded {
-    QList<Row> rows;
+    QList<VetelezesRekord> records; // record 1, 2, … in file order
     bool ok = true; // false: the file could not be read (reported)
 };
 // Reads Vetelez.dat (a missing file is created empty); a failure is reported

@@ -75,21 +75,39 @@ QString handedIn(Currency ertek, std::int64_t kiadasTotal)
 
 bool isNameColumn(int column) { return column == ColMegnevezes || column == ColEgyseg; }
 
-void sortByCollation(QList<Row>& rows, int column)
+void sortByCollation(const QList<KeszletRekord>& products, QList<int>& order, int column)
 {
     QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows.size());
-    for (const Row& r : rows) keys.push_back(collator.sortKey(r[column]));
-    std::vector<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
-    QList<Row> sorted;
-    sorted.reserve(rows.size());
-    for (qsizetype i : order) sorted.append(std::move(rows[i]));
-    rows = std::move(sorted);
+    keys.reserve(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i)
+        keys.push_back(collator.sortKey(cellText(products.at(i), int(i + 1), column)));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+}
+
+// The longer of two texts, the first when they are as long.
+const QString& longer(const QString& a, const QString& b) { return b.size() > a.size() ? b : a; }
+
+Currency figure(const KeszletRekord& rec, int column)
+{
+    switch (column) {
+    case ColNyito: return rec.NyitoKeszlet;
+    case ColVetelezes: return rec.Vetelezes;
+    case ColOsszesen: return rec.Osszesen;
+    case ColMarad: return rec.Maradvany;
+    case ColFogyas: return rec.Fogyas;
+    case ColEgysar: return rec.Egysegar;
+    case ColErtek: return rec.Ertek;
+    case ColMinimum: return rec.Minimum;
+    default: return Currency();
+    }
+}
+
+bool isFigureColumn(int column)
+{
+    return validColumn(column) && column != ColMegnevezes && column != ColEgyseg && column != ColDatum
+           && column != ColRec;
 }
 
 } // namespace
@@ -117,47 +135,66 @@ QString widestText(int column)
     return validColumn(column) ? padLeft(QStringLiteral("123 456,78"), NumberWidth) : QString();
 }
 
+QString cellText(const KeszletRekord& rec, int recNo, int column)
+{
+    switch (column) {
+    case ColMegnevezes: return rec.Megnevezes.trimmed();
+    case ColEgyseg: return rec.Egyseg.trimmed();
+    case ColDatum: return intakeDate(rec);
+    case ColFogyas: return oszlopSzovegExactZero(rec.Fogyas, NumberWidth);
+    case ColErtek: return oszlopSzoveg(rec.Ertek, ValueWidth);
+    case ColRec: return padLeft(QString::number(recNo), RecWidth);
+    default: break;
+    }
+    return isFigureColumn(column) ? oszlopSzoveg(figure(rec, column), NumberWidth) : QString();
+}
+
 Row rowTexts(const KeszletRekord& rec, int recNo)
 {
     Row row;
-    row[ColMegnevezes] = rec.Megnevezes.trimmed();
-    row[ColEgyseg] = rec.Egyseg.trimmed();
-    row[ColNyito] = oszlopSzoveg(rec.NyitoKeszlet, NumberWidth);
-    row[ColVetelezes] = oszlopSzoveg(rec.Vetelezes, NumberWidth);
-    row[ColDatum] = intakeDate(rec);
-    row[ColOsszesen] = oszlopSzoveg(rec.Osszesen, NumberWidth);
-    row[ColMarad] = oszlopSzoveg(rec.Maradvany, NumberWidth);
-    row[ColFogyas] = oszlopSzovegExactZero(rec.Fogyas, NumberWidth);
-    row[ColEgysar] = oszlopSzoveg(rec.Egysegar, NumberWidth);
-    row[ColErtek] = oszlopSzoveg(rec.Ertek, ValueWidth);
-    row[ColMinimum] = oszlopSzoveg(rec.Minimum, NumberWidth);
-    row[ColRec] = padLeft(QString::number(recNo), RecWidth);
+    for (int c = 0; c < ColumnCount; ++c) row[c] = cellText(rec, recNo, c);
     return row;
 }
 
-int recNumber(const QString& recText)
+Row longestTexts(const QList<KeszletRekord>& products)
 {
-    bool ok = false;
-    const int n = recText.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    Row longest;
+    if (products.isEmpty()) return longest;
+    const int n = int(products.size());
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!isFigureColumn(c)) continue;
+        qsizetype largest = 0, lowest = 0;
+        for (qsizetype i = 1; i < n; ++i) {
+            const Currency v = figure(products.at(i), c);
+            if (v > figure(products.at(largest), c)) largest = i;
+            if (v < figure(products.at(lowest), c)) lowest = i;
+        }
+        longest[c] = longer(cellText(products.at(largest), int(largest + 1), c),
+                            cellText(products.at(lowest), int(lowest + 1), c));
+    }
+    qsizetype unit = 0;
+    for (qsizetype i = 1; i < n; ++i)
+        if (products.at(i).Egyseg.trimmed().size() > products.at(unit).Egyseg.trimmed().size()) unit = i;
+    longest[ColEgyseg] = cellText(products.at(unit), int(unit + 1), ColEgyseg);
+    for (qsizetype i = 0; i < n && longest[ColDatum].size() <= 1; ++i)
+        longest[ColDatum] = longer(longest[ColDatum], cellText(products.at(i), int(i + 1), ColDatum));
+    longest[ColRec] = cellText(products.at(n - 1), n, ColRec);
+    return longest;
 }
 
-Sheet build(const QList<KeszletRekord>& products, std::int64_t kiadasTotal)
+Sheet build(QList<KeszletRekord> products, std::int64_t kiadasTotal)
 {
     Sheet sheet;
-    sheet.rows.reserve(products.size());
     RunningTotal ertek;
     RunningTotal keszletertek;
     int withIntake = 0;
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        const KeszletRekord& rec = products.at(i);
-        sheet.rows.append(rowTexts(rec, int(i + 1)));
+    for (const KeszletRekord& rec : products) {
         if (intakeCounts(rec)) ++withIntake;
         ertek.add(rec.Ertek);
         keszletertek.add(Currency::checkedMul(rec.Maradvany, rec.Egysegar));
     }
     Labels& l = sheet.labels;
-    l.tetelNo = QString::number(sheet.rows.size());
+    l.tetelNo = QString::number(products.size());
     l.vetelezesDb = withIntake > 0 ? QString::number(withIntake) : QString();
     l.ertek = ertek.sum ? ftLabel(*ertek.sum) : tooLargeLabel();
     l.keszletertek = keszletertek.sum ? stockValueLabel(*keszletertek.sum) : tooLargeLabel();
@@ -165,6 +202,7 @@ Sheet build(const QList<KeszletRekord>& products, std::int64_t kiadasTotal)
     l.leadott = ertek.sum ? handedIn(*ertek.sum, kiadasTotal) : tooLargeLabel();
     sheet.totalsOverflowed = !ertek.sum || !keszletertek.sum;
     sheet.closingDue = closingDue(ertek.sum);
+    sheet.products = std::move(products);
     return sheet;
 }
 
@@ -193,15 +231,24 @@ Sheet load()
                  cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }
 
-void sortRows(QList<Row>& rows, int column)
+void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)
 {
     if (!validColumn(column)) return;
     if (isNameColumn(column)) {
-        sortByCollation(rows, column);
+        sortByCollation(products, order, column);
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [column](const Row& a, const Row& b) { return a[column] < b[column]; });
+    QList<QString> texts;
+    texts.reserve(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i) texts.append(cellText(products.at(i), int(i + 1), column));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return texts.at(a) < texts.at(b); });
+}
+
+QList<int> recordOrder(qsizetype count)
+{
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    return order;
 }
 
 } // namespace pultavo::sheet

@@ -1,8 +1,10 @@
 #pragma once
 // The stock sheet as the main window shows it: one row of twelve column
 // texts per product of keszlet.dat, and the six labels of totals and counts
-// under the list. Pure computation over the records; loadSheet() reads the
-// files once and computes.
+// under the list. Pure computation over the records; load() reads the files
+// once and computes the totals. A cell's text is made when it is asked for
+// (cellText), so that a list of thousands of products pays only for the
+// rows on screen.
 
 #include "core/currency.h"
 #include "core/records.h"
@@ -45,12 +47,17 @@ using Row = std::array<QString, ColumnCount>;
 // that the others leave.
 QString widestText(int column);
 
+// The text of one column of the product stored as record recNo; empty for a
+// column that does not exist.
+QString cellText(const KeszletRekord& rec, int recNo, int column);
 // The twelve texts of the product stored as record recNo.
 Row rowTexts(const KeszletRekord& rec, int recNo);
 
-// The record number a row's "rec" text names (its padded digits); 0 when it
-// does not hold a whole number.
-int recNumber(const QString& recText);
+// The longest text of each column over these products (records 1, 2, …),
+// found from the figures: a number column's longest text is that of its
+// largest or its most negative value, so two cells are formatted a column
+// instead of every one.
+Row longestTexts(const QList<KeszletRekord>& products);
 
 struct Labels {
     QString tetelNo;       // lbTetelNo
@@ -62,7 +69,7 @@ struct Labels {
 };
 
 struct Sheet {
-    QList<Row> rows;
+    QList<KeszletRekord> products; // records 1, 2, … in file order
     Labels labels;
     // A total that left the Currency range (a row's value, or the sum): its
     // label, and the amount to be handed in that follows from the sales
@@ -87,16 +94,19 @@ QString tooLargeLabel();
 bool closingDue(const std::optional<Currency>& ertekTotal);
 
 // The sheet of these products (records 1, 2, … in order) with an expense
-// total of kiadasTotal forints.
-Sheet build(const QList<KeszletRekord>& products, std::int64_t kiadasTotal);
+// total of kiadasTotal forints: the labels in one pass over the figures.
+Sheet build(QList<KeszletRekord> products, std::int64_t kiadasTotal);
 
 // Reads keszlet.dat and kiadasok.dat and builds the sheet.
 Sheet load();
 
-// Sorts rows ascending by the text of one column, keeping the order of equal
-// texts. Names are ordered by the Hungarian alphabet without regard to case;
-// the padded number, date and record columns by their characters, which
-// orders non-negative numbers numerically.
-void sortRows(QList<Row>& rows, int column);
+// Sorts a showing order of the products (indexes into products, that is
+// record number − 1) ascending by the text of one column, keeping the order
+// of equal texts. Names are ordered by the Hungarian alphabet without regard
+// to case; the padded number, date and record columns by their characters,
+// which orders non-negative numbers numerically.
+void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column);
+// The products in record order: 0, 1, … n − 1.
+QList<int> recordOrder(qsizetype count);
 
 } // namespace pultavo::sheet

@@ -88,11 +88,37 @@ void BM_RowSaveAndReload(benchmark::State& state)
 }
 BENCHMARK(BM_RowSaveAndReload)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The same save up to the end of the repaint that shows it: the window's
+// pending paint events are handled before the clock stops. Run on a real X
+// server (QT_QPA_PLATFORM=xcb with DISPLAY set) this is the wait a person sees.
+void BM_RowSaveReloadAndPaint(benchmark::State& state)
+{
+    test::TestEnv env;
+    writeSheet(int(state.range(0)));
+    ui::Start window;
+    showWindow(window);
+    auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
+    auto* remainder = window.findChild<QLineEdit*>(QStringLiteral("txMaradvany"));
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    int counted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        remainder->setText(QString::number(5 + counted++ % 3));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QTest::keyClick(remainder, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    if (window.holdsProduct()) state.SkipWithError("the save did not happen");
+}
+BENCHMARK(BM_RowSaveReloadAndPaint)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     loginState() = LoginState{QStringLiteral("Pista"), 1, 0};
     benchmark::Initialize(&argc, argv);

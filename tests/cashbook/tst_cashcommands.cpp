@@ -33,10 +33,10 @@ const BookSetup Invoices{CashBook::Elvitel, false, CashBook::Elvitel, QStringLit
 
 QString pad(const QString& s, int w = 50) { return s.leftJustified(w, u' '); }
 
-QStringList texts(const QList<CashLine>& lines)
+QStringList texts(const CashLines& lines)
 {
     QStringList out;
-    for (const CashLine& l : lines) out << l.text;
+    for (qsizetype i = 0; i < lines.size(); ++i) out << lines[i].text;
     return out;
 }
 
@@ -446,7 +446,7 @@ private slots:
         FailureMemo memo;
         const Rebuild r = listaFeltoltes(Revenues, memo);
         QCOMPARE(r.lines.size(), stored > 0 ? 2 : 1);
-        QCOMPARE(r.lines.last().rec, stored > 0 ? 2 : 1); // keeps its place and number
+        QCOMPARE(r.lines[r.lines.size() - 1].rec, stored > 0 ? 2 : 1); // keeps its place and number
     }
 
     void correctionRefusals_data()

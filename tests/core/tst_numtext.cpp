@@ -381,6 +381,15 @@ private slots:
         QCOMPARE(parseShortDate(QStringLiteral("2026.03.05")), std::optional<QDate>(QDate(2026, 3, 5)));
         QCOMPARE(parseShortDate(shortDate(QDate(2024, 2, 29))), std::optional<QDate>(QDate(2024, 2, 29)));
         QCOMPARE(dateTimeText(QDateTime(QDate(2026, 3, 5), QTime(22, 7, 59))), QStringLiteral("2026.03.05 22:07"));
+        // Every date and time of day written digit by digit as the general
+        // formatter writes them.
+        for (const QDate& d : {QDate(1899, 12, 30), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(999, 5, 6),
+                               QDate(2024, 10, 9), QDate()})
+            QCOMPARE(shortDate(d), d.toString(QStringLiteral("yyyy.MM.dd")));
+        for (const QTime& t : {QTime(0, 5), QTime(9, 0), QTime(23, 59, 59, 999)})
+            QCOMPARE(dateTimeText(QDate(2026, 1, 2), t),
+                     QDateTime(QDate(2026, 1, 2), t).toString(QStringLiteral("yyyy.MM.dd HH:mm")));
+        QCOMPARE(dateTimeText(QDate(), QTime(1, 2)), QString());
     }
 
     void shortDateRefuses_data()

@@ -1,4 +1,5 @@
 #include "core/oledate.h"
+#include "core/recordfile.h"
 #include "core/records.h"
 
 #include <QTest>
@@ -282,6 +283,43 @@ private slots:
         const QByteArray image = Image(EgysegRekord::Size).text(0, "\xFCveg", 8).bytes();
         QCOMPARE(e.toBytes(), image);
         QCOMPARE(EgysegRekord::fromBytes(image.constData()).Egyseg, e.Egyseg);
+    }
+
+    // A file decoded record after record shares one string for a field
+    // that repeats the record before, and still gives every field as it
+    // stands: a name that changes and changes back, a blank field, a
+    // padded description beside a trimmed one of the same bytes.
+    void decodedFileSharesRepeatedFields()
+    {
+        const QList<QByteArray> workers = {"Kov\xe1" "cs \xc9va", "Kov\xe1" "cs \xc9va", "Nagy P\xe9ter", "",
+                                           "Kov\xe1" "cs \xc9va"};
+        QByteArray file;
+        for (const QByteArray& worker : workers) {
+            file.append(Image(ZarasRekord::Size)
+                            .text(0, "S\xf6r", 30)
+                            .text(30, "", 8)
+                            .text(110, worker, 28)
+                            .integer<qint16>(138, 1)
+                            .bytes());
+        }
+        const QList<ZarasRekord> all = TypedRecordFile<ZarasRekord>::decode(file);
+        QCOMPARE(all.size(), workers.size());
+        const QStringList expected = {"Kovács Éva", "Kovács Éva", "Nagy Péter", "", "Kovács Éva"};
+        for (int i = 0; i < all.size(); ++i) {
+            QCOMPARE(all.at(i).Dolgozo, expected.at(i));
+            QCOMPARE(all.at(i).Megnevezes, QStringLiteral("Sör"));
+            QCOMPARE(all.at(i).Egyseg, QString());
+        }
+        QCOMPARE(all.at(1).Dolgozo.constData(), all.at(0).Dolgozo.constData());
+        QCOMPARE(all.at(4).Megnevezes.constData(), all.at(0).Megnevezes.constData());
+
+        // The same bytes read as a padded field and as a trimmed one.
+        PenzTetel padded;
+        padded.Datum = QStringLiteral("2026.03.05");
+        padded.Leiras = QStringLiteral("2026.03.05");
+        const QList<PenzTetel> entries = TypedRecordFile<PenzTetel>::decode(padded.toBytes() + padded.toBytes());
+        QCOMPARE(entries.at(1).Datum, QStringLiteral("2026.03.05"));
+        QCOMPARE(entries.at(1).Leiras, QStringLiteral("2026.03.05").leftJustified(PenzTetel::LeirasWidth));
     }
 };
 

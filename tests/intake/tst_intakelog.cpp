@@ -39,10 +39,13 @@ void writeLog(const QList<VetelezesRekord>& recs)
     TestEnv::writeBytes(logPath(), bytes);
 }
 
-QStringList column(const QList<Row>& rows, int c)
+// A column's texts of the records in a showing order (record order when none is given).
+QStringList column(const QList<VetelezesRekord>& records, int c, QList<int> order = {})
 {
+    if (order.isEmpty())
+        for (int i = 0; i < records.size(); ++i) order.append(i);
     QStringList out;
-    for (const Row& r : rows) out << r.cells[c];
+    for (int i : order) out << cellText(records.at(i), i + 1, c);
     return out;
 }
 
@@ -102,15 +105,16 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             recs.append(logged(QString(QChar(u'j' - (i - 1))), i == 4 ? 0 : 11 - i));
         recs[0].Megnevezes = QStringLiteral("J"); // the case does not count
-        QList<Row> rows = buildRows(recs);
+        QList<int> order;
+        for (int i = 0; i < recs.size(); ++i) order.append(i);
         // The plain text order here; the window sorts in the Hungarian order.
         const CellLess byText = [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
         };
-        sortRows(rows, sortColumn, byText);
-        QTEST(column(rows, ColRec), "recs");
-        sortRows(rows, sortColumn, byText); // a second click keeps the order
-        QTEST(column(rows, ColRec), "recs");
+        sortOrder(recs, order, sortColumn, byText);
+        QTEST(column(recs, ColRec, order), "recs");
+        sortOrder(recs, order, sortColumn, byText); // a second click keeps the order
+        QTEST(column(recs, ColRec, order), "recs");
     }
 
     void loadListsEveryRecord()
@@ -119,8 +123,8 @@ private slots:
         ScriptedDialogs dialogs;
         const Loaded l = load();
         QVERIFY(l.ok);
-        QCOMPARE(column(l.rows, ColMegnevezes), QStringList({"a", "b", "c"}));
-        QCOMPARE(column(l.rows, ColRec), QStringList({"1", "2", "3"}));
+        QCOMPARE(column(l.records, ColMegnevezes), QStringList({"a", "b", "c"}));
+        QCOMPARE(column(l.records, ColRec), QStringList({"1", "2", "3"}));
     }
 
     void missingLogIsEmptyAndCreated()
@@ -128,7 +132,7 @@ private slots:
         ScriptedDialogs dialogs;
         const Loaded l = load();
         QVERIFY(l.ok);
-        QVERIFY(l.rows.isEmpty());
+        QVERIFY(l.records.isEmpty());
         QVERIFY(QFileInfo(logPath()).isFile());
     }
 

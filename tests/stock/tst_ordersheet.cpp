@@ -92,7 +92,7 @@ private slots:
         viz.Megnevezes = "Víz";
         writeProducts({sor, bor, viz});
         QVERIFY(parlevels::replaceAll(dataRoot(), {{"Víz", cur(12), cur(6)}, {"Sör", cur(24), cur(0)}}));
-        const const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
+        const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
         QVERIFY(lines);
         QCOMPARE(lines->size(), 3);
         QCOMPARE(lines->at(0).name, QStringLiteral("Sör"));

@@ -32,10 +32,12 @@ KeszletRekord product(const QString& name, double maradvany = 0, double egysegar
     return r;
 }
 
-QStringList column(const QList<sheet::Row>& rows, int c)
+// A column's texts of the products in a showing order (record order when none is given).
+QStringList column(const QList<KeszletRekord>& products, int c, QList<int> order = {})
 {
+    if (order.isEmpty()) order = sheet::recordOrder(products.size());
     QStringList out;
-    for (const sheet::Row& r : rows) out << r[c];
+    for (int i : order) out << sheet::cellText(products.at(i), i + 1, c);
     return out;
 }
 
@@ -114,8 +116,30 @@ private slots:
         QCOMPARE(row[sheet::ColRec], QStringLiteral("    7"));
         QCOMPARE(sheet::rowTexts(r, 12345)[sheet::ColRec], QStringLiteral("12345"));
         QCOMPARE(sheet::rowTexts(r, 123456)[sheet::ColRec], QStringLiteral("123456"));
-        QCOMPARE(sheet::recNumber(row[sheet::ColRec]), 7);
-        QCOMPARE(sheet::recNumber(QStringLiteral(" ")), 0);
+    }
+
+    // The widths of the columns follow the longest texts, found from the
+    // largest and the most negative figures without formatting every cell.
+    void longestTexts()
+    {
+        QList<KeszletRekord> products = {product("A", 5, 100), product("B", -123456.5, 2), product("C", 1234567, 3),
+                                         product("D", 0, 0, 0, 4)};
+        products[0].Egyseg = QStringLiteral("üveg");
+        const sheet::Row longest = sheet::longestTexts(products);
+        QCOMPARE(longest[sheet::ColMarad], QStringLiteral("1 234 567,00"));
+        QCOMPARE(longest[sheet::ColEgysar], QStringLiteral("   100,00"));
+        QCOMPARE(longest[sheet::ColEgyseg], QStringLiteral("üveg"));
+        QCOMPARE(longest[sheet::ColDatum], QStringLiteral("2026.03.03"));
+        QCOMPARE(longest[sheet::ColRec], QStringLiteral("    4"));
+        for (int c = 0; c < sheet::ColumnCount; ++c) {
+            if (c == sheet::ColMegnevezes) continue;
+            qsizetype widest = 0;
+            for (qsizetype i = 0; i < products.size(); ++i)
+                widest = qMax(widest, sheet::cellText(products.at(i), int(i + 1), c).size());
+            QCOMPARE(longest[c].size(), widest);
+        }
+        products[2].Maradvany = cur(3);
+        QCOMPARE(sheet::longestTexts(products)[sheet::ColMarad], QStringLiteral("-123 456,50"));
     }
 
     void labels_data()
@@ -159,7 +183,7 @@ private slots:
         QFETCH(qint64, kiadas);
         QFETCH(QStringList, expected);
         const sheet::Sheet s = sheet::build(products, kiadas);
-        QCOMPARE(s.rows.size(), products.size());
+        QCOMPARE(s.products, products);
         const sheet::Labels& l = s.labels;
         QCOMPARE(QStringList({l.tetelNo, l.vetelezesDb, l.ertek, l.keszletertek, l.kiadas, l.leadott}), expected);
         QVERIFY(!s.totalsOverflowed);
@@ -190,7 +214,7 @@ private slots:
         huge.Egysegar = cur(3);
         const sheet::Sheet s = sheet::build({product("A", 1, 100, 50), huge, product("B", 2, 100, 70)}, 500);
         QVERIFY(s.totalsOverflowed);
-        QCOMPARE(s.rows.size(), 3);
+        QCOMPARE(s.products.size(), 3);
         QCOMPARE(s.labels.tetelNo, QStringLiteral("3"));
         const sheet::Labels& l = s.labels;
         QTEST(QStringList({l.ertek, l.keszletertek, l.kiadas, l.leadott}), "labels");
@@ -234,8 +258,8 @@ private slots:
         expense.Leiras = QStringLiteral("jég");
         QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed()));
         const sheet::Sheet s = sheet::load();
-        QCOMPARE(column(s.rows, sheet::ColMegnevezes), QStringList({"Sör", "Bor"}));
-        QCOMPARE(column(s.rows, sheet::ColRec), QStringList({"    1", "    2"}));
+        QCOMPARE(column(s.products, sheet::ColMegnevezes), QStringList({"Sör", "Bor"}));
+        QCOMPARE(column(s.products, sheet::ColRec), QStringList({"    1", "    2"}));
         QCOMPARE(s.labels.ertek, QStringLiteral("900,-Ft"));
         QCOMPARE(s.labels.keszletertek, QStringLiteral("7 500,-Ft"));
         QCOMPARE(s.labels.vetelezesDb, QStringLiteral("1"));
@@ -247,34 +271,36 @@ private slots:
     {
         test::TestEnv env;
         const sheet::Sheet s = sheet::load();
-        QVERIFY(s.rows.isEmpty());
+        QVERIFY(s.products.isEmpty());
         QCOMPARE(s.labels.tetelNo, QStringLiteral("0"));
         QCOMPARE(s.labels.leadott, QStringLiteral("0 Ft."));
     }
 
     void sortByName()
     {
-        QList<sheet::Row> rows;
+        QList<KeszletRekord> products;
         const QStringList names = {"bor", "Alma", "Ásványvíz", "Cukor", "Csoki", "alma", "Zsemle", "Zab"};
-        for (int i = 0; i < names.size(); ++i) rows.append(sheet::rowTexts(product(names.at(i)), i + 1));
-        sheet::sortRows(rows, sheet::ColMegnevezes);
+        for (const QString& name : names) products.append(product(name));
+        QList<int> order = sheet::recordOrder(products.size());
+        sheet::sortOrder(products, order, sheet::ColMegnevezes);
         // Case does not count, equal names keep their order, and the
         // Hungarian alphabet puts "cs" after "c" and "zs" after "z".
-        QCOMPARE(column(rows, sheet::ColMegnevezes),
+        QCOMPARE(column(products, sheet::ColMegnevezes, order),
                  QStringList({"Alma", "alma", "Ásványvíz", "bor", "Cukor", "Csoki", "Zab", "Zsemle"}));
-        QCOMPARE(column(rows, sheet::ColRec).first(), QStringLiteral("    2"));
+        QCOMPARE(column(products, sheet::ColRec, order).first(), QStringLiteral("    2"));
     }
 
     void sortByNumberColumnIsNumeric()
     {
-        QList<sheet::Row> rows;
+        QList<KeszletRekord> products;
         const QList<double> remainders = {100, 5, 0, 1234.5, 12, 5};
         for (int i = 0; i < remainders.size(); ++i)
-            rows.append(sheet::rowTexts(product(QStringLiteral("P%1").arg(i), remainders.at(i)), i + 1));
-        sheet::sortRows(rows, sheet::ColMarad);
-        QCOMPARE(column(rows, sheet::ColMegnevezes), QStringList({"P2", "P1", "P5", "P4", "P0", "P3"}));
-        sheet::sortRows(rows, sheet::ColRec);
-        QCOMPARE(column(rows, sheet::ColMegnevezes), QStringList({"P0", "P1", "P2", "P3", "P4", "P5"}));
+            products.append(product(QStringLiteral("P%1").arg(i), remainders.at(i)));
+        QList<int> order = sheet::recordOrder(products.size());
+        sheet::sortOrder(products, order, sheet::ColMarad);
+        QCOMPARE(column(products, sheet::ColMegnevezes, order), QStringList({"P2", "P1", "P5", "P4", "P0", "P3"}));
+        sheet::sortOrder(products, order, sheet::ColRec);
+        QCOMPARE(column(products, sheet::ColMegnevezes, order), QStringList({"P0", "P1", "P2", "P3", "P4", "P5"}));
     }
 };
 

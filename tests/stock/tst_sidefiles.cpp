@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(barcodes::codesOf(codes, "Bor"), QStringList{"96385074"});
         QCOMPARE(*parlevels::readAll(dataRoot()),
                  (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Dreher sör", cur(48), cur(24)}}));
-        QVERIFY(!journal::productJournal().exists());
+        QVERIFY(!journal::productJournal(dataRoot()).exists());
     }
 
     // A name cut to 30 characters is the name the side files get.
@@ -178,7 +178,7 @@ private slots:
             const World seen = world();
             QVERIFY2(seen == before || seen == after, qPrintable(QString("change %1").arg(n)));
             if (done) QVERIFY2(seen == after, qPrintable(QString("change %1 reported done").arg(n)));
-            QVERIFY(journal::recoverAll());
+            QVERIFY(journal::recoverAll(dataRoot()));
             const World recovered = world();
             QVERIFY2(recovered == before || recovered == after, qPrintable(QString("change %1").arg(n)));
         }

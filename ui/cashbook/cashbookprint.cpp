@@ -5,11 +5,12 @@
 
 #include "cashbookwindow.h"
 
+#include "cashlinemodel.h"
 #include "core/hibauzenet.h"
 #include "ui/print/printjob.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 
 namespace pultavo::ui {
 
@@ -17,12 +18,13 @@ void CashBookWindow::printList()
 {
     print::CashListInput in;
     in.kind = params_.printout;
-    for (int i = 0; i < List1->count(); ++i) in.List1.append(List1->item(i)->text());
+    const cashbook::CashLines& lines = lines_->lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) in.List1.append(lines.text(i));
     in.lb_osszes = lb_osszes->text();
     if (lb_egyenleg) in.lb_egyenleg = lb_egyenleg->text();
     ReportTarget target(this);
     const print::PrintResult result = print::printCashList(in, target.device());
-    if (List1->count() > 0) List1->setCurrentRow(List1->count() - 1);
+    if (lines.size() > 0) setCurrentRow(int(lines.size() - 1));
     if (result.failure) hibaUzenet(Hiba{result.failure->code, result.failure->description});
 }
 

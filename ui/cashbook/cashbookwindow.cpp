@@ -1,5 +1,6 @@
 #include "cashbookwindow.h"
 
+#include "cashlinemodel.h"
 #include "correctiondialog.h"
 #include "core/clock.h"
 #include "core/numtext.h"
@@ -16,7 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -100,10 +101,7 @@ void CashBookWindow::buildMenus(QVBoxLayout* layout)
     QAction* nyomtat = bar->addAction(params_.printMenuText);
     nyomtat->setObjectName(params_.printMenuName);
     connect(nyomtat, &QAction::triggered, this, &CashBookWindow::printList);
-    addExportAction(bar, List1, [this] { return windowTitle(); },
-                    {cashbook::listLineHeadings(), [](const QString& line) {
-                         return cashbook::splitListLine(line).value_or(QStringList{line});
-                     }});
+    addExportAction(bar, List1, [this] { return windowTitle(); });
     if (params_.revenuesMenu) {
         QAction* bevetelek = bar->addAction(QStringLiteral("&Bevételek"));
         bevetelek->setObjectName(QStringLiteral("mnu_bevetelek"));
@@ -157,17 +155,23 @@ QWidget* CashBookWindow::buildListArea()
     auto* captions = new QLabel(QStringLiteral("Dátum           Összeg  Leírás"), area);
     column->addWidget(captions);
 
-    List1 = new QListWidget(area);
+    List1 = new QListView(area);
     List1->setObjectName(QStringLiteral("List1"));
+    lines_ = new CashLineModel(List1);
+    List1->setModel(lines_);
+    // Every line is one text line of the fixed-pitch font: the view need not
+    // measure each to lay the list out.
+    List1->setUniformItemSizes(true);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
     List1->setFont(sized(mono, 8.25, true));
     captions->setFont(List1->font());
-    List1->setSortingEnabled(false);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setFixedSize(twipsToPixels(ListWidthTwips), twipsToPixels(ListHeightTwips));
-    connect(List1, &QListWidget::currentRowChanged, this, &CashBookWindow::showDayName);
+    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showDayName(current.row()); });
     column->addWidget(List1);
 
     lb_nap = new QLabel(area);
@@ -268,25 +272,21 @@ void CashBookWindow::showEvent(QShowEvent* event)
 
 int CashBookWindow::selectedRec() const
 {
-    const QListWidgetItem* item = List1->currentItem();
-    if (!item || !item->isSelected()) return 0;
-    return item->data(Qt::UserRole).toInt();
+    const QModelIndex current = List1->currentIndex();
+    if (!current.isValid() || !List1->selectionModel()->isSelected(current)) return 0;
+    return current.data(CashLineModel::RecordRole).toInt();
 }
 
 void CashBookWindow::listaFeltoltes()
 {
     const cashbook::Rebuild rebuilt = cashbook::listaFeltoltes(params_.setup, memo_);
-    List1->clear();
-    for (const cashbook::CashLine& line : rebuilt.lines) {
-        auto* item = new QListWidgetItem(line.text, List1);
-        item->setData(Qt::UserRole, line.rec);
-    }
+    lines_->setLines(rebuilt.lines);
     if (!rebuilt.setLabels) return;
     lb_osszes->setText(rebuilt.osszes);
     if (lb_egyenleg && rebuilt.egyenleg) lb_egyenleg->setText(*rebuilt.egyenleg);
     if (!rebuilt.ok) return;
-    if (List1->count() > 0) {
-        List1->setCurrentRow(0);
+    if (lines_->rowCount() > 0) {
+        setCurrentRow(0);
         List1->setFocus();
     }
     switch (params_.focus) {
@@ -302,8 +302,12 @@ void CashBookWindow::listaFeltoltes()
 void CashBookWindow::showDayName(int row)
 {
     if (row < 0) return;
-    if (const auto name = cashbook::napNev(List1->item(row)->text())) lb_nap->setText(*name);
+    if (const auto name = cashbook::napNev(lines_->lines().text(row))) lb_nap->setText(*name);
 }
+
+int CashBookWindow::currentRow() const { return List1->currentIndex().row(); }
+
+void CashBookWindow::setCurrentRow(int row) { List1->setCurrentIndex(lines_->index(row, 0)); }
 
 void CashBookWindow::showHoverTotal()
 {
@@ -344,7 +348,7 @@ void CashBookWindow::deleteSelected()
 void CashBookWindow::deleteAll()
 {
     if (!cashbook::torlesMind(params_.setup.book).changed) return;
-    List1->clear();
+    lines_->clear();
     emptyBoxes();
     lb_osszes->clear();
     focusAmount();
@@ -359,7 +363,7 @@ void CashBookWindow::openCorrection()
     if (dialog.exec() == QDialog::Accepted) {
         // A correction empties this window's list and boxes; the rebuild of
         // the activation that follows fills the list again.
-        List1->clear();
+        lines_->clear();
         emptyBoxes();
     }
     listaFeltoltes();

@@ -11,11 +11,13 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QVBoxLayout;
 
 namespace pultavo::ui {
+
+class CashLineModel;
 
 class CashBookWindow : public QDialog {
     Q_OBJECT
@@ -49,6 +51,9 @@ private:
     void openRevenues();
     void printList();
     void showDayName(int row);
+    // The list's current line, -1 for none.
+    int currentRow() const;
+    void setCurrentRow(int row);
     void showHoverTotal();
     void emptyBoxes();
     void focusAmount();
@@ -64,7 +69,8 @@ private:
     QLineEdit* tx_leir = nullptr;
     QPushButton* cmd_rogzit = nullptr;
     QPushButton* cmd_torles = nullptr;
-    QListWidget* List1 = nullptr;
+    QListView* List1 = nullptr;
+    CashLineModel* lines_ = nullptr;
     QLabel* lb_nap = nullptr;
     QLabel* lb_osszes = nullptr;
     QLabel* lb_egyenleg = nullptr;

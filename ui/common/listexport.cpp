@@ -41,7 +41,13 @@ QList<int> shownColumns(const QAbstractItemView& view)
     const QHeaderView* header = headerOf(view);
     QList<int> columns;
     if (!header) {
-        if (model->columnCount() > 0) columns.append(0);
+        // A list shows one column of its model; a model can give the fields
+        // of that line as its other columns, which are then what is exported.
+        const auto* list = qobject_cast<const QListView*>(&view);
+        const int shown = list ? list->modelColumn() : 0;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (c != shown) columns.append(c);
+        if (columns.isEmpty() && model->columnCount() > 0) columns.append(shown);
         return columns;
     }
     for (int visual = 0; visual < header->count(); ++visual) {

@@ -4,6 +4,9 @@
 // them, hidden ones left out) and the menu entry "Exportálás…" that asks for
 // the file and writes it. Adding the entry to a list window is one call.
 //
+// A list view shows one column; a model that gives the fields of its lines
+// as further columns has those exported in place of the line.
+//
 // A model can give a column's kind (ExportKindRole on the horizontal header,
 // an exporting::Cell::Kind; ExportDecimalsRole the places) and a cell's
 // typed value (ExportValueRole: a QDate, or a Currency's raw value as

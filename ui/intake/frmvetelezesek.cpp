@@ -1,7 +1,8 @@
 #include "frmvetelezesek.h"
 
+#include "intakemodel.h"
+
 #include "ui/common/listexport.h"
-#include "ui/common/collation.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 
@@ -10,7 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace pultavo::ui {
@@ -20,19 +21,7 @@ namespace {
 constexpr int WidthTwips = 8400;
 constexpr int HeightTwips = 7875;
 
-struct Column {
-    const char* header;
-    Qt::Alignment alignment;
-    int widthTwips;
-};
-
-const Column Columns[intake::ColumnCount] = {
-    {"Megnevezés", Qt::AlignLeft, 3000},
-    {"Egység", Qt::AlignLeft, 900},
-    {"Vételezve", Qt::AlignRight, 1400},
-    {"Dátum", Qt::AlignLeft, 1900},
-    {"Rec", Qt::AlignRight, 700},
-};
+constexpr int ColumnTwips[intake::ColumnCount] = {3000, 900, 1400, 1900, 700};
 
 } // namespace
 
@@ -45,8 +34,7 @@ frmVetelezesek::frmVetelezesek(QWidget* parent) : QDialog(parent)
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
-    rows_ = intake::load().rows;
-    showRows();
+    model_->setRecords(intake::load().records);
 }
 
 void frmVetelezesek::buildControls()
@@ -62,19 +50,17 @@ void frmVetelezesek::buildControls()
     nyomtat->setObjectName(QStringLiteral("mnuPrint"));
     connect(nyomtat, &QAction::triggered, this, &frmVetelezesek::printLog);
 
-    ListView1 = new QTreeWidget(this);
+    ListView1 = new QTreeView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    model_ = new IntakeModel(ListView1);
+    ListView1->setModel(model_);
     ListView1->setRootIsDecorated(false);
+    // One line a row: the view need not measure every row to lay them out.
+    ListView1->setUniformRowHeights(true);
     ListView1->setSortingEnabled(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setColumnCount(intake::ColumnCount);
-    QTreeWidgetItem* header = ListView1->headerItem();
-    for (int c = 0; c < intake::ColumnCount; ++c) {
-        header->setText(c, QString::fromUtf8(Columns[c].header));
-        header->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
-        ListView1->setColumnWidth(c, twipsToPixels(Columns[c].widthTwips));
-    }
+    for (int c = 0; c < intake::ColumnCount; ++c) ListView1->setColumnWidth(c, twipsToPixels(ColumnTwips[c]));
     ListView1->header()->setSectionsClickable(true);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmVetelezesek::sortBy);
     addExportAction(bar, ListView1, windowTitle());
@@ -84,33 +70,15 @@ void frmVetelezesek::buildControls()
     layout->addWidget(ListView1);
 }
 
-void frmVetelezesek::showRows()
-{
-    ListView1->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows_.size());
-    for (const intake::Row& row : rows_) {
-        auto* item = new QTreeWidgetItem;
-        for (int c = 0; c < intake::ColumnCount; ++c) {
-            item->setText(c, row.cells[c]);
-            item->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
-        }
-        items.append(item);
-    }
-    ListView1->addTopLevelItems(items);
-}
-
 void frmVetelezesek::sortBy(int column)
 {
-    intake::sortRows(rows_, column, cellLess);
-    showRows();
+    model_->sortBy(column);
 }
 
 void frmVetelezesek::deleteLog()
 {
     if (!intake::torles()) return;
-    rows_.clear();
-    showRows();
+    model_->clear();
 }
 
 bool frmVetelezesek::eventFilter(QObject* watched, QEvent* event)

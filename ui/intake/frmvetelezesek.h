@@ -6,9 +6,11 @@
 
 #include <QDialog>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace pultavo::ui {
+
+class IntakeModel;
 
 class frmVetelezesek : public QDialog {
     Q_OBJECT
@@ -20,13 +22,12 @@ protected:
 
 private:
     void buildControls();
-    void showRows();
     void sortBy(int column);
     void deleteLog();
     void printLog();
 
-    QList<intake::Row> rows_;
-    QTreeWidget* ListView1 = nullptr;
+    IntakeModel* model_ = nullptr;
+    QTreeView* ListView1 = nullptr;
 };
 
 } // namespace pultavo::ui

@@ -22,17 +22,34 @@ QFont reportFont(const print::FontState& state)
     return font;
 }
 
-void PrinterMetrics::setFont(const print::FontState& font) { font_ = reportFont(font); }
+void PrinterMetrics::setFont(const print::FontState& state)
+{
+    const QString key = state.name + u'\n' + QString::number(state.size) + (state.bold ? u'b' : u'n');
+    if (Measured* known = byKey_.value(key)) {
+        current_ = known;
+        return;
+    }
+    const QFont font = reportFont(state);
+    current_ = &fonts_.emplace_back(Measured{font, QFontMetricsF(font, &printer_), {}});
+    byKey_.insert(key, current_);
+}
+
+const PrinterMetrics::Measured& PrinterMetrics::current() const
+{
+    if (current_) return *current_;
+    if (!default_) {
+        const QFont font = reportFont(print::FontState{});
+        default_.emplace(Measured{font, QFontMetricsF(font, &printer_), {}});
+    }
+    return *default_;
+}
 
 double PrinterMetrics::toDots(double mm) const { return mm * printer_.resolution() / MmPerInch; }
 double PrinterMetrics::toMm(double dots) const { return dots * MmPerInch / printer_.resolution(); }
 
-double PrinterMetrics::averageCharWidth() const
-{
-    return toMm(QFontMetricsF(font_, &printer_).averageCharWidth());
-}
+double PrinterMetrics::averageCharWidth() const { return toMm(current().metrics.averageCharWidth()); }
 
-double PrinterMetrics::lineHeight() const { return toMm(QFontMetricsF(font_, &printer_).height()); }
+double PrinterMetrics::lineHeight() const { return toMm(current().metrics.height()); }
 
 double PrinterMetrics::lineHeightOf(const print::FontState& font) const
 {
@@ -41,10 +58,14 @@ double PrinterMetrics::lineHeightOf(const print::FontState& font) const
 
 double PrinterMetrics::textWidth(const QString& text) const
 {
-    return toMm(QFontMetricsF(font_, &printer_).horizontalAdvance(text));
+    const Measured& m = current();
+    auto known = m.widths.constFind(text);
+    if (known == m.widths.constEnd())
+        known = m.widths.insert(text, m.metrics.horizontalAdvance(text));
+    return toMm(*known);
 }
 
-double PrinterMetrics::ascent() const { return QFontMetricsF(font_, &printer_).ascent(); }
+double PrinterMetrics::ascent() const { return current().metrics.ascent(); }
 
 double PrinterMetrics::pageWidth() const
 {

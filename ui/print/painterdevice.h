@@ -6,18 +6,24 @@
 #include "print/device.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <list>
+#include <optional>
 
 class QPrinter;
 
 namespace pultavo::ui {
 
-// The metrics of the report fonts on a printer, in millimetres.
+// The metrics of the report fonts on a printer, in millimetres. A report
+// switches fonts from cell to cell and measures the same texts on every
+// page: each font is resolved once and each text measured once a font.
 class PrinterMetrics {
 public:
     explicit PrinterMetrics(QPrinter& printer) : printer_(printer) {}
     void setFont(const print::FontState& font);
-    const QFont& font() const { return font_; }
+    const QFont& font() const { return current().font; }
     double averageCharWidth() const;
     double lineHeight() const;
     double lineHeightOf(const print::FontState& font) const;
@@ -29,8 +35,18 @@ public:
     double toMm(double dots) const;
 
 private:
+    struct Measured {
+        QFont font;
+        QFontMetricsF metrics;
+        mutable QHash<QString, double> widths; // in the printer's dots
+    };
     QPrinter& printer_;
-    QFont font_;
+    QHash<QString, Measured*> byKey_; // owned by fonts_
+    std::list<Measured> fonts_;
+    Measured* current_ = nullptr;
+    // Before any font is set, the default font state's.
+    mutable std::optional<Measured> default_;
+    const Measured& current() const;
 };
 
 // The font a report's font state names; an empty name is Arial (or the face

@@ -1,17 +1,15 @@
 #include "printjob.h"
 
+#include "previewdialog.h"
 #include "printers.h"
 
 #include "core/paths.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
-#include <QToolBar>
 #include <optional>
 
 namespace pultavo::ui {
@@ -133,21 +131,19 @@ bool PrintJob::sendTo(QPrinter& printer)
     return false;
 }
 
+// The preview draws the recorded calls page by page as they come into view;
+// its print button sends the same calls to the printer.
 bool PrintJob::showPreview()
 {
-    QPrintPreviewDialog dialog(printer_.get(), parent_);
-    dialog.setObjectName(QStringLiteral("frmNyomtatasiKep"));
-    dialog.setWindowTitle(QStringLiteral("Nyomtatási kép"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* printer) { sendTo(*printer); });
-    if (auto* bar = dialog.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* pdf = bar->addAction(QStringLiteral("PDF mentése"));
-        pdf->setObjectName(QStringLiteral("mnuPdfMentes"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [this, &dialog] { savePdf(&dialog); });
-    }
+    PreviewDialog dialog(calls(), printer_->pageLayout(), printer_->resolution(), parent_);
+    bool printed = true;
+    QObject::connect(&dialog, &PreviewDialog::printRequested, &dialog, [this, &dialog, &printed] {
+        printed = sendTo(*printer_);
+        dialog.accept();
+    });
+    QObject::connect(&dialog, &PreviewDialog::pdfRequested, &dialog, [this, &dialog] { savePdf(&dialog); });
     dialog.exec();
-    return true;
+    return printed;
 }
 
 void PrintJob::savePdf(QWidget* parent)

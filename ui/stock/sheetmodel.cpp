@@ -3,6 +3,7 @@
 namespace pultavo::ui {
 
 namespace {
+
 Qt::Alignment qtAlignment(int column)
 {
     switch (sheet::alignment(column)) {
@@ -12,26 +13,104 @@ Qt::Alignment qtAlignment(int column)
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
+
+// Beyond this many changed rows one signal for the whole list is cheaper
+// than one a row.
+constexpr qsizetype RowSignalsAtMost = 64;
+
 } // namespace
 
 SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void SheetModel::setRows(QList<sheet::Row> rows)
+void SheetModel::show(QList<KeszletRekord> products, int sortColumn)
+{
+    if (products.size() != products_.size() || sortColumn != freshSortColumn_) {
+        showWhole(std::move(products), sortColumn);
+        return;
+    }
+    // The same products, some perhaps changed: a sorted list keeps its order
+    // as long as no changed product's text in the sort column moved.
+    QList<int> changedRecords;
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        if (products.at(i) == products_.at(i)) continue;
+        const int recNo = int(i + 1);
+        if (sortColumn != sheet::ColRec &&
+            sheet::cellText(products.at(i), recNo, sortColumn) != sheet::cellText(products_.at(i), recNo, sortColumn)) {
+            showWhole(std::move(products), sortColumn);
+            return;
+        }
+        changedRecords.append(int(i));
+    }
+    products_ = std::move(products);
+    changed(changedRecords);
+}
+
+void SheetModel::showWhole(QList<KeszletRekord> products, int sortColumn)
 {
     beginResetModel();
-    rows_ = std::move(rows);
+    products_ = std::move(products);
+    order_ = sheet::recordOrder(products_.size());
+    if (sortColumn != sheet::ColRec) sheet::sortOrder(products_, order_, sortColumn);
+    freshSortColumn_ = sortColumn;
+    indexRows();
     endResetModel();
+}
+
+void SheetModel::changed(const QList<int>& records)
+{
+    if (records.isEmpty()) return;
+    const int last = sheet::ColumnCount - 1;
+    if (records.size() > RowSignalsAtMost) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, last));
+        return;
+    }
+    for (int record : records) {
+        const int row = rowOf_.at(record);
+        emit dataChanged(index(row, 0), index(row, last));
+    }
+}
+
+void SheetModel::sortBy(int column)
+{
+    beginResetModel();
+    sheet::sortOrder(products_, order_, column);
+    // Sorted from a sorted order, equal texts keep that order rather than
+    // the record order a fresh sort gives.
+    const bool fromRecordOrder = freshSortColumn_ == sheet::ColRec;
+    freshSortColumn_ = fromRecordOrder || column == sheet::ColRec ? column : NoFreshSort;
+    indexRows();
+    endResetModel();
+}
+
+void SheetModel::indexRows()
+{
+    rowOf_.resize(order_.size());
+    for (qsizetype row = 0; row < order_.size(); ++row) rowOf_[order_.at(row)] = int(row);
 }
 
 QString SheetModel::text(int row, int column) const
 {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= sheet::ColumnCount) return {};
-    return rows_.at(row)[column];
+    if (row < 0 || row >= order_.size()) return {};
+    const int i = order_.at(row);
+    return sheet::cellText(products_.at(i), i + 1, column);
+}
+
+int SheetModel::recNo(int row) const
+{
+    return row < 0 || row >= order_.size() ? 0 : order_.at(row) + 1;
+}
+
+QList<int> SheetModel::recNumbers() const
+{
+    QList<int> recs;
+    recs.reserve(order_.size());
+    for (int i : order_) recs.append(i + 1);
+    return recs;
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(order_.size());
 }
 
 int SheetModel::columnCount(const QModelIndex& parent) const

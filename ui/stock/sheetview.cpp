@@ -43,9 +43,8 @@ void SheetView::selectRowQuietly(int row)
 int SheetView::widthFor(const QString& text) const { return cellWidthFor(this, text); }
 
 // The widths of the columns but the name column at the view's font.
-QList<int> SheetView::fixedWidths() const
+QList<int> SheetView::fixedWidths(const sheet::Row& longest) const
 {
-    const sheet::Row longest = longestTexts();
     QList<int> widths;
     for (int c = 0; c < sheet::ColumnCount; ++c)
         widths << (c == sheet::ColMegnevezes
@@ -55,18 +54,10 @@ QList<int> SheetView::fixedWidths() const
     return widths;
 }
 
-// The longest text of each column, read in one pass over the sheet's rows
-// (the figures are padded to one length and the digits are equally wide,
-// so the longest is the widest).
 sheet::Row SheetView::longestTexts() const
 {
-    sheet::Row longest;
     const auto* sheet = qobject_cast<const SheetModel*>(model());
-    if (!sheet) return longest;
-    for (const sheet::Row& row : sheet->rows())
-        for (int c = 0; c < sheet::ColumnCount; ++c)
-            if (row[c].size() > longest[c].size()) longest[c] = row[c];
-    return longest;
+    return sheet ? sheet->longestTexts() : sheet::Row();
 }
 
 void SheetView::fitColumns()
@@ -79,7 +70,8 @@ void SheetView::fitColumns()
     // beside the names otherwise; never below a size still easy to read.
     QFont f = baseFont_;
     setFont(f);
-    QList<int> widths = fixedWidths();
+    const sheet::Row longest = longestTexts();
+    QList<int> widths = fixedWidths(longest);
     auto used = [&] {
         int sum = horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes);
         for (int w : widths) sum += w;
@@ -88,7 +80,7 @@ void SheetView::fitColumns()
     while (used() > room && f.pointSizeF() - 0.5 >= SmallestPointSize) {
         f.setPointSizeF(f.pointSizeF() - 0.5);
         setFont(f);
-        widths = fixedWidths();
+        widths = fixedWidths(longest);
     }
     int others = 0;
     for (int c = 0; c < sheet::ColumnCount; ++c) {

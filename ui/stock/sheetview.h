@@ -39,7 +39,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    QList<int> fixedWidths() const;
+    QList<int> fixedWidths(const sheet::Row& longest) const;
     sheet::Row longestTexts() const;
     // The smallest font the list shrinks to so that its columns fit.
     static constexpr double SmallestPointSize = 7.0;

@@ -76,8 +76,9 @@ void Start::runModal(QDialog& window)
 void Start::beolvas()
 {
     sheet::Sheet loaded = sheet::load();
-    if (sortColumn_ != sheet::ColRec) sheet::sortRows(loaded.rows, sortColumn_);
-    model_->setRows(std::move(loaded.rows));
+    model_->show(std::move(loaded.products), sortColumn_);
+    // The load leaves no row selected, as a list filled afresh would.
+    ListView1->selectionModel()->clear();
     ListView1->fitColumns();
     closingDue_ = loaded.closingDue;
     const sheet::Labels& l = loaded.labels;
@@ -94,18 +95,14 @@ void Start::beolvas()
 void Start::sortChanged()
 {
     sortColumn_ = ChkRendezes->isChecked() ? sheet::ColMegnevezes : sheet::ColRec;
-    QList<sheet::Row> rows = model_->rows();
-    sheet::sortRows(rows, sortColumn_);
-    model_->setRows(std::move(rows));
+    model_->sortBy(sortColumn_);
 }
 
 void Start::headerClicked(int column)
 {
     if (!ChkRendezes->isChecked()) return;
     sortColumn_ = column;
-    QList<sheet::Row> rows = model_->rows();
-    sheet::sortRows(rows, sortColumn_);
-    model_->setRows(std::move(rows));
+    model_->sortBy(sortColumn_);
 }
 
 // F1 opens the help page wherever the focus is; in the consumption box its

@@ -19,7 +19,7 @@ namespace pultavo::ui {
 // A row clicked, or reached with the arrow keys: its product comes into the boxes.
 void Start::rowChosen(int row)
 {
-    kijeloltTetel_ = sheet::recNumber(model_->text(row, sheet::ColRec));
+    kijeloltTetel_ = model_->recNo(row);
     if (kijeloltTetel_ == 0) return;
     kijeloltSor_ = row;
     kijeloltNev_ = model_->text(row, sheet::ColMegnevezes);

@@ -7,7 +7,6 @@
 #include "sheetmodel.h"
 
 #include "print/stocklists.h"
-#include "stock/sheet.h"
 #include "ui/print/printjob.h"
 
 #include <QAction>
@@ -15,19 +14,6 @@
 #include <QMenu>
 
 namespace pultavo::ui {
-
-namespace {
-
-// The "rec" column of the list's rows, in list order.
-QList<int> listRecNumbers(const QList<sheet::Row>& rows)
-{
-    QList<int> recs;
-    recs.reserve(rows.size());
-    for (const sheet::Row& row : rows) recs.append(sheet::recNumber(row[sheet::ColRec]));
-    return recs;
-}
-
-} // namespace
 
 void Start::buildPrintMenu(QMenu* menu)
 {
@@ -46,7 +32,7 @@ void Start::buildPrintMenu(QMenu* menu)
         item->setObjectName(QString::fromLatin1(list.name));
         connect(item, &QAction::triggered, this, [this, kind = list.kind] {
             ReportTarget target(this);
-            print::printStockList(kind, listRecNumbers(model_->rows()), lbBelepett->text(), target.device());
+            print::printStockList(kind, model_->recNumbers(), lbBelepett->text(), target.device());
         });
     }
     // Off: every report goes straight to the printer, as it always did.

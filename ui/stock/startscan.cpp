@@ -34,9 +34,8 @@ void Start::scanned(const QString& code)
         if (barcodes::offerToAssign(found.code)) openBarcodes(found.code);
         return;
     }
-    const QList<sheet::Row>& rows = model_->rows();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (sheet::recNumber(rows.at(row)[sheet::ColRec]) != found.recNo) continue;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->recNo(row) != found.recNo) continue;
         ListView1->selectRowQuietly(row);
         rowChosen(row);
         const entry::Box box = entryRow_->intakeMode() ? entry::Box::Vetelezes : entry::Box::Maradvany;

@@ -13,7 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 using namespace pultavo;
@@ -41,7 +41,10 @@ CashBook bookOf(int which)
     }
 }
 
-QListWidget* list(QWidget* w) { return w->findChild<QListWidget*>(QStringLiteral("List1")); }
+QListView* list(QWidget* w) { return w->findChild<QListView*>(QStringLiteral("List1")); }
+int lineCount(QListView* l) { return l->model()->rowCount(); }
+QString lineText(QListView* l, int row) { return l->model()->index(row, 0).data().toString(); }
+void setCurrentRow(QListView* l, int row) { l->setCurrentIndex(l->model()->index(row, 0)); }
 QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
 
 struct Opened {
@@ -98,8 +101,8 @@ private slots:
         QAction* item = o.window.findChild<QAction*>(menu);
         QVERIFY(item);
         QTEST(item->text(), "menuText");
-        QCOMPARE(list(&o.window)->count(), 3);
-        list(&o.window)->setCurrentRow(0);
+        QCOMPARE(lineCount(list(&o.window)), 3);
+        setCurrentRow(list(&o.window), 0);
         const QString mondayName = label(&o.window, "lb_nap");
         item->trigger();
 
@@ -107,7 +110,7 @@ private slots:
         const QStringList texts = report.texts();
         QCOMPARE(texts.value(0), QStringLiteral("1. Oldal    2026.03.05"));
         QTEST(texts.value(1), "title");
-        for (int i = 0; i < 3; ++i) QVERIFY(texts.contains(list(&o.window)->item(i)->text()));
+        for (int i = 0; i < 3; ++i) QVERIFY(texts.contains(lineText(list(&o.window), i)));
         QFETCH(QString, footer);
         QVERIFY(!label(&o.window, "lb_osszes").isEmpty());
         footer = footer.arg(label(&o.window, "lb_osszes"));
@@ -115,8 +118,8 @@ private slots:
         QCOMPARE(texts.last(), footer);
 
         // The last line stays selected and the day label follows it.
-        QCOMPARE(list(&o.window)->currentRow(), 2);
-        QCOMPARE(label(&o.window, "lb_nap"), *cashbook::napNev(list(&o.window)->item(2)->text()));
+        QCOMPARE(list(&o.window)->currentIndex().row(), 2);
+        QCOMPARE(label(&o.window, "lb_nap"), *cashbook::napNev(lineText(list(&o.window), 2)));
         QVERIFY(label(&o.window, "lb_nap") != mondayName);
     }
 
@@ -149,7 +152,7 @@ private slots:
         QTEST(dialogs.last().message.text, "text");
         QVERIFY(!report.device.ended());
         QCOMPARE(report.device.cancelled(), !unreachable);
-        QCOMPARE(list(&o.window)->currentRow(), 2);
+        QCOMPARE(list(&o.window)->currentIndex().row(), 2);
     }
 
     void emptyListPrintsHeaderAndFooter()
@@ -161,7 +164,7 @@ private slots:
         QVERIFY(report.device.ended());
         QCOMPARE(report.device.pages(), 1);
         QCOMPARE(report.texts().last(), QStringLiteral("Összes bevétel: ") + label(&o.window, "lb_osszes"));
-        QCOMPARE(list(&o.window)->currentRow(), -1);
+        QCOMPARE(list(&o.window)->currentIndex().row(), -1);
     }
 };
 

@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,7 +47,10 @@ T* child(QWidget* w, const char* name)
 }
 
 QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
-QListWidget* list(QWidget* w) { return child<QListWidget>(w, "List1"); }
+QListView* list(QWidget* w) { return child<QListView>(w, "List1"); }
+int lineCount(QListView* l) { return l->model()->rowCount(); }
+QString lineText(QListView* l, int row) { return l->model()->index(row, 0).data().toString(); }
+void setCurrentRow(QListView* l, int row) { l->setCurrentIndex(l->model()->index(row, 0)); }
 QString label(QWidget* w, const char* name) { return child<QLabel>(w, name)->text(); }
 
 void type(QWidget* w, const char* name, const QString& text)
@@ -70,7 +73,7 @@ QString focusName(QWidget* window)
 QStringList lines(QWidget* w)
 {
     QStringList out;
-    for (int i = 0; i < list(w)->count(); ++i) out << list(w)->item(i)->text();
+    for (int i = 0; i < lineCount(list(w)); ++i) out << lineText(list(w), i);
     return out;
 }
 
@@ -178,7 +181,7 @@ private slots:
         enter(box(w, "tx_leir"));
         QCOMPARE(dialogs.last().message.title, QStringLiteral(" Rögzítés !"));
         QCOMPARE(lines(w), QStringList{line({D, 1500, "kenyér"}, 1, width)});
-        QCOMPARE(list(w)->currentRow(), 0);
+        QCOMPARE(list(w)->currentIndex().row(), 0);
         QCOMPARE(label(w, "lb_osszes"), QStringLiteral("1 500 Ft."));
         QCOMPARE(label(w, "lb_nap"), QStringLiteral("Csütörtök"));
         if (which == Expenses) QCOMPARE(label(w, "lb_egyenleg"), QStringLiteral("-1 500 Ft."));
@@ -203,7 +206,7 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o(which);
         QTEST(focusName(&o.window), "focus");
-        QCOMPARE(list(&o.window)->currentRow(), 0);
+        QCOMPARE(list(&o.window)->currentIndex().row(), 0);
     }
 
     void refusedAmountKeepsTheBoxes()
@@ -274,7 +277,7 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o(Revenues);
         QWidget* w = &o.window;
-        list(w)->setCurrentRow(1);
+        setCurrentRow(list(w), 1);
         dialogs.expectMessage(Answer::Yes);
         QTest::keyClick(list(w), Qt::Key_Delete);
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("b").leftJustified(50)));
@@ -331,7 +334,7 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o(which);
         QWidget* w = &o.window;
-        list(w)->setCurrentRow(1);
+        setCurrentRow(list(w), 1);
         QString name, caption, heading, ft, szoveg, focusAfterAmount, focusAfterText;
         onNextModal([&](QWidget* d) {
             name = d->objectName();

@@ -273,7 +273,7 @@ void TestShiftAccountWindow::printsTheListInTheShownOrder()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.AlapNyomtato = 0;
         r.PrintNum = 0;
         r.BetuTipusSzoveg = QStringLiteral("Arial");
@@ -321,7 +321,7 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings([](BeallitasRekord& r) {
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
         r.AlapNyomtato = -1;
         r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
         r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");

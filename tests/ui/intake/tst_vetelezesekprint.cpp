@@ -15,7 +15,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace pultavo;
 using namespace pultavo::test;
@@ -46,7 +46,8 @@ void writeSettings(std::int16_t printNum)
     }));
 }
 
-QTreeWidget* list(QWidget& w) { return w.findChild<QTreeWidget*>(QStringLiteral("ListView1")); }
+QTreeView* list(QWidget& w) { return w.findChild<QTreeView*>(QStringLiteral("ListView1")); }
+QString cell(QWidget& w, int row, int c) { return list(w)->model()->index(row, c).data().toString(); }
 
 void clickHeader(QWidget& w, int section)
 {
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->text(), QStringLiteral("&Nyomtat"));
         clickHeader(o.window, 0);
-        const QString date = list(o.window)->topLevelItem(0)->text(3);
+        const QString date = cell(o.window, 0, 3);
         printMenu(o.window);
 
         QVERIFY(report.device.ended());
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(placed.mid(bor, 4), QStringList({QStringLiteral("5.00 30.00 \"Bor\""), QStringLiteral("50.00 30.00 \"db\""),
                                                    QStringLiteral("70.00 30.00 \"         \""),
                                                    QStringLiteral("95.00 30.00 \"%1\"").arg(date)}));
-        QCOMPARE(list(o.window)->topLevelItem(1)->text(2), QStringLiteral("    24,00"));
+        QCOMPARE(cell(o.window, 1, 2), QStringLiteral("    24,00"));
         QVERIFY(placed.contains(QStringLiteral("5.00 34.00 \"Sör\"")));
         QVERIFY(placed.contains(QStringLiteral("70.00 34.00 \"    24,00\"")));
         // Ten characters: printed as shown, neither padded nor cut.

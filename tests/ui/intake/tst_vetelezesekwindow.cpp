@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace pultavo;
 using namespace pultavo::test;
@@ -37,12 +37,13 @@ void writeLog(const QList<std::pair<QString, double>>& intakes)
     TestEnv::writeBytes(logPath(), bytes);
 }
 
-QTreeWidget* list(QWidget& w) { return w.findChild<QTreeWidget*>(QStringLiteral("ListView1")); }
+QTreeView* list(QWidget& w) { return w.findChild<QTreeView*>(QStringLiteral("ListView1")); }
+QString cell(QWidget& w, int row, int c) { return list(w)->model()->index(row, c).data().toString(); }
 
 QStringList column(QWidget& w, int c)
 {
     QStringList out;
-    for (int i = 0; i < list(w)->topLevelItemCount(); ++i) out << list(w)->topLevelItem(i)->text(c);
+    for (int i = 0; i < list(w)->model()->rowCount(); ++i) out << cell(w, i, c);
     return out;
 }
 
@@ -83,9 +84,9 @@ private slots:
         QWidget& w = o.window;
         QCOMPARE(w.objectName(), QStringLiteral("frmVetelezesek"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Vételezések"));
-        QTreeWidgetItem* header = list(w)->headerItem();
+        QAbstractItemModel* model = list(w)->model();
         QStringList headers;
-        for (int c = 0; c < header->columnCount(); ++c) headers << header->text(c);
+        for (int c = 0; c < model->columnCount(); ++c) headers << model->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, QStringList({"Megnevezés", "Egység", "Vételezve", "Dátum", "Rec"}));
         QCOMPARE(column(w, 0), QStringList({"Sör", "Bor", "Víz"}));
         QCOMPARE(column(w, 2), QStringList({"    24,00", "         ", "123 456,00"}));
@@ -161,7 +162,7 @@ private slots:
         action(o.window, "mnuDel")->trigger();
         QCOMPARE(dialogs.last().message.title, QStringLiteral(" TÖRLÉS "));
         const bool yes = answer == Answer::Yes;
-        QCOMPARE(list(o.window)->topLevelItemCount(), yes ? 0 : 1);
+        QCOMPARE(list(o.window)->model()->rowCount(), yes ? 0 : 1);
         QCOMPARE(QFileInfo::exists(logPath()), !yes);
     }
 
@@ -174,7 +175,7 @@ private slots:
         FailingFileOps ops(1);
         action(o.window, "mnuDel")->trigger();
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
-        QCOMPARE(list(o.window)->topLevelItemCount(), 1);
+        QCOMPARE(list(o.window)->model()->rowCount(), 1);
         QVERIFY(QFileInfo::exists(logPath()));
     }
 

@@ -14,6 +14,7 @@
 #include "print/stocklists.h"
 #include "print/turnover.h"
 #include "ui/print/painterdevice.h"
+#include "ui/print/previewdialog.h"
 #include "ui/print/printjob.h"
 
 #include "core/productfile.h"
@@ -23,11 +24,14 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPageLayout>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QImage>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +249,7 @@ private slots:
     void unwritableFileSendsNothing();
     void failureWhileDrawingLeavesNoFile();
     void previewShowsAndPrintsTheSamePages();
+    void previewDrawsThePagesInView();
     void jobWithoutPrinter();
     void realDeviceLayout_data();
     void realDeviceLayout();
@@ -355,16 +360,15 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     int shownPages = -1;
     bool previewed = false;
     onNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+        auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
         if (!dialog) return;
         previewed = true;
         QVERIFY(dialog->findChild<QAction*>(QStringLiteral("mnuPdfMentes")));
-        auto* view = dialog->findChild<QPrintPreviewWidget*>();
-        shownPages = view->pageCount();
+        shownPages = dialog->pageCount();
         // Nothing reaches the printer from the preview alone.
         QVERIFY(!QFile::exists(path));
-        view->print();
-        dialog->accept();
+        dialog->findChild<QAction*>(QStringLiteral("mnuNyomtatas"))->trigger();
+        QVERIFY(!dialog->isVisible());
     });
     ui::PrintJob job;
     ScriptedDialogs none;
@@ -385,6 +389,44 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     const PdfText again = readPdf(copy);
     QCOMPARE(again.pages, 2);
     QCOMPARE(again.words.size(), pdf.words.size());
+}
+
+// A long report opens at once: the preview draws the pages in view, and a
+// page further down only when it is scrolled to; what it draws is the page.
+void TestPrintPdf::previewDrawsThePagesInView()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    ui::PrintJob::setPrinterFactory([&](const QString&) { return pdfPrinter(path); });
+    ui::setPreviewBeforePrint(true);
+    int pages = 0, drawnAtOpen = 0;
+    bool inked = false, lastAtOpen = true, lastAtEnd = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
+        if (!dialog) return;
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QApplication::processEvents();
+        pages = dialog->pageCount();
+        drawnAtOpen = dialog->pagesDrawn();
+        lastAtOpen = dialog->pageDrawn(pages - 1);
+        auto* area = dialog->findChild<QScrollArea*>();
+        const QImage first = area->widget()->layout()->itemAt(0)->widget()->grab().toImage();
+        for (int y = 0; y < first.height() && !inked; ++y)
+            for (int x = 0; x < first.width() && !inked; ++x) inked = qGray(first.pixel(x, y)) < 128;
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        lastAtEnd = dialog->pageDrawn(pages - 1);
+        dialog->reject();
+    });
+    ui::PrintJob job;
+    ScriptedDialogs none;
+    QVERIFY(tobbNapPrint(turnover(57 * 20), job).printed);
+    QCOMPARE(pages, 21);
+    QVERIFY2(drawnAtOpen >= 1 && drawnAtOpen <= 4, qPrintable(QString::number(drawnAtOpen)));
+    QVERIFY(inked);
+    QVERIFY(!lastAtOpen);
+    QVERIFY(lastAtEnd);
+    QVERIFY(!QFile::exists(path)); // closed without printing
 }
 
 void TestPrintPdf::jobWithoutPrinter()
@@ -493,7 +535,7 @@ void TestPrintPdf::realDeviceLayout()
     }));
     QList<KeszletRekord> products;
     for (int i = 1; i <= 60; ++i) products << product(i);
-    QVERIFY(productfile::replaceAll(products));
+    QVERIFY(productfile::replaceAll(dataRoot(), products));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QPointF origin;

@@ -440,7 +440,7 @@ void TestUjAruWindow::typingAfterEnterReplaces()
     for (const QString& text : {"Szoda", "l", "24", "80", "6"}) typeAndEnter(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Rögzítés
     QCOMPARE(productfile::count(dataRoot()), 1);
-    QCOMPARE(productfile::read(1).value().Egyseg, QStringLiteral("l"));
+    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Egyseg, QStringLiteral("l"));
 
     for (const QString& text : {"Kola", "db", "x"}) typeAndEnter(text);
     // The quantity "x" is refused and its box gets the focus, selected.
@@ -455,7 +455,7 @@ void TestUjAruWindow::typingAfterEnterReplaces()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // minimum left empty
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(productfile::count(dataRoot()), 2);
-    const KeszletRekord second = productfile::read(2).value();
+    const KeszletRekord second = productfile::read(dataRoot(), 2).optional().value();
     QCOMPARE(second.Egyseg, QStringLiteral("db"));
     QCOMPARE(second.Vetelezes, cur(12));
     QCOMPARE(second.Egysegar, cur(50));

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -530,6 +531,91 @@ private slots:
         QCOMPARE(f.cell(0, sheet::ColRec), QStringLiteral("    1"));
         f.window().beolvas();
         QCOMPARE(f.cell(2, sheet::ColRec), QStringLiteral("    3"));
+    }
+
+    // Whatever changed keszlet.dat since the last load (a row stored by
+    // another window, a product deleted or inserted), the reload shows the
+    // file whole: every cell as a fresh read gives it, in the list's order.
+    void reloadShowsTheFileAsItIsNow_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QStringList>("names");
+        enum { Rewrite, Rename, Delete, Insert, Append };
+        QTest::newRow("another row's figures") << int(Rewrite) << false << QStringList{"Cukor", "Alma", "Bor"};
+        QTest::newRow("another row's figures, sorted") << int(Rewrite) << true << QStringList{"Alma", "Bor", "Cukor"};
+        QTest::newRow("a renamed row moves in a sorted list")
+            << int(Rename) << true << QStringList{"Alma", "Bor", "Zab"};
+        QTest::newRow("a deleted row") << int(Delete) << false << QStringList{"Cukor", "Bor"};
+        QTest::newRow("an inserted row") << int(Insert) << false << QStringList{"Cukor", "Dió", "Alma", "Bor"};
+        QTest::newRow("an inserted row, sorted") << int(Insert) << true << QStringList{"Alma", "Bor", "Cukor", "Dió"};
+        QTest::newRow("an appended row") << int(Append) << false << QStringList{"Cukor", "Alma", "Bor", "Dió"};
+    }
+    void reloadShowsTheFileAsItIsNow()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, sorted);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        w.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"))->setChecked(sorted);
+        KeszletRekord other = f.stored(2);
+        other.Maradvany = cur(1234.5);
+        other.Egysegar = cur(70);
+        const KeszletRekord dio = record(Product{QStringLiteral("Dió"), 1, 0, 1, 1, 0, 900, 0, 0});
+        switch (change) {
+        case 0: QVERIFY(productfile::write(dataRoot(), 2, other)); break;
+        case 1: {
+            KeszletRekord renamed = f.stored(1);
+            renamed.Megnevezes = QStringLiteral("Zab");
+            QVERIFY(productfile::write(dataRoot(), 1, renamed));
+            break;
+        }
+        case 2: QVERIFY(productfile::remove(dataRoot(), 2)); break;
+        case 3: {
+            // As the new-product window stores one: the file replaced with the row put in.
+            QList<KeszletRekord> products = productfile::readAll(dataRoot());
+            products.insert(1, dio);
+            QVERIFY(productfile::replaceAll(dataRoot(), products));
+            break;
+        }
+        case 4: QVERIFY(productfile::append(dataRoot(), dio)); break;
+        }
+        w.beolvas();
+
+        const QList<KeszletRekord> fresh = productfile::readAll(dataRoot());
+        QTEST(namesShown(f), "names");
+        QCOMPARE(f.list()->model()->rowCount(), fresh.size());
+        for (int row = 0; row < fresh.size(); ++row) {
+            const int recNo = f.cell(row, sheet::ColRec).trimmed().toInt();
+            QVERIFY(recNo >= 1 && recNo <= fresh.size());
+            const sheet::Row expected = sheet::rowTexts(fresh.at(recNo - 1), recNo);
+            for (int c = 0; c < sheet::ColumnCount; ++c) QCOMPARE(f.cell(row, c), expected[c]);
+        }
+        QCOMPARE(f.label("lbTetelNo"), QString::number(fresh.size()));
+        QCOMPARE(f.label("lbKészletérték"), sheet::build(fresh, 0).labels.keszletertek);
+    }
+
+    // A row save tells the list about that row alone; the rows around it
+    // are neither reset nor repainted.
+    void aRowSaveSignalsItsRowOnly()
+    {
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        w.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"))->setChecked(true);
+        QAbstractItemModel* model = f.list()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        f.clickRow(1); // Bor, record 3
+        f.type("txMaradvany", QStringLiteral("2"));
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(3).Maradvany, cur(2));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(changes.at(0).at(1).value<QModelIndex>().row(), 1);
+        QCOMPARE(f.cell(1, sheet::ColMarad), QStringLiteral("     2,00"));
     }
 
     void deleteRow_data()
