@@ -13,6 +13,8 @@
 #include "core/fileops.h"
 #include "core/paths.h"
 #include "core/productfile.h"
+#include "stock/barcodes.h"
+#include "stock/sidefiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -166,6 +168,8 @@ private slots:
     void expensesRecordedMeanwhileSurvive();
     void aCommandFinishesTheClosingBeforeItsChange_data();
     void aCommandFinishesTheClosingBeforeItsChange();
+    void aRenameWithItsBarcodeKeepsTheRolledRows_data();
+    void aRenameWithItsBarcodeKeepsTheRolledRows();
     void processDiesDuringRecovery_data();
     void processDiesDuringRecovery();
     void unreadableSheetIsNotClosed();
@@ -506,6 +510,49 @@ void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
     expected.kiadasok = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == expected, qPrintable(now.describe()));
+}
+
+void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("blocked"); // the closing has yet to replace the product file
+    QTest::newRow("stopped before the sheet") << QStringLiteral("journal folder") << true;
+    QTest::newRow("stopped after the sheet") << QStringLiteral("log") << false;
+}
+
+// A closing recorded but not finished, then a product renamed with its
+// barcode (the product file and vonalkod.dat in one change): the change
+// waits for the closing, so every row written back is the rolled one.
+void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, blocked);
+    TestEnv env;
+    seedTypicalDay();
+    QVERIFY(barcodes::replaceAll(dataRoot(), {{QStringLiteral("96385074"), QStringLiteral("Szóda")}}));
+    const QString sheet = productfile::path(dataRoot());
+    const QByteArray rolled = *clean_.after.keszlet;
+    KeszletRekord renamed = KeszletRekord::fromBytes(rolled.constData() + KeszletRekord::Size);
+    QCOMPARE(renamed.Megnevezes.trimmed(), QStringLiteral("Szóda"));
+    renamed.Megnevezes = QStringLiteral("Szódavíz");
+    {
+        FailingFileOps failing(faultNamed(fault));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        const QByteArray before = TestEnv::bytes(sheet);
+        QCOMPARE(sidefiles::writeRecord(dataRoot(), 2, renamed).ok(), !blocked);
+        if (blocked) QCOMPARE(TestEnv::bytes(sheet), before);
+    }
+    if (blocked) QVERIFY(sidefiles::writeRecord(dataRoot(), 2, renamed));
+    QVERIFY(journal::recoverAll(dataRoot()));
+
+    QByteArray expected = rolled;
+    expected.replace(KeszletRekord::Size, KeszletRekord::Size, renamed.toBytes());
+    QCOMPARE(TestEnv::bytes(sheet), expected);
+    QCOMPARE(*barcodes::readAll(dataRoot()),
+             (QList<barcodes::Entry>{{QStringLiteral("96385074"), QStringLiteral("Szódavíz")}}));
+    QVERIFY(QFileInfo::exists(csaposClosingFile()));
+    QVERIFY(!journal::closingJournal(dataRoot()).exists());
 }
 
 void TestClosingFaults::processDiesDuringRecovery_data()
