@@ -514,10 +514,9 @@ void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
 
 void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows_data()
 {
-    QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("blocked"); // the closing has yet to replace the product file
-    QTest::newRow("stopped before the sheet") << QStringLiteral("journal folder") << true;
-    QTest::newRow("stopped after the sheet") << QStringLiteral("log") << false;
+    QTest::newRow("stopped before the sheet") << true;
+    QTest::newRow("stopped after the sheet") << false;
 }
 
 // A closing recorded but not finished, then a product renamed with its
@@ -525,20 +524,29 @@ void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows_data()
 // waits for the closing, so every row written back is the rolled one.
 void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows()
 {
-    QFETCH(QString, fault);
     QFETCH(bool, blocked);
     TestEnv env;
     seedTypicalDay();
     QVERIFY(barcodes::replaceAll(dataRoot(), {{QStringLiteral("96385074"), QStringLiteral("Szóda")}}));
     const QString sheet = productfile::path(dataRoot());
+    // Before the sheet: its rename fails, and so does the journal's removal
+    // that would take the closing back.
+    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const FailingFileOps::Rule beforeSheet = [&](const FailingFileOps::Call& c) -> std::optional<FailingFileOps::Mode> {
+        if ((c.operation == QStringLiteral("rename") && c.path == sheet)
+            || (c.operation == QStringLiteral("remove") && c.path == journalPath))
+            return FailingFileOps::Mode::Fail;
+        return std::nullopt;
+    };
     const QByteArray rolled = *clean_.after.keszlet;
     KeszletRekord renamed = KeszletRekord::fromBytes(rolled.constData() + KeszletRekord::Size);
     QCOMPARE(renamed.Megnevezes.trimmed(), QStringLiteral("Szóda"));
     renamed.Megnevezes = QStringLiteral("Szódavíz");
     {
-        FailingFileOps failing(faultNamed(fault));
+        FailingFileOps failing(blocked ? beforeSheet : faultNamed(QStringLiteral("log")));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        QVERIFY(journal::closingJournal(dataRoot()).exists());
         const QByteArray before = TestEnv::bytes(sheet);
         QCOMPARE(sidefiles::writeRecord(dataRoot(), 2, renamed).ok(), !blocked);
         if (blocked) QCOMPARE(TestEnv::bytes(sheet), before);

@@ -73,7 +73,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         const sheet::Sheet shown = sheet::load();
-        QVERIFY(shown.rows.isEmpty());
+        QVERIFY(shown.products.isEmpty());
         checkNamed(dialogs.last(), QStringLiteral("keszlet.dat"));
         QCOMPARE(listing({env.workingDir(), env.programDir()}), before);
     }
