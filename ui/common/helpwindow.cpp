@@ -2,6 +2,9 @@
 
 #include "shell.h"
 
+#include "core/paths.h"
+
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -77,6 +80,18 @@ void openHelpPage(const QString& path, QWidget* parent)
     auto* window = parent ? parent->findChild<frmSugo*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!window) window = new frmSugo(parent);
     window->showPage(path);
+}
+
+QString helpPagePath(const QString& page) { return dataRoot().programDir() + QStringLiteral("/Help/") + page; }
+
+void addHelpKey(QWidget* window, const QString& page)
+{
+    auto* help = new QAction(window);
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setShortcut(Qt::Key_F1);
+    help->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(help, &QAction::triggered, window, [window, page] { openHelpPage(helpPagePath(page), window); });
+    window->addAction(help);
 }
 
 } // namespace pultavo::ui

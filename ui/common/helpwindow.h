@@ -25,4 +25,9 @@ private:
 // open it, in the program's own help window (one per parent, kept open).
 void openHelpPage(const QString& path, QWidget* parent);
 
+// The path of a help page, by its file name, in the program's Help folder.
+QString helpPagePath(const QString& page);
+// F1 anywhere in the window opens its own help page.
+void addHelpKey(QWidget* window, const QString& page);
+
 } // namespace pultavo::ui
