@@ -43,7 +43,8 @@ frmSugo::frmSugo(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(t
     for (QPushButton* b : {back, forward, start, close}) b->setAutoDefault(false);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-    connect(start, &QPushButton::clicked, browser_, &QTextBrowser::home);
+    // The contents page, whichever page the window was opened on.
+    connect(start, &QPushButton::clicked, this, [this] { browser_->setSource(contents_); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
@@ -68,6 +69,7 @@ void frmSugo::showPage(const QString& path)
 {
     // The pictures are found beside the pages (img/...).
     browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+    contents_ = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QStringLiteral("/Pultavo.htm"));
     browser_->setSource(QUrl::fromLocalFile(path));
     show();
     raise();

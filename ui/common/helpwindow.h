@@ -5,6 +5,7 @@
 // the pages seen.
 
 #include <QDialog>
+#include <QUrl>
 
 class QTextBrowser;
 
@@ -19,6 +20,7 @@ public:
 
 private:
     QTextBrowser* browser_;
+    QUrl contents_;
 };
 
 // Opens a help page in the desktop's browser, or, when the desktop cannot

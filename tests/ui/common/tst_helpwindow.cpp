@@ -50,6 +50,13 @@ std::pair<int, int> pictures(QTextBrowser* browser)
     return {named, loaded};
 }
 
+// The browser of the help window a parent opened; nothing when it has none.
+QTextBrowser* helpBrowser(const QWidget& parent)
+{
+    auto* window = parent.findChild<frmSugo*>();
+    return window ? window->findChild<QTextBrowser*>(QStringLiteral("txSugo")) : nullptr;
+}
+
 QString pageText(const QString& path)
 {
     QFile file(path);
@@ -103,6 +110,43 @@ private slots:
         // F1 again: the same window, no second one.
         openHelpPage(Help + QStringLiteral("/Pultavo.htm"), &main);
         QCOMPARE(main.findChildren<frmSugo*>().size(), 1);
+    }
+
+    // A window's own page opens in the help window; "Kezdőlap" leads to the
+    // contents page, not back to the page it was opened on.
+    void homeIsTheContentsPage()
+    {
+        FakeShell bare;
+        setShell(&bare);
+        QWidget shiftAccount;
+        openHelpPage(Help + QStringLiteral("/elszamolas.htm"), &shiftAccount);
+        QTextBrowser* browser = helpBrowser(shiftAccount);
+        QVERIFY(browser);
+        QCOMPARE(browser->source().fileName(), QStringLiteral("elszamolas.htm"));
+        shiftAccount.findChild<QPushButton*>(QStringLiteral("cmdKezdolap"))->click();
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(Help + QStringLiteral("/Pultavo.htm")));
+    }
+
+    // In the program's own help window a picture stands in a block of its
+    // own: beside the text of a paragraph it would stretch that line to the
+    // picture's height and push the picture off to the right.
+    void picturesStandApart_data() { linksOfEveryPage_data(); }
+
+    void picturesStandApart()
+    {
+        QFETCH(QString, page);
+        QTextBrowser browser;
+        browser.setSearchPaths({Help});
+        browser.setSource(QUrl::fromLocalFile(Help + u'/' + page));
+        for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+            bool picture = false;
+            QString text;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat()) picture = true;
+                else text += it.fragment().text();
+            }
+            QVERIFY2(!picture || text.trimmed().isEmpty(), qPrintable(text.trimmed()));
+        }
     }
 
     // Every page's links lead to a page of the help (and to a place on it
