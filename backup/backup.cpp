@@ -7,12 +7,14 @@
 #include "core/dialogs.h"
 #include "core/fileops.h"
 #include "core/inifile.h"
+#include "core/instancelock.h"
 #include "core/journal.h"
 #include "core/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -131,7 +133,7 @@ Made makeBackup(const DataRoot& root, const QString& folder)
     made.path = freeName(folder, manifest.created);
     // The archive holds the passwords of users.dat and of Pultavo.ini (the
     // chain's login): its owner's only, as those files are.
-    if (!fileOps().makeDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
+    if (!makeDurableDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
         made.problem = writeProblem(made.path, zip->size());
         return made;
     }
@@ -267,13 +269,24 @@ Checked verifyArchive(const QByteArray& bytes)
 
 Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile)
 {
+    // The safety copy lies in the system folder, which other installations
+    // share: none of them may clean it up or change it meanwhile.
+    const bool systemThere = QFileInfo(root.systemDir()).isDir();
+    const std::unique_ptr<QLockFile> system =
+        systemThere ? lockSystemFolder(root, journal::SystemLockWait) : nullptr;
+    if (systemThere && !system) {
+        if (failedFile) *failedFile = root.systemDir();
+        return Restored::NotChanged;
+    }
     QList<journal::Staged> staged;
     QList<journal::Step> removals, replacements;
     QSet<QString> restored;
     for (const auto& [file, data] : verified.files) {
         const QString target = file.diskPath(root);
         restored.insert(target);
-        if (!fileOps().makeDir(QFileInfo(target).absolutePath())) {
+        // A folder made for the restore must outlast a power cut, as the
+        // files put into it must.
+        if (!makeDurableDir(QFileInfo(target).absolutePath())) {
             if (failedFile) *failedFile = QFileInfo(target).absolutePath();
             return Restored::NotChanged;
         }

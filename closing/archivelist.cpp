@@ -107,7 +107,7 @@ ClosingsList startUpList(const QString& yearText)
 {
     ClosingsList list = lista2Feltoltes(yearText);
     if (!list.failed) return list;
-    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) fileOps().makeDir(*folder);
+    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) (void)makeDurableDir(*folder);
     return lista2Feltoltes(yearText);
 }
 

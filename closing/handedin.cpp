@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/fixedtext.h"
 #include "core/paths.h"
+#include "core/recordfile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -95,11 +96,8 @@ HandedInFile readHandedIn(const DataRoot& root)
 
 FileStatus append(const DataRoot& root, const HandedInRecord& record)
 {
-    const QString path = filePath(root);
-    const QFileInfo info(path);
-    const qint64 whole = info.exists() ? info.size() / HandedInRecord::Size * HandedInRecord::Size : 0;
-    if (FileStatus written = fileOps().writeAt(path, whole, record.toBytes()); !written) return written;
-    return fileOps().syncFile(path);
+    // After the last whole record, put back as it was when the write fails.
+    return RecordFile(filePath(root), HandedInRecord::Size).append(record.toBytes());
 }
 
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)

@@ -4,6 +4,7 @@
 // and y downwards. A text is placed with the top of its line at y. The real
 // printer (with its preview) lives with the windows; tests record the calls.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,10 @@ public:
     // to be cancelled.
     virtual bool text(double x, double y, const QString& text) = 0;
     virtual bool line(double x1, double y1, double x2, double y2) = 0;
+    // A drawing the windows made (a chart), as their painter recorded it:
+    // this layer passes it on unread. It is drawn as large as fits the box
+    // of width × height at (x, y), its shape kept.
+    virtual bool picture(double x, double y, double width, double height, const QByteArray& drawing) = 0;
     virtual bool newPage() = 0;
     // Ends the document and sends it to the printer.
     virtual bool end() = 0;

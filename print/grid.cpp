@@ -39,6 +39,24 @@ void oldalFejlec(Pen& pen, const ReportFonts& fonts, const QString& title, const
     pen.printLine(second);
 }
 
+namespace {
+
+QStringList headingLines(Pen& pen, const Heading& heading)
+{
+    if (heading.width <= 0) return {heading.text};
+    QStringList lines;
+    for (const QString& word : heading.text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && pen.textWidth(lines.last() + u' ' + word) <= heading.width)
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+} // namespace
+
 void racs(Pen& pen, const ReportFonts& fonts, const GridLayout& layout, const GridPage& page,
           double bottom)
 {
@@ -47,9 +65,15 @@ void racs(Pen& pen, const ReportFonts& fonts, const GridLayout& layout, const Gr
     pen.setSize(8);
     pen.setFontName(fonts.text);
     for (qsizetype i = 0; i < page.headings.size(); ++i) {
-        pen.moveTo(page.headings[i].x, HeadingY);
-        if (i + 1 == page.headings.size()) pen.printLine(page.headings[i].text);
-        else pen.print(page.headings[i].text);
+        const QStringList lines = headingLines(pen, page.headings[i]);
+        const double step = lines.size() > 1 ? pen.lineHeight() : 0;
+        double y = HeadingY;
+        if (lines.size() > 1) y = qMax(GridTop + 0.5, qMin(y, HeadingRuleY - 0.5 - step * lines.size()));
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            pen.moveTo(page.headings[i].x, y + step * j);
+            if (i + 1 == page.headings.size() && j + 1 == lines.size()) pen.printLine(lines[j]);
+            else pen.print(lines[j]);
+        }
     }
     if (page.headingRule) pen.line(layout.left, HeadingRuleY, GridRight, HeadingRuleY);
 }

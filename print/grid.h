@@ -25,6 +25,10 @@ inline constexpr double LastBottom = 267;
 struct Heading {
     QString text;
     double x;
+    // Above 0: the heading is broken at its blanks into lines no wider than
+    // this (a longer word stays whole), one under the other from HeadingY,
+    // raised as far as needed to end above the heading rule.
+    double width = 0;
 };
 
 // What a page of the table shows that may differ between the first page and

@@ -52,6 +52,12 @@ double Pen::lineHeight()
     return device_.lineHeight();
 }
 
+double Pen::textWidth(const QString& text)
+{
+    sync();
+    return device_.textWidth(text);
+}
+
 void Pen::print(const QString& text)
 {
     keepLineOnPage();
@@ -83,6 +89,11 @@ void Pen::line(double x1, double y1, double x2, double y2)
     if (!device_.line(x1, y1, x2, y2)) fail();
 }
 
+void Pen::picture(double x, double y, double width, double height, const QByteArray& drawing)
+{
+    if (!device_.picture(x, y, width, height, drawing)) fail();
+}
+
 void Pen::fitLines(std::initializer_list<Lines> groups, double height)
 {
     const auto needed = [&](double scale) {
@@ -100,6 +111,13 @@ void Pen::fitLines(std::initializer_list<Lines> groups, double height)
         scale_ *= height / total * 0.999;
     }
     if (scale_ != before) hasApplied_ = false;
+}
+
+void Pen::shrinkFonts(double factor)
+{
+    if (factor >= 1 || factor <= 0) return;
+    scale_ *= factor;
+    hasApplied_ = false;
 }
 
 void Pen::sync()

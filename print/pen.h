@@ -41,6 +41,8 @@ public:
     // The column tab: column n starts n - 1 average character widths from the left edge.
     void tab(int column);
     double lineHeight();
+    // The width of a text in the current font, as it will be printed.
+    double textWidth(const QString& text);
 
     // Prints at the print position and stays on the line. A text that would
     // run past the right edge of the page (and fits on it) is moved left to
@@ -50,6 +52,8 @@ public:
     // Prints (or prints nothing) and ends the line.
     void printLine(const QString& text = {});
     void line(double x1, double y1, double x2, double y2);
+    // A drawing of the windows fitted into a box (ReportDevice::picture).
+    void picture(double x, double y, double width, double height, const QByteArray& drawing);
 
     // Line reports count their lines per page, while the height of a line
     // is the printer's: on a real printer a line of 12 points takes nearly
@@ -64,6 +68,10 @@ public:
         double points;
     };
     void fitLines(std::initializer_list<Lines> groups, double height);
+    // Prints every font of the report smaller by `factor` (below 1) from
+    // here on, on top of what fitLines chose: a report whose columns,
+    // measured at full size, are wider than the page. Reset by begin().
+    void shrinkFonts(double factor);
     double pageHeight() const { return device_.pageHeight(); }
 
     // Line reports: a line that would pass the bottom of the page goes on a

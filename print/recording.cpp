@@ -36,6 +36,10 @@ QString listing(const QList<DrawCall>& calls)
             out << page + QStringLiteral("line ") + mm(c.x1) + u' ' + mm(c.y1) + u' ' + mm(c.x2) + u' '
                        + mm(c.y2);
             break;
+        case DrawCall::Picture:
+            out << page + QStringLiteral("picture ") + mm(c.x1) + u' ' + mm(c.y1) + u' ' + mm(c.x2) + u' '
+                       + mm(c.y2);
+            break;
         case DrawCall::NewPage: out << page + QStringLiteral("newpage"); break;
         case DrawCall::End: out << QStringLiteral("end"); break;
         case DrawCall::Cancel: out << QStringLiteral("cancel"); break;
@@ -52,6 +56,7 @@ bool replay(const QList<DrawCall>& calls, ReportDevice& device)
         case DrawCall::Font: device.setFont(c.font); break;
         case DrawCall::Text: ok = device.text(c.x1, c.y1, c.text); break;
         case DrawCall::Line: ok = device.line(c.x1, c.y1, c.x2, c.y2); break;
+        case DrawCall::Picture: ok = device.picture(c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, c.drawing); break;
         case DrawCall::NewPage: ok = device.newPage(); break;
         case DrawCall::Begin:
         case DrawCall::End:
@@ -129,6 +134,19 @@ bool RecordingDevice::line(double x1, double y1, double x2, double y2)
     call.y1 = y1;
     call.x2 = x2;
     call.y2 = y2;
+    add(call);
+    return true;
+}
+
+bool RecordingDevice::picture(double x, double y, double width, double height, const QByteArray& drawing)
+{
+    if (fails()) return false;
+    DrawCall call = make(DrawCall::Picture, page_);
+    call.x1 = x;
+    call.y1 = y;
+    call.x2 = x + width;
+    call.y2 = y + height;
+    call.drawing = drawing;
     add(call);
     return true;
 }

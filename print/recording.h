@@ -11,18 +11,20 @@
 namespace pultavo::print {
 
 struct DrawCall {
-    enum Kind { Begin, Font, Text, Line, NewPage, End, Cancel };
+    enum Kind { Begin, Font, Text, Line, Picture, NewPage, End, Cancel };
     Kind kind = Text;
     int page = 1;
     FontState font;       // Font
     QString text;         // Text; the printer of Begin
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Line; the box of a Picture
+    QByteArray drawing;   // Picture
 };
 
-// One line per call: "1 text 178.00 0.00 "1. Oldal    2026.03.05"".
+// One line per call: "1 text 178.00 0.00 "1. Oldal    2026.03.05""; a
+// picture by its box: "1 picture 10.00 25.00 185.00 162.50".
 QString listing(const QList<DrawCall>& calls);
 
-// Replays the drawing calls (fonts, texts, lines, new pages) of a recorded
+// Replays the drawing calls (fonts, texts, lines, pictures, new pages) of a recorded
 // report onto a device on which a document has been begun.
 bool replay(const QList<DrawCall>& calls, ReportDevice& device);
 
@@ -34,7 +36,7 @@ public:
 
     QStringList installed;       // the printers of the "system"
     bool unreachable = false;    // begin() fails
-    int failAt = 0;              // the n-th drawing call fails (texts, lines, pages, end); 0 never
+    int failAt = 0;              // the n-th drawing call fails (texts, lines, pictures, pages, end); 0 never
 
     const QList<DrawCall>& calls() const { return calls_; }
     QString listing() const { return print::listing(calls_); }
@@ -54,6 +56,7 @@ public:
     double pageHeight() const override;
     bool text(double x, double y, const QString& text) override;
     bool line(double x1, double y1, double x2, double y2) override;
+    bool picture(double x, double y, double width, double height, const QByteArray& drawing) override;
     bool newPage() override;
     bool end() override;
     void cancel() override;

@@ -5,6 +5,7 @@
 
 #include "print/cashlist.h"
 #include "print/intakelist.h"
+#include "print/shiftreport.h"
 #include "print/stocklists.h"
 #include "print/turnover.h"
 
@@ -109,6 +110,7 @@ private slots:
     void gridGeometry();
     void closingStockCells();
     void closingStockTotals();
+    void closingStockCountsNegativeExpenses();
     void closingStockEmptyTotalsAtTop();
     void closingStockTotalsAfterFullPage();
     void openingQuantities_data();
@@ -135,6 +137,9 @@ private slots:
     void intakePages();
     void textKeptOnThePage();
     void linesKeptAbovePageBottom();
+    void shiftChartPage_data();
+    void shiftChartPage();
+    void shiftChartFailure();
 
 private:
     std::unique_ptr<TestEnv> env_;
@@ -237,6 +242,20 @@ void TestReports::closingStockCells()
     QCOMPARE(at(133), QStringLiteral("        "));
     QCOMPARE(at(117), QStringLiteral("    2,00"));
     QCOMPARE(at(150), QStringLiteral("     300"));
+}
+
+// A negative expense (a correction entered as one) lowers the expense
+// total on the list as it does on the main window, and raises the cash.
+void TestReports::closingStockCountsNegativeExpenses()
+{
+    writeProducts({product(QStringLiteral("Sör"), 0, 2, 1, 120), product(QStringLiteral("Bor"), 3, 0, 2, 340)});
+    addExpense(50);
+    addExpense(-20);
+    RecordingDevice device;
+    QVERIFY(printStockList(StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
+    const double first = 43 + 3.6 + 5;
+    QCOMPARE(textCall(device, QStringLiteral("       30 Ft.")).y1, first + 3.6);
+    QCOMPARE(textCall(device, QStringLiteral("      430 Ft.")).y1, first + 7.2);
 }
 
 void TestReports::closingStockTotals()
@@ -637,6 +656,55 @@ void TestReports::linesKeptAbovePageBottom()
     // The 52 lines on the first page, the counted break, then the
     // continuation header and the footer.
     QCOMPARE(device.pages(), 2);
+}
+
+// A chart of the shift account: the page header, then the drawing passed on
+// unread, in a box of its shape as wide as the lists; a box too tall for
+// the page is narrowed to fit and centred.
+void TestReports::shiftChartPage_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QRectF>("box");
+    QTest::newRow("wide: the lists' width") << QSizeF(700, 350) << QRectF(10, 25, 175, 87.5);
+    QTest::newRow("tall: the page's height") << QSizeF(100, 400) << QRectF(67.25, 25, 60.5, 242);
+    QTest::newRow("no size: no picture") << QSizeF() << QRectF();
+}
+
+void TestReports::shiftChartPage()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(QRectF, box);
+    RecordingDevice device;
+    const QByteArray drawing("rajz");
+    QVERIFY(printShiftChart({QStringLiteral("2026. március – Kati"), QStringLiteral("Forgalom havonta"), drawing, size},
+                            device).printed);
+    QCOMPARE(device.pages(), 1);
+    QCOMPARE(textCall(device, QStringLiteral("    ELSZÁMOLÁS   2026. március – Kati")).page, 1);
+    QCOMPARE(textCall(device, QStringLiteral("    Forgalom havonta")).page, 1);
+    const QList<DrawCall> pictures = callsOn(device, DrawCall::Picture, 1);
+    if (box.isNull()) {
+        QVERIFY(pictures.isEmpty());
+        return;
+    }
+    QCOMPARE(pictures.size(), 1);
+    const DrawCall& p = pictures.first();
+    QCOMPARE(QRectF(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2)), box);
+    QCOMPARE(p.drawing, drawing);
+}
+
+// A printer that fails at the chart: the error box, nothing sent.
+void TestReports::shiftChartFailure()
+{
+    RecordingDevice device;
+    device.failAt = 4; // the page line, the two titles, then the chart
+    dialogs_->expectMessage(Answer::Ok);
+    const PrintResult result =
+        printShiftChart({QStringLiteral("2026."), QStringLiteral("Forgalom"), QByteArray("rajz"), {2, 1}}, device);
+    QVERIFY(!result.printed);
+    QCOMPARE(result.failure->code, 482);
+    QVERIFY(device.cancelled() && !device.ended());
+    QVERIFY(callsOn(device, DrawCall::Picture, 1).isEmpty());
+    QCOMPARE(callsOn(device, DrawCall::Text, 1).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestReports)

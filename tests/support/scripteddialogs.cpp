@@ -20,17 +20,6 @@ const char* kindName(Asked::Kind k)
 }
 } // namespace
 
-ScriptedDialogs::Step ScriptedDialogs::makeStep(Asked::Kind kind, Answer answer, std::optional<QString> text,
-                                                std::optional<std::int32_t> colour)
-{
-    Step s;
-    s.kind = kind;
-    s.answer = answer;
-    s.text = std::move(text);
-    s.colour = colour;
-    return s;
-}
-
 ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
 
 ScriptedDialogs::~ScriptedDialogs()
@@ -42,50 +31,66 @@ ScriptedDialogs::~ScriptedDialogs()
                      __FILE__, __LINE__);
 }
 
+ScriptedDialogs::Step ScriptedDialogs::step(Asked::Kind kind)
+{
+    Step s;
+    s.kind = kind;
+    return s;
+}
+
+ScriptedDialogs& ScriptedDialogs::expect(Step step)
+{
+    script_.append(std::move(step));
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::expectMessage(Answer answer)
 {
-    script_.append(makeStep(Asked::Message, answer, {}, {}));
-    return *this;
+    Step s = step(Asked::Message);
+    s.answer = answer;
+    return expect(s);
 }
 
 ScriptedDialogs& ScriptedDialogs::expectInput(std::optional<QString> answer)
 {
-    script_.append(makeStep(Asked::Input, Answer::Ok, std::move(answer), {}));
-    return *this;
+    Step s = step(Asked::Input);
+    s.text = std::move(answer);
+    return expect(s);
 }
 
 ScriptedDialogs& ScriptedDialogs::expectPassword(std::optional<QString> answer)
 {
-    script_.append(makeStep(Asked::Password, Answer::Ok, std::move(answer), {}));
-    return *this;
+    Step s = step(Asked::Password);
+    s.text = std::move(answer);
+    return expect(s);
 }
 
 ScriptedDialogs& ScriptedDialogs::expectColour(std::optional<std::int32_t> answer)
 {
-    script_.append(makeStep(Asked::Colour, Answer::Ok, {}, answer));
-    return *this;
+    Step s = step(Asked::Colour);
+    s.colour = answer;
+    return expect(s);
 }
 
 ScriptedDialogs& ScriptedDialogs::expectSaveFile(std::optional<SaveFileAnswer> answer)
 {
-    Step s = makeStep(Asked::SaveFile, Answer::Ok, {}, {});
+    Step s = step(Asked::SaveFile);
     s.saveFile = std::move(answer);
-    script_.append(s);
-    return *this;
+    return expect(s);
 }
 
 ScriptedDialogs& ScriptedDialogs::expectFolder(std::optional<QString> answer)
 {
-    script_.append(makeStep(Asked::Folder, Answer::Ok, std::move(answer), {}));
-    return *this;
+    Step s = step(Asked::Folder);
+    s.text = std::move(answer);
+    return expect(s);
 }
 
 ScriptedDialogs& ScriptedDialogs::expectChoose(std::optional<int> answer)
 {
-    Step s = makeStep(Asked::Choose, Answer::Ok, {}, {});
+    Step s = step(Asked::Choose);
     s.choice = answer;
-    script_.append(s);
-    return *this;
+    return expect(s);
 }
 
 ScriptedDialogs::Step ScriptedDialogs::take(Asked::Kind kind, const QString& what)
@@ -94,84 +99,83 @@ ScriptedDialogs::Step ScriptedDialogs::take(Asked::Kind kind, const QString& wha
         const QString msg = QStringLiteral("unexpected %1: %2").arg(kindName(kind), what);
         QTest::qFail(qPrintable(msg), __FILE__, __LINE__);
         // The test is already failed; answer as a cancel so the code under test unwinds.
-        Step cancel = makeStep(kind, Answer::Cancel, std::nullopt, std::nullopt);
-        if (kind == Asked::Message) cancel.answer = Answer::No;
+        Step cancel = step(kind);
+        cancel.answer = kind == Asked::Message ? Answer::No : Answer::Cancel;
         return cancel;
     }
     return script_.takeFirst();
 }
 
-Answer ScriptedDialogs::message(const MessageRequest& request)
+ScriptedDialogs::Step ScriptedDialogs::ask(Asked::Kind kind, const QString& what,
+                                           const std::function<void(Asked&)>& fill)
 {
     Asked a;
-    a.kind = Asked::Message;
-    a.message = request;
+    a.kind = kind;
+    fill(a);
     asked_.append(a);
-    Step s = take(Asked::Message, request.title + QStringLiteral(" / ") + request.text);
-    return s.answer;
+    return take(kind, what);
+}
+
+Answer ScriptedDialogs::message(const MessageRequest& request)
+{
+    return ask(Asked::Message, request.title + QStringLiteral(" / ") + request.text,
+               [&](Asked& a) { a.message = request; })
+        .answer;
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,
                                               const QString& defaultText)
 {
-    Asked a;
-    a.kind = Asked::Input;
-    a.prompt = prompt;
-    a.title = title;
-    a.defaultText = defaultText;
-    asked_.append(a);
-    return take(Asked::Input, title + QStringLiteral(" / ") + prompt).text;
+    return ask(Asked::Input, title + QStringLiteral(" / ") + prompt, [&](Asked& a) {
+               a.prompt = prompt;
+               a.title = title;
+               a.defaultText = defaultText;
+           })
+        .text;
 }
 
 std::optional<QString> ScriptedDialogs::password(const QString& caption, const QString& note)
 {
-    Asked a;
-    a.kind = Asked::Password;
-    a.title = caption;
-    a.prompt = note;
-    asked_.append(a);
-    return take(Asked::Password, caption).text;
+    return ask(Asked::Password, caption, [&](Asked& a) {
+               a.title = caption;
+               a.prompt = note;
+           })
+        .text;
 }
 
 std::optional<std::int32_t> ScriptedDialogs::colour(std::int32_t initial)
 {
-    Asked a;
-    a.kind = Asked::Colour;
-    a.defaultText = QString::number(initial);
-    asked_.append(a);
-    return take(Asked::Colour, a.defaultText).colour;
+    const QString shown = QString::number(initial);
+    return ask(Asked::Colour, shown, [&](Asked& a) { a.defaultText = shown; }).colour;
 }
 
 std::optional<SaveFileAnswer> ScriptedDialogs::saveFile(const SaveFileRequest& request)
 {
-    Asked a;
-    a.kind = Asked::SaveFile;
-    a.title = request.title;
-    a.saveFile = request;
-    asked_.append(a);
-    return take(Asked::SaveFile, request.title).saveFile;
+    return ask(Asked::SaveFile, request.title, [&](Asked& a) {
+               a.title = request.title;
+               a.saveFile = request;
+           })
+        .saveFile;
 }
 
 std::optional<QString> ScriptedDialogs::folder(const QString& title, const QString& start)
 {
-    Asked a;
-    a.kind = Asked::Folder;
-    a.title = title;
-    a.defaultText = start;
-    asked_.append(a);
-    return take(Asked::Folder, title).text;
+    return ask(Asked::Folder, title, [&](Asked& a) {
+               a.title = title;
+               a.defaultText = start;
+           })
+        .text;
 }
 
 std::optional<int> ScriptedDialogs::choose(const QString& title, const QString& prompt,
                                            const QStringList& items)
 {
-    Asked a;
-    a.kind = Asked::Choose;
-    a.title = title;
-    a.prompt = prompt;
-    a.items = items;
-    asked_.append(a);
-    return take(Asked::Choose, title + QStringLiteral(" / ") + prompt).choice;
+    return ask(Asked::Choose, title + QStringLiteral(" / ") + prompt, [&](Asked& a) {
+               a.title = title;
+               a.prompt = prompt;
+               a.items = items;
+           })
+        .choice;
 }
 
 } // namespace pultavo::test

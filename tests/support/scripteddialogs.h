@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -64,9 +65,12 @@ private:
         std::optional<SaveFileAnswer> saveFile;
         std::optional<int> choice;
     };
-    static Step makeStep(Asked::Kind kind, Answer answer, std::optional<QString> text,
-                         std::optional<std::int32_t> colour);
+    static Step step(Asked::Kind kind);
+    ScriptedDialogs& expect(Step step);
     Step take(Asked::Kind kind, const QString& what);
+    // Records what was asked (the kind, and what `fill` puts in) and takes
+    // the script's next step for it; `what` names it in a failure.
+    Step ask(Asked::Kind kind, const QString& what, const std::function<void(Asked&)>& fill);
     QList<Step> script_;
     QList<Asked> asked_;
 };

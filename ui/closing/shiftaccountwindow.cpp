@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/shiftreport.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 #include "ui/common/listexport.h"
@@ -23,8 +24,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -66,6 +65,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ShiftAccountWindow"));
     setWindowTitle(QStringLiteral("Elszámolás"));
     buildControls();
+    addHelpKey(this, QStringLiteral("elszamolas.htm"));
     paintColour(this, colourFromBgr(archive::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
@@ -315,18 +315,19 @@ void ShiftAccountWindow::saveChart(bool pdf)
     if (!saved) showError(QStringLiteral("A grafikon nem menthető ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
 }
 
-// A chart is a picture: it goes to the printer through Qt's own preview,
-// drawn as the window shows it, a page in landscape.
+// The chart goes to the printer as every report does: drawn for paper
+// (black on white, at a size of its own, not the window's) and recorded
+// by the print job, which shows it in the preview and sends it on.
 void ShiftAccountWindow::printChart()
 {
-    redrawChart();
-    QPrinter printer(QPrinter::ScreenResolution); // the chart's fonts measure as in the window
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("Grafikon nyomtatása"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { shiftcharts::render(*chartView_, *p); });
-    preview.exec();
+    const auto kind = shiftcharts::Kind(chartKind->currentIndex());
+    const QString product = kind == shiftcharts::Kind::Product ? productBox->currentText() : QString();
+    const print::ShiftChartInput in{
+        shift::periodTitle(year_.year, filter()),
+        chartKind->currentText() + (product.isEmpty() ? QString() : QStringLiteral(": ") + product),
+        shiftcharts::drawing(kind, year_, filter().worker, product), QSizeF(shiftcharts::PaperSize)};
+    ReportTarget target(this);
+    print::printShiftChart(in, target.device());
 }
 
 } // namespace pultavo::ui

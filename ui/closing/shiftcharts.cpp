@@ -7,10 +7,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPixmap>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -140,6 +143,24 @@ QChart* build(Kind kind, const shift::Year& year, const QString& worker, const Q
     }
     }
     return newChart(QString(), background);
+}
+
+QByteArray drawing(Kind kind, const shift::Year& year, const QString& worker, const QString& product, QSize size)
+{
+    QGraphicsScene scene;
+    QChart* chart = build(kind, year, worker, product, Qt::white);
+    scene.addItem(chart);
+    const QRectF frame(QPointF(0, 0), size);
+    chart->setGeometry(frame);
+    chart->layout()->activate();
+    QPicture picture;
+    QPainter painter(&picture);
+    // The white frame gives the picture its bounds: the chart's own
+    // background stands inside its margins.
+    painter.fillRect(frame, Qt::white);
+    scene.render(&painter, frame, frame);
+    painter.end();
+    return QByteArray(picture.data(), picture.size());
 }
 
 bool render(QWidget& view, QPaintDevice& device)

@@ -7,7 +7,9 @@
 
 #include "closing/shiftaccount.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 class QChart;
@@ -27,6 +29,12 @@ QChart* build(Kind kind, const shift::Year& year, const QString& worker, const Q
 
 // The month captions of the axis: "jan." … "dec.".
 QStringList monthCaptions();
+
+// The chart on paper: drawn on white at `size` (in pixels of the screen's
+// resolution), recorded as a picture for the printouts (ReportDevice::picture).
+inline constexpr QSize PaperSize{840, 620};
+QByteArray drawing(Kind kind, const shift::Year& year, const QString& worker, const QString& product,
+                   QSize size = PaperSize);
 
 // Draws a widget (the chart's view) scaled to fit a page of the device,
 // keeping its shape; false when the device cannot be painted on.

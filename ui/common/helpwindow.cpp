@@ -2,6 +2,9 @@
 
 #include "shell.h"
 
+#include "core/paths.h"
+
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -40,7 +43,8 @@ frmSugo::frmSugo(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(t
     for (QPushButton* b : {back, forward, start, close}) b->setAutoDefault(false);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-    connect(start, &QPushButton::clicked, browser_, &QTextBrowser::home);
+    // The contents page, whichever page the window was opened on.
+    connect(start, &QPushButton::clicked, this, [this] { browser_->setSource(contents_); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
@@ -65,6 +69,7 @@ void frmSugo::showPage(const QString& path)
 {
     // The pictures are found beside the pages (img/...).
     browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+    contents_ = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QStringLiteral("/Pultavo.htm"));
     browser_->setSource(QUrl::fromLocalFile(path));
     show();
     raise();
@@ -77,6 +82,18 @@ void openHelpPage(const QString& path, QWidget* parent)
     auto* window = parent ? parent->findChild<frmSugo*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!window) window = new frmSugo(parent);
     window->showPage(path);
+}
+
+QString helpPagePath(const QString& page) { return dataRoot().programDir() + QStringLiteral("/Help/") + page; }
+
+void addHelpKey(QWidget* window, const QString& page)
+{
+    auto* help = new QAction(window);
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setShortcut(Qt::Key_F1);
+    help->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(help, &QAction::triggered, window, [window, page] { openHelpPage(helpPagePath(page), window); });
+    window->addAction(help);
 }
 
 } // namespace pultavo::ui

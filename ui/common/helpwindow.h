@@ -5,6 +5,7 @@
 // the pages seen.
 
 #include <QDialog>
+#include <QUrl>
 
 class QTextBrowser;
 
@@ -19,10 +20,16 @@ public:
 
 private:
     QTextBrowser* browser_;
+    QUrl contents_;
 };
 
 // Opens a help page in the desktop's browser, or, when the desktop cannot
 // open it, in the program's own help window (one per parent, kept open).
 void openHelpPage(const QString& path, QWidget* parent);
+
+// The path of a help page, by its file name, in the program's Help folder.
+QString helpPagePath(const QString& page);
+// F1 anywhere in the window opens its own help page.
+void addHelpKey(QWidget* window, const QString& page);
 
 } // namespace pultavo::ui

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPicture>
 #include <QPrinter>
 
 namespace pultavo::ui {
@@ -113,6 +114,32 @@ bool PainterDevice::line(double x1, double y1, double x2, double y2)
     painter_.setPen(QPen(Qt::black, metrics_.toDots(RuleWidthMm)));
     painter_.drawLine(QPointF(metrics_.toDots(x1), metrics_.toDots(y1)),
                       QPointF(metrics_.toDots(x2), metrics_.toDots(y2)));
+    return painter_.isActive();
+}
+
+void drawPicture(QPainter& painter, const QByteArray& drawing, const QRectF& box)
+{
+    QPicture picture;
+    picture.setData(drawing.constData(), uint(drawing.size()));
+    const QRect frame = picture.boundingRect();
+    if (frame.isEmpty() || !painter.device()) return;
+    // A picture plays in its own units (pixels of its resolution), which the
+    // painter itself first widens by the device's resolution against it.
+    const double widened = double(painter.device()->logicalDpiX()) / picture.logicalDpiX();
+    const double scale =
+        std::min(box.width() / (frame.width() * widened), box.height() / (frame.height() * widened));
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(scale, scale);
+    painter.translate(-frame.left() * widened, -frame.top() * widened);
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
+bool PainterDevice::picture(double x, double y, double width, double height, const QByteArray& drawing)
+{
+    drawPicture(painter_, drawing,
+                QRectF(metrics_.toDots(x), metrics_.toDots(y), metrics_.toDots(width), metrics_.toDots(height)));
     return painter_.isActive();
 }
 

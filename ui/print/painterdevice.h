@@ -53,6 +53,10 @@ private:
 // the system puts in its place), the usual face of a printer.
 QFont reportFont(const print::FontState& font);
 
+// Plays a drawing of the windows (a QPicture's data) into a box given in
+// the painter's present units, its bounding box fitted in, its shape kept.
+void drawPicture(QPainter& painter, const QByteArray& drawing, const QRectF& box);
+
 class PainterDevice : public print::ReportDevice {
 public:
     // Draws on `printer`, whatever printer name begin() is given.
@@ -70,6 +74,8 @@ public:
     double pageHeight() const override { return metrics_.pageHeight(); }
     bool text(double x, double y, const QString& text) override;
     bool line(double x1, double y1, double x2, double y2) override;
+    // The drawing is a QPicture's data; its bounding box is fitted into the box.
+    bool picture(double x, double y, double width, double height, const QByteArray& drawing) override;
     bool newPage() override;
     bool end() override;
     // Aborts the job; a PDF file begun for it is removed.

@@ -106,7 +106,7 @@ void PreviewDialog::indexPages()
         while (started < c.page) pages_[started++] = Page{i, i, font};
         if (c.kind == print::DrawCall::Font) font = c.font;
         const bool draws = c.kind == print::DrawCall::Font || c.kind == print::DrawCall::Text
-                           || c.kind == print::DrawCall::Line;
+                           || c.kind == print::DrawCall::Line || c.kind == print::DrawCall::Picture;
         if (draws && c.page >= 1) pages_[c.page - 1].end = i + 1;
     }
 }
@@ -160,6 +160,10 @@ void PreviewDialog::paintPage(int page, QPainter& painter, double scale)
             break;
         case print::DrawCall::Line:
             painter.drawLine(QPointF(c.x1 * dotsPerMm, c.y1 * dotsPerMm), QPointF(c.x2 * dotsPerMm, c.y2 * dotsPerMm));
+            break;
+        case print::DrawCall::Picture:
+            drawPicture(painter, c.drawing,
+                        QRectF(QPointF(c.x1 * dotsPerMm, c.y1 * dotsPerMm), QPointF(c.x2 * dotsPerMm, c.y2 * dotsPerMm)));
             break;
         default: break;
         }

@@ -3,9 +3,10 @@
 #include "previewdialog.h"
 #include "printers.h"
 
+#include "core/dialogs.h"
 #include "core/paths.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -141,18 +142,20 @@ bool PrintJob::showPreview()
         printed = sendTo(*printer_);
         dialog.accept();
     });
-    QObject::connect(&dialog, &PreviewDialog::pdfRequested, &dialog, [this, &dialog] { savePdf(&dialog); });
+    QObject::connect(&dialog, &PreviewDialog::pdfRequested, &dialog, [this] { savePdf(); });
     dialog.exec();
     return printed;
 }
 
-void PrintJob::savePdf(QWidget* parent)
+void PrintJob::savePdf()
 {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Mentés PDF fájlba"), QString(),
-                                                QStringLiteral("PDF fájl (*.pdf)"));
-    if (path.isEmpty()) return;
+    const std::optional<SaveFileAnswer> answer =
+        dialogs().saveFile({QStringLiteral("Mentés PDF fájlba"), QString(), {QStringLiteral("PDF fájl (*.pdf)")}});
+    if (!answer) return;
+    QString path = answer->path;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    writePdf(calls(), path, *printer_);
+    if (!writePdf(calls(), path, *printer_))
+        showError(QStringLiteral("A PDF fájl nem írható ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
 }
 
 bool writePdf(const QList<print::DrawCall>& calls, const QString& path, const QPrinter& like)

@@ -43,7 +43,7 @@ public:
 private:
     bool showPreview();
     bool sendTo(QPrinter& printer);
-    void savePdf(QWidget* parent);
+    void savePdf();
 
     QWidget* parent_;
     std::unique_ptr<QPrinter> printer_;

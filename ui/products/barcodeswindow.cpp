@@ -1,6 +1,9 @@
 #include "barcodeswindow.h"
 
+#include "productwindow.h"
+
 #include "stock/barcodes.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/windowlook.h"
 
 #include <QGridLayout>
@@ -27,6 +30,7 @@ BarcodesWindow::BarcodesWindow(int recNo, const QString& code, QWidget* parent) 
 {
     setWindowTitle(QStringLiteral("Vonalkódok"));
     buildControls();
+    addHelpKey(this, QStringLiteral("vonalkodok.htm"));
     fill(recNo);
     txCode_->setText(code);
     placeCentred(this, WidthTwips, HeightTwips);
@@ -36,18 +40,10 @@ BarcodesWindow::BarcodesWindow(int recNo, const QString& code, QWidget* parent) 
 void BarcodesWindow::buildControls()
 {
     auto* menuBar = new QMenuBar(this);
-    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
-    bezar->setObjectName(QStringLiteral("mnuBezar"));
-    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+    addCloseAction(menuBar, this);
 
-    products_ = new QTreeWidget(this);
-    products_->setObjectName(QStringLiteral("productList"));
-    products_->setRootIsDecorated(false);
-    products_->setSelectionMode(QAbstractItemView::SingleSelection);
-    products_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    products_->setHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Egys."), QStringLiteral("Vonalkódok"),
-                                QStringLiteral("rec")});
-    products_->header()->setStretchLastSection(false);
+    products_ = newProductList(this, {QStringLiteral("Megnevezés"), QStringLiteral("Egys."),
+                                      QStringLiteral("Vonalkódok"), QStringLiteral("rec")});
     products_->header()->setSectionResizeMode(ColCodes, QHeaderView::Stretch);
     connect(products_, &QTreeWidget::currentItemChanged, this, &BarcodesWindow::showCodes);
 
@@ -87,25 +83,19 @@ void BarcodesWindow::fill(int recNo)
     products_->clear();
     const std::optional<QList<barcodes::ProductCodes>> list = barcodes::productCodes();
     if (!list) return;
-    QTreeWidgetItem* chosen = nullptr;
     for (const barcodes::ProductCodes& p : *list) {
         auto* item = new QTreeWidgetItem(
             QStringList{p.name, p.unit, p.codes.join(QStringLiteral(", ")), QString::number(p.recNo)});
         item->setTextAlignment(ColRec, Qt::AlignRight | Qt::AlignVCenter);
         products_->addTopLevelItem(item);
-        if (p.recNo == recNo || (!chosen && recNo == 0)) chosen = item;
     }
     for (int c = ColName; c < ColumnCount; ++c)
         if (c != ColCodes) products_->resizeColumnToContents(c);
-    if (chosen) products_->setCurrentItem(chosen);
+    selectRecord(*products_, recNo, ColRec);
     showCodes();
 }
 
-int BarcodesWindow::selectedRecNo() const
-{
-    const QTreeWidgetItem* item = products_->currentItem();
-    return item ? item->text(ColRec).toInt() : 0;
-}
+int BarcodesWindow::selectedRecNo() const { return selectedRecord(*products_, ColRec); }
 
 QString BarcodesWindow::selectedName() const
 {

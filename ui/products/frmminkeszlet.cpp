@@ -1,11 +1,12 @@
 #include "frmminkeszlet.h"
 
+#include "productwindow.h"
+
 #include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 #include "stock/minstock.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -47,9 +48,7 @@ frmMinKeszlet::frmMinKeszlet(QWidget* parent) : QDialog(parent)
 void frmMinKeszlet::buildControls()
 {
     auto* menuBar = new QMenuBar(this);
-    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
-    bezar->setObjectName(QStringLiteral("mnuBezar"));
-    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+    addCloseAction(menuBar, this);
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("ListView1"));
@@ -68,18 +67,10 @@ void frmMinKeszlet::buildControls()
     list_->header()->setSectionsClickable(false);
     addExportAction(menuBar, list_, QStringLiteral("Minimum alatti készlet"));
 
-    auto* caption = new QLabel(QStringLiteral("Tétel:"), this);
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("lbTetelNo"));
-    auto* countRow = new QHBoxLayout;
-    countRow->addWidget(caption);
-    countRow->addWidget(count_);
-    countRow->addStretch();
-
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
-    layout->addLayout(countRow);
+    count_ = addCountRow(layout, this);
 }
 
 void frmMinKeszlet::fillList()

@@ -1,15 +1,16 @@
 #include "ordersheetwindow.h"
 
 #include "ordersheetmodel.h"
+#include "productwindow.h"
 
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/ordersheet.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/listexport.h"
 #include "ui/common/windowlook.h"
 #include "ui/print/printjob.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -34,6 +35,7 @@ OrderSheetWindow::OrderSheetWindow(const QString& worker, QWidget* parent) : QDi
 {
     setWindowTitle(QStringLiteral("Rendelőlap"));
     buildControls();
+    addHelpKey(this, QStringLiteral("rendelolap.htm"));
     load();
     placeCentred(this, WidthTwips, HeightTwips);
 }
@@ -47,9 +49,7 @@ void OrderSheetWindow::buildControls()
     model_ = new OrderSheetModel(this);
     list_ = new QTableView(this);
     addExportAction(menuBar, list_, QStringLiteral("Rendelőlap"));
-    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
-    bezar->setObjectName(QStringLiteral("mnuBezar"));
-    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+    addCloseAction(menuBar, this);
 
     list_->setObjectName(QStringLiteral("orderList"));
     list_->setModel(model_);
@@ -64,18 +64,10 @@ void OrderSheetWindow::buildControls()
     list_->setToolTip(QStringLiteral("A rendelendő mennyiség átírható (0: nem rendeljük)."));
     connect(model_, &OrderSheetModel::dataChanged, this, &OrderSheetWindow::showCount);
 
-    auto* caption = new QLabel(QStringLiteral("Tétel:"), this);
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("lbTetelNo"));
-    auto* countRow = new QHBoxLayout;
-    countRow->addWidget(caption);
-    countRow->addWidget(count_);
-    countRow->addStretch();
-
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
-    layout->addLayout(countRow);
+    count_ = addCountRow(layout, this);
 }
 
 void OrderSheetWindow::load()

@@ -1,7 +1,10 @@
 #include "parlevelswindow.h"
 
+#include "productwindow.h"
+
 #include "core/numtext.h"
 #include "stock/parlevels.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/windowlook.h"
 
 #include <QGridLayout>
@@ -33,6 +36,7 @@ ParLevelsWindow::ParLevelsWindow(int recNo, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Rendelési szintek"));
     buildControls();
+    addHelpKey(this, QStringLiteral("rendelesiszintek.htm"));
     fill(recNo);
     placeCentred(this, WidthTwips, HeightTwips);
     txSzint_->setFocus();
@@ -41,19 +45,11 @@ ParLevelsWindow::ParLevelsWindow(int recNo, QWidget* parent) : QDialog(parent)
 void ParLevelsWindow::buildControls()
 {
     auto* menuBar = new QMenuBar(this);
-    QAction* bezar = menuBar->addAction(QStringLiteral("&Bezár"));
-    bezar->setObjectName(QStringLiteral("mnuBezar"));
-    connect(bezar, &QAction::triggered, this, &QDialog::accept);
+    addCloseAction(menuBar, this);
 
-    products_ = new QTreeWidget(this);
-    products_->setObjectName(QStringLiteral("productList"));
-    products_->setRootIsDecorated(false);
-    products_->setSelectionMode(QAbstractItemView::SingleSelection);
-    products_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    products_->setHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Egys."), QStringLiteral("Készlet"),
-                                QStringLiteral("Minimum"), QStringLiteral("Szint"), QStringLiteral("Kiszerelés"),
-                                QStringLiteral("rec")});
-    products_->header()->setStretchLastSection(false);
+    products_ = newProductList(this, {QStringLiteral("Megnevezés"), QStringLiteral("Egys."),
+                                      QStringLiteral("Készlet"), QStringLiteral("Minimum"), QStringLiteral("Szint"),
+                                      QStringLiteral("Kiszerelés"), QStringLiteral("rec")});
     products_->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     connect(products_, &QTreeWidget::currentItemChanged, this, &ParLevelsWindow::showLevel);
 
@@ -87,7 +83,6 @@ void ParLevelsWindow::fill(int recNo)
     products_->clear();
     const std::optional<QList<parlevels::ProductLevel>> list = parlevels::productLevels();
     if (!list) return;
-    QTreeWidgetItem* chosen = nullptr;
     for (const parlevels::ProductLevel& p : *list) {
         auto* item = new QTreeWidgetItem(QStringList{
             p.name, p.unit, oszlopSzoveg(p.stock, NumberWidth), oszlopSzoveg(p.minimum, NumberWidth),
@@ -95,18 +90,13 @@ void ParLevelsWindow::fill(int recNo)
             QString::number(p.recNo)});
         for (int c = ColStock; c < ColumnCount; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         products_->addTopLevelItem(item);
-        if (p.recNo == recNo || (!chosen && recNo == 0)) chosen = item;
     }
     for (int c = ColUnit; c < ColumnCount; ++c) products_->resizeColumnToContents(c);
-    if (chosen) products_->setCurrentItem(chosen);
+    selectRecord(*products_, recNo, ColRec);
     showLevel();
 }
 
-int ParLevelsWindow::selectedRecNo() const
-{
-    const QTreeWidgetItem* item = products_->currentItem();
-    return item ? item->text(ColRec).toInt() : 0;
-}
+int ParLevelsWindow::selectedRecNo() const { return selectedRecord(*products_, ColRec); }
 
 void ParLevelsWindow::showLevel()
 {

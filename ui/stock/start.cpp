@@ -118,7 +118,7 @@ void Start::helpKey()
 
 void Start::openHelp()
 {
-    openHelpPage(dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm"), this);
+    openHelpPage(helpPagePath(QStringLiteral("Pultavo.htm")), this);
 }
 
 void Start::startCalculator()

@@ -13,9 +13,11 @@
 
 #include "pdfwords.h"
 #include "print/session.h"
+#include "ui/print/previewdialog.h"
 #include "ui/print/printjob.h"
 
 #include "support/controltree.h"
+#include "support/modalhelper.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
 #include "printintopdf.h"
@@ -30,6 +32,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineSeries>
+#include <QImage>
+#include <QLayout>
+#include <QScrollArea>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -88,6 +93,36 @@ QStringList rows(const QAbstractItemModel& model)
 
 QString nbsp(QString text) { return text.replace(QChar(0xA0), u' ').replace(QChar(0x202F), u' '); }
 
+// For as long as it lives, the windows' print jobs draw on A4 into a PDF
+// file, in the faces of a new installation; `preview` as the user set it.
+class PdfPrinting {
+public:
+    PdfPrinting(const QString& path, bool preview)
+        : pdf_((useNewInstallationFaces(), path), preview)
+    {
+    }
+
+private:
+    static void useNewInstallationFaces()
+    {
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
+            r.AlapNyomtato = -1;
+            r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+            r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+        }));
+        print::resetSession();
+    }
+    PrintIntoPdf pdf_;
+};
+
+// The words of a PDF file, in order.
+QStringList wordsOf(const PdfText& pdf)
+{
+    QStringList words;
+    for (const PdfWord& word : pdf.words) words << word.text;
+    return words;
+}
+
 } // namespace
 
 class TestShiftAccountWindow : public QObject {
@@ -104,6 +139,7 @@ private slots:
     void printsTheListInTheShownOrder();
     void exportsTheShownList();
     void printsThroughTheRealPrinterIntoAPdf();
+    void chartPrintsLikeTheOtherReports();
 };
 
 void TestShiftAccountWindow::controlsMatchTheGoldenListing()
@@ -322,15 +358,9 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
 {
     TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
     writeYear();
-    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
-        r.AlapNyomtato = -1;
-        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
-        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
-    }));
-    print::resetSession();
     const QString path = env.workingDir() + QStringLiteral("/elszamolas.pdf");
     {
-        const PrintIntoPdf printer(path);
+        const PdfPrinting printing(path, false);
         ui::ShiftAccountWindow w;
         child<QTabWidget>(w, "tabs")->setCurrentIndex(2);
         child<QPushButton>(w, "printButton")->click();
@@ -338,9 +368,71 @@ void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()
     const PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
     QCOMPARE(pdf.pages, 1);
-    QStringList words;
-    for (const PdfWord& word : pdf.words) words << word.text;
+    const QStringList words = wordsOf(pdf);
     for (const char* expected : {"ELSZÁMOLÁS", "Folytonosság", "Sör", "eltér", "Kati", "Peti", "3,00", "2,00"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+}
+
+// A chart goes to the printer as the lists do: the program's own preview
+// ("Nyomtatási kép"), then the printer, a page with the header and the
+// chart drawn for paper, its words still words. Once, in a live session,
+// the program ended after a chart was saved as a PDF and then printed:
+// here that very sequence, with the preview and without.
+void TestShiftAccountWindow::chartPrintsLikeTheOtherReports()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    const QString path = env.workingDir() + QStringLiteral("/grafikon.pdf");
+    auto printing = std::make_unique<PdfPrinting>(path, true);
+    ui::ShiftAccountWindow w;
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(SaveFileAnswer{env.workingDir() + QStringLiteral("/mentett.pdf"), 0});
+    child<QPushButton>(w, "savePdf")->click();
+    QVERIFY(TestEnv::bytes(env.workingDir() + QStringLiteral("/mentett.pdf")).startsWith("%PDF"));
+
+    QString preview;
+    int shownPages = -1;
+    bool coloured = false;
+    onNextModal([&](QWidget* modal) {
+        preview = modal->objectName();
+        auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
+        if (!dialog) return;
+        shownPages = dialog->pageCount();
+        // The chart's bars show on the previewed page (a page of text is black on white).
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage page =
+            dialog->findChild<QScrollArea*>()->widget()->layout()->itemAt(0)->widget()->grab().toImage();
+        for (int y = 0; y < page.height() && !coloured; ++y)
+            for (int x = 0; x < page.width() && !coloured; ++x) coloured = QColor(page.pixel(x, y)).saturation() > 100;
+        dialog->findChild<QAction*>(QStringLiteral("mnuNyomtatas"))->trigger();
+    });
+    child<QPushButton>(w, "printButton")->click();
+    QCOMPARE(preview, QStringLiteral("frmNyomtatasiKep"));
+    QCOMPARE(shownPages, 1);
+    QVERIFY(coloured);
+    PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    QCOMPARE(pdf.pages, 1);
+    QStringList words = wordsOf(pdf);
+    for (const char* expected : {"ELSZÁMOLÁS", "Forgalom", "jan.", "dec.", "Kati", "Peti"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+
+    // One product's chart, straight to the printer.
+    printing.reset();
+    printing = std::make_unique<PdfPrinting>(path, false);
+    QFile::remove(path);
+    child<QComboBox>(w, "chartKind")->setCurrentIndex(2);
+    child<QComboBox>(w, "productBox")->setCurrentIndex(child<QComboBox>(w, "productBox")->findText(QStringLiteral("Sör")));
+    child<QPushButton>(w, "printChart")->click();
+    printing.reset();
+    pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    words = wordsOf(pdf);
+    for (const char* expected : {"ELSZÁMOLÁS", "Sör", "Fogyás", "Hiány", "márc."})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // While it lives, every print job of the windows prints on an A4 PDF
-// printer writing `path`, straight without the preview; the printer and
-// the preview are put back afterwards. Header only: its tests link the
+// printer writing `path`, with or without the preview as `preview` says;
+// the printer and the preview are put back afterwards. Header only: its tests link the
 // print windows.
 
 #include "ui/print/printjob.h"
@@ -14,7 +14,7 @@ namespace pultavo::test {
 
 class PrintIntoPdf {
 public:
-    explicit PrintIntoPdf(const QString& path)
+    explicit PrintIntoPdf(const QString& path, bool preview = false)
     {
         ui::PrintJob::setPrinterFactory([path](const QString&) {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -23,7 +23,7 @@ public:
             printer->setPageSize(QPageSize(QPageSize::A4));
             return printer;
         });
-        ui::setPreviewBeforePrint(false);
+        ui::setPreviewBeforePrint(preview);
     }
     ~PrintIntoPdf()
     {

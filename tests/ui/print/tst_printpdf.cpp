@@ -11,12 +11,15 @@
 #include "print/cashlist.h"
 #include "print/intakelist.h"
 #include "print/ordersheet.h"
+#include "print/shiftreport.h"
 #include "print/stocklists.h"
 #include "print/turnover.h"
 #include "ui/print/painterdevice.h"
 #include "ui/print/previewdialog.h"
 #include "ui/print/printjob.h"
 
+#include "closing/closingfiles.h"
+#include "closing/shiftaccount.h"
 #include "core/productfile.h"
 #include "core/settings.h"
 #include "support/modalhelper.h"
@@ -30,6 +33,8 @@
 #include <QPageLayout>
 #include <QImage>
 #include <QLayout>
+#include <QPainter>
+#include <QPicture>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPrinter>
@@ -163,9 +168,10 @@ std::unique_ptr<QPrinter> a4Printer(const QString& path)
 
 bool overlap(double a1, double a2, double b1, double b2, double slack) { return a1 + slack < b2 && b1 + slack < a2; }
 
-// Words whose boxes cross each other, and words a ruled line runs through
-// (the calls are in millimetres of the printable area, `origin` its corner).
-QString collisions(const PdfText& pdf, const QList<DrawCall>& calls, QPointF origin)
+// Words whose boxes cross each other, and words a ruled line runs through:
+// a rule across, and with `columnRules` one between columns too (the calls
+// are in millimetres of the printable area, `origin` its corner).
+QString collisions(const PdfText& pdf, const QList<DrawCall>& calls, QPointF origin, bool columnRules)
 {
     constexpr double Slack = 0.05;
     for (int i = 0; i < pdf.words.size(); ++i) {
@@ -177,11 +183,18 @@ QString collisions(const PdfText& pdf, const QList<DrawCall>& calls, QPointF ori
                     .arg(a.page).arg(a.text).arg(a.y, 0, 'f', 2).arg(b.text).arg(b.y, 0, 'f', 2);
         }
         for (const DrawCall& c : calls) {
-            if (c.kind != DrawCall::Line || c.page != a.page || c.y1 != c.y2) continue;
-            const double y = origin.y() + c.y1;
-            if (a.y + Slack < y && y < a.y2 - Slack && overlap(a.x, a.x2, origin.x() + c.x1, origin.x() + c.x2, 0))
-                return QStringLiteral("page %1: the rule at %2 runs through \"%3\" (%4 - %5)")
-                    .arg(a.page).arg(y, 0, 'f', 2).arg(a.text).arg(a.y, 0, 'f', 2).arg(a.y2, 0, 'f', 2);
+            if (c.kind != DrawCall::Line || c.page != a.page) continue;
+            if (c.y1 == c.y2) {
+                const double y = origin.y() + c.y1;
+                if (a.y + Slack < y && y < a.y2 - Slack && overlap(a.x, a.x2, origin.x() + c.x1, origin.x() + c.x2, 0))
+                    return QStringLiteral("page %1: the rule at %2 runs through \"%3\" (%4 - %5)")
+                        .arg(a.page).arg(y, 0, 'f', 2).arg(a.text).arg(a.y, 0, 'f', 2).arg(a.y2, 0, 'f', 2);
+            } else if (columnRules && c.x1 == c.x2) {
+                const double x = origin.x() + c.x1;
+                if (a.x + Slack < x && x < a.x2 - Slack && overlap(a.y, a.y2, origin.y() + c.y1, origin.y() + c.y2, 0))
+                    return QStringLiteral("page %1: the column rule at %2 runs through \"%3\" (%4 - %5)")
+                        .arg(a.page).arg(x, 0, 'f', 2).arg(a.text).arg(a.x, 0, 'f', 2).arg(a.x2, 0, 'f', 2);
+            }
         }
     }
     return {};
@@ -214,6 +227,48 @@ IntakeListInput intakeLog(int count)
         intake.rows << IntakeRow{QStringLiteral("Kóla%1").arg(i), QStringLiteral("rekesz"),
                                  QStringLiteral("%1,00").arg(i, 9), QStringLiteral("2026.03.05")};
     return intake;
+}
+
+// A year of the shift account in which every list is full and every text
+// long: workers with long names take turns, every product is short and
+// opens with other stock than the shift before left, cash is handed in.
+shift::Year crowdedYear(int closings)
+{
+    const QStringList workers{QStringLiteral("Kovácsné Szabó Erzsébet"), QStringLiteral("Nagy Ferenc"),
+                              QStringLiteral("Horváth-Kiss Zsuzsanna")};
+    QList<shift::ReadClosing> read;
+    handedin::HandedInFile cash;
+    for (int d = 0; d < closings; ++d) {
+        const QString worker = workers.at(d % workers.size());
+        archive::Closing closing;
+        closing.entry = archive::entryOf(
+            2026, *closingfiles::fileName(worker, QDate(2026, 1, 1).addDays(d), QTime(22, 15)));
+        ZarasRekord r;
+        r.Megnevezes = QStringLiteral("Szentkirályi szénsavas víz 1,5");
+        r.NyitoKeszlet = amount(1200 + d);
+        r.Osszesen = amount(123456.5);
+        r.Maradvany = amount(1100.25);
+        r.Fogyas = amount(12.5);
+        r.Egysegar = amount(12450);
+        r.Ertek = amount(155625);
+        r.Dolgozo = worker;
+        r.Napok = 1;
+        closing.records << r;
+        read << shift::ReadClosing{closing.entry, closing};
+        cash.records << handedin::HandedInRecord{2026, closing.entry.fileName, worker, amount(1234567), 1200000, 0};
+    }
+    return shift::analyse(2026, read, cash);
+}
+
+Report shiftList(int list, int closings)
+{
+    return Report([=](ReportDevice& d) {
+        const shift::Year year = crowdedYear(closings);
+        const shift::Account account = shift::account(year, {});
+        const shift::Table tables[] = {shift::workerTable(year, account), shift::shortageTable(year, account),
+                                       shift::breakTable(year, account)};
+        return printShiftReport({shift::periodTitle(2026, {}), QStringLiteral("Lista"), tables[list]}, d);
+    });
 }
 
 } // namespace
@@ -254,6 +309,7 @@ private slots:
     void realDeviceLayout_data();
     void realDeviceLayout();
     void intakeCaptionsOverTheirColumns();
+    void pictureFillsItsBox();
     void printMenu();
 
 private:
@@ -359,11 +415,15 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     ui::setPreviewBeforePrint(true);
     int shownPages = -1;
     bool previewed = false;
+    const QString copy = dir.filePath(QStringLiteral("copy"));
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
         if (!dialog) return;
         previewed = true;
-        QVERIFY(dialog->findChild<QAction*>(QStringLiteral("mnuPdfMentes")));
+        // The PDF button asks where through the dialogs, and writes there.
+        auto* pdfButton = dialog->findChild<QAction*>(QStringLiteral("mnuPdfMentes"));
+        QVERIFY(pdfButton);
+        pdfButton->trigger();
         shownPages = dialog->pageCount();
         // Nothing reaches the printer from the preview alone.
         QVERIFY(!QFile::exists(path));
@@ -371,9 +431,11 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
         QVERIFY(!dialog->isVisible());
     });
     ui::PrintJob job;
-    ScriptedDialogs none;
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(SaveFileAnswer{copy, 0});
     QVERIFY(tobbNapPrint(turnover(60), job).printed);
     QVERIFY(previewed);
+    QCOMPARE(dialogs.last().saveFile.filters, QStringList{QStringLiteral("PDF fájl (*.pdf)")});
     QCOMPARE(shownPages, 2);
     const PdfText pdf = readPdf(path);
     QVERIFY(pdf.ok);
@@ -382,11 +444,8 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     for (const PdfWord& w : pdf.words) rows += w.text == u"Sör";
     QCOMPARE(rows, 60);
 
-    // The PDF button writes the very same calls.
-    const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
-    auto like = pdfPrinter(copy);
-    QVERIFY(ui::writePdf(job.calls(), copy, *like));
-    const PdfText again = readPdf(copy);
+    // The PDF button wrote the very same calls (its name given the suffix).
+    const PdfText again = readPdf(copy + QStringLiteral(".pdf"));
     QCOMPARE(again.pages, 2);
     QCOMPARE(again.words.size(), pdf.words.size());
 }
@@ -487,6 +546,10 @@ void TestPrintPdf::realDeviceLayout_data()
 {
     QTest::addColumn<Report>("report");
     QTest::addColumn<int>("pages");
+    // Whether no word crosses a rule between columns either. The stock
+    // lists and the single closing keep the old places of their headings,
+    // where "Vételezés" in bold runs over its column's rule.
+    QTest::addColumn<bool>("columnRules");
     QList<int> recs;
     for (int i = 1; i <= 60; ++i) recs << i;
     auto stock = [=](StockList kind) {
@@ -501,31 +564,35 @@ void TestPrintPdf::realDeviceLayout_data()
     auto intake = [](int rows) {
         return Report([=](ReportDevice& d) { return printIntakeList(intakeLog(rows), d); });
     };
-    QTest::newRow("expenses, 51 lines") << expenses(51) << 1;
-    QTest::newRow("expenses, 52 lines: the totals on a page of their own") << expenses(52) << 2;
-    QTest::newRow("expenses, 53 lines") << expenses(53) << 2;
-    QTest::newRow("expenses, 1 000 lines") << expenses(1000) << 20;
+    QTest::newRow("expenses, 51 lines") << expenses(51) << 1 << true;
+    QTest::newRow("expenses, 52 lines: the totals on a page of their own") << expenses(52) << 2 << true;
+    QTest::newRow("expenses, 53 lines") << expenses(53) << 2 << true;
+    QTest::newRow("expenses, 1 000 lines") << expenses(1000) << 20 << true;
     QTest::newRow("revenues") << Report([](ReportDevice& d) {
         return printCashList({CashList::Revenues, cashLines(60), QStringLiteral("600 Ft."), {}}, d);
-    }) << 2;
+    }) << 2 << true;
     QTest::newRow("invoices") << Report([](ReportDevice& d) {
         return printCashList({CashList::Invoices, cashLines(5), QStringLiteral("150 Ft."), {}}, d);
-    }) << 1;
-    QTest::newRow("intake log, 54 rows") << intake(54) << 1;
-    QTest::newRow("intake log, 55 rows: a header page follows") << intake(55) << 2;
-    QTest::newRow("intake log, 120 rows") << intake(120) << 3;
-    QTest::newRow("opening stock") << stock(StockList::Opening) << 2;
-    QTest::newRow("closing stock") << stock(StockList::Closing) << 2;
-    QTest::newRow("empty list") << stock(StockList::Empty) << 2;
-    QTest::newRow("shopping list") << stock(StockList::Shopping) << 1;
-    QTest::newRow("single closing") << Report([](ReportDevice& d) { return printSingleClosing(turnover(60), d); }) << 2;
-    QTest::newRow("turnover") << Report([](ReportDevice& d) { return tobbNapPrint(turnover(60), d); }) << 2;
+    }) << 1 << true;
+    QTest::newRow("intake log, 54 rows") << intake(54) << 1 << true;
+    QTest::newRow("intake log, 55 rows: a header page follows") << intake(55) << 2 << true;
+    QTest::newRow("intake log, 120 rows") << intake(120) << 3 << true;
+    QTest::newRow("opening stock") << stock(StockList::Opening) << 2 << false;
+    QTest::newRow("closing stock") << stock(StockList::Closing) << 2 << false;
+    QTest::newRow("empty list") << stock(StockList::Empty) << 2 << false;
+    QTest::newRow("shopping list") << stock(StockList::Shopping) << 1 << true;
+    QTest::newRow("single closing") << Report([](ReportDevice& d) { return printSingleClosing(turnover(60), d); }) << 2 << false;
+    QTest::newRow("turnover") << Report([](ReportDevice& d) { return tobbNapPrint(turnover(60), d); }) << 2 << true;
+    QTest::newRow("shift account: workers, long names and sums") << shiftList(0, 3) << 1 << true;
+    QTest::newRow("shift account: shortages") << shiftList(1, 60) << 2 << true;
+    QTest::newRow("shift account: continuity, ten columns") << shiftList(2, 60) << 2 << true;
 }
 
 void TestPrintPdf::realDeviceLayout()
 {
     QFETCH(Report, report);
     QFETCH(int, pages);
+    QFETCH(bool, columnRules);
     // The faces of a new installation: the printer's own for texts, the
     // fixed-pitch one of the first Setup.dat for numbers.
     session().font.name.clear();
@@ -553,7 +620,7 @@ void TestPrintPdf::realDeviceLayout()
     QVERIFY2(pdf.ok, "pdftotext could not read the file");
     QCOMPARE(pdf.pages, pages);
     QCOMPARE(pagesWithoutHeader(pdf), QList<int>());
-    const QString wrong = collisions(pdf, job.calls(), origin);
+    const QString wrong = collisions(pdf, job.calls(), origin, columnRules);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -578,6 +645,45 @@ void TestPrintPdf::intakeCaptionsOverTheirColumns()
     };
     QVERIFY(qAbs(xOf(QStringLiteral("Megnevezés")) - xOf(QStringLiteral("Kóla1"))) < 0.5);
     QVERIFY(qAbs(xOf(QStringLiteral("egység")) - xOf(QStringLiteral("rekesz"))) < 0.5);
+}
+
+// A drawing of the windows (a chart) stands in its box on paper, scaled
+// from its own units, its words still words: a picture 400 × 200 units
+// with a word in two opposite corners, into a box of 160 × 80 mm.
+void TestPrintPdf::pictureFillsItsBox()
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, 0, 400, 200), Qt::white);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, 200, 100), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Bal"));
+        painter.drawText(QRectF(200, 100, 200, 100), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Jobb"));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.pdf"));
+    auto printer = pdfPrinter(path);
+    const QPointF origin = printer->pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+    ui::PainterDevice device(*printer);
+    QVERIFY(device.begin({}));
+    QVERIFY(device.picture(20, 50, 160, 80, QByteArray(picture.data(), picture.size())));
+    QVERIFY(device.end());
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    auto word = [&](const QString& text) {
+        for (const PdfWord& w : pdf.words)
+            if (w.text == text) return w;
+        return PdfWord{};
+    };
+    // A unit is 0.4 mm: the words' boxes (a text line of 20 units is about
+    // 9 mm) touch the box's corners within a millimetre and a half.
+    const PdfWord left = word(QStringLiteral("Bal")), right = word(QStringLiteral("Jobb"));
+    QVERIFY2(qAbs(left.x - (origin.x() + 20)) < 1.5 && qAbs(left.y - (origin.y() + 50)) < 1.5,
+             qPrintable(QStringLiteral("Bal at %1, %2").arg(left.x).arg(left.y)));
+    QVERIFY2(qAbs(right.x2 - (origin.x() + 180)) < 1.5 && qAbs(right.y2 - (origin.y() + 130)) < 1.5,
+             qPrintable(QStringLiteral("Jobb ends at %1, %2").arg(right.x2).arg(right.y2)));
 }
 
 QTEST_MAIN(TestPrintPdf)

@@ -6,12 +6,22 @@
 #include "support/builders.h"
 #include "access/access.h"
 #include "access/users.h"
+#include "closing/archivelist.h"
+#include "closing/closingfiles.h"
+#include "closing/handedin.h"
 #include "core/productfile.h"
+#include "core/paths.h"
 #include "core/settings.h"
+#include "stock/barcodes.h"
+#include "stock/parlevels.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/common/frmjelszokeres.h"
 #include "ui/access/frmlogin.h"
+#include "ui/closing/shiftaccountwindow.h"
+#include "ui/products/barcodeswindow.h"
+#include "ui/products/ordersheetwindow.h"
+#include "ui/products/parlevelswindow.h"
 #include "ui/products/frmminkeszlet.h"
 #include "ui/products/frmujaru.h"
 #include "ui/settings/frmabout.h"
@@ -23,6 +33,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -86,6 +97,60 @@ void seedVenue()
     bela.Jogok = {0, 0, 0, 1, 0, 0, 0};
     users::append(dataRoot(), bela);
     loginState() = LoginState{QStringLiteral("Anna"), 2, 1234};
+}
+
+// Codes and par levels for some of the sample products.
+void seedSideFiles()
+{
+    barcodes::replaceAll(dataRoot(), {{QStringLiteral("5991234000018"), QStringLiteral("Kóla 0,25 l")},
+                          {QStringLiteral("5991234000025"), QStringLiteral("Ásványvíz 0,5 l")},
+                          {QStringLiteral("40063812"), QStringLiteral("Sós mogyoró")},
+                          {QStringLiteral("5997654001017"), QStringLiteral("Sós mogyoró")}});
+    parlevels::replaceAll(dataRoot(), {{QStringLiteral("Kóla 0,25 l"), cur(96), cur(24)},
+                           {QStringLiteral("Ásványvíz 0,5 l"), cur(48), cur(12)},
+                           {QStringLiteral("Sör 0,5 l (csapolt)"), cur(150), cur(50)}});
+}
+
+// Two months of closings of three workers: each shift opens with what the
+// one before left (once with a bottle less), refills what runs low, and now
+// and then comes out short; most hand in the cash.
+void seedClosings()
+{
+    const QStringList workers{QStringLiteral("Anna"), QStringLiteral("Béla"), QStringLiteral("Csilla")};
+    QDir(dataRoot().programDir()).mkpath(QStringLiteral("2026"));
+    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
+    QList<int> left(products.size(), 40);
+    for (int day = 0; day < 63; ++day) {
+        const QString worker = workers.at(day % 3);
+        QByteArray bytes;
+        qint64 sales = 0;
+        for (int i = 0; i < products.size(); ++i) {
+            const KeszletRekord& p = products.at(i);
+            const int opening = left[i] - (day == 30 && i == 1 ? 1 : 0);
+            const int intake = opening < 15 ? 30 : 0;
+            const int sold = (day * 7 + i * 3) % 11 + (worker == u"Béla" ? 3 : 1);
+            const int missing = (day + i) % (worker == u"Béla" ? 9 : 23) == 0 ? 1 : 0;
+            ZarasRekord r;
+            r.Megnevezes = p.Megnevezes;
+            r.Egyseg = p.Egyseg;
+            r.NyitoKeszlet = cur(opening);
+            r.Vetelezes = cur(intake);
+            r.Osszesen = cur(opening + intake);
+            r.Fogyas = cur(sold);
+            r.Maradvany = cur(opening + intake - sold - missing);
+            r.Egysegar = p.Egysegar;
+            r.Ertek = r.Fogyas * r.Egysegar;
+            r.Dolgozo = worker;
+            r.Napok = 1;
+            left[i] = opening + intake - sold - missing;
+            sales += r.Ertek.roundedUnits();
+            bytes += r.toBytes();
+        }
+        const QString name = *closingfiles::fileName(worker, QDate(2026, 1, 1).addDays(day), QTime(22, 10));
+        test::TestEnv::writeBytes(*archive::closingPath(QStringLiteral("2026"), name), bytes);
+        if (day % 4 != 3)
+            handedin::append(dataRoot(), {2026, name, worker, cur(double(sales)), sales - (worker == u"Béla" ? 1500 : 0), 0});
+    }
 }
 
 QDir out;
@@ -153,6 +218,28 @@ int main(int argc, char* argv[])
     {
         ui::frmAbout about;
         shoot(about, "nevjegy");
+    }
+    seedSideFiles();
+    {
+        ui::BarcodesWindow codes(2);
+        shoot(codes, "vonalkodok");
+    }
+    {
+        ui::ParLevelsWindow levels(2);
+        shoot(levels, "rendelesiszintek");
+    }
+    {
+        ui::OrderSheetWindow order(QStringLiteral("Anna"));
+        shoot(order, "rendelolap");
+    }
+    seedClosings();
+    {
+        ui::ShiftAccountWindow account;
+        account.resize(1000, 620);
+        account.findChild<QTableView*>(QStringLiteral("workerTable"))->selectRow(1);
+        shoot(account, "elszamolas");
+        account.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(4);
+        shoot(account, "elszamolas-grafikon");
     }
     dialogs.clear();
     return 0;

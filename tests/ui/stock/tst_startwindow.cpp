@@ -182,6 +182,44 @@ private slots:
         QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm")});
     }
 
+    // F1 in each window of the "Egyebek" menu opens that window's own help
+    // page, which names the window in its title.
+    void helpPagesOfTheWindows_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("barcodes") << "mnuVonalkodok" << "vonalkodok.htm" << "Vonalkódok";
+        QTest::newRow("par levels") << "mnuRendelesiSzintek" << "rendelesiszintek.htm" << "Rendelési szintek";
+        QTest::newRow("order sheet") << "mnuRendelolap" << "rendelolap.htm" << "Rendelőlap";
+        QTest::newRow("shift account") << "mnuElszamolas" << "elszamolas.htm" << "Elszámolás";
+    }
+
+    void helpPagesOfTheWindows()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QString opened;
+        onNextModal([&](QWidget* modal) {
+            opened = modal->windowTitle();
+            // F1 reaches a window's shortcuts once it is the active one.
+            modal->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), modal);
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F1);
+            modal->close();
+        });
+        action(w, qPrintable(menu))->trigger();
+        QCOMPARE(opened, title);
+        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/") + page});
+        QFile source(QStringLiteral(PULTAVO_SOURCE_DIR "/Help/") + page);
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(page));
+        QVERIFY(QString::fromUtf8(source.readAll()).contains(QStringLiteral("<title>Pultavo – ") + title));
+    }
+
     // The stock sheet exported from "Egyebek": every product row with the
     // sheet's columns, the numbers plain with the decimal comma.
     void exportsTheSheet()
