@@ -43,6 +43,16 @@ bool usersFailed(const QString& what)
     return failed(what, QStringLiteral("A felhasználók és a jelszavak változatlanok maradtak."));
 }
 
+// A change of users.dat that failed and could not be taken back may be on
+// the disk after all: the user is told to look before trying again.
+bool usersFailed(const QString& what, const FileError& error)
+{
+    if (!error.mayHaveTakenEffect) return usersFailed(what);
+    return failed(what + Crlf + error.text(),
+                  QStringLiteral("A változás ennek ellenére tárolódhatott: nézd meg a felhasználók listáját, "
+                                 "mielőtt újra próbálod!"));
+}
+
 // The master password goes into two files at once, through a journal: a
 // failure either left both as they were or left the journal, which the next
 // start (or the next store) carries out.
@@ -61,12 +71,15 @@ bool settingsFailed(const FileError& error)
 }
 
 // Whether a user other than record `except` already has this name, compared
-// as the login compares names: the stored name without blanks, exactly.
-bool nameInUse(const QString& nev, int except)
+// as the login compares names: the stored name without blanks, exactly. The
+// failure when users.dat cannot be read whole: a check that could not see
+// every name must not let a second one of them in.
+FileResult<bool> nameInUse(const QString& nev, int except)
 {
-    const QList<FelhasznaloRekord> all = users::readAll(dataRoot());
-    for (int i = 0; i < all.size(); ++i)
-        if (i + 1 != except && all[i].Nev.trimmed() == nev) return true;
+    const auto all = users::readAllExact(dataRoot());
+    if (!all) return all.error();
+    for (int i = 0; i < all->size(); ++i)
+        if (i + 1 != except && (*all)[i].Nev.trimmed() == nev) return true;
     return false;
 }
 
@@ -92,8 +105,12 @@ std::optional<StoreResult> checkBoxes(const PasswordBoxes& boxes, bool emptyPass
     if (nev.size() > NevWidth) return refuse(QStringLiteral("A név legfeljebb 20 betű lehet!"), Box::Name);
     if (!storableName(nev))
         return refuse(QStringLiteral("A név olyan betűt tartalmaz, amelyet a program nem tud tárolni!"), Box::Name);
-    if (nameInUse(nev, ownRecord))
-        return refuse(QStringLiteral("Ez a felhasználó név már foglalt!"), Box::Name);
+    const FileResult<bool> inUse = nameInUse(nev, ownRecord);
+    if (!inUse)
+        return refuse(QStringLiteral("A felhasználók nem olvashatók, a név nem ellenőrizhető!") + Crlf
+                          + inUse.error().text(),
+                      Box::Name);
+    if (*inUse) return refuse(QStringLiteral("Ez a felhasználó név már foglalt!"), Box::Name);
     if (emptyPassword) return refuse(HibasJelszo, Box::Password);
     // A password is a signed 32-bit number; ten digits can hold more.
     if (!wholeNumber32(boxes.jelszo)) return refuse(HibasJelszo, Box::Password);
@@ -180,8 +197,8 @@ StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
 {
     const bool empty = boxes.jelszo.trimmed().isEmpty();
     if (const std::optional<StoreResult> refused = checkBoxes(boxes, empty, 0)) return *refused;
-    if (!users::append(dataRoot(), recordOf(boxes, jogok))) {
-        usersFailed(QStringLiteral("A felhasználó rögzítése nem sikerült!"));
+    if (const FileStatus stored = users::append(dataRoot(), recordOf(boxes, jogok)); !stored) {
+        usersFailed(QStringLiteral("A felhasználó rögzítése nem sikerült!"), stored.error());
         return {};
     }
     return StoreResult{true, Box::None};
@@ -193,7 +210,8 @@ bool changeRights(int rec, const Jogok& jogok)
     if (!isUserRecord(rec)) return false;
     FelhasznaloRekord user = users::read(dataRoot(), rec);
     user.Jogok = jogok;
-    return users::write(dataRoot(), rec, user) || usersFailed(QStringLiteral("A jogok módosítása nem sikerült!"));
+    const FileStatus stored = users::write(dataRoot(), rec, user);
+    return stored.ok() || usersFailed(QStringLiteral("A jogok módosítása nem sikerült!"), stored.error());
 }
 
 bool deleteUser(int rec)

@@ -1,9 +1,12 @@
 #include "users.h"
 
 #include "core/fileops.h"
+#include "core/instancelock.h"
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/recordfile.h"
+
+#include <QLockFile>
 
 namespace pultavo::users {
 
@@ -64,6 +67,8 @@ std::optional<std::int32_t> masterPassword(const DataRoot& root)
 
 QList<FelhasznaloRekord> readAll(const DataRoot& root) { return usersFile(root).readAll(); }
 
+FileResult<QList<FelhasznaloRekord>> readAllExact(const DataRoot& root) { return usersFile(root).readAllExact(); }
+
 FileStatus write(const DataRoot& root, int n, const FelhasznaloRekord& rec) { return usersFile(root).write(n, rec); }
 
 FileStatus append(const DataRoot& root, const FelhasznaloRekord& rec)
@@ -95,10 +100,14 @@ FileStatus compact(const DataRoot& root, int k)
 bool writeMaster(const DataRoot& root, const FelhasznaloRekord& rec)
 {
     const journal::Journal master = journal::masterJournal(root);
+    if (!makeDurableDir(root.systemDir())) return false;
+    // The system folder is shared with other installations: none of them
+    // may clean it up or change the safety copy while this change runs.
+    const std::unique_ptr<QLockFile> system = lockSystemFolder(root, journal::SystemLockWait);
+    if (!system) return false;
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.
     if (!master.recover()) return false;
-    if (!fileOps().makeDir(root.systemDir())) return false;
     const QString users = path(root), bizt = biztPath(root);
     const auto usersImage = withMaster(users, rec);
     const auto biztImage = withMaster(bizt, rec);

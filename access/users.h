@@ -23,6 +23,9 @@ FelhasznaloRekord read(const DataRoot& root, int n);
 // never stands for the zero password that anybody could type.
 std::optional<std::int32_t> masterPassword(const DataRoot& root);
 QList<FelhasznaloRekord> readAll(const DataRoot& root);
+// Every record, or the failure when the file cannot be read whole (for a
+// check that must not pass on the records it missed).
+FileResult<QList<FelhasznaloRekord>> readAllExact(const DataRoot& root);
 FileStatus write(const DataRoot& root, int n, const FelhasznaloRekord& rec);
 // At count + 1, but at 2 when the file is empty (record 1 stays the administrator's).
 FileStatus append(const DataRoot& root, const FelhasznaloRekord& rec);

@@ -1,11 +1,17 @@
 // The program starts with the login; cancelling it ends the program, a
 // successful login opens the main window, whose closing ends the program.
 // The data folders stay locked for the whole run.
+//
+// Started with --kozpont (the owner's machine of a chain), a login with the
+// right to see the closings opens the central report instead of the main
+// window; the program ends when the report closes.
 
 #include "startup.h"
+#include "access/access.h"
 #include "backup/backup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
+#include "ui/chain/centralreportwindow.h"
 #include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
 #include "ui/settings/identity.h"
@@ -27,6 +33,13 @@ int main(int argc, char* argv[])
 
     pultavo::ui::frmLogin login;
     if (login.exec() != QDialog::Accepted) return 0;
+
+    if (app.arguments().contains(QStringLiteral("--kozpont"))) {
+        if (!pultavo::jogEllenorzes(pultavo::ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return 0;
+        pultavo::ui::CentralReportWindow report;
+        report.exec();
+        return 0;
+    }
 
     pultavo::ui::Start mainWindow;
     mainWindow.show();

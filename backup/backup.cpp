@@ -6,12 +6,15 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/fileops.h"
+#include "core/inifile.h"
+#include "core/instancelock.h"
 #include "core/journal.h"
 #include "core/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -77,28 +80,11 @@ QString backupFolder(const DataRoot& root)
 
 bool setBackupFolder(const DataRoot& root, const QString& folder)
 {
-    // The file is rewritten by hand rather than by QSettings, so that it
-    // goes through the file layer and keeps its other lines as they are.
-    const QByteArray old = fileOps().read(iniPath(root)).value_or(QByteArray());
-    QStringList lines = QString::fromUtf8(old).split(QStringLiteral("\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    const QString entry = QStringLiteral("Mappa=") + QDir::fromNativeSeparators(folder);
-    qsizetype section = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).trimmed() == QLatin1String("[Mentes]")) section = i;
-    if (section < 0) {
-        lines << QString() << QStringLiteral("[Mentes]") << entry;
-    } else {
-        qsizetype i = section + 1;
-        for (; i < lines.size() && !lines.at(i).trimmed().startsWith(u'['); ++i) {
-            if (lines.at(i).trimmed().startsWith(QLatin1String("Mappa="))) {
-                lines[i] = entry;
-                break;
-            }
-        }
-        if (i >= lines.size() || lines.at(i).trimmed().startsWith(u'[')) lines.insert(section + 1, entry);
-    }
-    return replaceFile(iniPath(root), (lines.join(u'\n') + u'\n').toUtf8()).ok();
+    // Through the file layer, the file's other lines kept as they are, the
+    // folder written so that QSettings reads it back whatever it holds.
+    return ini::setValues(iniPath(root), QStringLiteral("Mentes"),
+                          {{QStringLiteral("Mappa"), QDir::fromNativeSeparators(folder)}})
+        .ok();
 }
 
 QString archiveName(const QDateTime& when)
@@ -145,7 +131,9 @@ Made makeBackup(const DataRoot& root, const QString& folder)
         return made;
     }
     made.path = freeName(folder, manifest.created);
-    if (!fileOps().makeDir(folder) || !replaceFile(made.path, *zip)) {
+    // The archive holds the passwords of users.dat and of Pultavo.ini (the
+    // chain's login): its owner's only, as those files are.
+    if (!makeDurableDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
         made.problem = writeProblem(made.path, zip->size());
         return made;
     }
@@ -281,17 +269,29 @@ Checked verifyArchive(const QByteArray& bytes)
 
 Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile)
 {
+    // The safety copy lies in the system folder, which other installations
+    // share: none of them may clean it up or change it meanwhile.
+    const bool systemThere = QFileInfo(root.systemDir()).isDir();
+    const std::unique_ptr<QLockFile> system =
+        systemThere ? lockSystemFolder(root, journal::SystemLockWait) : nullptr;
+    if (systemThere && !system) {
+        if (failedFile) *failedFile = root.systemDir();
+        return Restored::NotChanged;
+    }
     QList<journal::Staged> staged;
     QList<journal::Step> removals, replacements;
     QSet<QString> restored;
     for (const auto& [file, data] : verified.files) {
         const QString target = file.diskPath(root);
         restored.insert(target);
-        if (!fileOps().makeDir(QFileInfo(target).absolutePath())) {
+        // A folder made for the restore must outlast a power cut, as the
+        // files put into it must.
+        if (!makeDurableDir(QFileInfo(target).absolutePath())) {
             if (failedFile) *failedFile = QFileInfo(target).absolutePath();
             return Restored::NotChanged;
         }
-        const bool secret = file.relative == QLatin1String(files::Users) || file.relative == QLatin1String(files::Bizt);
+        const bool secret = file.relative == QLatin1String(files::Users) || file.relative == QLatin1String(files::Bizt)
+                            || file.relative == QLatin1String(files::Installation);
         staged.append(journal::Staged{target, data, secret ? OwnerOnly : QFileDevice::Permissions{}});
         journal::Step step;
         step.kind = journal::Step::Replace;

@@ -6,6 +6,7 @@
 #include "core/fileops.h"
 #include "core/numtext.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace pultavo::archive {
@@ -31,7 +32,59 @@ void reportLeftOver(const QString& text)
     dialogs().message(text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
 }
 
+const QString DeletionList = QStringLiteral("torles.lista");
+
+// One closing's file name a line, percent-encoded, so that no name can
+// break the list.
+QByteArray listText(const QStringList& names)
+{
+    QByteArray text;
+    for (const QString& name : names) text += name.toUtf8().toPercentEncoding() + '\n';
+    return text;
+}
+
+QStringList namesOf(const QByteArray& text)
+{
+    QStringList names;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.isEmpty()) names.append(QString::fromUtf8(QByteArray::fromPercentEncoding(line)));
+    return names;
+}
+
+// Removes the listed closings of a year folder, then the list. A closing
+// that will not go stays, as a single deletion's would; the count of those.
+int carryOut(const QString& folder, const QStringList& names)
+{
+    FileOps& ops = fileOps();
+    int leftOver = 0;
+    for (const QString& name : names) {
+        // Only closings: a garbled or planted list deletes nothing else.
+        if (!name.endsWith(QLatin1String(".zar"), Qt::CaseInsensitive) || name.contains(u'/')) continue;
+        const QString file = folder + u'/' + name;
+        if (QFileInfo::exists(file) && !ops.remove(file)) ++leftOver;
+    }
+    // The removals are durable before the list that would repeat them goes.
+    if (ops.syncDir(folder)) (void)removeFile(folder + u'/' + DeletionList);
+    return leftOver;
+}
+
 } // namespace
+
+QStringList finishYearDeletions(const DataRoot& root)
+{
+    QStringList years;
+    const QDir program(root.programDir());
+    for (const QString& year : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = program.filePath(year);
+        const QString list = folder + u'/' + DeletionList;
+        if (!QFileInfo::exists(list)) continue;
+        const auto text = readWhole(list);
+        if (!text) continue; // left for the next start
+        carryOut(folder, namesOf(*text));
+        years.append(year);
+    }
+    return years;
+}
 
 QString deleteTitle() { return QStringLiteral(" ZÁRÁS TÖRLÉSE"); }
 
@@ -64,10 +117,20 @@ DeleteOutcome deleteYear(const QString& yearText)
     if (!passwordStep()) return {};
     if (!confirmed(deleteYearQuestion(yearText))) return {};
     const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText);
-    int leftOver = 0;
-    if (folder)
-        for (const QString& name : closingfiles::list(dataRoot(), yearText))
-            if (!removeFile(*folder + u'/' + name)) ++leftOver;
+    const QStringList names = folder ? closingfiles::list(dataRoot(), yearText) : QStringList();
+    if (names.isEmpty()) return DeleteOutcome{true};
+    // The list is on the disk, its entry too, before the first closing goes:
+    // from then on the next start finishes what a dying run left.
+    const QString list = *folder + u'/' + DeletionList;
+    FileStatus recorded = replaceFile(list, listText(names));
+    if (recorded) recorded = fileOps().syncDir(*folder);
+    if (!recorded) {
+        if (QFileInfo::exists(list)) (void)removeFile(list);
+        reportLeftOver(QStringLiteral("A zárások törlése nem sikerült!") + Crlf + recorded.error().text() + Crlf
+                       + QStringLiteral("A zárások megmaradtak."));
+        return DeleteOutcome{true};
+    }
+    const int leftOver = carryOut(*folder, names);
     if (leftOver > 0)
         reportLeftOver(QString::number(leftOver) + QStringLiteral(" zárás törlése nem sikerült!") + Crlf
                        + QStringLiteral("Ezek a zárások megmaradtak."));

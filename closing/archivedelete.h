@@ -4,8 +4,11 @@
 // master password. Questions go through the dialogs, file work through the
 // file layer.
 
+#include "core/paths.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace pultavo::archive {
 
@@ -18,6 +21,13 @@ struct DeleteOutcome {
 DeleteOutcome deleteCurrent(const QString& currentFile);
 // "Összes zárás törlése" / "Összes &Zárás törlése": every "*.zar" file of the shown year's folder.
 DeleteOutcome deleteYear(const QString& yearText);
+
+// A year's deletion is recorded first (the list of its closings, beside
+// them in the year folder), so that a run that dies half way leaves the
+// list, and the next start deletes the rest. The start-up recovery: every
+// recorded deletion of `root` finished; the years whose deletion was
+// finished now, for the message that says so.
+QStringList finishYearDeletions(const DataRoot& root);
 
 // The questions, with the file's last change and the shown year.
 QString deleteCurrentQuestion(const QDateTime& lastChange);

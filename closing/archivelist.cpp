@@ -90,9 +90,11 @@ FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums)
     return closing;
 }
 
-ClosingsList lista2Feltoltes(const QString& yearText)
+ClosingsList lista2Feltoltes(const QString& yearText) { return lista2Feltoltes(dataRoot(), yearText); }
+
+ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
 {
-    const std::optional<QStringList> names = closingfiles::listChecked(dataRoot(), yearText);
+    const std::optional<QStringList> names = closingfiles::listChecked(root, yearText);
     if (!names) return ClosingsList{{}, true};
     ClosingsList list;
     list.entries.reserve(names->size());
@@ -105,23 +107,34 @@ ClosingsList startUpList(const QString& yearText)
 {
     ClosingsList list = lista2Feltoltes(yearText);
     if (!list.failed) return list;
-    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) fileOps().makeDir(*folder);
+    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) (void)makeDurableDir(*folder);
     return lista2Feltoltes(yearText);
 }
 
-std::optional<QString> closingPath(const QString& yearText, const QString& fileName)
+namespace {
+
+std::optional<QString> closingPathIn(const DataRoot& root, const QString& yearText, const QString& fileName)
 {
-    const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText);
+    const std::optional<QString> folder = closingfiles::yearFolder(root, yearText);
     if (!folder || fileName.isEmpty() || fileName == u"." || fileName == u".." || fileName.contains(u'/')
         || fileName.contains(u'\\'))
         return std::nullopt;
     return *folder + u'/' + fileName;
 }
 
-std::optional<QString> closingPath(const ClosingEntry& entry)
+} // namespace
+
+std::optional<QString> closingPath(const QString& yearText, const QString& fileName)
+{
+    return closingPathIn(dataRoot(), yearText, fileName);
+}
+
+std::optional<QString> closingPath(const ClosingEntry& entry) { return closingPath(dataRoot(), entry); }
+
+std::optional<QString> closingPath(const DataRoot& root, const ClosingEntry& entry)
 {
     if (entry.year < 0 || entry.year > 9999) return std::nullopt;
-    return closingPath(yearText(entry.year), entry.fileName);
+    return closingPathIn(root, yearText(entry.year), entry.fileName);
 }
 
 QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker)

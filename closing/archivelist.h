@@ -4,6 +4,7 @@
 // lists them; the closings of one worker; and where a listed file lies.
 
 #include "core/fileops.h"
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QDate>
@@ -72,6 +73,8 @@ struct ClosingsList {
 
 // Lista2Feltoltes: the "*.zar" files of the year's folder, in directory order.
 ClosingsList lista2Feltoltes(const QString& yearText);
+// The same in another data root (the running program's is dataRoot()).
+ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText);
 
 // The list at the window's start-up: a folder that cannot be listed is made
 // (through the file layer) and listed once more.
@@ -82,6 +85,7 @@ ClosingsList startUpList(const QString& yearText);
 // outside the year's folder.
 std::optional<QString> closingPath(const QString& yearText, const QString& fileName);
 std::optional<QString> closingPath(const ClosingEntry& entry);
+std::optional<QString> closingPath(const DataRoot& root, const ClosingEntry& entry);
 
 // The year's closings that belong to the worker, in directory order.
 QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker);

@@ -55,6 +55,15 @@ std::optional<QString> fileName(const QString& worker, const QDate& closingDate,
         + clock.toString(QStringLiteral("HHmm")) + Extension;
 }
 
+QList<int> years(const DataRoot& root)
+{
+    QList<int> out;
+    const QDir program(root.programDir());
+    for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (isFourAsciiDigits(name)) out.append(name.toInt());
+    return out;
+}
+
 QStringList list(const DataRoot& root, const QString& yearText)
 {
     return listChecked(root, yearText).value_or(QStringList());

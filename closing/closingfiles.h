@@ -27,6 +27,10 @@ bool isFileableWorker(const QString& worker);
 // worker + MMdd + HHmm + ".zar"; nothing when the worker cannot be filed.
 std::optional<QString> fileName(const QString& worker, const QDate& closingDate, const QTime& clock);
 
+// The years that have a folder in the program directory (four-digit
+// names), in order.
+QList<int> years(const DataRoot& root);
+
 // Every "*.zar" file of the year's folder, in directory order; a missing folder lists nothing.
 QStringList list(const DataRoot& root, const QString& yearText);
 // The same, telling a folder that cannot be listed (a year text that names

@@ -42,9 +42,7 @@ qint64 wholeLogLength()
 // The year folder, made when missing (and its new entry synced).
 bool ensureFolder(const QString& folder, FileError* failure)
 {
-    if (QDir(folder).exists()) return true;
-    FileStatus made = fileOps().makeDir(folder);
-    if (made) made = fileOps().syncDir(QFileInfo(folder).absolutePath());
+    const FileStatus made = makeDurableDir(folder);
     if (!made) *failure = made.error();
     return made.ok();
 }

@@ -6,6 +6,7 @@
 
 #include "closingfiles.h"
 #include "closingrun.h"
+#include "archivedelete.h"
 #include "closingsheet.h"
 #include "handedin.h"
 #include "access/access.h"
@@ -208,8 +209,11 @@ void askHandedIn(const handedin::HandedInRecord& base)
             record.handedIn = *forints;
             record.recorded = toOleDate(clock().now());
             if (const FileStatus stored = handedin::append(dataRoot(), record); !stored)
-                showError(QStringLiteral("Az átadott készpénz rögzítése nem sikerült.") + Crlf + Crlf
-                          + failureLines(stored.error().file, stored.error().reason()) + Crlf
+                showError((stored.error().mayHaveTakenEffect
+                               ? QStringLiteral("Az átadott készpénz rögzítése nem fejeződött be: "
+                                                "az összeg tárolódhatott.")
+                               : QStringLiteral("Az átadott készpénz rögzítése nem sikerült."))
+                          + Crlf + Crlf + failureLines(stored.error().file, stored.error().reason()) + Crlf
                           + QStringLiteral("A zárás ettől még rendben megtörtént.") + Crlf);
             return;
         }
@@ -250,16 +254,32 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
+    if (result.zarasKesz) {
+        result.year = year;
+        result.fileName = *fileName;
+    }
     if (result.zarasKesz && askCash) askHandedIn({year, *fileName, *worker, expected, 0, 0});
     result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
     result.mayLeave = outcome.status == ClosingOutcome::NotFinished;
     return result;
 }
 
+// A year's deletion that a dying run left half done is finished, and the
+// user told, so that no closing of it reappears unexplained.
+static void reportFinishedYearDeletions()
+{
+    for (const QString& year : archive::finishYearDeletions(dataRoot()))
+        dialogs().message(QStringLiteral("A(z) ") + year
+                              + QStringLiteral(". év zárásainak törlése egy korábbi futáskor félbemaradt;")
+                              + Crlf + QStringLiteral("a program most befejezte.") + Crlf,
+                          archive::deleteTitle(), Buttons::Ok, Icon::Information);
+}
+
 bool recoverAtStart()
 {
     const QString which = pendingClosingLines();
     journal::Failure failure;
+    reportFinishedYearDeletions();
     if (journal::recoverAll(dataRoot(), &failure)) {
         // The worker must know the day is closed, or he closes it again.
         if (!which.isEmpty())

@@ -24,6 +24,9 @@ struct DailyClosingResult {
     // finished: the start-up recovery finishes it, so the worker may leave
     // the program although zarasKesz is false.
     bool mayLeave = false;
+    // The closing file made (when zarasKesz): its year folder and name.
+    int year = 0;
+    QString fileName;
 };
 
 DailyClosingResult dailyClosing(const DailyClosingInput& input);

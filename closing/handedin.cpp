@@ -1,8 +1,10 @@
 #include "handedin.h"
 
 #include "core/fileops.h"
+#include "core/inifile.h"
 #include "core/fixedtext.h"
 #include "core/paths.h"
+#include "core/recordfile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -31,34 +33,6 @@ template <typename T> void put(QByteArray& bytes, T value)
 template <typename T> T take(const char* data) { return qFromLittleEndian<T>(data); }
 
 QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
-
-// The line "AtadottKeszpenz=…" set in the [Elszamolas] part of an INI text,
-// the part added at the end when missing; every other line kept.
-QString withOption(const QString& text, bool on)
-{
-    const QString line = Key + u'=' + (on ? u'1' : u'0');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    qsizetype section = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString t = lines.at(i).trimmed();
-        if (t.startsWith(u'[')) {
-            if (section >= 0) break;
-            if (t.compare(u'[' + Section + u']', Qt::CaseInsensitive) == 0) section = i;
-            continue;
-        }
-        if (section >= 0 && t.section(u'=', 0, 0).trimmed() == Key) {
-            lines[i] = line;
-            return lines.join(u'\n') + u'\n';
-        }
-    }
-    if (section < 0) {
-        lines.append(u'[' + Section + u']');
-        section = lines.size() - 1;
-    }
-    lines.insert(section + 1, line);
-    return lines.join(u'\n') + u'\n';
-}
 
 } // namespace
 
@@ -122,11 +96,8 @@ HandedInFile readHandedIn(const DataRoot& root)
 
 FileStatus append(const DataRoot& root, const HandedInRecord& record)
 {
-    const QString path = filePath(root);
-    const QFileInfo info(path);
-    const qint64 whole = info.exists() ? info.size() / HandedInRecord::Size * HandedInRecord::Size : 0;
-    if (FileStatus written = fileOps().writeAt(path, whole, record.toBytes()); !written) return written;
-    return fileOps().syncFile(path);
+    // After the last whole record, put back as it was when the write fails.
+    return RecordFile(filePath(root), HandedInRecord::Size).append(record.toBytes());
 }
 
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
@@ -145,14 +116,7 @@ bool askAfterClosing(const DataRoot& root)
 
 FileStatus setAskAfterClosing(const DataRoot& root, bool on)
 {
-    const QString path = iniPath(root);
-    QString text;
-    if (QFileInfo::exists(path)) {
-        const FileResult<QByteArray> bytes = fileOps().read(path);
-        if (!bytes) return bytes.status();
-        text = QString::fromUtf8(*bytes);
-    }
-    return replaceFile(path, withOption(text, on).toUtf8());
+    return ini::setValues(iniPath(root), Section, {{Key, on ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 std::optional<std::int64_t> readForints(const QString& text)

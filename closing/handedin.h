@@ -60,7 +60,9 @@ QString filePath(const DataRoot& root);
 // A missing file holds no records.
 HandedInFile readHandedIn(const DataRoot& root);
 // Appends a record after the last whole one (a cut record left by a failed
-// write is written over) and syncs the file; the failure when that fails.
+// write is written over) and syncs the file; the failure when that fails,
+// the file then cut back to its old length (or, when even that fails, the
+// failure says the record may have been stored).
 FileStatus append(const DataRoot& root, const HandedInRecord& record);
 
 // The expected cash as the main window shows it under "Leadott összeg": the

@@ -1,6 +1,7 @@
 #include "cashfile.h"
 
 #include "fileops.h"
+#include "journal.h"
 #include "numtext.h"
 #include "paths.h"
 #include "recordfile.h"
@@ -59,24 +60,13 @@ RecordFile rawFile(const DataRoot& root, CashBook book)
     return RecordFile(cashfile::path(root, book), cashfile::recordLength(book));
 }
 
-// Writes record n; when that fails, the record's old bytes are put back (or,
-// for an append, the file is cut back to its old length), so that a write
-// torn or left unsynced does not stay behind a reported failure.
+// Writes record n; a failed write is taken back by the record file, so
+// that a torn or unsynced write does not stay behind a reported failure.
 Hiba writeRestoring(const RecordFile& file, int n, const QByteArray& bytes)
 {
-    const QString& path = file.path();
     if (const FileStatus opened = file.open(); !opened) return fileHiba(opened.error());
-    const qint64 oldSize = QFileInfo(path).size();
-    const auto old = file.read(n);
     const FileStatus written = file.write(n, bytes);
-    if (written) return {};
-    if (old) {
-        const auto now = file.read(n);
-        if (!now || *now != *old) (void)writeInPlace(path, qint64(n - 1) * file.recordLength(), *old);
-    } else if (QFileInfo(path).size() != oldSize) {
-        if (fileOps().truncate(path, oldSize)) (void)fileOps().syncFile(path);
-    }
-    return fileHiba(written.error());
+    return written ? Hiba{} : fileHiba(written.error());
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour, whatever
@@ -139,6 +129,7 @@ Record read(const DataRoot& root, CashBook book, int n)
 
 Hiba append(const DataRoot& root, CashBook book, const CashEntry& entry)
 {
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     const RecordFile file = rawFile(root, book);
     if (const FileStatus opened = file.open(); !opened) return fileHiba(opened.error());
     return writeRestoring(file, file.count() + 1, entryBytes(book, entry));
@@ -148,6 +139,7 @@ Hiba append(const DataRoot& root, CashBook book, const CashEntry& entry)
 // texts are padded with spaces when stored).
 Hiba blank(const DataRoot& root, CashBook book, int n)
 {
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     const Record current = read(root, book, n);
     if (!current.entry) return current.hiba;
     return writeRestoring(rawFile(root, book), n, entryBytes(book, CashEntry{}));
@@ -155,6 +147,7 @@ Hiba blank(const DataRoot& root, CashBook book, int n)
 
 Hiba rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
 {
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     Record current = read(root, book, n);
     if (!current.entry) return current.hiba;
     current.entry->Osszeg = osszeg;
@@ -164,6 +157,7 @@ Hiba rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, co
 
 Hiba removeFile(const DataRoot& root, CashBook book)
 {
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
     const QString file = path(root, book);
     if (!QFileInfo(file).isFile())
         return fileHiba(FileError{FileError::Operation::Remove, file, ENOENT, QString()});

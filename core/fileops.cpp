@@ -205,6 +205,7 @@ QString hungarianReason(int code)
     case EXDEV: return QStringLiteral("a fájl nem vihető át másik lemezre");
     case ENOMEM: return QStringLiteral("kevés a memória");
     case EINVAL: return QStringLiteral("érvénytelen művelet");
+    case EFBIG: return QStringLiteral("a fájl túl nagy ahhoz, hogy a program adatfájlja legyen");
     default: return QString();
     }
 }
@@ -273,6 +274,7 @@ FileResult<QByteArray> FileOps::read(const QString& path, qint64 offset, qint64 
         if (::fstat(fd.get(), &st) != 0) return systemError(Op::Read, path);
         length = qMax<qint64>(0, qint64(st.st_size) - offset);
     }
+    if (length > MaxReadSize) return FileError{Op::Read, path, EFBIG, QString()};
     QByteArray bytes;
     if (!readAll(fd.get(), offset, length, &bytes)) return systemError(Op::Read, path);
     return bytes;
@@ -406,6 +408,24 @@ FileStatus replaceFile(const QString& path, const QByteArray& contents,
     // sync only leaves the rename less durable against a power cut; reporting
     // it as a failure would invite a retry that deletes or inserts twice.
     (void)ops.syncDir(folderOf(path));
+    return {};
+}
+
+FileStatus makeDurableDir(const QString& path)
+{
+    // The missing levels, the outermost last.
+    QStringList missing;
+    for (QString level = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); !QFileInfo(level).isDir();
+         level = folderOf(level)) {
+        missing.append(level);
+        if (folderOf(level) == level) break;
+    }
+    if (missing.isEmpty()) return {};
+    FileOps& ops = fileOps();
+    if (FileStatus made = ops.makeDir(path); !made) return made;
+    // Outermost first: an inner entry is of no use in a folder a power cut may lose.
+    for (auto level = missing.crbegin(); level != missing.crend(); ++level)
+        if (FileStatus synced = ops.syncDir(folderOf(*level)); !synced) return synced;
     return {};
 }
 

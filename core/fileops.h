@@ -23,6 +23,9 @@ struct FileError {
     QString file;
     int code = 0;
     QString detail;
+    // Set when the change that failed could not be taken back: the file may
+    // hold the new contents after all, and a message must not say otherwise.
+    bool mayHaveTakenEffect = false;
 
     // The system's reason in Hungarian (the C library's own text, in the
     // user's language, for an error number this program does not name).
@@ -73,11 +76,17 @@ private:
     std::optional<FileError> error_;
 };
 
+// The most one read takes in. Every file of the system is a small record
+// file (a product file of thousands of products is a few hundred kilobytes,
+// decades of intake log a few ten megabytes): a larger one is not what its
+// name claims, and reading it whole could exhaust the memory.
+constexpr qint64 MaxReadSize = qint64(256) * 1024 * 1024;
+
 class FileOps {
 public:
     virtual ~FileOps() = default;
     // Up to `length` bytes from offset (length < 0: to the end); fewer at the
-    // end of the file.
+    // end of the file. More than MaxReadSize is refused (EFBIG), nothing read.
     virtual FileResult<QByteArray> read(const QString& path, qint64 offset = 0, qint64 length = -1);
     // Writes data at offset, creating the file when missing. With
     // `permissions` the file has exactly those afterwards; with none a new
@@ -156,6 +165,10 @@ FileStatus replaceFile(const QString& path, const QByteArray& contents,
                        QFileDevice::Permissions permissions = {}, const QString& workFile = QString());
 // Removes a file and syncs its folder.
 FileStatus removeFile(const QString& path);
+// Makes a folder (and its missing parents) and syncs the parent of each
+// folder it made, so that a power cut cannot take the new entry away from
+// under the files written into it. An existing folder is success.
+FileStatus makeDurableDir(const QString& path);
 
 // Owner read/write only: for the files that hold passwords.
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

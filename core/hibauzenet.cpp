@@ -84,6 +84,16 @@ QString hibaUzenetText(const Hiba& hiba, const QString& fileName)
            + codeLine;
 }
 
+bool reportTooLarge(const FileError& error)
+{
+    if (error.code != EFBIG) return false;
+    dialogs().message(QStringLiteral("Egy adatfájl nem olvasható be!") + Crlf + error.text() + Crlf + Crlf
+                          + QStringLiteral("A program ezt a fájlt nem módosítja; állítsd vissza egy mentésből!")
+                          + Crlf,
+                      QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
+    return true;
+}
+
 void hibaUzenet(const Hiba& hiba, const QString& fileName)
 {
     if (!hiba.failed()) return;

@@ -48,4 +48,9 @@ QString hibaUzenetText(const Hiba& hiba, const QString& fileName = QString());
 // failure is current.
 void hibaUzenet(const Hiba& hiba, const QString& fileName = QString());
 
+// A file too large to be what its name claims (a read refused with EFBIG)
+// is named to the user, who must restore it: the program reads nothing of
+// it and writes nothing over it. True when the failure was that, and told.
+bool reportTooLarge(const FileError& error);
+
 } // namespace pultavo

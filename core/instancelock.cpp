@@ -72,6 +72,16 @@ LockAttempt lockFolders(const QStringList& folders)
     return done;
 }
 
+std::unique_ptr<QLockFile> lockSystemFolder(const DataRoot& root, int waitMs)
+{
+    auto lock = std::make_unique<QLockFile>(root.inSystemDir(QString::fromLatin1(SystemLockFileName)));
+    // The safety copy's change is a few small writes: a lock older than a
+    // minute belongs to a program that hangs or died.
+    lock->setStaleLockTime(60 * 1000);
+    if (!lock->tryLock(waitMs)) return nullptr;
+    return lock;
+}
+
 std::unique_ptr<DataFolderLock> lockDataFolders(const DataRoot& root)
 {
     LockAttempt attempt = lockFolders(dataFolders(root));

@@ -21,6 +21,12 @@ namespace pultavo {
 // The lock file's name in each data folder.
 inline const char* const LockFileName = "Pultavo.lock";
 
+// The system folder is shared by every installation of the user, so a
+// command that changes it (the master password's safety copy, the start-up
+// cleanup) holds this lock file there while it does. Its own name, so that
+// it never meets a data folder's lock when the folders coincide.
+inline const char* const SystemLockFileName = "Pultavo.rendszer.lock";
+
 // The locks of one run; released (their files removed) when destroyed.
 class DataFolderLock {
 public:
@@ -48,6 +54,10 @@ QStringList dataFolders(const DataRoot& root);
 
 // Takes the locks of all the folders, without waiting, or of none.
 LockAttempt lockFolders(const QStringList& folders);
+
+// The system folder's lock, waiting up to `waitMs` for another program to
+// let go of it; nothing when it cannot be had (held, or no such folder).
+std::unique_ptr<QLockFile> lockSystemFolder(const DataRoot& root, int waitMs);
 
 // The start of a run: locks dataFolders(). When that is not possible the
 // user is told why ("! HIBA !", naming the folder) and nothing is returned;

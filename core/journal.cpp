@@ -1,12 +1,14 @@
 #include "journal.h"
 
 #include "fileops.h"
+#include "instancelock.h"
 #include "paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 
@@ -263,19 +265,23 @@ bool isYearFolder(const QString& name)
 }
 
 // Staged files without a journal belong to a change that never reached its
-// commit point; they are dropped. A file that will not go is harmless: the
-// next change writes its staged files afresh.
-void removeStrayStaged(const DataRoot& root)
+// commit point, and work files (keszletx.dat, xx.dat, Setup.dat.new, ...) to
+// a replacement that never reached its rename; both are dropped. A file that
+// will not go is harmless: the next change writes its side files afresh.
+// The system folder is cleaned only under its lock, so that another
+// installation's change in progress keeps its files.
+void removeLeftovers(const DataRoot& root, bool systemLocked)
 {
-    QStringList folders{root.workingDir(), root.programDir(), root.systemDir()};
+    QStringList folders{root.workingDir(), root.programDir()};
+    if (systemLocked) folders.append(root.systemDir());
     const QDir program(root.programDir());
     for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (isYearFolder(name)) folders.append(program.filePath(name));
-    const QString pattern = u'*' + QFileInfo(stagedPath(QStringLiteral("x"))).fileName().mid(1);
+    folders.removeDuplicates();
     for (const QString& folder : folders) {
         const QDir dir(folder);
-        for (const QString& file : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
-            removeIfThere(dir.filePath(file));
+        for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden))
+            if (isSideFile(file)) removeIfThere(dir.filePath(file));
     }
 }
 
@@ -444,12 +450,46 @@ Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgr
 
 Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
 
+// Whether a step has still to be carried out: its staged file is there, or
+// for a removal its file still holds what the change saw.
+bool stepPending(const Step& step)
+{
+    if (hasStaged(step)) return QFile::exists(step.from);
+    return QFile::exists(step.to) && fileDigest(step.to) == step.digest;
+}
+
+FileStatus finishPendingClosing(const DataRoot& root, const QString& file)
+{
+    const Journal closing = closingJournal(root);
+    if (!closing.exists()) return {};
+    Failure failure;
+    if (closing.recover(&failure)) return {};
+    const auto steps = closing.read();
+    if (!steps) return steps.status();
+    const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    for (const Step& step : *steps)
+        if (QDir::cleanPath(QFileInfo(step.to).absoluteFilePath()) == target && stepPending(step)) return failure;
+    return {};
+}
+
 bool recoverAll(const DataRoot& root, Failure* failure)
 {
-    for (const Journal& journal :
-         {closingJournal(root), masterJournal(root), productJournal(root), restoreJournal(root)})
+    for (const Journal& journal : {closingJournal(root), productJournal(root)})
         if (!journal.recover(failure)) return false;
-    removeStrayStaged(root);
+    // The master password's journal changes the system folder too. When
+    // another program holds that folder, its change and this journal wait
+    // for the next start (or the next store of the master password).
+    const bool systemThere = QFileInfo(root.systemDir()).isDir();
+    const std::unique_ptr<QLockFile> system = systemThere ? lockSystemFolder(root, SystemLockWait) : nullptr;
+    const bool mayChangeSystem = system || !systemThere;
+    if (mayChangeSystem && !masterJournal(root).recover(failure)) return false;
+    // A backup being put back is finished even so: the program must not
+    // start on data half old, half restored. Its steps only rename its own
+    // staged files into place, and it comes last, so that it wins over
+    // every other change, as the user asked.
+    if (!restoreJournal(root).recover(failure)) return false;
+    // A master journal left for later keeps the staged files it names.
+    if (mayChangeSystem || !masterJournal(root).exists()) removeLeftovers(root, system != nullptr);
     return true;
 }
 

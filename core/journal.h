@@ -140,14 +140,29 @@ Journal closingJournal(const DataRoot& root); // zaras.naplo in the working dire
 Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
 Journal restoreJournal(const DataRoot& root); // mentes.naplo in the program directory (a backup put back)
 // termek.naplo in the working directory: a product renamed or deleted
-// together with the side files that name it.
+// together with the side files that name it, or a new product with its new
+// unit.
 Journal productJournal(const DataRoot& root);
 
+// Finishes a closing whose journal a failing run left, before a command
+// changes `file`, one of the files that closing changes (the product file,
+// the intake log, the expenses): its removal of the expenses would otherwise
+// find records added since, and keep the closed day's with them. A failure
+// when the closing still cannot be finished and a step of it on `file` is
+// yet to be done; the command must then change nothing. A file whose steps
+// are all done may change meanwhile.
+FileStatus finishPendingClosing(const DataRoot& root, const QString& file);
+
+// How long a command waits for another program to let go of the system folder.
+constexpr int SystemLockWait = 2000;
+
 // The start-up recovery: every journal of the system carried out, then the
-// staged files of changes that never reached their journal removed (in the
-// working, program and system folders and the year folders of the
-// closings). False when a journal could not be read or carried out: its
-// files are left for the next start.
+// staged and work files of changes that never reached their journal or
+// their rename removed (in the working, program and system folders and the
+// year folders of the closings). The master password's journal and the
+// system folder are left alone while another program holds that folder (a
+// backup being put back is finished even then). False when a journal could
+// not be read or carried out: its files are left for the next start.
 bool recoverAll(const DataRoot& root, Failure* failure = nullptr);
 
 } // namespace pultavo::journal

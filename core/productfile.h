@@ -5,6 +5,7 @@
 // was before or as it is after.
 
 #include "fileops.h"
+#include "journal.h"
 #include "paths.h"
 #include "records.h"
 
@@ -25,6 +26,15 @@ FileStatus append(const DataRoot& root, const KeszletRekord& rec);
 FileStatus remove(const DataRoot& root, int r);
 // Replaces the whole file with these records.
 FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs);
+// Replaces the whole file together with other files in one change (the
+// journal termek.naplo): `staged` and `steps` carry the other files, and the
+// product file's replacement is added as the last step. Whatever fails, or
+// wherever the process dies, all are stored or none is. A failure whose
+// journal stays (the next start finishes it) has mayHaveTakenEffect set.
+FileStatus replaceAllWith(const DataRoot& root, const QList<KeszletRekord>& recs, QList<journal::Staged> staged,
+                          QList<journal::Step> steps);
+// Replaces the whole file and appends `newUnit` to the unit list in one change.
+FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit);
 
 } // namespace pultavo::productfile
 
@@ -38,6 +48,7 @@ QList<VetelezesRekord> readAll(const DataRoot& root);
 
 namespace pultavo::units {
 
+QString path(const DataRoot& root);
 // Egysegek.dat: unit names in file order (trimmed).
 QStringList readAll(const DataRoot& root);
 FileStatus append(const DataRoot& root, const QString& unit);

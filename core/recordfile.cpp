@@ -53,7 +53,33 @@ FileStatus RecordFile::write(int n, const QByteArray& record) const
 {
     if (record.size() != length_ || n < 1 || n > count() + 1)
         return FileError{FileError::Operation::Write, path_, 0, QStringLiteral("nincs ilyen sorszámú rekord")};
-    return writeInPlace(path_, qint64(n - 1) * length_, record, permissions_);
+    const qint64 offset = qint64(n - 1) * length_;
+    const qint64 oldSize = QFileInfo(path_).size();
+    const bool appending = n == count() + 1;
+    const auto old = appending ? FileResult<QByteArray>(QByteArray()) : read(n);
+    FileStatus written = writeInPlace(path_, offset, record, permissions_);
+    if (written) return written;
+    if (!takeBack(n, oldSize, appending, old)) {
+        FileError error = written.error();
+        error.mayHaveTakenEffect = true;
+        return error;
+    }
+    return written;
+}
+
+// Puts record n back as it was before a failed write: the old bytes, or for
+// an append the old length. True when the file is as it was, synced.
+bool RecordFile::takeBack(int n, qint64 oldSize, bool appended, const FileResult<QByteArray>& old) const
+{
+    FileOps& ops = fileOps();
+    if (appended) {
+        if (QFileInfo(path_).size() == oldSize) return true;
+        return ops.truncate(path_, oldSize).ok() && ops.syncFile(path_).ok();
+    }
+    if (!old) return false;
+    const auto now = fileOps().read(path_, qint64(n - 1) * length_, length_);
+    if (now && *now == *old) return ops.syncFile(path_).ok();
+    return writeInPlace(path_, qint64(n - 1) * length_, *old).ok();
 }
 
 FileStatus RecordFile::append(const QByteArray& record) const { return write(count() + 1, record); }

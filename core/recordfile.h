@@ -33,13 +33,18 @@ public:
     // shorter file: a failure when the file cannot be opened or read to
     // its last whole record.
     FileResult<QByteArray> readAllExact() const;
-    // Writes record n (1 ≤ n ≤ count + 1) in place and syncs.
+    // Writes record n (1 ≤ n ≤ count + 1) in place and syncs. When the write
+    // or its sync fails the record's old bytes are put back (an append is cut
+    // off), so that a reported failure leaves the file as it was; when even
+    // that fails the error says the change may have taken effect.
     FileStatus write(int n, const QByteArray& record) const;
     FileStatus append(const QByteArray& record) const;
     // Replaces the whole file with these records (beside, synced, renamed).
     FileStatus replaceAll(const QByteArray& records) const;
 
 private:
+    bool takeBack(int n, qint64 oldSize, bool appended, const FileResult<QByteArray>& old) const;
+
     QString path_;
     int length_;
     QFileDevice::Permissions permissions_;

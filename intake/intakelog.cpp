@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/fileops.h"
 #include "core/hibauzenet.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/paths.h"
@@ -68,7 +69,7 @@ Loaded load()
     const TypedRecordFile<VetelezesRekord> file(path());
     const auto records = file.readAllExact();
     if (!records) {
-        hibaUzenet(fileHiba(records.error()));
+        if (!reportTooLarge(records.error())) hibaUzenet(fileHiba(records.error()));
         return {{}, false};
     }
     return {*records, true};
@@ -79,6 +80,12 @@ bool torles()
     const QString question = QStringLiteral("Biztos törölhető az adatállomány?") + Crlf + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
+    // A closing left half done appends to the log: it is finished first, so
+    // that its entries go with the rest rather than come back afterwards.
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), path()); !pending) {
+        hibaUzenet(fileHiba(pending.error()));
+        return false;
+    }
     const QString file = path();
     if (!QFileInfo::exists(file)) return true;
     const FileStatus removed = removeFile(file);

@@ -69,7 +69,7 @@ void drawShiftReport(const ShiftReportInput& in, Pen& pen, const ReportFonts& fo
     layout.rules.append(GridRight);
     layout.textPoints = CellSize;
     layout.second = QStringLiteral("    ") + in.list;
-    layout.first.title = QStringLiteral("    ELSZÁMOLÁS   ") + in.period;
+    layout.first.title = QStringLiteral("    ") + in.heading + QStringLiteral("   ") + in.period;
     for (int c = 0; c < in.table.headers.size(); ++c)
         layout.first.headings.append(
             {in.table.headers.at(c), edges.at(c) + Pad, layout.rules.at(c + 1) - edges.at(c) - 2 * Pad});

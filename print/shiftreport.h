@@ -24,6 +24,7 @@ struct ShiftReportInput {
     QString period;      // the year, month and worker shown
     QString list;        // the list's name
     shift::Table table;  // the rows in the window's order
+    QString heading = QStringLiteral("ELSZÁMOLÁS"); // the report's name, before the period
 };
 
 PrintResult printShiftReport(const ShiftReportInput& input, ReportDevice& device);

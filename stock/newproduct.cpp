@@ -1,6 +1,7 @@
 #include "newproduct.h"
 
 #include "core/clock.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/productfile.h"
@@ -93,11 +94,12 @@ KeszletRekord buildRecord(const Entry& entry, const Numbers& numbers)
     return rec;
 }
 
-bool rememberUnit(const QString& comboText)
+// The unit of the combo box when the unit list does not hold it yet.
+std::optional<QString> newUnit(const QString& comboText)
 {
     const QString unit = comboText.trimmed();
-    if (units::readAll(dataRoot()).contains(unit, Qt::CaseSensitive)) return true;
-    return units::append(dataRoot(), unit).ok();
+    if (units::readAll(dataRoot()).contains(unit, Qt::CaseSensitive)) return std::nullopt;
+    return unit;
 }
 
 Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
@@ -112,6 +114,12 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     }
     Numbers numbers = std::get<Numbers>(checked);
 
+    // A closing left half done is finished before the products are read:
+    // the file written back holds its rolled rows, never older ones.
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending) {
+        out.notice = notStored(pending.error().text());
+        return out;
+    }
     // The file is rewritten from what was read: a read that fell short must
     // not cost the products it missed.
     auto read = productfile::readAllExact(dataRoot());
@@ -125,20 +133,22 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     numbers.price = readTypedNumber(out.egysarBox).value;
 
     // The whole file is replaced in one step, at the end too: an append that
-    // fails half way could leave the product written yet reported as not stored.
+    // fails half way could leave the product written yet reported as not
+    // stored. A new unit joins the unit list in the same change.
     products.insert(target - 1, buildRecord(entry, numbers));
-    if (!productfile::replaceAll(dataRoot(), products)) {
-        out.notice = notStored(QStringLiteral("A készletfájl nem írható!"));
+    const std::optional<QString> unit = newUnit(entry.egyseg);
+    const FileStatus stored = unit ? productfile::replaceAllWithUnit(dataRoot(), products, *unit)
+                                   : productfile::replaceAll(dataRoot(), products);
+    if (!stored) {
+        out.notice = stored.error().mayHaveTakenEffect
+            ? writeFailure(QStringLiteral("A termék rögzítése nem fejeződött be!") + Crlf
+                           + QStringLiteral("A program következő indításakor befejeződik.") + Crlf)
+            : notStored(QStringLiteral("A készletfájl nem írható!"));
         return out;
     }
     out.kijeloltTetel = target;
     out.stored = true;
     out.target = target;
-
-    // The product is stored either way; the unit list only offers units to pick.
-    if (!rememberUnit(entry.egyseg))
-        out.notice = writeFailure(QStringLiteral("A termék rögzítve, de az egységlista nem írható!")
-                                  + Crlf);
     return out;
 }
 

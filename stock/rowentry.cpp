@@ -2,6 +2,7 @@
 
 #include "access/access.h"
 #include "core/dialogs.h"
+#include "core/journal.h"
 #include "core/numtext.h"
 #include "core/productfile.h"
 #include "stock/sidefiles.h"
@@ -71,9 +72,17 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
     // A new name carries the product's barcodes and par level with it.
-    if (!sidefiles::writeRecord(dataRoot(), request.kijeloltTetel, *built.record))
+    if (const FileStatus saved = sidefiles::writeRecord(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
+        // A write that could not be taken back may be on the disk: a retry
+        // would then count an intake twice.
+        if (saved.error().mayHaveTakenEffect)
+            return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
+                                       + saved.error().text() + Crlf
+                                       + QStringLiteral("Az új adatok ennek ellenére tárolódhattak: nézd meg "
+                                                        "a sort, mielőtt újra rögzíted!"));
         return failed(request, QStringLiteral("A tétel mentése nem sikerült!") + Crlf
                                    + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
+    }
     EntryResult r;
     r.boxes = cleared(request.boxes);
     r.written = built.record;
@@ -84,6 +93,13 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
 
 std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
+    // A closing left half done is finished before the row is read: the row
+    // then saved is the rolled one, never an older one written over it.
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending) {
+        showError(QStringLiteral("Egy korábbi zárás még nem fejeződött be, így a tétel nem rögzíthető!") + Crlf
+                  + pending.error().text());
+        return std::nullopt;
+    }
     const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel).optional();
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;

@@ -1,6 +1,7 @@
 #include "sheet.h"
 
 #include "core/cashfile.h"
+#include "core/hibauzenet.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/productfile.h"
@@ -222,7 +223,12 @@ bool closingDue(const std::optional<Currency>& ertekTotal)
 
 Sheet load()
 {
-    return build(productfile::readAll(dataRoot()), cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+    // A product file too large to be one is named to the worker; an
+    // otherwise unreadable one shows what could be read, as before.
+    const auto exact = productfile::readAllExact(dataRoot());
+    if (!exact && reportTooLarge(exact.error())) return build({}, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+    return build(exact ? *exact : productfile::readAll(dataRoot()),
+                 cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)

@@ -33,15 +33,20 @@ FileStatus replaceTogether(const DataRoot& root, const QList<KeszletRekord>& pro
                            const Sides& after)
 {
     using journal::Step;
-    QList<journal::Staged> staged{{productfile::path(root), TypedRecordFile<KeszletRekord>::image(products), {}}};
+    QList<journal::Staged> staged;
     if (after.codes != before.codes) staged.append({barcodes::path(root), barcodes::image(after.codes), {}});
     if (after.levels != before.levels) staged.append({parlevels::path(root), parlevels::image(after.levels), {}});
     QList<Step> steps;
     for (const journal::Staged& s : staged)
         steps.append(Step{Step::Replace, journal::stagedPath(s.target), s.target, {}, 0});
-    const journal::Outcome done = journal::change(journal::productJournal(root), staged, steps);
-    if (done.status == journal::Outcome::Completed) return {};
-    return done.failure;
+    return productfile::replaceAllWith(root, products, staged, steps);
+}
+
+// A closing left half done is finished before the products are read: the
+// file written back holds its rolled rows, never older ones.
+FileStatus closingFinished(const DataRoot& root)
+{
+    return journal::finishPendingClosing(root, productfile::path(root));
 }
 
 FileError noSuchRecord(const DataRoot& root)
@@ -80,6 +85,7 @@ Sides follow(const Sides& before, const QString& from, const std::optional<QStri
 
 FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec)
 {
+    if (FileStatus pending = closingFinished(root); !pending) return pending;
     const FileResult<KeszletRekord> stored = productfile::read(root, n);
     const QString from = stored ? stored->Megnevezes.trimmed() : QString();
     const QString to = storedName(rec.Megnevezes);
@@ -97,6 +103,7 @@ FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec)
 
 FileStatus removeRecord(const DataRoot& root, int r)
 {
+    if (FileStatus pending = closingFinished(root); !pending) return pending;
     FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
     if (!products) return products.status();
     if (r < 1 || r > products->size()) return noSuchRecord(root);

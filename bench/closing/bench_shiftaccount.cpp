@@ -30,7 +30,7 @@ const QString YearText = QStringLiteral("2026");
 // product, refilled by the intake to 40 at the end of the shift; every
 // 50th product a piece short (so the next shift opens with one more than
 // was left), every 70th opened a piece below what the shift before left.
-QByteArray closingImage(int n, int products)
+QByteArray shortageImage(int n, int products)
 {
     QByteArray bytes;
     bytes.reserve(products * ZarasRekord::Size);
@@ -56,9 +56,14 @@ struct Year2026 {
     explicit Year2026(int scale) : scale(scale)
     {
         const int closings = Closings * scale;
-        writeYear({closings, Products, closingImage, false});
+        writeYear({closings, Products, shortageImage, false});
+        // Written in one go: an append syncs each record.
+        QByteArray handedIn;
         for (int n = 0; n < closings; n += 3)
-            handedin::append(dataRoot(), {2026, closingFileName(n, closings), closingWorker(n), units(100000), 99000 + n, 0});
+            handedIn += handedin::HandedInRecord{2026, closingFileName(n, closings), closingWorker(n), units(100000),
+                                                 99000 + n, 0}
+                            .toBytes();
+        test::TestEnv::writeBytes(handedin::filePath(dataRoot()), handedIn);
     }
     int scale;
     test::TestEnv env;

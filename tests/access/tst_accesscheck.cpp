@@ -42,6 +42,8 @@ private slots:
     void userRights_data();
     void userRights();
     void changedRightsCountAtOnce();
+    void nobodyLoggedInHoldsNoRight_data();
+    void nobodyLoggedInHoldsNoRight();
     void masterPrompt_data();
     void masterPrompt();
     void unreadableUserFileAcceptsNoPassword_data();
@@ -104,6 +106,27 @@ void TestAccessCheck::userRights()
         QCOMPARE(dialogs.last().title, Caption);
         QCOMPARE(promptState().JelszoKeresCim, Caption);
     }
+}
+
+void TestAccessCheck::nobodyLoggedInHoldsNoRight_data()
+{
+    QTest::addColumn<int>("jog");
+    for (int jog = UjAru; jog <= BelepSetupba; ++jog) QTest::addRow("right %d", jog) << jog;
+}
+
+// With nobody logged in (record 0) no right is held, whatever the records
+// hold: every guarded command asks for the master password.
+void TestAccessCheck::nobodyLoggedInHoldsNoRight()
+{
+    QFETCH(int, jog);
+    const Jogok all{1, 1, 1, 1, 1, 1, 1};
+    writeUsers({user("Admin", Master, all), user("Pista", 5, all)});
+    loginState() = LoginState{};
+    ScriptedDialogs dialogs;
+    dialogs.expectPassword(std::nullopt);
+    QVERIFY(!jogEllenorzes(jog, Caption));
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.last().title, Caption);
 }
 
 void TestAccessCheck::changedRightsCountAtOnce()

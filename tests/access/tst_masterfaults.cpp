@@ -8,6 +8,7 @@
 #include "access/setupcommands.h"
 #include "core/paths.h"
 #include "access/users.h"
+#include "core/instancelock.h"
 #include "core/journal.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
@@ -15,6 +16,8 @@
 #include "userfixture.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTest>
 
 #include <sys/wait.h>
@@ -149,15 +152,21 @@ private slots:
     {
         QTest::addColumn<Command>("command");
         QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::newRow("store, killed") << Command::Store << FailingFileOps::Mode::Die;
-        QTest::newRow("store, torn write") << Command::Store << FailingFileOps::Mode::DieTorn;
-        QTest::newRow("reset, killed") << Command::Reset << FailingFileOps::Mode::Die;
-        QTest::newRow("reset, torn write") << Command::Reset << FailingFileOps::Mode::DieTorn;
+        QTest::addColumn<bool>("powerLoss");
+        QTest::newRow("store, killed") << Command::Store << FailingFileOps::Mode::Die << false;
+        QTest::newRow("store, torn write") << Command::Store << FailingFileOps::Mode::DieTorn << false;
+        QTest::newRow("store, power cut") << Command::Store << FailingFileOps::Mode::Die << true;
+        QTest::newRow("store, power cut in a write") << Command::Store << FailingFileOps::Mode::DieTorn << true;
+        QTest::newRow("reset, killed") << Command::Reset << FailingFileOps::Mode::Die << false;
+        QTest::newRow("reset, torn write") << Command::Reset << FailingFileOps::Mode::DieTorn << false;
+        QTest::newRow("reset, power cut") << Command::Reset << FailingFileOps::Mode::Die << true;
+        QTest::newRow("reset, power cut in a write") << Command::Reset << FailingFileOps::Mode::DieTorn << true;
     }
     void processDiesAtEveryCall()
     {
         QFETCH(Command, command);
         QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, powerLoss);
         int total = 0;
         PasswordFiles after;
         {
@@ -178,6 +187,7 @@ private slots:
             QVERIFY(child >= 0);
             if (child == 0) {
                 FailingFileOps ops(n, mode);
+                ops.setPowerLoss(powerLoss);
                 ScriptedDialogs dialogs;
                 const bool done = run(command, dialogs);
                 dialogs.clear();
@@ -197,6 +207,104 @@ private slots:
         }
         QVERIFY(sawBefore);
         QVERIFY(sawAfter);
+    }
+
+    // A read that fails or falls short while the master password is
+    // changed (users.dat, biztfile.dat) changes nothing, and says so.
+    void failingReadChangesNothing_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<FailingFileOps::Mode>("mode");
+        QTest::newRow("store, read error") << Command::Store << FailingFileOps::Mode::ReadError;
+        QTest::newRow("store, short read") << Command::Store << FailingFileOps::Mode::ShortRead;
+        QTest::newRow("reset, read error") << Command::Reset << FailingFileOps::Mode::ReadError;
+        QTest::newRow("reset, short read") << Command::Reset << FailingFileOps::Mode::ShortRead;
+    }
+    void failingReadChangesNothing()
+    {
+        QFETCH(Command, command);
+        QFETCH(FailingFileOps::Mode, mode);
+        bool sawFailure = false;
+        for (int n = 1;; ++n) {
+            TestEnv env;
+            seed(command);
+            const PasswordFiles before = capture();
+            bool done = false;
+            int reads = 0;
+            QString text;
+            {
+                // The reads of the password files (the prompt's among them).
+                int counted = 0;
+                FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                    if (!call.isRead() || !call.path.endsWith(QLatin1String(".dat"))) return std::nullopt;
+                    return ++counted == n ? std::optional(mode) : std::nullopt;
+                });
+                ScriptedDialogs dialogs;
+                done = run(command, dialogs);
+                dialogs.clear();
+                reads = counted;
+                text = dialogs.asked().isEmpty() ? QString() : dialogs.last().message.text;
+            }
+            if (reads < n) {
+                QVERIFY(done);
+                break;
+            }
+            const QString where = QStringLiteral("read %1: %2").arg(n).arg(describe(capture()));
+            if (!done) {
+                sawFailure = true;
+                QVERIFY2(capture() == before, qPrintable(where));
+                QVERIFY2(!text.isEmpty(), qPrintable(where + QStringLiteral(": not told")));
+            }
+            QVERIFY2(!journal::masterJournal(dataRoot()).exists(), qPrintable(where));
+        }
+        QVERIFY(sawFailure);
+    }
+
+    // The first store makes the system folder. A power cut right after the
+    // store reported success must find the folder, with the safety copy in
+    // it, as users.dat finds its new master.
+    void firstStoreOutlivesAPowerCut()
+    {
+        TestEnv env;
+        QVERIFY(QDir(dataRoot().systemDir()).removeRecursively());
+        writeUsers(QList<FelhasznaloRekord>{user("Admin", 979), user("Anna", 1)});
+        {
+            FailingFileOps ops;
+            ScriptedDialogs dialogs;
+            QVERIFY(run(Command::Store, dialogs));
+            ops.cutPower();
+        }
+        const QByteArray master = user("Fonok2", 8642).toBytes();
+        QCOMPARE(TestEnv::bytes(usersPath()).left(FelhasznaloRekord::Size), master);
+        QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), master);
+    }
+
+    // Another installation of the user holds the shared system folder while
+    // it changes its safety copy: this one's start leaves that change's
+    // staged file alone, and its own store waits, then refuses, unchanged.
+    void systemFolderHeldByAnotherInstallation()
+    {
+        TestEnv env;
+        seed(Command::Store);
+        const PasswordFiles before = capture();
+        const QString othersStaged = users::biztPath(dataRoot()) + QStringLiteral(".fuggo");
+        TestEnv::writeBytes(othersStaged, user("Masik", 77).toBytes());
+        {
+            const std::unique_ptr<QLockFile> other = lockSystemFolder(dataRoot(), 0);
+            QVERIFY(other);
+            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(QFileInfo::exists(othersStaged));
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(Answer::Ok);
+            QVERIFY(!setup::storeMaster({QStringLiteral("Fonok2"), QStringLiteral("8642"), QStringLiteral("8642")})
+                         .stored);
+            QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
+            QCOMPARE(capture(), before);
+            QVERIFY(QFileInfo::exists(othersStaged));
+        }
+        // Let go of, the folder is this start's to clean up again.
+        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(!QFileInfo::exists(othersStaged));
     }
 };
 

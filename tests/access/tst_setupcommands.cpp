@@ -127,6 +127,8 @@ private slots:
             row("dot dot") << master << ".." << "1" << "1" << badName << B::Name;
             row("blanks only") << master << "   " << "1" << "1" << badName << B::Name;
             row("tab character") << master << "Ka\tti" << "1" << "1" << badName << B::Name;
+            row("21 letters") << master << "Abcdefghijklmnopqrstu" << "1" << "1"
+                              << QStringLiteral("A név legfeljebb 20 betű lehet!") << B::Name;
             row("letter outside code page 1250") << master << QString::fromUtf8("Åsa") << "1" << "1"
                                                 << unstorable << B::Name;
             row("name in use") << master << "Pisti" << "1" << "1" << taken << B::Name;
@@ -176,6 +178,7 @@ private slots:
         QTest::addRow("smallest password") << "Jani" << "-2147483648";
         QTest::addRow("accented name") << QString::fromUtf8("Őrző Ű") << "0";
         QTest::addRow("dot inside") << "K.Anna" << "12";
+        QTest::addRow("20 letters") << "Abcdefghijklmnopqrst" << "20";
     }
     void accepted()
     {
@@ -234,6 +237,36 @@ private slots:
         if (typed) checkMessage(dialogs.last(), Wrong, QStringLiteral("HIBA!"), Icon::Critical);
         QCOMPARE(usersBytes(), before);
         QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
+    }
+
+    // Record 1 is the administrator's: with the right master password it is
+    // still neither deleted nor given rights.
+    void administratorRecordIsNotAUser_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete") << true;
+        QTest::newRow("change rights") << false;
+    }
+    void administratorRecordIsNotAUser()
+    {
+        QFETCH(bool, deleting);
+        writeUsers(QStringList{"Fonok:4321", "Anna:1"});
+        const QByteArray before = usersBytes();
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(QStringLiteral("4321"));
+        QVERIFY(!(deleting ? setup::deleteUser(1) : setup::changeRights(1, SomeRights)));
+        QCOMPARE(usersBytes(), before);
+    }
+
+    // The administrator stores a new master password under the name he has.
+    void masterUnderTheAdministratorsOwnName()
+    {
+        writeUsers(QStringList{"Fonok:4321", "Anna:1"});
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        QVERIFY(setup::storeMaster({"Fonok", "8642", "8642"}).stored);
+        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Fonok", 8642).toBytes());
+        QCOMPARE(biztBytes(), user("Fonok", 8642).toBytes());
     }
 
     void changingRightsKeepsNameAndPassword()

@@ -170,7 +170,9 @@ void TestBackup::roundTripIsByteExact()
     QCOMPARE(restoreFiles(dataRoot(), *checked.verified), Restored::Completed);
     QCOMPARE(snapshot(), before);
     QVERIFY(!QFileInfo::exists(dataRoot().inProgramDir("2026/Anna03052207.zar")));
-    QCOMPARE(permissionsOf(dataRoot().inProgramDir("users.dat")).value() & 0x0077, QFileDevice::Permissions{});
+    // The files that hold passwords, and the archive holding them, stay their owner's.
+    for (const QString& secret : {dataRoot().inProgramDir("users.dat"), dataRoot().inProgramDir("Pultavo.ini"), made.path})
+        QCOMPARE(permissionsOf(secret).value() & 0x0077, QFileDevice::Permissions{});
     QCOMPARE(leftovers(), QStringList());
 }
 
@@ -425,6 +427,9 @@ void TestBackup::backupFolderSetting()
     const QByteArray ini = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(setBackupFolder(dataRoot(), "/media/pendrive/mentes"));
     QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/pendrive/mentes"));
+    // A comma would make a list of the setting, and a semicolon a comment.
+    QVERIFY(setBackupFolder(dataRoot(), "/media/mentés, régi; 2"));
+    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/mentés, régi; 2"));
     QVERIFY(setBackupFolder(dataRoot(), "masik"));
     QCOMPARE(backupFolder(dataRoot()), QDir(env.programDir()).filePath("masik"));
     const QByteArray now = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));

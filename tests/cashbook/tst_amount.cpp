@@ -46,6 +46,9 @@ private slots:
         QTest::newRow("lone sign") << "-" << E << AmountProblem::NotWhole << 0;
         QTest::newRow("one above the largest") << "2147483648" << E << AmountProblem::TooLarge << 0;
         QTest::newRow("thirty digits") << QString(30, u'9') << E << AmountProblem::TooLarge << 0;
+        // Amounts that a 64-bit reading would wrap to a small one.
+        QTest::newRow("20 digits, 2^64 + 1500") << "18446744073709553116" << E << AmountProblem::TooLarge << 0;
+        QTest::newRow("19 digits, 2^63 + 1500") << "9223372036854777308" << E << AmountProblem::TooLarge << 0;
         QTest::newRow("correction: empty is 0") << "" << C << AmountProblem::None << 0;
         QTest::newRow("correction: zero") << "0" << C << AmountProblem::None << 0;
         QTest::newRow("correction: amount") << "2000" << C << AmountProblem::None << 2000;

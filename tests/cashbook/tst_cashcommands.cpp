@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <array>
 #include <functional>
 
 using namespace pultavo;
@@ -484,6 +485,17 @@ private slots:
 
     // --- Failures of the file layer -------------------------------------
 
+    // The cash book's changes, by the rows of the fault tests.
+    static std::array<std::function<Outcome()>, 4> commands()
+    {
+        return {
+            [] { return rogzites(CashBook::Kiadasok, {D, QStringLiteral("700"), QStringLiteral("új")}); },
+            [] { return torles(CashBook::Kiadasok, 2); },
+            [] { return modositas(CashBook::Kiadasok, 2, {QStringLiteral("9"), QStringLiteral("más")}); },
+            [] { return torlesMind(CashBook::Kiadasok); },
+        };
+    }
+
     void everyFailedChangeLeavesTheFile_data()
     {
         QTest::addColumn<int>("command");
@@ -495,12 +507,7 @@ private slots:
     void everyFailedChangeLeavesTheFile()
     {
         QFETCH(int, command);
-        const std::function<Outcome()> run[] = {
-            [] { return rogzites(CashBook::Kiadasok, {D, QStringLiteral("700"), QStringLiteral("új")}); },
-            [] { return torles(CashBook::Kiadasok, 2); },
-            [] { return modositas(CashBook::Kiadasok, 2, {QStringLiteral("9"), QStringLiteral("más")}); },
-            [] { return torlesMind(CashBook::Kiadasok); },
-        };
+        const auto run = commands();
         int failures = 0;
         for (int n = 1;; ++n) {
             writeBook(CashBook::Kiadasok, {{D, 100, "a"}, {D, 200, "b"}});
@@ -527,6 +534,47 @@ private slots:
             QVERIFY2(bookBytes(CashBook::Kiadasok) == before, qPrintable(QStringLiteral("call %1").arg(n)));
         }
         QVERIFY(failures >= 1);
+    }
+
+    // The power fails at every change of each command, or right after it
+    // ended: the book is as it was or as the command left it, and a command
+    // that reported success left nothing that the cut could take away.
+    void everyCommandOutlivesAPowerCut_data() { everyFailedChangeLeavesTheFile_data(); }
+    void everyCommandOutlivesAPowerCut()
+    {
+        QFETCH(int, command);
+        const auto run = commands();
+        const auto seed = [] { writeBook(CashBook::Kiadasok, {{D, 100, "a"}, {D, 200, "b"}}); };
+        seed();
+        const QByteArray before = bookBytes(CashBook::Kiadasok);
+        QByteArray after;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(Answer::Yes);
+            QVERIFY(run[command]().changed);
+            after = bookBytes(CashBook::Kiadasok);
+        }
+        bool sawBefore = false;
+        for (int n = 1;; ++n) {
+            seed();
+            const int code = FailingFileOps::runDying(n, FailingFileOps::Mode::Die, true, [&] {
+                ScriptedDialogs dialogs;
+                dialogs.expectMessage(Answer::Yes);
+                const bool changed = run[command]().changed;
+                dialogs.clear();
+                return changed;
+            });
+            const QByteArray now = bookBytes(CashBook::Kiadasok);
+            const QString where = QStringLiteral("power cut at change %1").arg(n);
+            if (code == 0) {
+                QVERIFY2(now == after, qPrintable(where));
+                break;
+            }
+            QVERIFY2(code == FailingFileOps::DiedExitCode, qPrintable(where));
+            QVERIFY2(now == before || now == after, qPrintable(where));
+            sawBefore = sawBefore || now == before;
+        }
+        QVERIFY(sawBefore);
     }
 };
 

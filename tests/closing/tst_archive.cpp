@@ -9,6 +9,7 @@
 #include "closing/archivetext.h"
 #include "closing/archiveview.h"
 #include "closing/closingfiles.h"
+#include "core/journal.h"
 #include "core/paths.h"
 #include "support/builders.h"
 #include "support/failingfileops.h"
@@ -62,6 +63,8 @@ QList<ClosingEntry> entries(const QStringList& names)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 class TestArchive : public QObject {
     Q_OBJECT
@@ -537,13 +540,67 @@ private slots:
         for (const bool year : {false, true}) {
             ScriptedDialogs d;
             d.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
-            FailingFileOps failing(1);
+            // The first closing file's removal fails.
+            int removals = 0;
+            FailingFileOps failing([&removals](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                if (call.operation == QLatin1String("remove") && call.path.endsWith(QLatin1String(".zar"))
+                    && ++removals == 1)
+                    return FailingFileOps::Mode::Fail;
+                return std::nullopt;
+            });
             QVERIFY((year ? deleteYear("2026") : deleteCurrent(a)).refill);
             QCOMPARE(d.last().message.title, QStringLiteral("! HIBA !"));
             QVERIFY(d.last().message.text.contains(QStringLiteral("nem sikerült")));
         }
         // The year's deletion went on past the file it could not delete.
         QCOMPARE(int(QFileInfo::exists(a)) + int(QFileInfo::exists(b)), 1);
+    }
+
+    // The process dies (or the power fails) at every change of a year's
+    // deletion: after the next start's recovery the year has all its
+    // closings or none, and a deletion finished at the start is announced.
+    void yearDeletionIsAllOrNothing_data()
+    {
+        addDyingRows();
+    }
+    void yearDeletionIsAllOrNothing()
+    {
+        QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, powerLoss);
+        const QString year = env_->programDir() + QStringLiteral("/2026");
+        const QStringList names{"Anna03012200.zar", "Bela03022200.zar", "Cili03032200.zar"};
+        bool sawNone = false, sawAll = false, sawFinished = false;
+        for (int n = 1;; ++n) {
+            QVERIFY(QDir(year).removeRecursively());
+            for (const QString& name : names) writeClosing("2026", name, {sold("Sör", 1)});
+            const int code = FailingFileOps::runDying(n, mode, powerLoss, [] {
+                ScriptedDialogs d;
+                d.expectMessage(Answer::Yes);
+                const bool refilled = deleteYear("2026").refill;
+                d.clear();
+                return refilled;
+            });
+            const QString where = QStringLiteral("died at change %1").arg(n);
+            QVERIFY2(code == 0 || code == FailingFileOps::DiedExitCode, qPrintable(where));
+            // The next start.
+            const QStringList finished = finishYearDeletions(dataRoot());
+            QVERIFY(journal::recoverAll(dataRoot()));
+            const QStringList left = QDir(year).entryList(QDir::Files);
+            if (code == 0) {
+                QVERIFY2(left.isEmpty(), qPrintable(where + u' ' + left.join(u' ')));
+                break;
+            }
+            QVERIFY2(left.isEmpty() || left == names, qPrintable(where + u' ' + left.join(u' ')));
+            // Only a recorded deletion is finished, and only then announced.
+            if (left == names) QVERIFY2(finished.isEmpty(), qPrintable(where));
+            else QVERIFY2(finished.isEmpty() || finished == QStringList{"2026"}, qPrintable(where));
+            sawFinished = sawFinished || !finished.isEmpty();
+            (left.isEmpty() ? sawAll : sawNone) = true;
+            QVERIFY2(!QFileInfo::exists(year + QStringLiteral("/torles.lista")), qPrintable(where));
+        }
+        QVERIFY(sawFinished);
+        QVERIFY(sawNone);
+        QVERIFY(sawAll);
     }
 
     void deleteAllOfAnotherYear()

@@ -9,9 +9,12 @@
 #include "support/testenv.h"
 #include "core/journal.h"
 #include "closing/dailyclosing.h"
+#include "core/cashfile.h"
 #include "core/fileops.h"
 #include "core/paths.h"
 #include "core/productfile.h"
+#include "stock/barcodes.h"
+#include "stock/sidefiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -167,6 +170,10 @@ private slots:
     void closingThatCannotStartIsTakenBack();
     void expensesRecordedMeanwhileSurvive_data();
     void expensesRecordedMeanwhileSurvive();
+    void aCommandFinishesTheClosingBeforeItsChange_data();
+    void aCommandFinishesTheClosingBeforeItsChange();
+    void aRenameWithItsBarcodeKeepsTheRolledRows_data();
+    void aRenameWithItsBarcodeKeepsTheRolledRows();
     void processDiesDuringRecovery_data();
     void processDiesDuringRecovery();
     void unreadableSheetIsNotClosed();
@@ -401,12 +408,21 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     seedTypicalDay();
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     FaultyRun run;
+    QStringList ops;
     {
         FailingFileOps failing(faultNamed(fault));
         run = closeDayAcknowledgingFailure();
+        ops = failing.log();
     }
     QVERIFY(!run.result.zarasKesz);
     QVERIFY(!run.result.sheetChanged);
+    // The journal's removal is durable before its staged files go: a power
+    // cut in between must not bring back a journal missing its files.
+    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const int removed = positionOf(ops, QStringLiteral("remove ") + journalPath);
+    const int durable = int(ops.indexOf(QStringLiteral("syncDir ") + dataRoot().workingDir(), removed));
+    const int stagedGone = positionOf(ops, QStringLiteral("remove ") + journal::stagedPath(productfile::path(dataRoot())));
+    QVERIFY2(removed >= 0 && durable > removed && stagedGone > durable, qPrintable(ops.join(u'\n')));
     QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(failureText(run)));
     QVERIFY2(captureClosingFiles(csaposClosingFile()) == before,
              qPrintable(captureClosingFiles(csaposClosingFile()).describe()));
@@ -458,6 +474,99 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == expected, qPrintable(now.describe()));
     QVERIFY(leftoverClosingFiles().isEmpty());
+}
+
+void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("stopped at the removal") << QStringLiteral("expenses");
+    QTest::newRow("stopped after the removal") << QStringLiteral("closing file");
+}
+
+// A closing recorded but not finished, then an expense recorded through the
+// cash book in the same run: the closing is finished first, so the closed
+// day's expenses go and the new one stays, alone.
+void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
+{
+    QFETCH(QString, fault);
+    TestEnv env;
+    seedTypicalDay();
+    const CashEntry expense{QStringLiteral("2026.03.06"), 700, QStringLiteral("jég")};
+    const QString expenses = cashfile::path(dataRoot(), CashBook::Kiadasok);
+    {
+        FailingFileOps failing(faultNamed(fault));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        // While the closing still cannot be finished, expenses it has yet
+        // to remove are not changed.
+        if (fault == QStringLiteral("expenses")) {
+            const QByteArray before = TestEnv::bytes(expenses);
+            QVERIFY(cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
+            QCOMPARE(TestEnv::bytes(expenses), before);
+        }
+    }
+    QVERIFY(!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
+    QVERIFY(!journal::closingJournal(dataRoot()).exists());
+
+    QVERIFY(journal::recoverAll(dataRoot()));
+    const cashfile::Entries left = cashfile::readAll(dataRoot(), CashBook::Kiadasok);
+    QCOMPARE(left.entries.size(), 1);
+    QCOMPARE(left.entries.first().Osszeg, 700);
+    ClosingFiles expected = clean_.after;
+    expected.kiadasok = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
+    const ClosingFiles now = captureClosingFiles(csaposClosingFile());
+    QVERIFY2(now == expected, qPrintable(now.describe()));
+}
+
+void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows_data()
+{
+    QTest::addColumn<bool>("blocked"); // the closing has yet to replace the product file
+    QTest::newRow("stopped before the sheet") << true;
+    QTest::newRow("stopped after the sheet") << false;
+}
+
+// A closing recorded but not finished, then a product renamed with its
+// barcode (the product file and vonalkod.dat in one change): the change
+// waits for the closing, so every row written back is the rolled one.
+void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows()
+{
+    QFETCH(bool, blocked);
+    TestEnv env;
+    seedTypicalDay();
+    QVERIFY(barcodes::replaceAll(dataRoot(), {{QStringLiteral("96385074"), QStringLiteral("Szóda")}}));
+    const QString sheet = productfile::path(dataRoot());
+    // Before the sheet: its rename fails, and so does the journal's removal
+    // that would take the closing back.
+    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const FailingFileOps::Rule beforeSheet = [&](const FailingFileOps::Call& c) -> std::optional<FailingFileOps::Mode> {
+        if ((c.operation == QStringLiteral("rename") && c.path == sheet)
+            || (c.operation == QStringLiteral("remove") && c.path == journalPath))
+            return FailingFileOps::Mode::Fail;
+        return std::nullopt;
+    };
+    const QByteArray rolled = *clean_.after.keszlet;
+    KeszletRekord renamed = KeszletRekord::fromBytes(rolled.constData() + KeszletRekord::Size);
+    QCOMPARE(renamed.Megnevezes.trimmed(), QStringLiteral("Szóda"));
+    renamed.Megnevezes = QStringLiteral("Szódavíz");
+    {
+        FailingFileOps failing(blocked ? beforeSheet : faultNamed(QStringLiteral("log")));
+        const FaultyRun run = closeDayAcknowledgingFailure();
+        QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
+        QVERIFY(journal::closingJournal(dataRoot()).exists());
+        const QByteArray before = TestEnv::bytes(sheet);
+        QCOMPARE(sidefiles::writeRecord(dataRoot(), 2, renamed).ok(), !blocked);
+        if (blocked) QCOMPARE(TestEnv::bytes(sheet), before);
+    }
+    if (blocked) QVERIFY(sidefiles::writeRecord(dataRoot(), 2, renamed));
+    QVERIFY(journal::recoverAll(dataRoot()));
+
+    QByteArray expected = rolled;
+    expected.replace(KeszletRekord::Size, KeszletRekord::Size, renamed.toBytes());
+    QCOMPARE(TestEnv::bytes(sheet), expected);
+    QCOMPARE(*barcodes::readAll(dataRoot()),
+             (QList<barcodes::Entry>{{QStringLiteral("96385074"), QStringLiteral("Szódavíz")}}));
+    QVERIFY(QFileInfo::exists(csaposClosingFile()));
+    QVERIFY(!journal::closingJournal(dataRoot()).exists());
 }
 
 void TestClosingFaults::processDiesDuringRecovery_data()
@@ -694,17 +803,26 @@ void TestClosingFaults::failingReadAtEveryStep()
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
         FaultyRun run;
         QString failed;
+        bool planning = false; // the failed read is the first of the expenses: the closing's plan
         {
             // The settings are read for KiadasDel alone, and unread they
             // keep the expenses: a closing all the same, not the one compared.
-            int reads = 0;
+            int reads = 0, expenseReads = 0;
             FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup)) || ++reads != n)
-                    return std::nullopt;
+                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup))) return std::nullopt;
+                if (call.path.endsWith(QLatin1String(files::Kiadasok))) ++expenseReads;
+                if (++reads != n) return std::nullopt;
                 failed = call.path;
+                planning = failed.endsWith(QLatin1String(files::Kiadasok)) && expenseReads == 1;
                 return mode;
             });
             run = closeDayAcknowledgingFailure();
+        }
+        // Expenses that cannot be read while the closing is planned stop it,
+        // with its message: it would otherwise keep the closed day's expenses.
+        if (planning) {
+            QVERIFY2(!run.result.zarasKesz, qPrintable(at(n, QStringLiteral("closed on unread expenses"))));
+            QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(at(n, failureText(run))));
         }
         // Expenses that cannot be read at their removal cannot be told from
         // ones recorded after the closing, so they are kept: the closing is
@@ -778,6 +896,11 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     // The staged log goes only once the bytes it holds are durable in the log.
     const int stagedLogRemoved = positionOf(ops, QStringLiteral("remove ") + journal::stagedPath(log));
     QVERIFY(stagedLogRemoved > earlierDurable && stagedLogRemoved < last);
+    // The new year folder's entry is durable in the program folder before the commit.
+    const int folderMade = positionOf(ops, QStringLiteral("makeDir ") + yearFolder);
+    QVERIFY2(folderMade >= 0, qPrintable(ops.join(u'\n')));
+    const int folderDurable = int(ops.indexOf(QStringLiteral("syncDir ") + QFileInfo(yearFolder).absolutePath(), folderMade));
+    QVERIFY2(folderDurable > folderMade && folderDurable < commit, qPrintable(ops.join(u'\n')));
     const int lastDurable = int(ops.indexOf(QStringLiteral("syncDir ") + yearFolder, last));
     const int journalRemoved = positionOf(ops, QStringLiteral("remove ") + journalPath);
     QVERIFY(lastDurable > last && journalRemoved > lastDurable);

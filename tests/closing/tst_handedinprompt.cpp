@@ -39,6 +39,7 @@ private slots:
     void offAsksNothingMore();
     void answers_data();
     void answers();
+    void aFailedRecordLeavesTheClosingDone_data();
     void aFailedRecordLeavesTheClosingDone();
 };
 
@@ -115,23 +116,49 @@ void TestHandedInPrompt::answers()
     QCOMPARE(r.year, 2026);
 }
 
+void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone_data()
+{
+    // Which calls on atadott.dat fail (each once), and what the worker is told.
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("records"); // in the file afterwards, the one before included
+
+    const QString notStored = QStringLiteral("Az átadott készpénz rögzítése nem sikerült.");
+    const QString mayBeStored =
+        QStringLiteral("Az átadott készpénz rögzítése nem fejeződött be: az összeg tárolódhatott.");
+    QTest::newRow("write fails") << QStringList{"writeAt"} << notStored << 1;
+    // The record is on the disk but not synced: it is cut off again.
+    QTest::newRow("sync fails, taken back") << QStringList{"syncFile"} << notStored << 1;
+    QTest::newRow("sync and take-back fail")
+        << QStringList{"syncFile", "truncate"} << mayBeStored << 2;
+}
+
 void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone()
 {
+    QFETCH(QStringList, failing);
+    QFETCH(QString, told);
+    QFETCH(int, records);
     TestEnv env;
     seedDay();
     QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
-    FailingFileOps ops([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-        if (!call.isRead() && call.path == handedin::filePath(dataRoot())) return FailingFileOps::Mode::Fail;
+    QVERIFY(handedin::append(dataRoot(), {2026, QStringLiteral("Anna03041200.zar"), QStringLiteral("Anna"), cur(5), 5, 0}));
+    FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.path == handedin::filePath(dataRoot()) && failing.removeOne(call.operation))
+            return FailingFileOps::Mode::Fail;
         return std::nullopt;
     });
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectInput(QStringLiteral("100")).expectMessage(Answer::Ok);
     QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
     QVERIFY(QFileInfo::exists(csaposClosingFile()));
-    const Asked& told = dialogs.last();
-    QCOMPARE(told.message.title, QStringLiteral("! HIBA !"));
-    QVERIFY(told.message.text.startsWith(QStringLiteral("Az átadott készpénz rögzítése nem sikerült.")));
-    QVERIFY(told.message.text.contains(QStringLiteral("A zárás ettől még rendben megtörtént.")));
+    const Asked& message = dialogs.last();
+    QCOMPARE(message.message.title, QStringLiteral("! HIBA !"));
+    QVERIFY2(message.message.text.startsWith(told), qPrintable(message.message.text));
+    QVERIFY(message.message.text.contains(QStringLiteral("atadott.dat")));
+    QVERIFY(message.message.text.contains(QStringLiteral("A zárás ettől még rendben megtörtént.")));
+    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    QCOMPARE(file.records.size(), records);
+    QCOMPARE(file.broken, QList<int>{});
 }
 
 QTEST_GUILESS_MAIN(TestHandedInPrompt)

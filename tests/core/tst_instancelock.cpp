@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +174,22 @@ private slots:
         QCOMPARE(QDir(env.programDir()).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden),
                  QStringList({QString::fromLatin1(LockFileName)}));
         QVERIFY(!QFile::exists(lockFile(env.workingDir())));
+    }
+
+    // A folder reached through a symbolic link is the folder it leads to:
+    // one lock, and a program holding it under one spelling keeps out a
+    // program starting under the other.
+    void folderReachedThroughALinkIsOneFolder()
+    {
+        test::TestEnv env;
+        const QString link = QFileInfo(env.programDir()).absolutePath() + QStringLiteral("/link");
+        QVERIFY(QFile::link(env.programDir(), link));
+        setDataRoot(DataRoot(env.programDir(), link, env.systemDir()));
+        QCOMPARE(dataFolders(dataRoot()), QStringList({QDir(env.programDir()).canonicalPath()}));
+        const LockAttempt first = lockFolders({env.programDir()});
+        QCOMPARE(first.status, LockAttempt::Status::Locked);
+        const LockAttempt second = lockFolders({link});
+        QCOMPARE(second.status, LockAttempt::Status::InUse);
     }
 
     void folderThatCannotHoldALockFile()

@@ -171,6 +171,32 @@ private slots:
         }
     }
 
+    // The power fails at each change of a store, or right after it: the
+    // file is the old one or the new one, and a store that reported success
+    // is the new one.
+    void storeOutlivesAPowerCut()
+    {
+        const auto store = [] {
+            return updateSettings(dataRoot(), [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Új"); }).ok();
+        };
+        TestEnv::writeBytes(setup(), sample().toBytes());
+        QVERIFY(store());
+        const QByteArray after = TestEnv::bytes(setup());
+        for (int n = 1;; ++n) {
+            TestEnv::writeBytes(setup(), sample().toBytes());
+            const int code = FailingFileOps::runDying(n, FailingFileOps::Mode::Die, true, store);
+            const QByteArray now = TestEnv::bytes(setup());
+            const QByteArray where = "power cut at change " + QByteArray::number(n);
+            if (code == 0) {
+                QVERIFY2(now == after, where);
+                QVERIFY2(n > 1, "no change was ever cut");
+                break;
+            }
+            QVERIFY2(code == FailingFileOps::DiedExitCode, where);
+            QVERIFY2(now == sample().toBytes() || now == after, where);
+        }
+    }
+
     // A read that fails is reported with the file and the system's reason
     // of that read, and nothing is written.
     void failedReadNamesFileAndReason_data()

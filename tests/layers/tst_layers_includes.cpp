@@ -19,6 +19,7 @@ const QStringList LogicFolders = {
     QStringLiteral("core"),    QStringLiteral("access"),   QStringLiteral("stock"),
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
     QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
+    QStringLiteral("chain"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),

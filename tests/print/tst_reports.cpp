@@ -110,6 +110,7 @@ private slots:
     void gridGeometry();
     void closingStockCells();
     void closingStockTotals();
+    void closingStockCountsNegativeExpenses();
     void closingStockEmptyTotalsAtTop();
     void closingStockTotalsAfterFullPage();
     void openingQuantities_data();
@@ -241,6 +242,20 @@ void TestReports::closingStockCells()
     QCOMPARE(at(133), QStringLiteral("        "));
     QCOMPARE(at(117), QStringLiteral("    2,00"));
     QCOMPARE(at(150), QStringLiteral("     300"));
+}
+
+// A negative expense (a correction entered as one) lowers the expense
+// total on the list as it does on the main window, and raises the cash.
+void TestReports::closingStockCountsNegativeExpenses()
+{
+    writeProducts({product(QStringLiteral("Sör"), 0, 2, 1, 120), product(QStringLiteral("Bor"), 3, 0, 2, 340)});
+    addExpense(50);
+    addExpense(-20);
+    RecordingDevice device;
+    QVERIFY(printStockList(StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
+    const double first = 43 + 3.6 + 5;
+    QCOMPARE(textCall(device, QStringLiteral("       30 Ft.")).y1, first + 3.6);
+    QCOMPARE(textCall(device, QStringLiteral("      430 Ft.")).y1, first + 7.2);
 }
 
 void TestReports::closingStockTotals()

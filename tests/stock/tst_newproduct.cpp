@@ -7,7 +7,9 @@
 #include "support/testenv.h"
 
 #include "core/oledate.h"
+#include "core/journal.h"
 #include "core/paths.h"
+#include "core/productfile.h"
 
 #include <QDir>
 #include <QTest>
@@ -19,6 +21,7 @@ using newproduct::Entry;
 
 Q_DECLARE_METATYPE(pultavo::newproduct::Box)
 Q_DECLARE_METATYPE(pultavo::newproduct::Entry)
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 
@@ -36,6 +39,13 @@ QList<KeszletRekord> threeProducts()
 }
 
 QString unitsPath() { return dataRoot().inWorkingDir(QString::fromLatin1(files::Egysegek)); }
+
+QByteArray unitRecord(const QString& unit)
+{
+    EgysegRekord rec;
+    rec.Egyseg = unit;
+    return rec.toBytes();
+}
 
 } // namespace
 
@@ -55,6 +65,8 @@ private slots:
     void unitList_data();
     void unitList();
     void failingDiskStoresAllOrNothing();
+    void productAndNewUnitAreOneChange_data();
+    void productAndNewUnitAreOneChange();
     void unreadableProductFileIsNotReplaced();
 };
 
@@ -275,9 +287,10 @@ void TestNewProduct::unitList()
     QCOMPARE(productfile::read(dataRoot(), 1)->Egyseg, typed.trimmed());
 }
 
-// Whichever change to the disk fails, the product is either stored whole
-// and selected, or not stored at all with the selection unchanged; a unit
-// list that cannot be written never undoes a stored product.
+// Whichever change to the disk fails, the product and its new unit are
+// either stored whole, the product selected, or not stored at all with the
+// selection unchanged; a change whose journal stayed is finished by the next
+// start, as its message says.
 void TestNewProduct::failingDiskStoresAllOrNothing()
 {
     const QStringList stored{"Első", "Új", "Második", "Harmadik"};
@@ -285,35 +298,85 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
     for (int failAt = 1;; ++failAt) {
         TestEnv env;
         writeProducts(threeProducts());
+        TestEnv::writeBytes(unitsPath(), unitRecord("liter"));
         const QByteArray before = TestEnv::bytes(productfile::path(dataRoot()));
+        const QByteArray unitsBefore = TestEnv::bytes(unitsPath());
         int kijelolt = 2;
         FailingFileOps ops(failAt);
 
         const newproduct::Outcome out = newproduct::store(entry("Új", "5", "100", "", "db"), true, kijelolt);
 
         const QString where = QStringLiteral("failing change %1").arg(failAt);
-        if (!out.stored) {
+        const bool pending = journal::productJournal(dataRoot()).exists();
+        if (out.stored) {
+            QVERIFY2(productNames() == stored, qPrintable(where));
+            QCOMPARE(units::readAll(dataRoot()), QStringList({"liter", "db"}));
+            QVERIFY2(!out.notice, qPrintable(where));
+        } else if (pending) {
+            QCOMPARE(out.notice->message.text,
+                     QStringLiteral("A termék rögzítése nem fejeződött be!\r\nA program következő indításakor "
+                                    "befejeződik.\r\n"));
+            ops.failAt(0);
+            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY2(productNames() == stored, qPrintable(where));
+            QCOMPARE(units::readAll(dataRoot()), QStringList({"liter", "db"}));
+        } else {
             sawRefusal = true;
             QVERIFY2(out.notice, qPrintable(where));
             QCOMPARE(out.notice->message.text,
                      QStringLiteral("A készletfájl nem írható!\r\nA termék nem lett rögzítve.\r\n"));
             QCOMPARE(out.notice->message.title, QStringLiteral("! HIBA !"));
             QVERIFY2(TestEnv::bytes(productfile::path(dataRoot())) == before, qPrintable(where));
+            QVERIFY2(TestEnv::bytes(unitsPath()) == unitsBefore, qPrintable(where));
             QCOMPARE(out.kijeloltTetel, 2);
-        } else {
-            QVERIFY2(productNames() == stored, qPrintable(where));
-            QCOMPARE(out.kijeloltTetel, 2);
-            if (out.notice)
-                QCOMPARE(out.notice->message.text,
-                         QStringLiteral("A termék rögzítve, de az egységlista nem írható!\r\n"));
         }
-        QVERIFY2(!QFile::exists(productfile::path(dataRoot()) + ".new"), qPrintable(where));
         if (ops.calls() < failAt) {
             QVERIFY2(out.stored && !out.notice, qPrintable(where));
             break;
         }
     }
     QVERIFY(sawRefusal);
+}
+
+// The process dies, or the power fails, at every change of storing a
+// product with a new unit: after the next start's recovery both are stored
+// or neither is.
+void TestNewProduct::productAndNewUnitAreOneChange_data()
+{
+    addDyingRows();
+}
+void TestNewProduct::productAndNewUnitAreOneChange()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QFETCH(bool, powerLoss);
+    const QStringList namesBefore{"Első", "Második", "Harmadik"};
+    const QStringList namesAfter{"Első", "Második", "Harmadik", "Új"};
+    bool sawBefore = false, sawAfter = false;
+    for (int n = 1;; ++n) {
+        TestEnv env;
+        writeProducts(threeProducts());
+        TestEnv::writeBytes(unitsPath(), unitRecord("liter"));
+        const int code = FailingFileOps::runDying(n, mode, powerLoss, [] {
+            return newproduct::store(entry("Új", "5", "100", "", "db"), false, 0).stored;
+        });
+        const QString where = QStringLiteral("died at change %1").arg(n);
+        QVERIFY2(code == 0 || code == FailingFileOps::DiedExitCode, qPrintable(where));
+        QVERIFY(journal::recoverAll(dataRoot()));
+        const QStringList names = productNames();
+        const QStringList units = units::readAll(dataRoot());
+        if (names == namesAfter) {
+            QVERIFY2(units == QStringList({"liter", "db"}), qPrintable(where + u' ' + units.join(u',')));
+            sawAfter = true;
+        } else {
+            QVERIFY2(names == namesBefore, qPrintable(where + u' ' + names.join(u',')));
+            QVERIFY2(units == QStringList({"liter"}), qPrintable(where + u' ' + units.join(u',')));
+            QVERIFY2(code != 0, qPrintable(where));
+            sawBefore = true;
+        }
+        if (code == 0) break;
+    }
+    QVERIFY(sawBefore);
+    QVERIFY(sawAfter);
 }
 
 // A product file that cannot be read is never replaced by what little was read.

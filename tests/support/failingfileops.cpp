@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace pultavo::test {
 
@@ -46,6 +50,22 @@ void FailingFileOps::failAt(int n, Mode mode)
         if (n == 0 || call.isRead() != readMode || call.number != n) return std::nullopt;
         return mode;
     });
+}
+
+int FailingFileOps::runDying(int n, Mode mode, bool powerLoss, const std::function<bool()>& command)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        FailingFileOps ops(n, mode);
+        ops.setPowerLoss(powerLoss);
+        const bool ok = command();
+        if (powerLoss) ops.cutPower();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 void FailingFileOps::die()
@@ -165,14 +185,17 @@ FileStatus FailingFileOps::remove(const QString& path)
     return done;
 }
 
-// Folders are taken as durable once made: the closing syncs the parent of a
-// new year folder, and nothing here models losing one.
+// A folder that was not there is new until a sync of its parent.
 FileStatus FailingFileOps::makeDir(const QString& path)
 {
     const auto mode = change(QStringLiteral("makeDir"), path, QStringLiteral("makeDir ") + path);
     if (mode == Mode::DieTorn) die();
     if (mode == Mode::Fail) return failure(FileError::Operation::MakeDir, path);
+    QStringList missing;
+    for (QString level = clean(path); !QFileInfo(level).isDir() && folderOf(level) != level; level = folderOf(level))
+        missing.append(level);
     const FileStatus done = real_.makeDir(path);
+    if (done) newFolders_.append(missing);
     if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::MakeDir, path);
     return done;
 }
@@ -208,6 +231,7 @@ void FailingFileOps::afterSyncFile(const QString& path)
 void FailingFileOps::afterSyncDir(const QString& dir)
 {
     const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    newFolders_.removeIf([&folder](const QString& made) { return folderOf(made) == folder; });
     for (const QString& name : std::as_const(tracked_)) {
         if (folderOf(name) != folder) continue;
         if (live_.contains(name)) durable_.insert(name, live_.value(name));
@@ -249,6 +273,19 @@ void FailingFileOps::cutPower()
             QFile::remove(name);
         }
     }
+    // A folder whose entry never reached the disk is gone with all it held.
+    for (const QString& folder : std::as_const(newFolders_))
+        QDir(folder).removeRecursively();
+}
+
+void addDyingRows()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::addColumn<bool>("powerLoss");
+    QTest::newRow("killed") << FailingFileOps::Mode::Die << false;
+    QTest::newRow("torn write") << FailingFileOps::Mode::DieTorn << false;
+    QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
+    QTest::newRow("power cut in a write") << FailingFileOps::Mode::DieTorn << true;
 }
 
 } // namespace pultavo::test

@@ -6,7 +6,8 @@
 // write). In power-loss mode the end of the process is a power cut: what no
 // sync had made durable yet is thrown away first (writes not covered by a
 // file sync; creations, renames and removals not covered by a folder sync;
-// a syncAll of a folder covers both for that folder and the files in it),
+// a new folder, with all it holds, until its parent is synced; a syncAll of
+// a folder covers both for that folder and the files in it),
 // as LevelDB's fault-injection environment does. Installs itself while alive.
 
 #include "core/fileops.h"
@@ -66,6 +67,14 @@ public:
     // The exit code of a process ended by a Die mode.
     static constexpr int DiedExitCode = 86;
 
+    // Runs a command in a child process whose Nth change goes wrong in a Die
+    // mode (a power cut with powerLoss); a run that ends is followed by a
+    // power cut too, which must find everything it reported durable. The
+    // child's exit code: 0 when the command reported success, 1 when it
+    // reported failure, DiedExitCode when it died; -1 when the child could
+    // not run or ended otherwise.
+    static int runDying(int n, Mode mode, bool powerLoss, const std::function<bool()>& command);
+
     FileResult<QByteArray> read(const QString& path, qint64 offset, qint64 length) override;
     FileStatus writeAt(const QString& path, qint64 offset, const QByteArray& data,
                        QFileDevice::Permissions permissions) override;
@@ -106,7 +115,13 @@ private:
     QHash<QString, int> durable_;         // name -> file, as it survives a power cut
     QHash<int, QByteArray> durableData_;  // file -> contents at its last sync
     QList<QString> tracked_;
+    QStringList newFolders_;              // made by makeDir, their entries not yet durable
     int nextFile_ = 1;
 };
+
+// The columns "mode" and "powerLoss" of a test's _data() with the four ways
+// a process can end in a change: killed, killed half way through a write,
+// and the power cut at either.
+void addDyingRows();
 
 } // namespace pultavo::test

@@ -58,28 +58,6 @@ QTableView* newTable(const char* name, QAbstractItemModel* model)
     return view;
 }
 
-// The rows of a list in the order the view shows them.
-shift::Table inViewOrder(const QTableView& view, const shift::Table& table)
-{
-    shift::Table shown = table;
-    shown.rows.clear();
-    shown.closings.clear();
-    const QAbstractItemModel* model = view.model();
-    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(model);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const int source = proxy ? proxy->mapToSource(proxy->index(r, 0)).row() : r;
-        shown.rows.append(table.rows.at(source));
-        shown.closings.append(table.closings.value(source));
-    }
-    return shown;
-}
-
-const ShiftTableModel* sourceOf(const QTableView& view)
-{
-    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view.model());
-    return qobject_cast<const ShiftTableModel*>(proxy ? proxy->sourceModel() : view.model());
-}
-
 } // namespace
 
 ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
@@ -271,7 +249,7 @@ void ShiftAccountWindow::refresh()
 
 void ShiftAccountWindow::rowClicked(QTableView* view, const QModelIndex& index)
 {
-    const ShiftTableModel* model = sourceOf(*view);
+    const ShiftTableModel* model = shiftModelOf(*view);
     if (!model || !index.isValid()) return;
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     const int row = proxy ? proxy->mapToSource(index).row() : index.row();
@@ -308,7 +286,7 @@ void ShiftAccountWindow::printList()
     }
     const QTableView& view = *lists_.at(tab);
     const print::ShiftReportInput in{shift::periodTitle(year_.year, filter()), tabs->tabText(tab).remove(u'&'),
-                                     inViewOrder(view, sourceOf(view)->table())};
+                                     shownTable(view)};
     ReportTarget target(this);
     print::printShiftReport(in, target.device());
 }

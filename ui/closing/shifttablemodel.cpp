@@ -1,5 +1,6 @@
 #include "shifttablemodel.h"
 
+#include <QAbstractItemView>
 #include <QLocale>
 
 namespace pultavo::ui {
@@ -42,6 +43,30 @@ QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return table_.headers.value(section);
+}
+
+const ShiftTableModel* shiftModelOf(const QAbstractItemView& view)
+{
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view.model());
+    return qobject_cast<const ShiftTableModel*>(proxy ? proxy->sourceModel() : view.model());
+}
+
+shift::Table shownTable(const QAbstractItemView& view)
+{
+    const ShiftTableModel* source = shiftModelOf(view);
+    if (!source) return {};
+    const shift::Table& table = source->table();
+    shift::Table shown = table;
+    shown.rows.clear();
+    shown.closings.clear();
+    const QAbstractItemModel* model = view.model();
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(model);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const int row = proxy ? proxy->mapToSource(proxy->index(r, 0)).row() : r;
+        shown.rows.append(table.rows.at(row));
+        shown.closings.append(table.closings.value(row));
+    }
+    return shown;
 }
 
 ShiftSortModel::ShiftSortModel(QObject* parent)

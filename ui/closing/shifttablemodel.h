@@ -10,6 +10,8 @@
 #include <QCollator>
 #include <QSortFilterProxyModel>
 
+class QAbstractItemView;
+
 namespace pultavo::ui {
 
 class ShiftTableModel : public QAbstractTableModel {
@@ -28,6 +30,11 @@ public:
 private:
     shift::Table table_;
 };
+
+// A list view's table: its model (through the sorting proxy, when there is
+// one) and the rows in the order the view shows them, for a printout.
+const ShiftTableModel* shiftModelOf(const QAbstractItemView& view);
+shift::Table shownTable(const QAbstractItemView& view);
 
 class ShiftSortModel : public QSortFilterProxyModel {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "frmsetup.h"
 
+#include "ui/chain/centraltab.h"
 #include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
 #include "ui/print/printers.h"
@@ -123,6 +124,7 @@ frmSetup::frmSetup(MainWindowHooks main, QStringList printers, QStringList fonts
     SSTab1->addTab(buildUsersTab(), QStringLiteral("Jelszavak"));
     SSTab1->addTab(buildMasterTab(), QStringLiteral("Mester jelszó"));
     SSTab1->addTab(buildPrinterTab(), QStringLiteral("Nyomtató"));
+    SSTab1->addTab(new CentralTab, QStringLiteral("Központ"));
 
     auto* vissza = button(QStringLiteral("&Vissza"), "cmdVissza", this);
     connect(vissza, &QPushButton::clicked, this, &frmSetup::reject);

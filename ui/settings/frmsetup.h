@@ -1,6 +1,7 @@
 #pragma once
 // frmSetup "Beállítások": the colours, the options and the venue name, the
-// users with their rights, the master password, the printer and the fonts.
+// users with their rights, the master password, the printer and the fonts,
+// and the chain's central store (ui/chain/centraltab.h).
 // Every button hands its boxes to one command of access/setupcommands and
 // shows what it returns. The main window is reached through two hooks: its
 // look re-read from the settings, and its caption.

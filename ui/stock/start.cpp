@@ -10,11 +10,13 @@
 
 #include "access/access.h"
 #include "backup/backup.h"
+#include "chain/sidefiles.h"
 #include "closing/dailyclosing.h"
 #include "core/clock.h"
 #include "core/paths.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
+#include "ui/chain/centralsender.h"
 #include "ui/common/focus.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/shell.h"
@@ -57,6 +59,7 @@ void Start::startUp()
     if (startwindow::askAboutMinimumStock()) openMinimumStock();
     DTP1->setDate(pultavo::clock().today());
     activated();
+    startChain();
 }
 
 void Start::activated()
@@ -145,10 +148,16 @@ void Start::newProduct()
 // closing completed, or it is recorded and the next start finishes it.
 bool Start::dailyClosing()
 {
+    // The cash book as it stands before the closing, which may empty the expenses.
+    const std::optional<chain::CashTotals> cash = chain::cashBeforeClosing(dataRoot());
     const closing::DailyClosingResult result =
         closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
     zarasKesz_ = result.zarasKesz;
-    if (zarasKesz_) backup::afterClosing();
+    if (zarasKesz_) {
+        backup::afterClosing();
+        chain::afterClosing(dataRoot(), cash, {result.year, result.fileName});
+        sender_->send(false);
+    }
     if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();

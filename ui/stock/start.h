@@ -13,6 +13,7 @@
 //   startarchive.cpp, startcashbook.cpp, startprint.cpp, startsettings.cpp:
 //                    the windows of the other subsystems, opened through runModal().
 //   startscan.cpp    a scanned barcode, and the barcode, par-level and order windows
+//   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
 #include "stock/rowentry.h"
 
@@ -28,6 +29,7 @@ class QPushButton;
 
 namespace pultavo::ui {
 
+class CentralSender;
 class EntryRow;
 class ScanListener;
 class SalesPanel;
@@ -46,6 +48,8 @@ public:
     bool holdsProduct() const { return held_; }
     // ZarasKesz of the last daily closing run.
     bool zarasKesz() const { return zarasKesz_; }
+    // What sends the closings to the chain's central store.
+    CentralSender* centralSender() const { return sender_; }
 
     // Beolvas: reloads the list and the six labels from the files.
     void beolvas();
@@ -100,6 +104,13 @@ private:
     void openSettings();                 // startsettings.cpp
     void openAbout();                    // startsettings.cpp
 
+    // The chain's central store (startchain.cpp).
+    void buildChainMenu(QMenu* menu);
+    void startChain();
+    void showChainStatus(const QString& text);
+    int statusLineHeight() const;
+    void openCentralReport();
+
     // Barcodes and ordering (startscan.cpp).
     void scanned(const QString& code);
     void openBarcodes(const QString& code = QString());
@@ -137,6 +148,8 @@ private:
     QLabel* lbKeszletertek = nullptr;
     SalesPanel* Keret1 = nullptr; // with chkEladasKeret
     ScanListener* scanListener_ = nullptr;
+    CentralSender* sender_ = nullptr;
+    QLabel* lbKozpont = nullptr;
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.

@@ -226,6 +226,7 @@ void Start::buildMenus()
     QAction* elszamolas = egyebek->addAction(QStringLiteral("&Elszámolás"));
     elszamolas->setObjectName(QStringLiteral("mnuElszamolas"));
     connect(elszamolas, &QAction::triggered, this, &Start::openShiftAccount);
+    buildChainMenu(egyebek);
     addExportAction(egyebek, ListView1, QStringLiteral("Készlet"));
 
     egyebek->addSeparator();
@@ -321,7 +322,7 @@ void Start::applySettingsLook()
 
 void Start::layoutForHeight()
 {
-    const int heightTwips = pixelsToTwips(height());
+    const int heightTwips = pixelsToTwips(height() - statusLineHeight());
     if (heightTwips < SmallestLaidOutHeight) return;
     const int delta = heightTwips - ReferenceHeight;
     for (const Placement& p : placements_) {

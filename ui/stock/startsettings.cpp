@@ -16,6 +16,7 @@ void Start::openSettings()
     frmSetup window({[this] { applySettingsLook(); }, [this](const QString& caption) { setWindowTitle(caption); }},
                     this);
     runModal(window);
+    startChain(); // the venue may have joined or left a chain
 }
 
 void Start::openAbout()

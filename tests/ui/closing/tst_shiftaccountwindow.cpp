@@ -20,6 +20,7 @@
 #include "support/modalhelper.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
+#include "printintopdf.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -97,6 +98,12 @@ QString nbsp(QString text) { return text.replace(QChar(0xA0), u' ').replace(QCha
 class PdfPrinting {
 public:
     PdfPrinting(const QString& path, bool preview)
+        : pdf_((useNewInstallationFaces(), path), preview)
+    {
+    }
+
+private:
+    static void useNewInstallationFaces()
     {
         QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
             r.AlapNyomtato = -1;
@@ -104,22 +111,8 @@ public:
             r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
         }));
         print::resetSession();
-        ui::PrintJob::setPrinterFactory([path](const QString&) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            return printer;
-        });
-        ui::setPreviewBeforePrint(preview);
     }
-    ~PdfPrinting()
-    {
-        ui::PrintJob::setPrinterFactory({});
-        ui::setPreviewBeforePrint(true);
-    }
-    PdfPrinting(const PdfPrinting&) = delete;
-    PdfPrinting& operator=(const PdfPrinting&) = delete;
+    PrintIntoPdf pdf_;
 };
 
 // The words of a PDF file, in order.

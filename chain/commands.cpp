@@ -1,0 +1,95 @@
+#include "commands.h"
+
+#include "connection.h"
+#include "schema.h"
+
+#include "access/access.h"
+#include "core/dialogs.h"
+
+
+namespace pultavo::chain {
+
+namespace {
+
+const QString Title = QStringLiteral("Központ");
+
+std::optional<CentralSettings> refuse(const QString& text, CentralBox box, CentralBox* focus)
+{
+    showError(text);
+    if (focus) *focus = box;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const CentralBoxes& b, CentralBox* focus)
+{
+    CentralSettings s;
+    s.host = b.kiszolgalo.trimmed();
+    s.database = b.adatbazis.trimmed();
+    s.user = b.felhasznalo.trimmed();
+    s.venue = b.egyseg.trimmed();
+    s.tls = b.tls;
+    s.password = b.jelszo.isEmpty() ? readCentralSettings(root).password : b.jelszo;
+    const bool leaving = s.host.isEmpty() && s.database.isEmpty() && s.user.isEmpty() && s.venue.isEmpty();
+    if (leaving) {
+        s.password.clear();
+        return s;
+    }
+    if (s.host.isEmpty()) return refuse(QStringLiteral("Nincs megadva a központi kiszolgáló címe!"), CentralBox::Kiszolgalo, focus);
+    bool ok = false;
+    const int port = b.port.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return refuse(QStringLiteral("Hibás portszám: „") + b.port.trimmed() + QStringLiteral("”") + Crlf + Crlf
+                          + QStringLiteral("1 és 65535 közötti egész számot írj be (általában 5432)!") + Crlf,
+                      CentralBox::Port, focus);
+    s.port = port;
+    if (s.database.isEmpty()) return refuse(QStringLiteral("Nincs megadva a központi adatbázis neve!"), CentralBox::Adatbazis, focus);
+    if (s.user.isEmpty()) return refuse(QStringLiteral("Nincs megadva a belépési név (felhasználó)!"), CentralBox::Felhasznalo, focus);
+    if (s.venue.isEmpty()) return refuse(QStringLiteral("Nincs megadva az egység neve!"), CentralBox::Egyseg, focus);
+    return s;
+}
+
+CentralSaveResult kozpontRogzites(const DataRoot& root, const CentralBoxes& boxes)
+{
+    CentralSaveResult result;
+    const std::optional<CentralSettings> settings = settingsFromBoxes(root, boxes, &result.focus);
+    if (!settings) return result;
+    if (!acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés a központi beállításokhoz")))) return result;
+    if (const FileStatus written = writeCentralSettings(root, *settings); !written) {
+        showError(QStringLiteral("A beállítás nem menthető:") + Crlf + written.error().text() + Crlf);
+        return result;
+    }
+    result.stored = true;
+    dialogs().message(settings->configured()
+                          ? QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
+                                + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf
+                          : QStringLiteral("Az egység kilépett a láncból: a zárások ezentúl csak helyben maradnak.") + Crlf,
+                      Title, Buttons::Ok, Icon::Information);
+    return result;
+}
+
+MessageRequest probeConnection(const CentralSettings& settings)
+{
+    if (!settings.configured()) return errorMessage(QStringLiteral("Nincs megadva a központ: nincs mihez kapcsolódni."));
+    ConnectFailure failure;
+    std::optional<Connection> connection = Connection::open(settings, &failure);
+    if (!connection) return errorMessage(failure.message(settings));
+    const SchemaCheck schema = ensureSchema(connection->db());
+    if (!schema.ready()) return errorMessage(schema.message());
+    return MessageRequest{QStringLiteral("A kapcsolat a központtal rendben.") + Crlf + Crlf
+                              + QStringLiteral("Kiszolgáló: ") + settings.host + u':' + QString::number(settings.port)
+                              + Crlf + QStringLiteral("Titkosított kapcsolat (TLS): ")
+                              + (connection->usesTls() ? QStringLiteral("igen") : QStringLiteral("nem")) + Crlf
+                              + QStringLiteral("Az adatbázis változata: %1").arg(schema.version) + Crlf,
+                          Title, Buttons::Ok, Icon::Information, std::nullopt};
+}
+
+void tellSendResult(const SendResult& result)
+{
+    const bool fine = result.status == SendResult::Done && result.waiting == 0;
+    dialogs().message(resultMessage(result), QStringLiteral("Küldés a központba"), Buttons::Ok,
+                      fine ? Icon::Information : Icon::Exclamation);
+}
+
+} // namespace pultavo::chain

@@ -1,0 +1,178 @@
+// What a send has to do, without a server: the plan from the venue's
+// closings and the store's list, the closing as the store keeps it, and the
+// venue's side files.
+
+#include "chainfixture.h"
+
+#include "chain/localclosings.h"
+#include "chain/sendplan.h"
+#include "chain/sidefiles.h"
+#include "closing/handedin.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::chain;
+using pultavo::test::product;
+
+Q_DECLARE_METATYPE(pultavo::chain::LocalScan)
+Q_DECLARE_METATYPE(pultavo::chain::StoredClosings)
+Q_DECLARE_METATYPE(QList<pultavo::chain::SendStep>)
+
+namespace {
+
+const QByteArray ShaA(32, 'a'), ShaB(32, 'b'), NoExtras(32, 'x'), Extras2(32, 'y');
+const ClosingKey K1{2026, QStringLiteral("Kati03052207.zar")};
+const ClosingKey K2{2026, QStringLiteral("Zoli03062200.zar")};
+const ClosingKey K0{2025, QStringLiteral("Anna12312350.zar")};
+
+LocalScan local(QList<LocalClosing> closings, QList<ClosingKey> unreadable = {}, QList<int> unlisted = {})
+{
+    return LocalScan{std::move(closings), std::move(unreadable), std::move(unlisted)};
+}
+
+} // namespace
+
+class TestChainPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void plan_data()
+    {
+        QTest::addColumn<LocalScan>("scan");
+        QTest::addColumn<StoredClosings>("stored");
+        QTest::addColumn<QList<SendStep>>("expected");
+        const Fingerprint a{ShaA, NoExtras}, b{ShaB, NoExtras}, aCash{ShaA, Extras2};
+
+        QTest::newRow("new closing is stored") << local({{K1, a}}) << StoredClosings{} << QList<SendStep>{{SendStep::Store, K1, 0, false}};
+        QTest::newRow("the same twice: nothing") << local({{K1, a}}) << StoredClosings{{K1, {7, a, false}}} << QList<SendStep>{};
+        QTest::newRow("file changed: replaced") << local({{K1, b}}) << StoredClosings{{K1, {7, a, false}}}
+                                                << QList<SendStep>{{SendStep::Replace, K1, 7, true}};
+        QTest::newRow("handed-in cash added: replaced") << local({{K1, aCash}}) << StoredClosings{{K1, {7, a, false}}}
+                                                        << QList<SendStep>{{SendStep::Replace, K1, 7, true}};
+        QTest::newRow("back after deletion: replaced, not live") << local({{K1, a}}) << StoredClosings{{K1, {7, a, true}}}
+                                                                  << QList<SendStep>{{SendStep::Replace, K1, 7, false}};
+        QTest::newRow("deleted locally: marked") << local({}) << StoredClosings{{K1, {7, a, false}}}
+                                                 << QList<SendStep>{{SendStep::MarkDeleted, K1, 7, true}};
+        QTest::newRow("marked already: nothing") << local({}) << StoredClosings{{K1, {7, a, true}}} << QList<SendStep>{};
+        QTest::newRow("unreadable file is not deleted") << local({}, {K1}) << StoredClosings{{K1, {7, a, false}}}
+                                                        << QList<SendStep>{};
+        QTest::newRow("unlisted year deletes nothing") << local({}, {}, {2026}) << StoredClosings{{K1, {7, a, false}}}
+                                                       << QList<SendStep>{};
+        QTest::newRow("a missing year folder deletes its closings")
+            << local({{K1, a}}) << StoredClosings{{K1, {7, a, false}}, {K0, {3, a, false}}}
+            << QList<SendStep>{{SendStep::MarkDeleted, K0, 3, true}};
+        QTest::newRow("stores in order, then the marks")
+            << local({{K2, a}, {K1, b}}) << StoredClosings{{K0, {3, a, false}}, {K1, {7, a, false}}}
+            << QList<SendStep>{{SendStep::Replace, K1, 7, true}, {SendStep::Store, K2, 0, false},
+                               {SendStep::MarkDeleted, K0, 3, true}};
+    }
+    void plan()
+    {
+        QFETCH(LocalScan, scan);
+        QFETCH(StoredClosings, stored);
+        QFETCH(QList<SendStep>, expected);
+        QCOMPARE(planSend(scan, stored), expected);
+    }
+
+    // The store as the venue last saw it counts what waits while offline.
+    void offlineCountFromSentState()
+    {
+        const SentState state{{K1, {ShaA, NoExtras}}, {K0, {ShaA, NoExtras}}};
+        const QList<SendStep> steps = planSend(local({{K1, {ShaA, NoExtras}}, {K2, {ShaB, NoExtras}}}), storedFrom(state));
+        QCOMPARE(steps.size(), 2); // K2 new, K0 gone
+    }
+
+    // The sums the store keeps are those of the shift account: the sales
+    // value, and the shortages and surpluses at their prices.
+    void payloadSums()
+    {
+        QList<ZarasRekord> records{product(QStringLiteral("Sör"), 15, 12, 0, 400),      // 3 missing: 1200 short
+                                   product(QStringLiteral("Bor"), 10, 9, 3, 1000),      // 2 appeared: -2000 surplus
+                                   product(QStringLiteral("Kóla"), 8, 5, 3, 300, 2)};   // sold 3: 900
+        QByteArray bytes;
+        for (ZarasRekord& r : records) {
+            r.Napok = 2;
+            bytes += r.toBytes();
+        }
+        const std::optional<ClosingPayload> p = buildPayload(K1, bytes, {});
+        QVERIFY(p);
+        QCOMPARE(p->records.size(), 3);
+        QCOMPARE(p->sales, *Currency::fromDouble(3900));
+        QCOMPARE(p->shortage, *Currency::fromDouble(1200));
+        QCOMPARE(p->surplus, *Currency::fromDouble(-2000));
+        QCOMPARE(p->worker, QStringLiteral("Kati"));
+        QCOMPARE(p->month, 3);
+        QCOMPARE(p->date, QDate(2026, 3, 5));
+        QCOMPARE(p->clock, QTime(22, 7));
+        QCOMPARE(p->napok, 2);
+        QVERIFY(!buildPayload(K1, bytes.chopped(1), {})); // cut inside a record
+    }
+
+    void extrasChangeTheFingerprint()
+    {
+        const QByteArray bytes = product(QStringLiteral("Sör"), 1, 1, 0, 1).toBytes();
+        Extras none;
+        Extras cash;
+        cash.cash = CashTotals{100, 0, 0};
+        Extras handed;
+        handed.handedIn.append(handedin::HandedInRecord{2026, K1.fileName, QStringLiteral("Kati"), std::nullopt, 5000, 0});
+        const QByteArray a = buildPayload(K1, bytes, none)->fingerprint.extras;
+        QVERIFY(a != buildPayload(K1, bytes, cash)->fingerprint.extras);
+        QVERIFY(a != buildPayload(K1, bytes, handed)->fingerprint.extras);
+        QCOMPARE(buildPayload(K1, bytes, cash)->fingerprint.sha256, buildPayload(K1, bytes, none)->fingerprint.sha256);
+    }
+
+    void sideFilesKeepAnyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("Kati03052207.zar");
+        QTest::newRow("tab and percent") << QStringLiteral("A\tB%2003052207.zar");
+        QTest::newRow("accents and blanks") << QStringLiteral("Éva Ő 03052207.zar");
+    }
+    void sideFilesKeepAnyName()
+    {
+        QFETCH(QString, name);
+        test::TestEnv env;
+        const ClosingKey key{2026, name};
+        QVERIFY(recordClosingCash(env.root(), key, {-1500, 2000, 3}));
+        QVERIFY(recordClosingCash(env.root(), K2, {1, 2, 3}));
+        QCOMPARE(readClosingCash(env.root()).value(key), (CashTotals{-1500, 2000, 3}));
+        QVERIFY(writeSentState(env.root(), {{key, {ShaA, Extras2}}, {K2, {ShaB, NoExtras}}}));
+        const FileResult<SentState> state = readSentState(env.root());
+        QVERIFY(state);
+        QCOMPARE(state->value(key), (Fingerprint{ShaA, Extras2}));
+        QCOMPARE(state->size(), 2);
+    }
+
+    // A line cut short by a failed write does not swallow the next one.
+    void cutCashLine()
+    {
+        test::TestEnv env;
+        test::TestEnv::writeBytes(cashFilePath(env.root()), "2026\tKati03052207.zar\t10");
+        QVERIFY(recordClosingCash(env.root(), K2, {1, 2, 3}));
+        const QHash<ClosingKey, CashTotals> cash = readClosingCash(env.root());
+        QCOMPARE(cash.size(), 1);
+        QCOMPARE(cash.value(K2), (CashTotals{1, 2, 3}));
+    }
+
+    // The scan reads every year folder; a file cut inside a record is left alone.
+    void scanFindsEveryYear()
+    {
+        test::TestEnv env;
+        test::Venue venue;
+        venue.writeClosing(2025, K0.fileName, {product(QStringLiteral("Sör"), 1, 1, 0, 1)});
+        venue.writeClosing(2026, K1.fileName, {product(QStringLiteral("Sör"), 1, 1, 0, 1)});
+        const ClosingKey cut = venue.writeClosing(2026, K2.fileName, {product(QStringLiteral("Sör"), 1, 1, 0, 1)});
+        QFile f(venue.closingPath(cut));
+        QVERIFY(f.resize(ZarasRekord::Size - 1));
+        const LocalScan scan = scanLocal(venue.root(), {});
+        QCOMPARE(scan.closings.size(), 2);
+        QCOMPARE(scan.unreadable, QList<ClosingKey>{cut});
+        QVERIFY(scan.unlistedYears.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChainPlan)
+#include "tst_chainplan.moc"

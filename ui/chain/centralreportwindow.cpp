@@ -1,0 +1,175 @@
+#include "centralreportwindow.h"
+
+#include "chain/reporttext.h"
+#include "closing/archivelist.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "print/shiftreport.h"
+#include "ui/closing/shifttablemodel.h"
+#include "ui/common/listexport.h"
+#include "ui/common/twips.h"
+#include "ui/common/windowlook.h"
+#include "ui/print/printjob.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pultavo::ui {
+
+namespace {
+
+constexpr int WidthTwips = 15000;
+constexpr int HeightTwips = 10000;
+const QString Heading = QStringLiteral("KÖZPONTI KIMUTATÁS");
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+} // namespace
+
+CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CentralReportWindow"));
+    setWindowTitle(QStringLiteral("Központi kimutatás"));
+    tabs = named(new QTabWidget, "tabs");
+    addList("turnoverTable", QStringLiteral("&Forgalom"));
+    addList("venueTable", QStringLiteral("&Egységek"));
+    addList("productTable", QStringLiteral("&Legjobb termékek"));
+    addList("shortageTable", QStringLiteral("&Hiányok"));
+    summary = named(new QLabel, "summary");
+    summary->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildFilterRow());
+    layout->addWidget(tabs, 1);
+    layout->addWidget(summary);
+    paintColour(this, colourFromBgr(archive::windowColours().window));
+    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
+    centreOnScreen(this);
+    {
+        const QSignalBlocker quiet(yearBox);
+        yearBox->setValue(pultavo::clock().today().year());
+    }
+    reload();
+}
+
+CentralReportWindow::~CentralReportWindow() = default;
+
+chain::ReportFilter CentralReportWindow::filter() const
+{
+    chain::ReportFilter f;
+    f.year = yearBox->value();
+    f.month = monthBox->currentIndex();
+    return f;
+}
+
+QWidget* CentralReportWindow::buildFilterRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    yearBox = named(new QSpinBox, "yearBox");
+    yearBox->setRange(1, 9999);
+    yearBox->setKeyboardTracking(false); // a year typed is read once, not digit by digit
+    monthBox = named(new QComboBox, "monthBox");
+    monthBox->addItem(QStringLiteral("Egész év"));
+    for (int m = 1; m <= 12; ++m) monthBox->addItem(shift::monthName(m));
+    refreshButton = named(new QPushButton(QStringLiteral("&Frissítés")), "refreshButton");
+    printButton = named(new QPushButton(QStringLiteral("&Nyomtatás")), "printButton");
+    exportButton = named(new QPushButton(ExportLabel), "exportButton");
+    for (QPushButton* b : {refreshButton, printButton, exportButton}) b->setAutoDefault(false);
+    layout->addWidget(new QLabel(QStringLiteral("Év:")));
+    layout->addWidget(yearBox);
+    layout->addWidget(new QLabel(QStringLiteral("Hónap:")));
+    layout->addWidget(monthBox);
+    layout->addWidget(refreshButton);
+    layout->addStretch(1);
+    layout->addWidget(printButton);
+    layout->addWidget(exportButton);
+    connect(yearBox, &QSpinBox::valueChanged, this, &CentralReportWindow::reload);
+    connect(monthBox, &QComboBox::currentIndexChanged, this, &CentralReportWindow::reload);
+    connect(refreshButton, &QPushButton::clicked, this, &CentralReportWindow::reload);
+    connect(printButton, &QPushButton::clicked, this, &CentralReportWindow::printList);
+    connect(exportButton, &QPushButton::clicked, this, &CentralReportWindow::exportList);
+    return row;
+}
+
+void CentralReportWindow::addList(const char* name, const QString& caption)
+{
+    auto* model = new ShiftTableModel(this);
+    auto* sorted = new ShiftSortModel(this);
+    sorted->setSourceModel(model);
+    auto* view = named(new QTableView, name);
+    view->setModel(sorted);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setSortingEnabled(true);
+    view->sortByColumn(-1, Qt::AscendingOrder);
+    tabs->addTab(view, caption);
+    models_.append(model);
+    lists_.append(view);
+}
+
+void CentralReportWindow::reload()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const chain::ReportResult result = chain::loadReport(chain::readCentralSettings(dataRoot()), filter());
+    QApplication::restoreOverrideCursor();
+    const chain::CentralReport report = result.report.value_or(chain::CentralReport{filter(), {}, {}, {}, {}});
+    turnoverModel()->setTable(chain::turnoverTable(report));
+    venueModel()->setTable(chain::venueTable(report));
+    productModel()->setTable(chain::productTable(report));
+    shortageModel()->setTable(chain::shortageTable(report));
+    for (QTableView* view : lists_) view->resizeColumnsToContents();
+    if (!result.report) {
+        summary->setText(QStringLiteral("A kimutatás nem készült el."));
+        showError(result.problem);
+        return;
+    }
+    Currency sales;
+    int closings = 0;
+    for (const chain::VenueTotals& v : report.venues) {
+        sales = sales + v.sales;
+        closings += v.closings;
+    }
+    summary->setText(QStringLiteral("%1   Egységek: %2   Zárások: %3   Forgalom: %4")
+                         .arg(chain::periodTitle(report.filter))
+                         .arg(report.venues.size())
+                         .arg(closings)
+                         .arg(shift::forints(sales)));
+}
+
+void CentralReportWindow::printList()
+{
+    const int tab = tabs->currentIndex();
+    if (tab < 0 || tab >= lists_.size()) return;
+    print::ShiftReportInput in{chain::periodTitle(filter()), tabs->tabText(tab).remove(u'&'), shownTable(*lists_.at(tab))};
+    in.heading = Heading;
+    ReportTarget target(this);
+    print::printShiftReport(in, target.device());
+}
+
+void CentralReportWindow::exportList()
+{
+    const int tab = tabs->currentIndex();
+    if (tab < 0 || tab >= lists_.size()) return;
+    exportView(*lists_.at(tab), QStringLiteral("Központi kimutatás – ") + tabs->tabText(tab).remove(u'&')
+                                    + QStringLiteral(" – ") + chain::periodTitle(filter()));
+}
+
+} // namespace pultavo::ui

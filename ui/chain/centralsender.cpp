@@ -1,0 +1,75 @@
+#include "centralsender.h"
+
+#include "chain/commands.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+
+namespace pultavo::ui {
+
+CentralSender::CentralSender(QObject* parent) : QObject(parent)
+{
+    pool_.setMaxThreadCount(1);
+    qRegisterMetaType<chain::SendResult>();
+}
+
+CentralSender::~CentralSender()
+{
+    cancel_ = true;
+    pool_.waitForDone();
+}
+
+void CentralSender::send(bool tell)
+{
+    if (running_) {
+        again_ = true;
+        tellAgain_ = tellAgain_ || tell;
+        return;
+    }
+    startRound(tell);
+}
+
+void CentralSender::startRound(bool tell)
+{
+    // The send works on the folders the program runs in, as they are now.
+    const DataRoot root = dataRoot();
+    const chain::CentralSettings settings = chain::readCentralSettings(root);
+    if (!settings.configured()) {
+        if (tell) chain::tellSendResult(chain::SendResult{});
+        emit statusChanged(QString());
+        return;
+    }
+    running_ = true;
+    pool_.start([this, root, settings, tell] {
+        chain::SendHooks hooks;
+        hooks.cancel = &cancel_;
+        const chain::SendResult result = chain::sendToCentral(root, settings, hooks);
+        QMetaObject::invokeMethod(this, [this, result, tell] { roundEnded(result, tell); }, Qt::QueuedConnection);
+    });
+}
+
+void CentralSender::roundEnded(const chain::SendResult& result, bool tell)
+{
+    running_ = false;
+    emit statusChanged(chain::statusText(result));
+    emit finished(result);
+    if (tell) chain::tellSendResult(result);
+    if (again_ && !cancel_) {
+        again_ = false;
+        const bool tellNext = tellAgain_;
+        tellAgain_ = false;
+        startRound(tellNext);
+    }
+}
+
+void CentralSender::waitUntilIdle()
+{
+    while (running_) {
+        pool_.waitForDone();
+        QCoreApplication::sendPostedEvents(this);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+} // namespace pultavo::ui

@@ -1,0 +1,73 @@
+// Start: the chain's central store. The closings go to it beside the
+// window (at the start, after each closing, and by "Küldés a központba");
+// the status line tells what waits; the central report is opened with the
+// closings' right.
+
+#include "start.h"
+
+#include "access/access.h"
+#include "chain/centralsettings.h"
+#include "ui/chain/centralreportwindow.h"
+#include "ui/chain/centralsender.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+namespace pultavo::ui {
+
+void Start::buildChainMenu(QMenu* menu)
+{
+    sender_ = new CentralSender(this);
+    connect(sender_, &CentralSender::statusChanged, this, &Start::showChainStatus);
+    QAction* kuldes = menu->addAction(QStringLiteral("Küldés a &központba"));
+    kuldes->setObjectName(QStringLiteral("mnuKuldesKozpontba"));
+    connect(kuldes, &QAction::triggered, this, [this] { sender_->send(true); });
+    QAction* kimutatas = menu->addAction(QStringLiteral("Közp&onti kimutatás"));
+    kimutatas->setObjectName(QStringLiteral("mnuKozpontiKimutatas"));
+    connect(kimutatas, &QAction::triggered, this, &Start::openCentralReport);
+}
+
+// A venue in a chain sends what waits as soon as the window is up (and
+// when it has just joined); a venue that left has no status line.
+void Start::startChain()
+{
+    if (!chain::readCentralSettings(dataRoot()).configured()) {
+        showChainStatus(QString());
+        return;
+    }
+    showChainStatus(QStringLiteral("Központ: küldés…"));
+    sender_->send(false);
+}
+
+// The status line is there only while the venue is in a chain.
+void Start::showChainStatus(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (lbKozpont) statusBar()->hide();
+    } else {
+        if (!lbKozpont) {
+            lbKozpont = new QLabel(this);
+            lbKozpont->setObjectName(QStringLiteral("lbKozpont"));
+            statusBar()->addWidget(lbKozpont, 1);
+        }
+        lbKozpont->setText(text);
+        statusBar()->show();
+    }
+    layoutForHeight();
+}
+
+int Start::statusLineHeight() const
+{
+    const QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+}
+
+void Start::openCentralReport()
+{
+    if (!jogEllenorzes(ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return;
+    CentralReportWindow window(this);
+    runModal(window);
+}
+
+} // namespace pultavo::ui
