@@ -5,9 +5,9 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QLocale>
 #include <algorithm>
+#include <vector>
 
 namespace pultavo::shift {
 
@@ -20,15 +20,36 @@ void addTo(Currency& total, const std::optional<Currency>& value)
 }
 
 // Time order: the date and clock of the name; names that tell none after
-// them, by name.
-bool earlier(const archive::ClosingEntry& a, const archive::ClosingEntry& b)
+// them, by name. Each name is read once, not at every comparison.
+struct TimeKey {
+    explicit TimeKey(const archive::ClosingEntry& entry)
+        : date(entry.date()), time(entry.time().value_or(QTime(0, 0))), name(entry.fileName)
+    {
+    }
+    bool operator<(const TimeKey& b) const
+    {
+        if (date.has_value() != b.date.has_value()) return date.has_value();
+        if (date && *date != *b.date) return *date < *b.date;
+        if (time != b.time) return time < b.time;
+        return name < b.name;
+    }
+    std::optional<QDate> date;
+    QTime time;
+    QString name;
+};
+
+// The items in time order of their closings, items of the same time as they were.
+template <typename Item, typename EntryOf>
+QList<Item> inTimeOrder(QList<Item> items, EntryOf entryOf)
 {
-    const auto da = a.date(), db = b.date();
-    if (da.has_value() != db.has_value()) return da.has_value();
-    if (da && *da != *db) return *da < *db;
-    const QTime ta = a.time().value_or(QTime(0, 0)), tb = b.time().value_or(QTime(0, 0));
-    if (ta != tb) return ta < tb;
-    return a.fileName < b.fileName;
+    std::vector<std::pair<TimeKey, qsizetype>> keys;
+    keys.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(TimeKey(entryOf(items.at(i))), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys) sorted.append(std::move(items[key.second]));
+    return sorted;
 }
 
 std::optional<StockShortage> shortageOf(const ZarasRekord& r, int closing)
@@ -84,11 +105,9 @@ void changed(Year& year, int before, int after, const ZarasRekord& old, const Za
 // both list the same names in the same order each product meets its own
 // place; otherwise products meet by name (a name held twice by its last
 // record).
-void compare(Year& year, int before, int after)
+void compare(Year& year, int before, int after, const QList<ZarasRekord>& earlier, const QList<ZarasRekord>& later)
 {
     using Kind = ContinuityBreak::Kind;
-    const QList<ZarasRekord>& earlier = year.records.at(before);
-    const QList<ZarasRekord>& later = year.records.at(after);
     if (sameProducts(earlier, later)) {
         for (qsizetype i = 0; i < later.size(); ++i) changed(year, before, after, earlier.at(i), later.at(i));
         return;
@@ -105,21 +124,6 @@ void compare(Year& year, int before, int after)
         const QString name = r.Megnevezes.trimmed();
         if (previous.value(name) != &r || current.contains(name) || r.Maradvany.isZero()) continue;
         year.breaks.append(breakOf(Kind::Gone, before, after, name, r.Maradvany, Currency(), r.Egysegar));
-    }
-}
-
-void findBreaks(Year& year)
-{
-    int before = -1;
-    for (int i = 0; i < year.closings.size(); ++i) {
-        const ClosingFacts& c = year.closings.at(i);
-        if (!c.readable) {
-            before = -1;
-            continue;
-        }
-        if (c.records == 0) continue;
-        if (before >= 0) compare(year, before, i);
-        before = i;
     }
 }
 
@@ -177,53 +181,102 @@ std::optional<Currency> WorkerTotals::cashDifference() const
     return Currency::checkedSub(handedIn, expected);
 }
 
-Year analyse(int yearNumber, QList<ReadClosing> closings, const handedin::HandedInFile& cash)
-{
-    std::stable_sort(closings.begin(), closings.end(),
-                     [](const ReadClosing& a, const ReadClosing& b) { return earlier(a.entry, b.entry); });
-    Year year;
-    year.year = yearNumber;
-    year.cashFile = cash;
-    QHash<QString, const handedin::HandedInRecord*> cashByFile;
-    for (const handedin::HandedInRecord& r : year.cashFile.records)
-        if (r.year == yearNumber) cashByFile.insert(r.fileName.toLower(), &r); // the last record of a closing holds
-    year.closings.reserve(closings.size());
-    year.records.reserve(closings.size());
-    QStringList workers;
-    for (ReadClosing& read : closings) {
-        const int index = int(year.closings.size());
-        ClosingFacts c;
-        c.entry = read.entry;
-        c.worker = read.entry.worker.trimmed();
-        if (const std::optional<QDate> date = read.entry.date()) c.month = date->month();
-        else c.month = read.entry.month();
-        c.readable = read.closing.has_value();
-        if (const handedin::HandedInRecord* r = cashByFile.value(read.entry.fileName.toLower())) c.cash = *r;
-        if (c.readable) {
-            const QList<ZarasRekord>& records = read.closing->records;
-            c.records = int(records.size());
-            c.days = read.closing->napok().value_or(0);
-            for (const ZarasRekord& r : records) {
-                addTo(c.sales, r.Ertek);
-                if (std::optional<StockShortage> s = shortageOf(r, index)) {
-                    addTo(s->quantity > Currency() ? c.shortageValue : c.surplusValue, s->value);
-                    year.shortages.append(std::move(*s));
-                }
-            }
-            year.records.append(std::move(read.closing->records));
-        } else {
-            year.records.append(QList<ZarasRekord>());
-        }
-        if (!workers.contains(c.worker, Qt::CaseInsensitive)) workers.append(c.worker);
-        year.closings.append(std::move(c));
-    }
-    sortHungarian(workers);
-    year.workers = workers;
-    findBreaks(year);
-    return year;
-}
-
 namespace {
+
+// The analysis built one closing at a time, in time order. Of the records
+// only the few numbers of each ProductLine stay, and the whole records of
+// the closing before, for the breaks of continuity: the closing before is
+// the last readable one that held records, and after an unreadable closing
+// there is none.
+class Analysis {
+public:
+    Analysis(int yearNumber, const handedin::HandedInFile& cash)
+    {
+        year_.year = yearNumber;
+        year_.cashFile = cash;
+        for (const handedin::HandedInRecord& r : year_.cashFile.records)
+            if (r.year == yearNumber) cashByFile_.insert(r.fileName.toLower(), r); // the last record of a closing holds
+    }
+
+    void add(const archive::ClosingEntry& entry, const std::optional<archive::Closing>& closing)
+    {
+        const int index = int(year_.closings.size());
+        ClosingFacts c;
+        c.entry = entry;
+        c.worker = entry.worker.trimmed();
+        if (const std::optional<QDate> date = entry.date()) c.month = date->month();
+        else c.month = entry.month();
+        c.readable = closing.has_value();
+        if (const auto cash = cashByFile_.constFind(entry.fileName.toLower()); cash != cashByFile_.constEnd())
+            c.cash = *cash;
+        QList<ProductLine> lines;
+        if (c.readable) {
+            const QList<ZarasRekord>& records = closing->records;
+            c.records = int(records.size());
+            c.days = closing->napok().value_or(0);
+            lines.reserve(records.size());
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                const ZarasRekord& r = records.at(i);
+                addTo(c.sales, r.Ertek);
+                ProductLine line{productAt(i, r.Megnevezes.trimmed()), false, r.Fogyas, r.Ertek, Currency()};
+                line.repeated = metIn_[std::size_t(line.product)] == index;
+                metIn_[std::size_t(line.product)] = index;
+                if (std::optional<StockShortage> s = shortageOf(r, index)) {
+                    line.shortage = s->quantity;
+                    addTo(s->quantity > Currency() ? c.shortageValue : c.surplusValue, s->value);
+                    year_.shortages.append(std::move(*s));
+                }
+                lines.append(line);
+            }
+            lastLines_ = lines;
+        }
+        year_.lines.append(std::move(lines));
+        if (!workers_.contains(c.worker, Qt::CaseInsensitive)) workers_.append(c.worker);
+        year_.closings.append(std::move(c));
+        if (!closing) {
+            before_ = -1;
+        } else if (!closing->records.isEmpty()) {
+            if (before_ >= 0) compare(year_, before_, index, previous_, closing->records);
+            before_ = index;
+            previous_ = closing->records;
+        }
+    }
+
+    Year finish()
+    {
+        sortHungarian(workers_);
+        year_.workers = workers_;
+        previous_.clear();
+        return std::move(year_);
+    }
+
+private:
+    // The number of a trimmed name: mostly the one at the same place in
+    // the closing before, as the next closing lists the same products.
+    int productAt(qsizetype place, const QString& name)
+    {
+        if (place < lastLines_.size()) {
+            const int there = lastLines_.at(place).product;
+            if (year_.products.at(there) == name) return there;
+        }
+        const auto known = numbers_.constFind(name);
+        if (known != numbers_.constEnd()) return *known;
+        const int number = int(year_.products.size());
+        year_.products.append(name);
+        numbers_.insert(name, number);
+        metIn_.push_back(-1);
+        return number;
+    }
+
+    Year year_;
+    QHash<QString, handedin::HandedInRecord> cashByFile_;
+    QHash<QString, int> numbers_;   // into year_.products
+    QList<ProductLine> lastLines_;  // of the last readable closing
+    std::vector<int> metIn_;        // by product number: the closing it was last met in
+    QList<ZarasRekord> previous_;   // the records of the closing before
+    int before_ = -1;
+    QStringList workers_;
+};
 
 // A file cut inside a record lost part of the closing: it is no closing to
 // count, though its whole records could be read.
@@ -237,18 +290,26 @@ std::optional<archive::Closing> readWhole(const QString& path, const archive::Cl
 
 } // namespace
 
+Year analyse(int yearNumber, QList<ReadClosing> closings, const handedin::HandedInFile& cash)
+{
+    Analysis analysis(yearNumber, cash);
+    for (const ReadClosing& read : inTimeOrder(std::move(closings), [](const ReadClosing& r) { return r.entry; }))
+        analysis.add(read.entry, read.closing);
+    return analysis.finish();
+}
+
 Year loadYear(const DataRoot& root, int yearNumber)
 {
     const QString yearText = QStringLiteral("%1").arg(yearNumber, 4, 10, QLatin1Char('0'));
-    QList<ReadClosing> closings;
+    QList<archive::ClosingEntry> entries;
     const std::optional<QString> folder = closingfiles::yearFolder(root, yearText);
     const std::optional<QStringList> names = closingfiles::listChecked(root, yearText);
     if (folder && names)
-        for (const QString& name : *names) {
-            const archive::ClosingEntry entry = archive::entryOf(yearNumber, name);
-            closings.append(ReadClosing{entry, readWhole(*folder + u'/' + name, entry)});
-        }
-    return analyse(yearNumber, std::move(closings), handedin::readHandedIn(root));
+        for (const QString& name : *names) entries.append(archive::entryOf(yearNumber, name));
+    Analysis analysis(yearNumber, handedin::readHandedIn(root));
+    for (const archive::ClosingEntry& entry : inTimeOrder(std::move(entries), [](const auto& e) { return e; }))
+        analysis.add(entry, readWhole(*folder + u'/' + entry.fileName, entry));
+    return analysis.finish();
 }
 
 Account account(const Year& year, const Filter& filter)
@@ -314,34 +375,29 @@ QList<WorkerMonths> shortageByMonth(const Year& year, const QString& worker)
 ProductMonths productByMonth(const Year& year, const QString& product, const QString& worker)
 {
     const Filter filter{std::nullopt, worker};
-    const QString name = product.trimmed();
     ProductMonths out;
+    const int number = int(year.products.indexOf(product.trimmed()));
+    if (number < 0) return out;
+    // The product mostly stands where it stood in the closing before.
+    qsizetype place = 0;
     for (int i = 0; i < year.closings.size(); ++i) {
         const ClosingFacts& c = year.closings.at(i);
         const int m = monthIndex(c);
         if (!c.readable || m < 0 || !filter.takes(c)) continue;
-        for (const ZarasRekord& r : year.records.at(i)) {
-            if (r.Megnevezes.trimmed() != name) continue;
-            addTo(out.consumption[m], r.Fogyas);
-            if (const std::optional<StockShortage> s = shortageOf(r, i)) addTo(out.shortage[m], s->quantity);
-            break;
-        }
+        const QList<ProductLine>& lines = year.lines.at(i);
+        const auto first = [number](const ProductLine& line) { return line.product == number && !line.repeated; };
+        if (place >= lines.size() || !first(lines.at(place)))
+            place = std::find_if(lines.cbegin(), lines.cend(), first) - lines.cbegin();
+        if (place == lines.size()) continue;
+        addTo(out.consumption[m], lines.at(place).fogyas);
+        addTo(out.shortage[m], lines.at(place).shortage);
     }
     return out;
 }
 
 QStringList productNames(const Year& year)
 {
-    QStringList names;
-    QSet<QString> seen;
-    for (const QList<ZarasRekord>& records : year.records)
-        for (const ZarasRekord& r : records) {
-            const QString name = r.Megnevezes.trimmed();
-            if (!seen.contains(name)) {
-                seen.insert(name);
-                names.append(name);
-            }
-        }
+    QStringList names = year.products;
     sortHungarian(names);
     return names;
 }

@@ -81,10 +81,22 @@ struct ClosingFacts {
     std::optional<handedin::HandedInRecord> cash; // the handed-in record, when one was made
 };
 
+// A record of a closing as the year keeps it: what the charts and the
+// product list read, a few numbers a record, so that a year of many
+// closings stays small in memory.
+struct ProductLine {
+    int product = -1;   // into Year::products
+    bool repeated = false; // a name met before in the same closing
+    Currency fogyas;    // Fogyas
+    Currency ertek;     // Ertek
+    Currency shortage;  // the stock shortage's quantity; zero when none
+};
+
 struct Year {
     int year = 0;
     QList<ClosingFacts> closings;          // in time order (date and clock of the name)
-    QList<QList<ZarasRekord>> records;     // each closing's records (empty when unreadable)
+    QList<QList<ProductLine>> lines;       // each closing's records (empty when unreadable)
+    QStringList products;                  // the trimmed names the lines number, in the order met
     QList<StockShortage> shortages;        // in closing order
     QList<ContinuityBreak> breaks;         // in time order
     QStringList workers;                   // the workers of the closings, in Hungarian order
@@ -94,8 +106,9 @@ struct Year {
 // The analysis of a year: pure, the closings in any order.
 Year analyse(int year, QList<ReadClosing> closings, const handedin::HandedInFile& cash);
 
-// Reads the year's folder and atadott.dat and analyses them. A closing file
-// that cannot be read, or is cut inside a record, is an unreadable closing.
+// Reads the year's folder and atadott.dat and analyses them, one closing
+// file at a time in time order. A closing file that cannot be read, or is
+// cut inside a record, is an unreadable closing.
 Year loadYear(const DataRoot& root, int year);
 
 struct Filter {

@@ -469,10 +469,10 @@ private slots:
                 }
                 for (int i = 0; i < year.closings.size(); ++i) {
                     if (month && year.closings.at(i).month != month) continue;
-                    for (const ZarasRekord& r : year.records.at(i)) {
-                        auto& p = e->products[r.Megnevezes.trimmed()];
-                        p.first = p.first + r.Fogyas;
-                        p.second = p.second + r.Ertek;
+                    for (const shift::ProductLine& line : year.lines.at(i)) {
+                        auto& p = e->products[year.products.at(line.product)];
+                        p.first = p.first + line.fogyas;
+                        p.second = p.second + line.ertek;
                     }
                 }
             }

@@ -135,6 +135,7 @@ private slots:
     void monthAndWorkerCut_data();
     void monthAndWorkerCut();
     void chartSeries();
+    void productChartTakesTheFirstOfANameHeldTwice();
     void loadYearListsUnreadableClosings();
     void sideFileReportsBrokenRecords_data();
     void sideFileReportsBrokenRecords();
@@ -325,6 +326,23 @@ void TestShiftAccount::chartSeries()
     QCOMPARE(sor.shortage[2], cur(-1));
     QCOMPARE(sor.shortage[11], cur(-1));
     QCOMPARE(shift::productByMonth(y, QStringLiteral("Sör"), QStringLiteral("Kati")).shortage[11], cur(0));
+    QCOMPARE(shift::productNames(y), (QStringList{"Bor", "Sör"}));
+}
+
+// A product's month takes its first record in each closing, wherever it
+// stood in the closing before.
+void TestShiftAccount::productChartTakesTheFirstOfANameHeldTwice()
+{
+    const shift::Year y = yearOf({{"Kati01101200.zar", {{"Bor", 5, 5, 4, 1}, {"Sör", 9, 9, 4, 5}}},
+                                  {"Peti02101200.zar", {{"Sör", 4, 4, 2, 2}, {"Sör", 9, 9, 0, 9}}},
+                                  {"Kati03101200.zar", {{"Sör", 7, 7, 4, 3}, {"Bor", 4, 4, 4, 0}}},
+                                  {"Peti04101200.zar", {{"Bor", 4, 4, 4, 0}}}});
+    const shift::ProductMonths sor = shift::productByMonth(y, QStringLiteral(" Sör "), {});
+    QCOMPARE(sor.consumption[0], cur(5));
+    QCOMPARE(sor.consumption[1], cur(2));
+    QCOMPARE(sor.consumption[2], cur(3));
+    QCOMPARE(sor.consumption[3], cur(0));
+    QCOMPARE(shift::productByMonth(y, QStringLiteral("Pálinka"), {}).consumption, shift::Months{});
     QCOMPARE(shift::productNames(y), (QStringList{"Bor", "Sör"}));
 }
 
