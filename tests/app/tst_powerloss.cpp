@@ -1,9 +1,11 @@
-// The data-changing commands that keep their files beside the closing's:
-// the process is killed, or the power fails, at each change a command makes
-// (or right after it ended). After the next start the data are as they were
-// or as the whole command left them, a command that reported success left
-// nothing a power cut could take away, no work file stays behind, and every
-// archive in the backup folder is whole.
+// The data-changing commands besides the daily closing, the products and the
+// cash book (whose loops are their own): the settings and users, the
+// options of Pultavo.ini, the deletions, the side files, the handed-in cash,
+// the backup and the restore. The process is killed, or the power fails, at
+// each change a command makes (or right after it ended). After the next
+// start the data are as they were or as the whole command left them, a
+// command that reported success left nothing a power cut could take away,
+// no work file stays behind, and every archive in the backup folder is whole.
 
 #include "startup.h"
 
@@ -115,6 +117,18 @@ QMap<QString, Command> commands()
         {"settings saved", {plain, [] {
              return setup::saveOptions({true, true, false, true, QStringLiteral("Új Büfé")});
          }}},
+        {"user added", {plain, [] {
+             return setup::addUser({QStringLiteral("Pista"), QStringLiteral("12"), QStringLiteral("12")}, {1, 1})
+                 .stored;
+         }}},
+        {"rights changed", {[] {
+             seedVenue();
+             FelhasznaloRekord pista;
+             pista.Nev = QStringLiteral("Pista");
+             pista.Jelszo = 12;
+             put(dataRoot().inProgramDir("users.dat"), TestEnv::bytes(dataRoot().inProgramDir("users.dat"))
+                                                             + pista.toBytes());
+         }, [] { return setup::changeRights(2, {1, 1, 1, 1, 1, 1, 1}); }}},
         {"handed-in option stored", {plain, [] { return handedin::setAskAfterClosing(dataRoot(), true).ok(); }}},
         {"backup folder stored", {plain, [] {
              return backup::setBackupFolder(dataRoot(), QStringLiteral("Mentesek"));
