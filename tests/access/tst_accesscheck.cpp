@@ -3,7 +3,7 @@
 #include "access/access.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

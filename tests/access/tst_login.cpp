@@ -5,7 +5,7 @@
 #include "access/login.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QFile>
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -3,7 +3,7 @@
 // all, the correction, and a failure of every file call of each change.
 
 #include "cashbook/cashcommands.h"
-#include "cashfixture.h"
+#include "support/cashfixture.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 

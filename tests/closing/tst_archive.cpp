@@ -1,7 +1,7 @@
 // The closings archive: the closings list, the four views of ListView1 and
 // their labels, and the deletion of closings with its password step.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "access/access.h"
 #include "closing/archivedelete.h"

@@ -2,7 +2,7 @@
 // holds, the unit list, and what a failing disk leaves behind.
 
 #include "support/failingfileops.h"
-#include "productfixture.h"
+#include "support/productfixture.h"
 #include "stock/newproduct.h"
 #include "support/testenv.h"
 

@@ -9,7 +9,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/access/frmlogin.h"
-#include "access/userfixture.h"
+#include "support/userfixture.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "ui/cashbook/cashbookwindow.h"
 
-#include "cashbook/cashfixture.h"
+#include "support/cashfixture.h"
 #include "cashbook/cashcommands.h"
 #include "core/settings.h"
 #include "support/recordedreport.h"

@@ -5,8 +5,9 @@
 
 #include "ui/cashbook/cashbookwindow.h"
 
-#include "cashbook/cashfixture.h"
+#include "support/cashfixture.h"
 #include "cashbook/cashlist.h"
+#include "support/controltree.h"
 #include "support/exportcsv.h"
 #include "support/modalhelper.h"
 #include "support/scripteddialogs.h"
@@ -162,6 +163,17 @@ private slots:
         QVERIFY(font.bold());
         QCOMPARE(font.pointSizeF(), 8.25);
         QCOMPARE(child<QLabel>(w, "lb_osszes")->font().pointSizeF(), 13.5);
+    }
+
+    // Every control of the three windows against the listings kept beside the test.
+    void controlListing_data() { threeWindows(); }
+    void controlListing()
+    {
+        QFETCH(int, which);
+        ScriptedDialogs dialogs;
+        Opened o(which);
+        QVERIFY(matchesGolden(o.window, QStringLiteral(GOLDEN_DIR "/CashBookWindow_%1.txt")
+                                            .arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     void recordTypedEntry_data() { threeWindows(); }

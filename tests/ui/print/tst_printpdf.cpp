@@ -4,9 +4,9 @@
 // prints the same pages; a job that fails leaves nothing behind; the main
 // window's print menu prints the list in the order it shows.
 
-#include "pdfwords.h"
+#include "support/pdfwords.h"
 
-#include "ui/stock/startfixture.h"
+#include "support/startfixture.h"
 
 #include "print/cashlist.h"
 #include "print/intakelist.h"
