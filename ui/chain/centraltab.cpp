@@ -3,6 +3,7 @@
 #include "chain/commands.h"
 #include "core/dialogs.h"
 #include "ui/common/focus.h"
+#include "ui/common/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,12 +19,6 @@ namespace pultavo::ui {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 // The wait cursor while the server is asked.
 struct WaitCursor {

@@ -12,6 +12,7 @@
 #include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/widgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -39,24 +40,8 @@ namespace {
 constexpr int HeightTwips = 9060;
 constexpr int WidthTwips = 12600;
 
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
-QPushButton* button(const char* caption, const char* name)
-{
-    return named(new QPushButton(QString::fromUtf8(caption)), name);
-}
 
-QFont sized(QFont f, qreal points, bool bold)
-{
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'); }
 
@@ -132,9 +117,9 @@ QWidget* ZarasFrm::buildFilterColumn()
     auto* grid = new QGridLayout(column);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    ParancsGomb1 = button("&Kijelölt forgalmak", "ParancsGomb1");
+    ParancsGomb1 = button(QStringLiteral("&Kijelölt forgalmak"), "ParancsGomb1");
     grid->addWidget(ParancsGomb1, row++, 0, 1, 2);
-    cmdTeljesForgalom = button("&Teljes forgalom", "cmdTeljesForgalom");
+    cmdTeljesForgalom = button(QStringLiteral("&Teljes forgalom"), "cmdTeljesForgalom");
     grid->addWidget(cmdTeljesForgalom, row++, 0, 1, 2);
 
     cmbDolgozo = named(new QComboBox, "cmbDolgozo");
@@ -194,7 +179,7 @@ QWidget* ZarasFrm::buildSelectionColumn()
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    ParancsGomb2 = button("Lista törlés----->", "ParancsGomb2");
+    ParancsGomb2 = button(QStringLiteral("Lista törlés----->"), "ParancsGomb2");
     layout->addWidget(ParancsGomb2);
     Lista1 = named(new QListWidget, "Lista1");
     layout->addWidget(Lista1);
@@ -207,8 +192,8 @@ QWidget* ZarasFrm::buildFoot()
     auto* foot = new QWidget;
     auto* layout = new QHBoxLayout(foot);
     layout->setContentsMargins(0, 0, 0, 0);
-    Command1 = button("Kijelölt Zárás Törlése", "Command1");
-    cmdOsszesDel = button("Összes zárás törlése", "cmdOsszesDel");
+    Command1 = button(QStringLiteral("Kijelölt Zárás Törlése"), "Command1");
+    cmdOsszesDel = button(QStringLiteral("Összes zárás törlése"), "cmdOsszesDel");
     layout->addWidget(Command1);
     layout->addWidget(cmdOsszesDel);
     layout->addStretch();
