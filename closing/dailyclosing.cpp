@@ -26,13 +26,7 @@ namespace pultavo::closing {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("! HIBA !");
 const QString ClosingTitle = QStringLiteral(" NAPI ZÁRÁS ");
-
-void showError(const QString& text)
-{
-    dialogs().message(text, ErrorTitle, Buttons::Ok, Icon::Exclamation);
-}
 
 // The refusals of a closing that cannot start: the reason, then the fixed tail.
 void refuse(const QString& reason, const QString& remedy)
