@@ -23,7 +23,7 @@ Q_DECLARE_METATYPE(setup::Box)
 namespace {
 
 constexpr std::int32_t Master = 4321;
-const QString Hiba = QStringLiteral("! HIBA !");
+const QString ErrorTitle = QStringLiteral("! HIBA !");
 const QString Wrong = QStringLiteral("Érvénytelen jelszó, próbáld újra!");
 const setup::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
 
@@ -163,7 +163,7 @@ private slots:
         const setup::StoreResult r = master ? setup::storeMaster(boxes) : setup::addUser(boxes, SomeRights);
         QVERIFY(!r.stored);
         QCOMPARE(r.focus, focus);
-        checkMessage(dialogs.last(), checkText(line), Hiba, Icon::Exclamation);
+        checkMessage(dialogs.last(), checkText(line), ErrorTitle, Icon::Exclamation);
         QCOMPARE(usersBytes(), before);
         QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
     }
@@ -336,7 +336,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
         QVERIFY(!setup::resetMaster());
-        QCOMPARE(dialogs.last().message.title, Hiba);
+        QCOMPARE(dialogs.last().message.title, ErrorTitle);
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("AlapJelszo")));
         QCOMPARE(usersBytes(), before);
         QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));

@@ -181,7 +181,7 @@ private slots:
     {
         QFETCH(int, which);
         const ui::CashBookParams p = paramsOf(which);
-        const int width = cashfile::leirasWidth(p.setup.book);
+        const int width = cashfile::descriptionWidth(p.setup.book);
         ScriptedDialogs dialogs;
         Opened o(which);
         QWidget* w = &o.window;
