@@ -93,7 +93,7 @@ private slots:
         QVERIFY(setup::addUser({"  Kati ", "7", "7"}, {}).stored);
         QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Kati"));
         LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
-        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(2));
     }
 
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(setup::addUser({name, password, password}, {}).stored);
         QCOMPARE(users::count(dataRoot()), 3);
         LoginBoxes boxes{name.trimmed(), password};
-        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(3));
     }
 
@@ -292,12 +292,13 @@ private slots:
         QCOMPARE(biztBytes(), usersBytes().left(FelhasznaloRekord::Size));
         QVERIFY(setup::masterIsSet());
 
+        dialogs.expectMessage(Answer::Ok).expectMessage(Answer::Ok); // the two refusals
         LoginBoxes admin{QString(), QString()};
-        QCOMPARE(attemptLogin(admin).outcome, LoginOutcome::Failure);
+        QCOMPARE(attemptLogin(admin), LoginOutcome::Failure);
         LoginBoxes adminTyped{QStringLiteral("Admin"), QStringLiteral("979")};
-        QCOMPARE(attemptLogin(adminTyped).outcome, LoginOutcome::Failure);
+        QCOMPARE(attemptLogin(adminTyped), LoginOutcome::Failure);
         LoginBoxes boss{QStringLiteral("Fonok"), QStringLiteral("2468")};
-        QCOMPARE(attemptLogin(boss).outcome, LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boss), LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
         QVERIFY(isMasterPassword(QStringLiteral("2468")));
     }
@@ -315,8 +316,9 @@ private slots:
         QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Anna"));
         QVERIFY(setup::masterIsSet()); // the default counts as a master password at the next opening
 
+        dialogs.expectMessage(Answer::Ok); // the reminder
         LoginBoxes empty{QString(), QString()};
-        QCOMPARE(attemptLogin(empty).outcome, LoginOutcome::SuccessWithReminder);
+        QCOMPARE(attemptLogin(empty), LoginOutcome::SuccessWithReminder);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
     }
 
