@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(pultavo::entry::CountOutcome)
 namespace {
 
 using test::cur;
-using test::ProductBuilder;
+using test::countedExample;
 
 const QString TooBig = QStringLiteral("99999999999999999");
 
@@ -37,14 +37,7 @@ entry::Boxes countBoxes(const QString& keszlet, const QString& maradvany, const 
 
 KeszletRekord stored()
 {
-    return ProductBuilder(QStringLiteral("Sör"), QStringLiteral("üveg"))
-        .minimum(2)
-        .opening(10)
-        .intake(5)
-        .intakeOn(QDate(2026, 3, 1))
-        .remaining(4)
-        .unitPrice(300)
-        .counted();
+    return countedExample(QStringLiteral("Sör"), QDate(2026, 3, 1));
 }
 
 } // namespace

@@ -61,4 +61,19 @@ private:
     KeszletRekord rec_;
 };
 
+// The counted product several tests start from: minimum 2, opening 10, an
+// intake of 5 on intakeDay, remaining 4, unit price 300; so total 15,
+// consumption 11, value 3300.
+inline KeszletRekord countedExample(const QString& name, QDate intakeDay)
+{
+    return ProductBuilder(name, QStringLiteral("üveg"))
+        .minimum(2)
+        .opening(10)
+        .intake(5)
+        .intakeOn(intakeDay)
+        .remaining(4)
+        .unitPrice(300)
+        .counted();
+}
+
 } // namespace pultavo::test

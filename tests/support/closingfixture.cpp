@@ -18,14 +18,7 @@ namespace pultavo::test {
 
 KeszletRekord exampleProduct()
 {
-    return ProductBuilder(QStringLiteral("Sör 0,5"), QStringLiteral("üveg"))
-        .minimum(2)
-        .opening(10)
-        .intake(5)
-        .intakeOn(QDate(2026, 3, 3))
-        .remaining(4)
-        .unitPrice(300)
-        .counted();
+    return countedExample(QStringLiteral("Sör 0,5"), QDate(2026, 3, 3));
 }
 
 KeszletRekord plainProduct(const QString& name, double opening, double remaining, double price)
