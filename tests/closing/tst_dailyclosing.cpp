@@ -292,7 +292,7 @@ void TestDailyClosing::daysAreRoundedHalvesToEven()
     TestEnv env;
     seedTypicalDay();
     auto input = csaposInput();
-    input.napokText = typed;
+    input.daysText = typed;
 
     QVERIFY(closeDay(input).zarasKesz);
 

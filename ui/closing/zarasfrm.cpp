@@ -297,7 +297,7 @@ void ZarasFrm::fillClosingsList(const QList<archive::ClosingEntry>& entries)
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
     for (const archive::ClosingEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::datumText(e), e.fileName}));
+        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::dateText(e), e.fileName}));
     ListView2->addTopLevelItems(items);
     if (entries.isEmpty()) clearProducts();
 }
