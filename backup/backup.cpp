@@ -335,7 +335,7 @@ void afterClosing()
     rotate(folder);
 }
 
-void mentesMost()
+void backUpNow()
 {
     const QString folder = backupFolder(dataRoot());
     const auto where = dialogs().choose(

@@ -114,7 +114,7 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
 {
     Outcome out;
     out.kijeloltTetel = kijeloltTetel;
-    out.egysarBox = entry.egysar;
+    out.priceBox = entry.egysar;
     auto checked = check(entry);
     if (auto* notice = std::get_if<Notice>(&checked)) return told(out, *notice);
     Numbers numbers = std::get<Numbers>(checked);
@@ -129,8 +129,8 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     if (!read) return told(out, notStored(QStringLiteral("A készletfájl nem olvasható!")));
     QList<KeszletRekord> products = std::move(*read);
     const int target = targetRecord(beforeSelected, kijeloltTetel, int(products.size()));
-    out.egysarBox = priceBoxText(entry.egysar);
-    numbers.price = readTypedNumber(out.egysarBox).value;
+    out.priceBox = priceBoxText(entry.egysar);
+    numbers.price = readTypedNumber(out.priceBox).value;
 
     // The whole file is replaced in one step, at the end too: an append that
     // fails half way could leave the product written yet reported as not

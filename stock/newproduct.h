@@ -63,7 +63,7 @@ struct Outcome {
     bool stored = false;
     int target = 0;            // the record number of the new product
     int kijeloltTetel = 0;     // the selection afterwards: the new record once stored
-    QString egysarBox;         // the price box after the price rule
+    QString priceBox;         // the price box after the price rule
     Box focus = Box::None;     // after a refusal: the box the window focuses
 };
 

@@ -253,7 +253,7 @@ void TestNewProduct::priceRule()
     int kijelolt = 0;
     const newproduct::Outcome out = newproduct::store(entry("Kávé", "1", price), false, kijelolt);
     QVERIFY(out.stored);
-    QCOMPARE(out.egysarBox, box);
+    QCOMPARE(out.priceBox, box);
     QCOMPARE(productfile::read(dataRoot(), 1)->Egysegar.raw(), raw);
 }
 

@@ -97,7 +97,7 @@ chain::CentralBoxes boxesOf(QLineEdit* host, QLineEdit* port, QLineEdit* db, QLi
 
 void CentralTab::store()
 {
-    const chain::CentralSaveResult result = chain::kozpontRogzites(dataRoot(), boxesOf(
+    const chain::CentralSaveResult result = chain::saveCentralSettings(dataRoot(), boxesOf(
         txtKiszolgalo, txtPort, txtAdatbazis, txtFelhasznalo, txtKozpontJelszo, txtEgyseg, chkTls));
     focusOn(int(result.focus));
     if (result.stored) load();

@@ -411,7 +411,7 @@ void ZarasFrm::fullTurnover()
     showView(archive::loadFull(entries_, optHavi->isChecked(), cmbHonap->currentText()));
 }
 
-QStringList ZarasFrm::lista1Names() const
+QStringList ZarasFrm::selectedFileNames() const
 {
     QStringList names;
     for (int i = 0; i < Lista1->count(); ++i) names.append(Lista1->item(i)->text());
@@ -421,7 +421,7 @@ QStringList ZarasFrm::lista1Names() const
 void ZarasFrm::selectedTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    showView(archive::loadSelected(shownYear_, lista1Names()));
+    showView(archive::loadSelected(shownYear_, selectedFileNames()));
     // The selection ends on the last closing summed.
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }

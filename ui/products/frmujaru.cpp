@@ -135,7 +135,7 @@ void frmUjAru::onStore()
     const newproduct::Outcome outcome =
         newproduct::store(entry(), opHelyzet0_->isChecked(), kijeloltTetel_);
     kijeloltTetel_ = outcome.kijeloltTetel;
-    txEgysar_->setText(outcome.egysarBox);
+    txEgysar_->setText(outcome.priceBox);
     if (!outcome.stored) {
         focusBox(outcome.focus);
         return;
