@@ -12,7 +12,7 @@ namespace pultavo::test {
 
 // The texts of the cells in sight (of one column, or of all when column is
 // -1) that the view paints cut, as "row,column: text"; empty when every
-// text shows whole.
+// text shows whole. A view that paints no such cell gives "no cell painted".
 QStringList cutTexts(QAbstractItemView& view, int column = -1);
 
 } // namespace pultavo::test
