@@ -7,7 +7,6 @@
 // window; the program ends when the report closes.
 
 #include "startup.h"
-#include "access/access.h"
 #include "access/openings.h"
 #include "backup/backup.h"
 #include "core/dialogs.h"

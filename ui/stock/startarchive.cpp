@@ -2,7 +2,6 @@
 
 #include "start.h"
 
-#include "access/access.h"
 #include "access/openings.h"
 #include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/zarasfrm.h"

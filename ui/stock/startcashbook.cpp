@@ -2,7 +2,6 @@
 
 #include "start.h"
 
-#include "access/access.h"
 #include "access/openings.h"
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/intake/frmvetelezesek.h"

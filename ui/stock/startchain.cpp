@@ -5,7 +5,6 @@
 
 #include "start.h"
 
-#include "access/access.h"
 #include "access/openings.h"
 #include "chain/centralsettings.h"
 #include "ui/chain/centralreportwindow.h"

@@ -7,7 +7,6 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "access/access.h"
 #include "access/openings.h"
 #include "core/dialogs.h"
 #include "stock/barcodes.h"

@@ -2,7 +2,6 @@
 
 #include "start.h"
 
-#include "access/access.h"
 #include "access/openings.h"
 #include "ui/settings/frmabout.h"
 #include "ui/settings/frmsetup.h"
