@@ -95,7 +95,7 @@ std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
     return setup.hoverPrefix + ftTotal(positiveTotal(source.entries));
 }
 
-std::optional<QString> dayName(const QString& line)
+std::optional<QString> selectedDayName(const QString& line)
 {
     const std::optional<QString> name = dayName(line);
     if (!name) hibaUzenet(failureCodeOf(Failure::WrongKind));

@@ -48,7 +48,7 @@ std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo);
 
 // The day name of a selected line; a line whose date cannot be read is
 // reported and gives nothing (lb_nap keeps its text).
-std::optional<QString> dayName(const QString& line);
+std::optional<QString> selectedDayName(const QString& line);
 
 struct EntryBoxes {
     QString datum;  // lb_date

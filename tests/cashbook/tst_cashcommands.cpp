@@ -211,9 +211,9 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!dayName(QStringLiteral("xx.03.05      100")));
+        QVERIFY(!selectedDayName(QStringLiteral("xx.03.05      100")));
         QCOMPARE(dialogs.last().message.text, QStringLiteral("   Típus hiba !\r\n \r\nPR. Hibakód :     13\r\n"));
-        QCOMPARE(dayName(QStringLiteral("2026.03.05    100")).value(), QStringLiteral("Csütörtök"));
+        QCOMPARE(selectedDayName(QStringLiteral("2026.03.05    100")).value(), QStringLiteral("Csütörtök"));
     }
 
     // --- Recording ------------------------------------------------------

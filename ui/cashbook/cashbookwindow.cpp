@@ -297,7 +297,7 @@ void CashBookWindow::listaFeltoltes()
 void CashBookWindow::showDayName(int row)
 {
     if (row < 0) return;
-    if (const auto name = cashbook::dayName(lines_->lines().text(row))) lb_nap->setText(*name);
+    if (const auto name = cashbook::selectedDayName(lines_->lines().text(row))) lb_nap->setText(*name);
 }
 
 int CashBookWindow::currentRow() const { return List1->currentIndex().row(); }

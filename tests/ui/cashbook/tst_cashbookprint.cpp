@@ -119,7 +119,7 @@ private slots:
 
         // The last line stays selected and the day label follows it.
         QCOMPARE(list(&o.window)->currentIndex().row(), 2);
-        QCOMPARE(label(&o.window, "lb_nap"), *cashbook::dayName(lineText(list(&o.window), 2)));
+        QCOMPARE(label(&o.window, "lb_nap"), *cashbook::selectedDayName(lineText(list(&o.window), 2)));
         QVERIFY(label(&o.window, "lb_nap") != mondayName);
     }
 
