@@ -369,7 +369,7 @@ private slots:
         writeBook(CashBook::Kiadasok, {{D, 100, "a"}});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(answer);
-        QCOMPARE(deleteAll(CashBook::Elvitel).changed, answer == Answer::Yes);
+        QCOMPARE(cashbook::deleteAll(CashBook::Elvitel).changed, answer == Answer::Yes);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral(" TÖRLÉS !"));
         QCOMPARE(m.text, QStringLiteral("Biztos törölhető az összes adat ?\n\r\n\r   Még  V I S S Z A léphet!\n\r\n\r"
@@ -382,7 +382,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
-        QVERIFY(!deleteAll(CashBook::Kiadasok).changed);
+        QVERIFY(!cashbook::deleteAll(CashBook::Kiadasok).changed);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("\r\nA file nem található !\r\nPR. Hibakód :     53\r\n"));
     }
 
@@ -492,7 +492,7 @@ private slots:
             [] { return recordEntry(CashBook::Kiadasok, {D, QStringLiteral("700"), QStringLiteral("új")}); },
             [] { return deleteEntry(CashBook::Kiadasok, 2); },
             [] { return modositas(CashBook::Kiadasok, 2, {QStringLiteral("9"), QStringLiteral("más")}); },
-            [] { return deleteAll(CashBook::Kiadasok); },
+            [] { return cashbook::deleteAll(CashBook::Kiadasok); },
         };
     }
 
