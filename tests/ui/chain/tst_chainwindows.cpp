@@ -16,7 +16,7 @@
 #include "support/pg/pgserver.h"
 #include "support/recordedreport.h"
 #include "support/pdfwords.h"
-#include "printintopdf.h"
+#include "support/printintopdf.h"
 #include "print/session.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"

@@ -20,7 +20,7 @@
 #include "support/modalhelper.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
-#include "printintopdf.h"
+#include "support/printintopdf.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
