@@ -185,7 +185,10 @@ private slots:
         Window w;
         clickClosing(w, QStringLiteral("Anna03012200.zar"));
         QTreeView* products = child<QTreeView>(w, "ListView1");
-        for (int c = 1; c < products->model()->columnCount(); ++c) QCOMPARE(cutTexts(*products, c), QStringList());
+        for (int c = 1; c < products->model()->columnCount(); ++c) {
+            const QStringList cut = cutTexts(*products, c);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
         QCOMPARE(columnOf(w, 8).value(0).trimmed(), QStringLiteral("123 333 323,22"));
     }
 

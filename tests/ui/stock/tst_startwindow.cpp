@@ -298,12 +298,12 @@ private slots:
         ui::Start& w = f.open();
         QTableView* list = f.list();
         QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("123 333 323,22"));
-        QCOMPARE(cutTexts(*list, sheet::ColErtek), QStringList());
+        QCOMPARE(cutTexts(*list, sheet::ColErtek).join(u'\n'), QString());
         // Rows that come with a reload are measured too.
         f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 0, 0, 0, 0, 1, 12345678901.5, 0}});
         w.beolvas();
         QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("12 345 678 901,50"));
-        QCOMPARE(cutTexts(*list, sheet::ColErtek), QStringList());
+        QCOMPARE(cutTexts(*list, sheet::ColErtek).join(u'\n'), QString());
     }
 
     void amountLabelsFitTheLargestTotals_data()
