@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "backup/backup.h"
 #include "closing/dailyclosing.h"
 
 namespace pultavo::app {
@@ -14,6 +15,9 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     // would build on half-written files: the program stops, the files wait
     // for the next start.
     if (!closing::recoverAtStart()) return nullptr;
+    // A backup killed half way leaves its archive's work file, which no
+    // archive list shows and nothing else would ever remove.
+    backup::removeLeftoverArchives(dataRoot());
     return lock;
 }
 

@@ -211,6 +211,18 @@ QString describe(const ArchiveInfo& info)
         .arg(info.products);
 }
 
+void removeLeftoverArchives(const DataRoot& root)
+{
+    const QDir dir(backupFolder(root));
+    for (const QString& name : dir.entryList({QStringLiteral("Pultavo-*.zip?*")}, QDir::Files | QDir::Hidden)) {
+        // Only the work file of an archive of ours: the folder may be one the
+        // user keeps other files in.
+        const QString archive = name.left(name.indexOf(QLatin1String(".zip")) + 4);
+        if (archiveTime(archive) && sideFilePath(dir.filePath(archive), SideFile::Work) == dir.filePath(name))
+            (void)fileOps().remove(dir.filePath(name));
+    }
+}
+
 std::optional<QDateTime> newestArchive(const QString& folder)
 {
     std::optional<QDateTime> newest;

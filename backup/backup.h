@@ -87,4 +87,9 @@ void chooseBackupFolder();
 // none, says so and offers to make one.
 void reminder();
 
+// At start, after the recovery: the work file of an archive that a killed
+// backup left in the backup folder (Pultavo-20260305-220700.zip.new) is
+// removed; the archives and every other file there stay.
+void removeLeftoverArchives(const DataRoot& root);
+
 } // namespace pultavo::backup

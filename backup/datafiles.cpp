@@ -15,8 +15,9 @@ const QString SystemKey = QStringLiteral("rendszer");
 
 QStringList programFiles()
 {
-    return {QString::fromLatin1(files::Setup), QString::fromLatin1(files::Users),
-            QString::fromLatin1(files::Installation)};
+    return {QString::fromLatin1(files::Setup),    QString::fromLatin1(files::Users),
+            QString::fromLatin1(files::Installation), QString::fromLatin1(files::HandedIn),
+            QString::fromLatin1(files::ChainCash), QString::fromLatin1(files::ChainState)};
 }
 
 QStringList workingFiles()

@@ -73,7 +73,7 @@ void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before,
     if (before && !closing.fileName.isEmpty()) recordClosingCash(root, closing, *before);
 }
 
-QString cashFilePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("kozpont-penztar.txt")); }
+QString cashFilePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::ChainCash)); }
 
 FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, const CashTotals& t)
 {
@@ -110,7 +110,7 @@ QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root)
     return out;
 }
 
-QString statePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("kozpont-allapot.txt")); }
+QString statePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::ChainState)); }
 
 FileResult<SentState> readSentState(const DataRoot& root)
 {

@@ -68,7 +68,7 @@ std::optional<HandedInRecord> HandedInRecord::fromBytes(const char* data)
     return r;
 }
 
-QString filePath(const DataRoot& root) { return root.inProgramDir(QStringLiteral("atadott.dat")); }
+QString filePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::HandedIn)); }
 
 HandedInFile readHandedIn(const DataRoot& root)
 {

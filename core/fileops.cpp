@@ -350,8 +350,11 @@ FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permis
         return FileError{FileError::Operation::Open, path, EISDIR, QString()};
     }
     // Writing nothing at offset 0 creates the file without touching one
-    // that appeared in the meantime.
-    return fileOps().writeAt(path, 0, QByteArray(), permissions);
+    // that appeared in the meantime. Its name is made durable at once: the
+    // records written into it later sync only the file, and a power cut
+    // would otherwise take the file with them away.
+    if (FileStatus made = fileOps().writeAt(path, 0, QByteArray(), permissions); !made) return made;
+    return fileOps().syncDir(folderOf(path));
 }
 
 FileStatus writeInPlace(const QString& path, qint64 offset, const QByteArray& data,

@@ -68,6 +68,11 @@ inline const char* const Installation = "Pultavo.ini";
 // Side files beside the stock file: barcodes and par levels by product name.
 inline const char* const Vonalkod = "vonalkod.dat";
 inline const char* const Rendszint = "rendszint.dat";
+// Side files beside Pultavo.ini: the cash handed in at each closing, and the
+// venue's record of what it sent to the chain's central store.
+inline const char* const HandedIn = "atadott.dat";
+inline const char* const ChainCash = "kozpont-penztar.txt";
+inline const char* const ChainState = "kozpont-allapot.txt";
 } // namespace files
 
 } // namespace pultavo

@@ -1,10 +1,12 @@
 #include "startup.h"
+#include "backup/backup.h"
 #include "core/journal.h"
 #include "core/paths.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -62,6 +64,34 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("zaras.naplo")), qPrintable(text));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("HIBA!"));
         QCOMPARE(test::TestEnv::bytes(dataRoot().inWorkingDir(QStringLiteral("zaras.naplo"))), QByteArray("garbled"));
+    }
+
+    // A backup killed before its rename leaves the archive's work file in
+    // the backup folder, wherever the settings put it: the start removes it
+    // and keeps the archives and the user's own files there.
+    void killedBackupsWorkFileGoes_data()
+    {
+        QTest::addColumn<QString>("setting"); // [Mentes] Mappa; empty: the default folder
+        QTest::newRow("default folder") << QString();
+        QTest::newRow("folder of the settings") << QStringLiteral("../mentesek");
+    }
+    void killedBackupsWorkFileGoes()
+    {
+        QFETCH(QString, setting);
+        test::TestEnv env;
+        if (!setting.isEmpty()) QVERIFY(backup::setBackupFolder(dataRoot(), setting));
+        const QDir folder(backup::backupFolder(dataRoot()));
+        QVERIFY(QDir().mkpath(folder.path()));
+        const QStringList kept{"Pultavo-20260301-220000.zip", "Pultavo-20260305-220700-2.zip", "jegyzet.new",
+                               "Pultavo-régi.zip.new"};
+        const QString leftover = folder.filePath(QStringLiteral("Pultavo-20260305-220700.zip.new"));
+        for (const QString& name : kept) test::TestEnv::writeBytes(folder.filePath(name), "kept");
+        test::TestEnv::writeBytes(leftover, "half an archive");
+
+        const std::unique_ptr<DataFolderLock> lock = app::openDataFolders();
+        QVERIFY(lock);
+        QVERIFY(!QFile::exists(leftover));
+        for (const QString& name : kept) QCOMPARE(test::TestEnv::bytes(folder.filePath(name)), QByteArray("kept"));
     }
 };
 

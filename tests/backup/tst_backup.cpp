@@ -50,6 +50,12 @@ void seedVenue()
     put(dataRoot().inWorkingDir("kiadasok.dat"), QByteArray(64, 'k'));
     put(dataRoot().inWorkingDir("Elvitel.dat"), QByteArray(94, 'e'));
     put(dataRoot().inSystemDir("biztfile.dat"), QByteArray(38, 'z'));
+    // The side files: barcodes, order levels, cash handed in, what went to the chain.
+    put(dataRoot().inWorkingDir("vonalkod.dat"), QByteArray(64, 'b'));
+    put(dataRoot().inWorkingDir("rendszint.dat"), QByteArray(64, 'r'));
+    put(dataRoot().inProgramDir("atadott.dat"), QByteArray(94, 'h'));
+    put(dataRoot().inProgramDir("kozpont-penztar.txt"), "2026\tAnna03012200.zar\t5000\t0\t0\n");
+    put(dataRoot().inProgramDir("kozpont-allapot.txt"), "2026\tAnna03012200.zar\tab\tcd\n");
 }
 
 // Every data file with its bytes.
@@ -138,6 +144,9 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
     QVERIFY(entries->contains("program/Pultavo.ini"));
     QVERIFY(entries->contains("program/2026/Béla03042210.zar"));
     QVERIFY(entries->contains("rendszer/biztfile.dat"));
+    for (const char* side : {"munka/vonalkod.dat", "munka/rendszint.dat", "program/atadott.dat",
+                             "program/kozpont-penztar.txt", "program/kozpont-allapot.txt"})
+        QVERIFY2(entries->contains(QString::fromLatin1(side)), side);
     const auto manifest = manifestFromJson(entries->value(ManifestName));
     QVERIFY(manifest);
     QCOMPARE(manifest->created, QDateTime(QDate(2026, 3, 5), QTime(22, 7)));
