@@ -371,7 +371,7 @@ void backUpNow()
                       Icon::Information);
 }
 
-bool visszaallitas()
+bool restoreFromArchive()
 {
     // Putting back old data wipes out what was recorded since: the master
     // password guards it, as it guards the deletion of closings.

@@ -80,7 +80,7 @@ void afterClosing();
 // "Mentés most": into the backup folder or a folder the user chooses.
 void backUpNow();
 // "Visszaállítás…": true when the data was replaced (the windows reload).
-bool visszaallitas();
+bool restoreFromArchive();
 // "Mentési mappa…": the folder chooser, then the setting stored.
 void chooseBackupFolder();
 // At start: when the newest archive is older than 7 days or there is

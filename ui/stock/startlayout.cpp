@@ -277,7 +277,7 @@ void Start::buildBackupMenu(QMenu* menu)
     QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
     vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
     connect(vissza, &QAction::triggered, this, [this] {
-        if (!backup::visszaallitas()) return;
+        if (!backup::restoreFromArchive()) return;
         releaseProduct();
         activated();
     });
