@@ -2,6 +2,7 @@
 
 #include "access/access.h"
 #include "access/users.h"
+#include "core/dialogs.h"
 #include "core/installation.h"
 #include "core/numtext.h"
 
@@ -13,13 +14,9 @@ namespace {
 
 const QString adminName() { return QString::fromLatin1(AdminName); }
 // Every message of the login has this title and an OK button.
-MessageRequest loginMessage(const QString& text, Icon icon = Icon::None)
+void tell(const QString& text, Icon icon = Icon::None)
 {
-    MessageRequest m;
-    m.text = text;
-    m.title = QStringLiteral("Belépés...");
-    m.icon = icon;
-    return m;
+    dialogs().message(text, QStringLiteral("Belépés..."), Buttons::Ok, icon);
 }
 
 // The built-in administrator, admitted only while users.dat holds no record.
@@ -48,7 +45,7 @@ std::optional<LoginState> recordedUser(const LoginBoxes& boxes)
 
 } // namespace
 
-LoginResult attemptLogin(LoginBoxes& boxes)
+LoginOutcome attemptLogin(LoginBoxes& boxes)
 {
     const AlapJelszoSetting setting = readAlapJelszo(dataRoot());
     const std::optional<std::int32_t> alap = setting.value;
@@ -64,17 +61,17 @@ LoginResult attemptLogin(LoginBoxes& boxes)
         // The default password decides an empty box and the built-in
         // administrator. When a broken installation took it away, the
         // refusal says so: otherwise nobody could tell why every login fails.
-        if ((emptyPassword || noUsers) && !alap)
-            return {LoginOutcome::Failure, loginMessage(describeProblem(setting), Icon::Critical)};
-        return {LoginOutcome::Failure, loginMessage(QStringLiteral("Érvénytelen belépés, próbáld újra!"))};
+        if ((emptyPassword || noUsers) && !alap) tell(describeProblem(setting), Icon::Critical);
+        else tell(QStringLiteral("Érvénytelen belépés, próbáld újra!"));
+        return LoginOutcome::Failure;
     }
 
     loginState() = *user;
     const bool defaultMaster = alap && user->AktualisJelszo == *alap
         && user->BelepettDolgozo == adminName();
-    if (!defaultMaster) return {LoginOutcome::Success, std::nullopt};
-    return {LoginOutcome::SuccessWithReminder,
-            loginMessage(QStringLiteral("Változtasd meg a beállításokban a mester jelszót!"))};
+    if (!defaultMaster) return LoginOutcome::Success;
+    tell(QStringLiteral("Változtasd meg a beállításokban a mester jelszót!"));
+    return LoginOutcome::SuccessWithReminder;
 }
 
 } // namespace pultavo

@@ -1,10 +1,7 @@
 #pragma once
 // The login decision of frmLogin's OK.
 
-#include "core/dialogs.h"
-
 #include <QString>
-#include <optional>
 
 namespace pultavo {
 
@@ -15,19 +12,14 @@ struct LoginBoxes {
 
 enum class LoginOutcome { Success, SuccessWithReminder, Failure };
 
-struct LoginResult {
-    LoginOutcome outcome = LoginOutcome::Failure;
-    // What the window shows: the reminder after a success with the default
-    // master password; after a failure the failure message, or, when the
-    // installation's default password was needed and cannot be read, which
-    // file and setting are wrong.
-    std::optional<MessageRequest> message;
-};
-
 // Fills an empty name box with "Admin" and an empty password box with
 // AlapJelszo (the boxes are changed in place), then checks users.dat and, on
-// success, fills the login state.
-LoginResult attemptLogin(LoginBoxes& boxes);
+// success, fills the login state. Tells the user through the dialogs
+// ("Belépés...", OK): the reminder after a success with the default master
+// password; after a failure the failure message, or, when the
+// installation's default password was needed and cannot be read, which file
+// and setting are wrong.
+LoginOutcome attemptLogin(LoginBoxes& boxes);
 
 inline const char* const AdminName = "Admin";
 

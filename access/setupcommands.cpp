@@ -15,7 +15,6 @@ namespace pultavo::setup {
 
 namespace {
 
-const QString HibaTitle = QStringLiteral("! HIBA !");
 const QString RendbenTitle = QStringLiteral("! Rendben !");
 const QString HibasJelszo = QStringLiteral("Hibás jelszó!        ");
 const QString UserPrompt = QStringLiteral("Jelszó kérés Felhasználó Törléshez");
@@ -26,15 +25,14 @@ constexpr int NevWidth = 20;
 // line and the reminder to check.
 StoreResult refuse(const QString& line, Box focus)
 {
-    dialogs().message(line + Crlf + Crlf + QStringLiteral("Ellenőrízd...") + Crlf, HibaTitle, Buttons::Ok,
-                      Icon::Exclamation);
+    showError(line + Crlf + Crlf + QStringLiteral("Ellenőrízd...") + Crlf);
     return StoreResult{false, focus};
 }
 
 // A file that could not be written: what failed and that nothing changed.
 bool failed(const QString& what, const QString& unchanged)
 {
-    dialogs().message(what + Crlf + unchanged, HibaTitle, Buttons::Ok, Icon::Exclamation);
+    showError(what + Crlf + unchanged);
     return false;
 }
 

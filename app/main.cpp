@@ -7,7 +7,7 @@
 // window; the program ends when the report closes.
 
 #include "startup.h"
-#include "access/access.h"
+#include "access/openings.h"
 #include "backup/backup.h"
 #include "core/dialogs.h"
 #include "ui/access/frmlogin.h"
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     if (login.exec() != QDialog::Accepted) return 0;
 
     if (app.arguments().contains(QStringLiteral("--kozpont"))) {
-        if (!pultavo::jogEllenorzes(pultavo::ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return 0;
+        if (!pultavo::mayOpen(pultavo::GuardedWindow::CentralReport)) return 0;
         pultavo::ui::CentralReportWindow report;
         report.exec();
         return 0;

@@ -347,7 +347,7 @@ void afterClosing()
     rotate(folder);
 }
 
-void mentesMost()
+void backUpNow()
 {
     const QString folder = backupFolder(dataRoot());
     const auto where = dialogs().choose(
@@ -371,7 +371,7 @@ void mentesMost()
                       Icon::Information);
 }
 
-bool visszaallitas()
+bool restoreFromArchive()
 {
     // Putting back old data wipes out what was recorded since: the master
     // password guards it, as it guards the deletion of closings.

@@ -78,9 +78,9 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* f
 // the rotation; a failure is told, the closing stands.
 void afterClosing();
 // "Mentés most": into the backup folder or a folder the user chooses.
-void mentesMost();
+void backUpNow();
 // "Visszaállítás…": true when the data was replaced (the windows reload).
-bool visszaallitas();
+bool restoreFromArchive();
 // "Mentési mappa…": the folder chooser, then the setting stored.
 void chooseBackupFolder();
 // At start: when the newest archive is older than 7 days or there is

@@ -19,13 +19,8 @@ bool yes(const QString& text, const QString& title)
     return dialogs().message(text, title, Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
-void hiba(const QString& text)
-{
-    dialogs().message(text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
-}
-
 // Shows a read failure unless the same run of failures was shown already.
-void reportOnce(const Hiba& failure, FailureMemo& memo)
+void reportOnce(const FailureCode& failure, FailureMemo& memo)
 {
     if (!memo.shown) hibaUzenet(failure);
     memo.shown = true;
@@ -47,7 +42,7 @@ std::int64_t plainTotal(const QList<CashEntry>& entries)
 }
 
 // Reports a failed change; true when the change was made.
-bool done(const Hiba& failure)
+bool done(const FailureCode& failure)
 {
     hibaUzenet(failure);
     return !failure.failed();
@@ -59,14 +54,14 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 {
     Rebuild out;
     cashfile::Entries own = cashfile::readAll(dataRoot(), setup.book);
-    if (own.hiba.failed()) {
-        reportOnce(own.hiba, memo);
+    if (own.failure.failed()) {
+        reportOnce(own.failure, memo);
         out.ok = false;
         out.setLabels = true;
         if (setup.balance) out.egyenleg = QString();
         return out;
     }
-    const Listing listing = buildListing(std::move(own.entries), cashfile::leirasWidth(setup.book));
+    const Listing listing = buildListing(std::move(own.entries), cashfile::descriptionWidth(setup.book));
     out.lines = listing.lines;
     out.setLabels = listing.hasRecords;
     if (!listing.hasRecords) {
@@ -76,8 +71,8 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
     out.osszes = ftTotal(listing.total);
     if (setup.balance) {
         const cashfile::Entries revenues = cashfile::readAll(dataRoot(), CashBook::Bevetele);
-        if (revenues.hiba.failed()) {
-            reportOnce(revenues.hiba, memo);
+        if (revenues.failure.failed()) {
+            reportOnce(revenues.failure, memo);
             out.ok = false;
             out.egyenleg = QString();
             return out;
@@ -91,8 +86,8 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
 {
     const cashfile::Entries source = cashfile::readAll(dataRoot(), setup.hoverBook);
-    if (source.hiba.failed()) {
-        reportOnce(source.hiba, memo);
+    if (source.failure.failed()) {
+        reportOnce(source.failure, memo);
         return std::nullopt;
     }
     memo.shown = false;
@@ -100,18 +95,18 @@ std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
     return setup.hoverPrefix + ftTotal(positiveTotal(source.entries));
 }
 
-std::optional<QString> napNev(const QString& line)
+std::optional<QString> selectedDayName(const QString& line)
 {
     const std::optional<QString> name = dayName(line);
-    if (!name) hibaUzenet(hibaOf(Failure::WrongKind));
+    if (!name) hibaUzenet(failureCodeOf(Failure::WrongKind));
     return name;
 }
 
-Outcome rogzites(CashBook book, const EntryBoxes& boxes)
+Outcome recordEntry(CashBook book, const EntryBoxes& boxes)
 {
     const AmountCheck amount = checkAmount(boxes.osszeg, AmountRule::NewEntry);
     if (!amount.ok()) {
-        hiba(amountProblemText(amount.problem));
+        showError(amountProblemText(amount.problem));
         return {false, true};
     }
     const QString question = QStringLiteral("Biztos jók az adatok ?") + LfCr + QStringLiteral("Összeg: ")
@@ -120,13 +115,13 @@ Outcome rogzites(CashBook book, const EntryBoxes& boxes)
     return {done(cashfile::append(dataRoot(), book, CashEntry{boxes.datum, amount.value, boxes.leiras})), false};
 }
 
-Outcome torles(CashBook book, int rec)
+Outcome deleteEntry(CashBook book, int rec)
 {
     if (cashfile::count(dataRoot(), book) == 0) return {};
-    const cashfile::Record record = rec == 0 ? cashfile::Record{std::nullopt, hibaOf(Failure::OutOfRange)}
+    const cashfile::Record record = rec == 0 ? cashfile::Record{std::nullopt, failureCodeOf(Failure::OutOfRange)}
                                              : cashfile::read(dataRoot(), book, rec);
     if (!record.entry) {
-        hibaUzenet(record.hiba);
+        hibaUzenet(record.failure);
         return {};
     }
     const QString question = QStringLiteral("Biztos törölhető a(z)") + LfCr + LfCr + record.entry->Leiras + LfCr
@@ -135,7 +130,7 @@ Outcome torles(CashBook book, int rec)
     return {done(cashfile::blank(dataRoot(), book, rec)), false};
 }
 
-Outcome torlesMind(CashBook book)
+Outcome deleteAll(CashBook book)
 {
     const QString question = QStringLiteral("Biztos törölhető az összes adat ?") + LfCr + LfCr
                              + QStringLiteral("   Még  V I S S Z A léphet!") + LfCr + LfCr
@@ -147,17 +142,17 @@ Outcome torlesMind(CashBook book)
 int modositandoTetel(int selectedRec)
 {
     if (selectedRec == 0)
-        hiba(QStringLiteral("Nincs kijelölve a módosítani") + Crlf + QStringLiteral("kívánt tétel a listán!") + Crlf
+        showError(QStringLiteral("Nincs kijelölve a módosítani") + Crlf + QStringLiteral("kívánt tétel a listán!") + Crlf
              + Crlf + QStringLiteral("Pótold...") + Crlf);
     return selectedRec;
 }
 
-std::optional<Original> betoltes(CashBook book, int modositandoTetel)
+std::optional<Original> loadOriginal(CashBook book, int modositandoTetel)
 {
     if (modositandoTetel == 0) return std::nullopt;
     const cashfile::Record record = cashfile::read(dataRoot(), book, modositandoTetel);
     if (!record.entry) {
-        hibaUzenet(record.hiba);
+        hibaUzenet(record.failure);
         return std::nullopt;
     }
     return Original{QString::number(record.entry->Osszeg), record.entry->Leiras};
@@ -167,12 +162,12 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
 {
     const AmountCheck amount = checkAmount(boxes.ujFt, AmountRule::Correction);
     if (!amount.ok()) {
-        hiba(amountProblemText(amount.problem));
+        showError(amountProblemText(amount.problem));
         return {false, true};
     }
     const cashfile::Record record = cashfile::read(dataRoot(), book, modositandoTetel);
     if (!record.entry) {
-        hibaUzenet(record.hiba);
+        hibaUzenet(record.failure);
         return {};
     }
     // An empty new amount shows as nothing before " Ft.", as typed.
@@ -184,6 +179,6 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
     return {done(cashfile::rewrite(dataRoot(), book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
 }
 
-int descriptionLength(CashBook book) { return cashfile::leirasWidth(book); }
+int descriptionLength(CashBook book) { return cashfile::descriptionWidth(book); }
 
 } // namespace pultavo::cashbook

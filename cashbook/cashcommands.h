@@ -48,7 +48,7 @@ std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo);
 
 // The day name of a selected line; a line whose date cannot be read is
 // reported and gives nothing (lb_nap keeps its text).
-std::optional<QString> napNev(const QString& line);
+std::optional<QString> selectedDayName(const QString& line);
 
 struct EntryBoxes {
     QString datum;  // lb_date
@@ -62,11 +62,11 @@ struct Outcome {
 };
 
 // Recording: the amount check, the " Rögzítés !" question, the append.
-Outcome rogzites(CashBook book, const EntryBoxes& boxes);
+Outcome recordEntry(CashBook book, const EntryBoxes& boxes);
 // Deleting the entry of record rec (0: no line selected).
-Outcome torles(CashBook book, int rec);
+Outcome deleteEntry(CashBook book, int rec);
 // Deleting the whole file.
-Outcome torlesMind(CashBook book);
+Outcome deleteAll(CashBook book);
 
 // The correction key: the record to correct, or 0 after the "nothing
 // selected" message.
@@ -78,7 +78,7 @@ struct Original {
     QString szoveg; // txEredetiSzoveg: Leiras with its padding
 };
 // Nothing when ModositandoTetel is 0 or the record cannot be read (reported).
-std::optional<Original> betoltes(CashBook book, int modositandoTetel);
+std::optional<Original> loadOriginal(CashBook book, int modositandoTetel);
 
 struct CorrectionBoxes {
     QString ujFt;     // txUjFt

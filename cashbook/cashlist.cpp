@@ -9,16 +9,16 @@ constexpr int DateWidth = 10;
 constexpr int AmountWidth = 7;
 } // namespace
 
-QString listLine(const CashEntry& entry, int rec, int leirasWidth)
+QString listLine(const CashEntry& entry, int rec, int descriptionWidth)
 {
     return entry.Datum.leftJustified(DateWidth, u' ', true) + QStringLiteral("    ")
            + padLeft(QString::number(entry.Osszeg), AmountWidth) + QStringLiteral("  ")
-           + entry.Leiras.leftJustified(leirasWidth, u' ', true) + QStringLiteral("      ")
+           + entry.Leiras.leftJustified(descriptionWidth, u' ', true) + QStringLiteral("      ")
            + QString::number(rec);
 }
 
-CashLines::CashLines(QList<CashEntry> entries, int leirasWidth)
-    : entries_(std::move(entries)), leirasWidth_(leirasWidth)
+CashLines::CashLines(QList<CashEntry> entries, int descriptionWidth)
+    : entries_(std::move(entries)), descriptionWidth_(descriptionWidth)
 {
     for (int i = 0; i < entries_.size(); ++i) {
         const std::int32_t osszeg = entries_.at(i).Osszeg;
@@ -31,16 +31,16 @@ CashLines::CashLines(QList<CashEntry> entries, int leirasWidth)
 QString CashLines::text(qsizetype i) const
 {
     if (i < 0 || i >= live_.size()) return {};
-    return listLine(entries_.at(live_.at(i)), rec(i), leirasWidth_);
+    return listLine(entries_.at(live_.at(i)), rec(i), descriptionWidth_);
 }
 
 int CashLines::rec(qsizetype i) const { return i < 0 || i >= live_.size() ? 0 : live_.at(i) + 1; }
 
-Listing buildListing(QList<CashEntry> entries, int leirasWidth)
+Listing buildListing(QList<CashEntry> entries, int descriptionWidth)
 {
     Listing listing;
     listing.hasRecords = !entries.isEmpty();
-    listing.lines = CashLines(std::move(entries), leirasWidth);
+    listing.lines = CashLines(std::move(entries), descriptionWidth);
     listing.total = listing.lines.total();
     return listing;
 }

@@ -21,13 +21,13 @@ struct CashLine {
 
 // Date (10), 4 spaces, amount right-aligned in 7 (longer ones as they are),
 // 2 spaces, description padded to its field width, 6 spaces, record number.
-QString listLine(const CashEntry& entry, int rec, int leirasWidth);
+QString listLine(const CashEntry& entry, int rec, int descriptionWidth);
 
 // The lines of the live entries of a book.
 class CashLines {
 public:
     CashLines() = default;
-    CashLines(QList<CashEntry> entries, int leirasWidth);
+    CashLines(QList<CashEntry> entries, int descriptionWidth);
 
     qsizetype size() const { return live_.size(); }
     bool isEmpty() const { return live_.isEmpty(); }
@@ -43,7 +43,7 @@ public:
 private:
     QList<CashEntry> entries_; // every record, in order
     QList<int> live_;          // the listed entries' indexes into entries_
-    int leirasWidth_ = 0;
+    int descriptionWidth_ = 0;
     std::int64_t total_ = 0;
 };
 
@@ -53,7 +53,7 @@ struct Listing {
     bool hasRecords = false; // the file has records, live or not
 };
 
-Listing buildListing(QList<CashEntry> entries, int leirasWidth);
+Listing buildListing(QList<CashEntry> entries, int descriptionWidth);
 
 // The day of the week of a line's date (its first 10 characters), nothing
 // when they are not a date.

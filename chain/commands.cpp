@@ -50,7 +50,7 @@ std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const Cen
     return s;
 }
 
-CentralSaveResult kozpontRogzites(const DataRoot& root, const CentralBoxes& boxes)
+CentralSaveResult saveCentralSettings(const DataRoot& root, const CentralBoxes& boxes)
 {
     CentralSaveResult result;
     const std::optional<CentralSettings> settings = settingsFromBoxes(root, boxes, &result.focus);

@@ -36,7 +36,7 @@ std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const Cen
 
 // "&Rögzítés": checks the boxes, asks the master password, stores them in
 // Pultavo.ini (owner-only) and tells that it did.
-CentralSaveResult kozpontRogzites(const DataRoot& root, const CentralBoxes& boxes);
+CentralSaveResult saveCentralSettings(const DataRoot& root, const CentralBoxes& boxes);
 
 // "Kapcsolat &próbája" (after settingsFromBoxes): connects, checks the
 // store's version and gives the message that tells how it went; the window

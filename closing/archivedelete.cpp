@@ -27,10 +27,7 @@ bool confirmed(const QString& question)
 
 // A file that could not be deleted stays, and the refilled list shows it
 // again; the worker is told, so a failure never passes for a deletion.
-void reportLeftOver(const QString& text)
-{
-    dialogs().message(text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
-}
+void reportLeftOver(const QString& text) { showError(text); }
 
 const QString DeletionList = QStringLiteral("torles.lista");
 

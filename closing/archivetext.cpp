@@ -93,7 +93,7 @@ std::optional<Currency> cellValue(ViewKind kind, const ProductRow& row, int colu
     }
 }
 
-QString datumText(const ClosingEntry& entry)
+QString dateText(const ClosingEntry& entry)
 {
     return closingfiles::datum(QStringLiteral("%1").arg(entry.year, 4, 10, QLatin1Char('0')), entry.digits);
 }
@@ -101,20 +101,20 @@ QString datumText(const ClosingEntry& entry)
 QString periodText(const Period& period)
 {
     switch (period.kind) {
-    case Period::Kind::Closing: return period.first ? datumText(*period.first) : QString();
+    case Period::Kind::Closing: return period.first ? dateText(*period.first) : QString();
     case Period::Kind::Range:
-        return (period.last ? datumText(*period.last) : QString()) + QStringLiteral(" - ")
-            + (period.first ? datumText(*period.first) : QString());
+        return (period.last ? dateText(*period.last) : QString()) + QStringLiteral(" - ")
+            + (period.first ? dateText(*period.first) : QString());
     case Period::Kind::Blank: break;
     }
     return QString(10, u' ');
 }
 
-QString napokText(const std::optional<int>& napok) { return napok ? QString::number(*napok) : QString(); }
+QString daysText(const std::optional<int>& napok) { return napok ? QString::number(*napok) : QString(); }
 
-QString ertekText(Currency total) { return ftLabel(total); }
+QString valueText(Currency total) { return ftLabel(total); }
 
-QString keszletertekText(Currency total)
+QString stockValueText(Currency total)
 {
     const QString text = formatNumber(total, Pattern::WholeGrouped);
     return text.isEmpty() ? QStringLiteral("0,-Ft") : text + QStringLiteral(",-Ft");
@@ -122,16 +122,16 @@ QString keszletertekText(Currency total)
 
 QString shortageCaption(Shortage shortage)
 {
-    return shortage == Shortage::Tobblet ? QStringLiteral("Többlet!") : QStringLiteral("HIÁNY!");
+    return shortage == Shortage::Surplus ? QStringLiteral("Többlet!") : QStringLiteral("HIÁNY!");
 }
 
 ShownTexts shownTexts(const Shown& shown)
 {
     ShownTexts t;
     if (shown.label2) t.label2 = periodText(*shown.label2);
-    t.napok = napokText(shown.napok);
-    if (shown.ertek) t.ertek = ertekText(*shown.ertek);
-    if (shown.keszletertek) t.keszletertek = keszletertekText(*shown.keszletertek);
+    t.napok = daysText(shown.napok);
+    if (shown.ertek) t.ertek = valueText(*shown.ertek);
+    if (shown.keszletertek) t.keszletertek = stockValueText(*shown.keszletertek);
     return t;
 }
 

@@ -39,15 +39,15 @@ QString cellText(ViewKind kind, const ProductRow& row, int column);
 std::optional<Currency> cellValue(ViewKind kind, const ProductRow& row, int column);
 
 // "Dátum" of a closing: year.MM.dd.
-QString datumText(const ClosingEntry& entry);
+QString dateText(const ClosingEntry& entry);
 // Label2: the closing's date, "last - first", or ten blanks.
 QString periodText(const Period& period);
 // txNapok: the days, or empty.
-QString napokText(const std::optional<int>& napok);
+QString daysText(const std::optional<int>& napok);
 // lbErtek: "### ### ###,-Ft", or "0,-Ft" for a total that is not above zero.
-QString ertekText(Currency total);
+QString valueText(Currency total);
 // lbKészletérték: "### ### ###,-Ft" with its sign, or "0,-Ft" for zero.
-QString keszletertekText(Currency total);
+QString stockValueText(Currency total);
 // lbHiany's caption when shown.
 QString shortageCaption(Shortage shortage);
 

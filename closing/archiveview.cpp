@@ -51,7 +51,7 @@ View singleView(const Closing& closing)
         // whether the label speaks of a shortage or a surplus.
         if (r.Osszesen != r.Maradvany && r.Fogyas.isZero()) {
             row.red = true;
-            view.shortage = r.Maradvany < r.Osszesen ? Shortage::Hiany : Shortage::Tobblet;
+            view.shortage = r.Maradvany < r.Osszesen ? Shortage::Missing : Shortage::Surplus;
         }
         view.rows.append(std::move(row));
         if (const std::optional<Currency> v = Currency::checkedMul(r.Maradvany, r.Egysegar)) addTo(stock, *v);

@@ -56,7 +56,7 @@ struct ProductRow {
 };
 
 // lbHiany after a single view: hidden, "HIÁNY!" or "Többlet!".
-enum class Shortage { None, Hiany, Tobblet };
+enum class Shortage { None, Missing, Surplus };
 
 // Label2 as a view leaves it.
 struct Period {

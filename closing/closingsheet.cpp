@@ -61,7 +61,7 @@ ClosingImages buildClosing(const QList<KeszletRekord>& products, const ClosingSt
     return images;
 }
 
-std::optional<std::int16_t> napokFromValue(double value)
+std::optional<std::int16_t> daysFromValue(double value)
 {
     double rounded = std::round(value);
     // A half lies exactly between two whole numbers: take the even one.

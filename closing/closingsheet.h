@@ -40,6 +40,6 @@ ClosingImages buildClosing(const QList<KeszletRekord>& products, const ClosingSt
 
 // The number of days of a closing: the value rounded to a whole number,
 // halves to the even neighbour; nothing when it does not fit 16 bits.
-std::optional<std::int16_t> napokFromValue(double value);
+std::optional<std::int16_t> daysFromValue(double value);
 
 } // namespace pultavo::closing

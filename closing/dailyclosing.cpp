@@ -26,13 +26,7 @@ namespace pultavo::closing {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("! HIBA !");
 const QString ClosingTitle = QStringLiteral(" NAPI ZÁRÁS ");
-
-void showError(const QString& text)
-{
-    dialogs().message(text, ErrorTitle, Buttons::Ok, Icon::Exclamation);
-}
 
 // The refusals of a closing that cannot start: the reason, then the fixed tail.
 void refuse(const QString& reason, const QString& remedy)
@@ -167,14 +161,14 @@ std::optional<QString> acceptedWorker(const QString& caption)
 
 // The number of days; nothing (after the refusal) when none is typed or it
 // does not fit the record's 16 bits.
-std::optional<std::int16_t> acceptedDays(const QString& napokText)
+std::optional<std::int16_t> acceptedDays(const QString& daysText)
 {
-    const double days = lazaSzam(napokText);
+    const double days = lazaSzam(daysText);
     if (days == 0) {
         refuse(QStringLiteral("Nincs beírva a napok száma!"), QStringLiteral("Pótold."));
         return std::nullopt;
     }
-    const auto napok = napokFromValue(days);
+    const auto napok = daysFromValue(days);
     if (!napok)
         refuse(QStringLiteral("Hibás a napok száma!"),
                QStringLiteral("A napok száma -32768 és 32767 között lehet."));
@@ -231,7 +225,7 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     if (journal::closingJournal(dataRoot()).exists()) return finishPendingClosing();
     const auto worker = acceptedWorker(input.workerCaption);
     if (!worker) return result;
-    const auto napok = acceptedDays(input.napokText);
+    const auto napok = acceptedDays(input.daysText);
     if (!napok) {
         result.focusNapok = true;
         return result;

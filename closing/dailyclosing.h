@@ -10,7 +10,7 @@ namespace pultavo::closing {
 
 struct DailyClosingInput {
     QString workerCaption; // lbBelepett
-    QString napokText;     // txNapok
+    QString daysText;     // txNapok
     QDate dtp1;            // the intake date of the main window (its year picks the folder)
 };
 

@@ -62,11 +62,11 @@ RecordFile rawFile(const DataRoot& root, CashBook book)
 
 // Writes record n; a failed write is taken back by the record file, so
 // that a torn or unsynced write does not stay behind a reported failure.
-Hiba writeRestoring(const RecordFile& file, int n, const QByteArray& bytes)
+FailureCode writeRestoring(const RecordFile& file, int n, const QByteArray& bytes)
 {
-    if (const FileStatus opened = file.open(); !opened) return fileHiba(opened.error());
+    if (const FileStatus opened = file.open(); !opened) return fileFailureCode(opened.error());
     const FileStatus written = file.write(n, bytes);
-    return written ? Hiba{} : fileHiba(written.error());
+    return written ? FailureCode{} : fileFailureCode(written.error());
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour, whatever
@@ -96,7 +96,7 @@ QString path(const DataRoot& root, CashBook book)
 
 int recordLength(CashBook book) { return isInvoiceBook(book) ? SzamlaTetel::Size : PenzTetel::Size; }
 
-int leirasWidth(CashBook book)
+int descriptionWidth(CashBook book)
 {
     return isInvoiceBook(book) ? SzamlaTetel::LeirasWidth : PenzTetel::LeirasWidth;
 }
@@ -113,56 +113,56 @@ std::int64_t plainTotal(const DataRoot& root, CashBook book)
 Entries readAll(const DataRoot& root, CashBook book)
 {
     const auto all = rawFile(root, book).readAllExact();
-    if (!all) return {{}, fileHiba(all.error())};
+    if (!all) return {{}, fileFailureCode(all.error())};
     return {decodeEntries(book, *all), {}};
 }
 
 Record read(const DataRoot& root, CashBook book, int n)
 {
     const RecordFile file = rawFile(root, book);
-    if (const FileStatus opened = file.open(); !opened) return {std::nullopt, fileHiba(opened.error())};
-    if (n < 1 || n > file.count()) return {std::nullopt, hibaOf(Failure::OutOfRange)};
+    if (const FileStatus opened = file.open(); !opened) return {std::nullopt, fileFailureCode(opened.error())};
+    if (n < 1 || n > file.count()) return {std::nullopt, failureCodeOf(Failure::OutOfRange)};
     const auto bytes = file.read(n);
-    if (!bytes) return {std::nullopt, fileHiba(bytes.error())};
+    if (!bytes) return {std::nullopt, fileFailureCode(bytes.error())};
     return {decodeEntries(book, *bytes).value(0), {}};
 }
 
-Hiba append(const DataRoot& root, CashBook book, const CashEntry& entry)
+FailureCode append(const DataRoot& root, CashBook book, const CashEntry& entry)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
     const RecordFile file = rawFile(root, book);
-    if (const FileStatus opened = file.open(); !opened) return fileHiba(opened.error());
+    if (const FileStatus opened = file.open(); !opened) return fileFailureCode(opened.error());
     return writeRestoring(file, file.count() + 1, entryBytes(book, entry));
 }
 
 // A blanked record: Datum ten spaces, Osszeg 0, Leiras all spaces (empty
 // texts are padded with spaces when stored).
-Hiba blank(const DataRoot& root, CashBook book, int n)
+FailureCode blank(const DataRoot& root, CashBook book, int n)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
     const Record current = read(root, book, n);
-    if (!current.entry) return current.hiba;
+    if (!current.entry) return current.failure;
     return writeRestoring(rawFile(root, book), n, entryBytes(book, CashEntry{}));
 }
 
-Hiba rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
+FailureCode rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
     Record current = read(root, book, n);
-    if (!current.entry) return current.hiba;
+    if (!current.entry) return current.failure;
     current.entry->Osszeg = osszeg;
     current.entry->Leiras = leiras;
     return writeRestoring(rawFile(root, book), n, entryBytes(book, *current.entry));
 }
 
-Hiba removeFile(const DataRoot& root, CashBook book)
+FailureCode removeFile(const DataRoot& root, CashBook book)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileHiba(pending.error());
+    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
     const QString file = path(root, book);
     if (!QFileInfo(file).isFile())
-        return fileHiba(FileError{FileError::Operation::Remove, file, ENOENT, QString()});
+        return fileFailureCode(FileError{FileError::Operation::Remove, file, ENOENT, QString()});
     const FileStatus removed = pultavo::removeFile(file);
-    return removed ? Hiba{} : fileHiba(removed.error());
+    return removed ? FailureCode{} : fileFailureCode(removed.error());
 }
 
 } // namespace cashfile

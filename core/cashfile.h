@@ -25,35 +25,35 @@ namespace cashfile {
 
 QString path(const DataRoot& root, CashBook book);
 int recordLength(CashBook book);
-int leirasWidth(CashBook book);
+int descriptionWidth(CashBook book);
 int count(const DataRoot& root, CashBook book);
 
 // Sum of every amount; a file that cannot be read counts as empty.
 std::int64_t plainTotal(const DataRoot& root, CashBook book);
 
-// The operations tell why they failed (a Hiba whose code is 0 when all went
+// The operations tell why they failed (a FailureCode whose code is 0 when all went
 // well). A change that failed leaves the file as it was, as far as the disk
 // lets it be put back.
 struct Entries {
     QList<CashEntry> entries; // every whole record, in order
-    Hiba hiba;
+    FailureCode failure;
 };
 Entries readAll(const DataRoot& root, CashBook book);
 
 struct Record {
     std::optional<CashEntry> entry;
-    Hiba hiba;
+    FailureCode failure;
 };
 // A record number outside the file is a value out of range.
 Record read(const DataRoot& root, CashBook book, int n);
 
-Hiba append(const DataRoot& root, CashBook book, const CashEntry& entry);
+FailureCode append(const DataRoot& root, CashBook book, const CashEntry& entry);
 // Blanks record n: Datum ten spaces, Osszeg 0, Leiras all spaces.
-Hiba blank(const DataRoot& root, CashBook book, int n);
+FailureCode blank(const DataRoot& root, CashBook book, int n);
 // Replaces Osszeg and Leiras of record n, keeps its Datum.
-Hiba rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras);
+FailureCode rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras);
 // Removes the file; a missing file is a file not found.
-Hiba removeFile(const DataRoot& root, CashBook book);
+FailureCode removeFile(const DataRoot& root, CashBook book);
 
 } // namespace cashfile
 

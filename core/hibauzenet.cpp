@@ -33,7 +33,7 @@ bool hasRow(int code) { return !tableRow(code, QString()).isEmpty(); }
 
 } // namespace
 
-Hiba hibaOf(Failure failure)
+FailureCode failureCodeOf(Failure failure)
 {
     switch (failure) {
     case Failure::FileNotFound: return {53, QStringLiteral("A fájl nem található")};
@@ -73,31 +73,29 @@ Failure fileFailure(const FileError& error)
     return Failure::Other;
 }
 
-Hiba fileHiba(const FileError& error) { return hibaOf(fileFailure(error)); }
+FailureCode fileFailureCode(const FileError& error) { return failureCodeOf(fileFailure(error)); }
 
-QString hibaUzenetText(const Hiba& hiba, const QString& fileName)
+QString hibaUzenetText(const FailureCode& failure, const QString& fileName)
 {
-    if (!hiba.failed()) return QString();
-    const QString codeLine = QStringLiteral("PR. Hibakód :     ") + QString::number(hiba.code) + Crlf;
-    if (hasRow(hiba.code)) return tableRow(hiba.code, fileName) + codeLine;
-    return QStringLiteral("Ismeretlen hiba.") + Crlf + QStringLiteral("A hiba fajtálya:  ") + hiba.description
+    if (!failure.failed()) return QString();
+    const QString codeLine = QStringLiteral("PR. Hibakód :     ") + QString::number(failure.code) + Crlf;
+    if (hasRow(failure.code)) return tableRow(failure.code, fileName) + codeLine;
+    return QStringLiteral("Ismeretlen hiba.") + Crlf + QStringLiteral("A hiba fajtálya:  ") + failure.description
            + codeLine;
 }
 
 bool reportTooLarge(const FileError& error)
 {
     if (error.code != EFBIG) return false;
-    dialogs().message(QStringLiteral("Egy adatfájl nem olvasható be!") + Crlf + error.text() + Crlf + Crlf
-                          + QStringLiteral("A program ezt a fájlt nem módosítja; állítsd vissza egy mentésből!")
-                          + Crlf,
-                      QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation);
+    showError(QStringLiteral("Egy adatfájl nem olvasható be!") + Crlf + error.text() + Crlf + Crlf
+              + QStringLiteral("A program ezt a fájlt nem módosítja; állítsd vissza egy mentésből!") + Crlf);
     return true;
 }
 
-void hibaUzenet(const Hiba& hiba, const QString& fileName)
+void hibaUzenet(const FailureCode& failure, const QString& fileName)
 {
-    if (!hiba.failed()) return;
-    dialogs().message(hibaUzenetText(hiba, fileName), QStringLiteral("! H I B A ! "), Buttons::Ok, Icon::None);
+    if (!failure.failed()) return;
+    dialogs().message(hibaUzenetText(failure, fileName), QStringLiteral("! H I B A ! "), Buttons::Ok, Icon::None);
 }
 
 } // namespace pultavo

@@ -11,12 +11,12 @@ namespace pultavo {
 
 // A failure as the message shows it: a code (0 = no failure) and the
 // system's description, which only the codes without a row of their own show.
-struct Hiba {
+struct FailureCode {
     int code = 0;
     QString description;
 
     bool failed() const { return code != 0; }
-    bool operator==(const Hiba&) const = default;
+    bool operator==(const FailureCode&) const = default;
 };
 
 // The failures this program can meet.
@@ -32,21 +32,21 @@ enum class Failure {
 };
 
 // The one mapping of a failure onto its code and description.
-Hiba hibaOf(Failure failure);
+FailureCode failureCodeOf(Failure failure);
 
 // Why a file operation failed, from the system's error number the failure
 // carries (0 when unknown) and from what is on the disk now.
 Failure fileFailure(const FileError& error);
 // The same, turned into its code.
-Hiba fileHiba(const FileError& error);
+FailureCode fileFailureCode(const FileError& error);
 
 // The text of the message: the row of the code, then the code line. Empty
 // when no failure is current. fileName is the first line for code 53.
-QString hibaUzenetText(const Hiba& hiba, const QString& fileName = QString());
+QString hibaUzenetText(const FailureCode& failure, const QString& fileName = QString());
 
 // Shows the message (title "! H I B A ! ", OK, no icon); nothing when no
 // failure is current.
-void hibaUzenet(const Hiba& hiba, const QString& fileName = QString());
+void hibaUzenet(const FailureCode& failure, const QString& fileName = QString());
 
 // A file too large to be what its name claims (a read refused with EFBIG)
 // is named to the user, who must restore it: the program reads nothing of

@@ -94,7 +94,10 @@ std::unique_ptr<DataFolderLock> lockDataFolders(const DataRoot& root)
               + QStringLiteral("Nem hozható létre benne a %1 fájl (nincs írási jog, vagy a mappa nem létezik).")
                     .arg(QString::fromLatin1(LockFileName))
               + Crlf + QStringLiteral("A program most kilép.");
-    dialogs().message(text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Critical);
+    // The program's error box, with the critical icon: the program ends.
+    MessageRequest request = errorMessage(text);
+    request.icon = Icon::Critical;
+    dialogs().message(request);
     return nullptr;
 }
 

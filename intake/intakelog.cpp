@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/oledate.h"
 #include "core/paths.h"
+#include "core/productfile.h"
 #include "core/recordfile.h"
 
 #include <QFileInfo>
@@ -19,7 +20,8 @@ namespace {
 
 constexpr int QuantityWidth = 9;
 
-QString path() { return dataRoot().inWorkingDir(QString::fromLatin1(files::Vetelez)); }
+// The log's path is named once, beside its record file functions.
+QString path() { return intakelog::path(dataRoot()); }
 
 // The date as the system shows it, with the time of day when there is one;
 // made from the stored day and its fraction, with no time zone to consult.
@@ -69,13 +71,13 @@ Loaded load()
     const TypedRecordFile<VetelezesRekord> file(path());
     const auto records = file.readAllExact();
     if (!records) {
-        if (!reportTooLarge(records.error())) hibaUzenet(fileHiba(records.error()));
+        if (!reportTooLarge(records.error())) hibaUzenet(fileFailureCode(records.error()));
         return {{}, false};
     }
     return {*records, true};
 }
 
-bool torles()
+bool deleteAll()
 {
     const QString question = QStringLiteral("Biztos törölhető az adatállomány?") + Crlf + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
@@ -83,14 +85,14 @@ bool torles()
     // A closing left half done appends to the log: it is finished first, so
     // that its entries go with the rest rather than come back afterwards.
     if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), path()); !pending) {
-        hibaUzenet(fileHiba(pending.error()));
+        hibaUzenet(fileFailureCode(pending.error()));
         return false;
     }
     const QString file = path();
     if (!QFileInfo::exists(file)) return true;
     const FileStatus removed = removeFile(file);
     if (removed) return true;
-    hibaUzenet(fileHiba(removed.error()));
+    hibaUzenet(fileFailureCode(removed.error()));
     return false;
 }
 

@@ -43,6 +43,6 @@ Loaded load();
 // Delete-all: the question, then the file removed. A file already missing
 // counts as deleted; a removal that failed is reported and changes nothing.
 // True when the log is gone.
-bool torles();
+bool deleteAll();
 
 } // namespace pultavo::intake

@@ -1,6 +1,7 @@
 #include "grid.h"
 
 #include "core/dialogs.h"
+#include "core/hibauzenet.h"
 
 #include <QtGlobal>
 #include <utility>
@@ -208,7 +209,9 @@ PrintResult runGridReport(ReportDevice& device,
 PrintResult runLineReport(ReportDevice& device, bool choosePrinter,
                           const std::function<void(Pen&, const ReportFonts&)>& body)
 {
-    return run(device, choosePrinter, body);
+    PrintResult result = run(device, choosePrinter, body);
+    if (result.failure) hibaUzenet(FailureCode{result.failure->code, result.failure->description});
+    return result;
 }
 
 } // namespace pultavo::print

@@ -119,8 +119,9 @@ PrintResult runGridReport(ReportDevice& device,
                           const std::function<void(Pen&, const ReportFonts&)>& body);
 
 // A line report: no printer choice of its own (unless `choosePrinter`), the
-// session's printer and font. A failure cancels the job and comes back in
-// the result for the caller's run-time error message.
+// session's printer and font. A failure cancels the job and shows the
+// run-time error message (HibaUzenet). Every report's failure is told here,
+// so no window reports one again.
 PrintResult runLineReport(ReportDevice& device, bool choosePrinter,
                           const std::function<void(Pen&, const ReportFonts&)>& body);
 

@@ -13,7 +13,7 @@ const QString Forgalom = QStringLiteral("    FORGALOM   ");
 QString secondLine(const TurnoverInput& in)
 {
     return QStringLiteral("    Dolgozó: ") + in.worker + QStringLiteral("   Napok száma: ")
-        + archive::napokText(in.shown.napok);
+        + archive::daysText(in.shown.napok);
 }
 
 // A number cell of the list in the column's pattern; a cell the list shows

@@ -42,6 +42,14 @@ std::variant<Currency, Notice> requiredNumber(const QString& text, const QString
     return typed.value;
 }
 
+// Tells the notice and keeps the box to focus.
+Outcome told(Outcome out, const Notice& notice)
+{
+    dialogs().message(notice.message);
+    out.focus = notice.focus;
+    return out;
+}
+
 } // namespace
 
 std::variant<Numbers, Notice> check(const Entry& entry)
@@ -106,31 +114,23 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
 {
     Outcome out;
     out.kijeloltTetel = kijeloltTetel;
-    out.egysarBox = entry.egysar;
+    out.priceBox = entry.egysar;
     auto checked = check(entry);
-    if (auto* notice = std::get_if<Notice>(&checked)) {
-        out.notice = *notice;
-        return out;
-    }
+    if (auto* notice = std::get_if<Notice>(&checked)) return told(out, *notice);
     Numbers numbers = std::get<Numbers>(checked);
 
     // A closing left half done is finished before the products are read:
     // the file written back holds its rolled rows, never older ones.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending) {
-        out.notice = notStored(pending.error().text());
-        return out;
-    }
+    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending)
+        return told(out, notStored(pending.error().text()));
     // The file is rewritten from what was read: a read that fell short must
     // not cost the products it missed.
     auto read = productfile::readAllExact(dataRoot());
-    if (!read) {
-        out.notice = notStored(QStringLiteral("A készletfájl nem olvasható!"));
-        return out;
-    }
+    if (!read) return told(out, notStored(QStringLiteral("A készletfájl nem olvasható!")));
     QList<KeszletRekord> products = std::move(*read);
     const int target = targetRecord(beforeSelected, kijeloltTetel, int(products.size()));
-    out.egysarBox = priceBoxText(entry.egysar);
-    numbers.price = readTypedNumber(out.egysarBox).value;
+    out.priceBox = priceBoxText(entry.egysar);
+    numbers.price = readTypedNumber(out.priceBox).value;
 
     // The whole file is replaced in one step, at the end too: an append that
     // fails half way could leave the product written yet reported as not
@@ -140,11 +140,10 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     const FileStatus stored = unit ? productfile::replaceAllWithUnit(dataRoot(), products, *unit)
                                    : productfile::replaceAll(dataRoot(), products);
     if (!stored) {
-        out.notice = stored.error().mayHaveTakenEffect
-            ? writeFailure(QStringLiteral("A termék rögzítése nem fejeződött be!") + Crlf
-                           + QStringLiteral("A program következő indításakor befejeződik.") + Crlf)
-            : notStored(QStringLiteral("A készletfájl nem írható!"));
-        return out;
+        return told(out, stored.error().mayHaveTakenEffect
+                             ? writeFailure(QStringLiteral("A termék rögzítése nem fejeződött be!") + Crlf
+                                            + QStringLiteral("A program következő indításakor befejeződik.") + Crlf)
+                             : notStored(QStringLiteral("A készletfájl nem írható!")));
     }
     out.kijeloltTetel = target;
     out.stored = true;

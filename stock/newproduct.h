@@ -1,7 +1,8 @@
 #pragma once
 // Storing a new product from the boxes of the new-product window: the input
 // checks, the place of the new record, the record itself and the unit list.
-// Messages are handed back to the window, which shows them and moves the focus.
+// The refusals and failures are told through the dialogs; the window moves
+// the focus to the box the outcome names.
 
 #include "core/dialogs.h"
 #include "core/records.h"
@@ -62,12 +63,12 @@ struct Outcome {
     bool stored = false;
     int target = 0;            // the record number of the new product
     int kijeloltTetel = 0;     // the selection afterwards: the new record once stored
-    QString egysarBox;         // the price box after the price rule
-    std::optional<Notice> notice;
+    QString priceBox;         // the price box after the price rule
+    Box focus = Box::None;     // after a refusal: the box the window focuses
 };
 
-// Checks and stores. A refused entry or a failed write leaves the files and
-// the selection unchanged.
+// Checks and stores; a refusal or a failure is told ("! HIBA !"). A refused
+// entry or a failed write leaves the files and the selection unchanged.
 Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel);
 
 // What the window shows when it opens: the units of Egysegek.dat, and the

@@ -65,12 +65,12 @@ struct RunningTotal {
     }
 };
 
-QString handedIn(Currency ertek, std::int64_t kiadasTotal)
+QString handedIn(Currency ertek, std::int64_t expenseTotal)
 {
-    const std::optional<Currency> kiadas = Currency::fromUnits(kiadasTotal);
+    const std::optional<Currency> kiadas = Currency::fromUnits(expenseTotal);
     const std::optional<Currency> diff = kiadas ? Currency::checkedSub(ertek, *kiadas) : std::nullopt;
     if (diff) return ftTotal(*diff);
-    return ftTotal(ertek.roundedUnits() - kiadasTotal); // both far inside 64 bits
+    return ftTotal(ertek.roundedUnits() - expenseTotal); // both far inside 64 bits
 }
 
 bool isNameColumn(int column) { return column == ColMegnevezes || column == ColEgyseg; }
@@ -182,7 +182,7 @@ Row longestTexts(const QList<KeszletRekord>& products)
     return longest;
 }
 
-Sheet build(QList<KeszletRekord> products, std::int64_t kiadasTotal)
+Sheet build(QList<KeszletRekord> products, std::int64_t expenseTotal)
 {
     Sheet sheet;
     RunningTotal ertek;
@@ -198,8 +198,8 @@ Sheet build(QList<KeszletRekord> products, std::int64_t kiadasTotal)
     l.vetelezesDb = withIntake > 0 ? QString::number(withIntake) : QString();
     l.ertek = ertek.sum ? ftLabel(*ertek.sum) : tooLargeLabel();
     l.keszletertek = keszletertek.sum ? stockValueLabel(*keszletertek.sum) : tooLargeLabel();
-    l.kiadas = ftTotal(kiadasTotal);
-    l.leadott = ertek.sum ? handedIn(*ertek.sum, kiadasTotal) : tooLargeLabel();
+    l.kiadas = ftTotal(expenseTotal);
+    l.leadott = ertek.sum ? handedIn(*ertek.sum, expenseTotal) : tooLargeLabel();
     sheet.totalsOverflowed = !ertek.sum || !keszletertek.sum;
     sheet.closingDue = closingDue(ertek.sum);
     sheet.products = std::move(products);
@@ -215,10 +215,10 @@ QString widestTotal(Total total)
     return text.size() >= tooLargeLabel().size() ? text : tooLargeLabel();
 }
 
-bool closingDue(const std::optional<Currency>& ertekTotal)
+bool closingDue(const std::optional<Currency>& valueTotal)
 {
     // ftLabel shows an amount from one forint up.
-    return !ertekTotal || *ertekTotal >= Currency::fromRaw(Currency::Scale);
+    return !valueTotal || *valueTotal >= Currency::fromRaw(Currency::Scale);
 }
 
 Sheet load()

@@ -91,11 +91,11 @@ QString tooLargeLabel();
 
 // Whether a sales total (nothing: too large to compute) makes the closing
 // due before the program ends: it is when lbErtek shows an amount.
-bool closingDue(const std::optional<Currency>& ertekTotal);
+bool closingDue(const std::optional<Currency>& valueTotal);
 
 // The sheet of these products (records 1, 2, … in order) with an expense
-// total of kiadasTotal forints: the labels in one pass over the figures.
-Sheet build(QList<KeszletRekord> products, std::int64_t kiadasTotal);
+// total of expenseTotal forints: the labels in one pass over the figures.
+Sheet build(QList<KeszletRekord> products, std::int64_t expenseTotal);
 
 // Reads keszlet.dat and kiadasok.dat and builds the sheet.
 Sheet load();

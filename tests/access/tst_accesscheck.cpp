@@ -1,9 +1,10 @@
 // The access check and the master-password prompt state.
 
 #include "access/access.h"
+#include "access/openings.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,8 @@ private slots:
     void promptResultHandling_data();
     void promptResultHandling();
     void wrongPasswordStopsGuardedCommand();
+    void guardedWindows_data();
+    void guardedWindows();
 
 private:
     std::unique_ptr<TestEnv> env_;
@@ -260,6 +263,50 @@ void TestAccessCheck::wrongPasswordStopsGuardedCommand()
     dialogs.expectPassword(QStringLiteral("4321"));
     QVERIFY(jogEllenorzes(BelepSetupba, Caption));
     QCOMPARE(int(promptState().JelszoEredmeny), int(Hibas));
+}
+
+void TestAccessCheck::guardedWindows_data()
+{
+    QTest::addColumn<GuardedWindow>("window");
+    QTest::addColumn<int>("jog");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("new product") << GuardedWindow::NewProduct << int(UjAru) << "Jelszó kérés új áruhoz";
+    QTest::newRow("barcodes") << GuardedWindow::Barcodes << int(UjAru) << "Jelszó kérés vonalkódokhoz";
+    QTest::newRow("par levels") << GuardedWindow::ParLevels << int(UjAru) << "Jelszó kérés rendelési szintekhez";
+    QTest::newRow("closings") << GuardedWindow::Closings << int(ZarasokMegtekint) << "Jelszó kérés Zárásokhoz";
+    QTest::newRow("shift account") << GuardedWindow::ShiftAccount << int(ZarasokMegtekint)
+                                   << "Jelszó kérés Zárásokhoz";
+    QTest::newRow("central report") << GuardedWindow::CentralReport << int(ZarasokMegtekint)
+                                    << "Jelszó kérés Zárásokhoz";
+    QTest::newRow("cash book") << GuardedWindow::CashBook << int(KiadasokMegtekint) << "Jelszó kérés kiadásokhoz";
+    QTest::newRow("settings") << GuardedWindow::Settings << int(BelepSetupba) << "Jelszó kérés Beállításokhoz";
+}
+
+// Each window opens for a user holding its right without a prompt; a user
+// holding every other right is asked for the master password under the
+// window's caption, and a cancelled prompt keeps the window shut.
+void TestAccessCheck::guardedWindows()
+{
+    QFETCH(GuardedWindow, window);
+    QFETCH(int, jog);
+    QFETCH(QString, caption);
+    Jogok only{}, others{};
+    only[jog] = 1;
+    others.fill(1);
+    others[jog] = 0;
+    writeUsers({user("Admin", Master), user("Pista", 5, only), user("Juli", 6, others)});
+    {
+        logInAs(2);
+        ScriptedDialogs dialogs; // any prompt fails the test
+        QVERIFY(mayOpen(window));
+    }
+    logInAs(3);
+    ScriptedDialogs dialogs;
+    dialogs.expectPassword(std::nullopt);
+    QVERIFY(!mayOpen(window));
+    QCOMPARE(dialogs.last().title, caption);
+    dialogs.expectPassword(QString::number(Master));
+    QVERIFY(mayOpen(window));
 }
 
 QTEST_GUILESS_MAIN(TestAccessCheck)

@@ -5,7 +5,7 @@
 #include "access/login.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -115,8 +115,13 @@ void TestLogin::attempt()
     if (!users.isEmpty()) writeUsers(users);
     loginState() = Untouched;
 
+    // A failure and the default-password reminder are told, a plain success is not.
+    ScriptedDialogs dialogs;
+    if (outcome != LoginOutcome::Success) dialogs.expectMessage(Answer::Ok);
+
     LoginBoxes boxes{name, password};
-    QCOMPARE(attemptLogin(boxes).outcome, outcome);
+    QCOMPARE(attemptLogin(boxes), outcome);
+    if (outcome != LoginOutcome::Success) QCOMPARE(dialogs.last().message.title, QStringLiteral("Belépés..."));
 
     QCOMPARE(boxes.name, nameAfter);
     QCOMPARE(boxes.password, passwordAfter);
@@ -140,8 +145,10 @@ void TestLogin::missingUserFileIsCreated()
 {
     TestEnv env;
     QVERIFY(!QFile::exists(usersPath()));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
     LoginBoxes boxes;
-    QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::SuccessWithReminder);
+    QCOMPARE(attemptLogin(boxes), LoginOutcome::SuccessWithReminder);
     QVERIFY(QFile::exists(usersPath()));
     QCOMPARE(QFile(usersPath()).size(), 0);
 }

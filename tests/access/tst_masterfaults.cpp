@@ -13,7 +13,7 @@
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -23,7 +23,7 @@ Q_DECLARE_METATYPE(setup::Box)
 namespace {
 
 constexpr std::int32_t Master = 4321;
-const QString Hiba = QStringLiteral("! HIBA !");
+const QString ErrorTitle = QStringLiteral("! HIBA !");
 const QString Wrong = QStringLiteral("Érvénytelen jelszó, próbáld újra!");
 const setup::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
 
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(setup::addUser({"  Kati ", "7", "7"}, {}).stored);
         QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Kati"));
         LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
-        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(2));
     }
 
@@ -163,7 +163,7 @@ private slots:
         const setup::StoreResult r = master ? setup::storeMaster(boxes) : setup::addUser(boxes, SomeRights);
         QVERIFY(!r.stored);
         QCOMPARE(r.focus, focus);
-        checkMessage(dialogs.last(), checkText(line), Hiba, Icon::Exclamation);
+        checkMessage(dialogs.last(), checkText(line), ErrorTitle, Icon::Exclamation);
         QCOMPARE(usersBytes(), before);
         QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
     }
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(setup::addUser({name, password, password}, {}).stored);
         QCOMPARE(users::count(dataRoot()), 3);
         LoginBoxes boxes{name.trimmed(), password};
-        QCOMPARE(attemptLogin(boxes).outcome, LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(3));
     }
 
@@ -292,12 +292,13 @@ private slots:
         QCOMPARE(biztBytes(), usersBytes().left(FelhasznaloRekord::Size));
         QVERIFY(setup::masterIsSet());
 
+        dialogs.expectMessage(Answer::Ok).expectMessage(Answer::Ok); // the two refusals
         LoginBoxes admin{QString(), QString()};
-        QCOMPARE(attemptLogin(admin).outcome, LoginOutcome::Failure);
+        QCOMPARE(attemptLogin(admin), LoginOutcome::Failure);
         LoginBoxes adminTyped{QStringLiteral("Admin"), QStringLiteral("979")};
-        QCOMPARE(attemptLogin(adminTyped).outcome, LoginOutcome::Failure);
+        QCOMPARE(attemptLogin(adminTyped), LoginOutcome::Failure);
         LoginBoxes boss{QStringLiteral("Fonok"), QStringLiteral("2468")};
-        QCOMPARE(attemptLogin(boss).outcome, LoginOutcome::Success);
+        QCOMPARE(attemptLogin(boss), LoginOutcome::Success);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
         QVERIFY(isMasterPassword(QStringLiteral("2468")));
     }
@@ -315,8 +316,9 @@ private slots:
         QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Anna"));
         QVERIFY(setup::masterIsSet()); // the default counts as a master password at the next opening
 
+        dialogs.expectMessage(Answer::Ok); // the reminder
         LoginBoxes empty{QString(), QString()};
-        QCOMPARE(attemptLogin(empty).outcome, LoginOutcome::SuccessWithReminder);
+        QCOMPARE(attemptLogin(empty), LoginOutcome::SuccessWithReminder);
         QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
     }
 
@@ -336,7 +338,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
         QVERIFY(!setup::resetMaster());
-        QCOMPARE(dialogs.last().message.title, Hiba);
+        QCOMPARE(dialogs.last().message.title, ErrorTitle);
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("AlapJelszo")));
         QCOMPARE(usersBytes(), before);
         QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));

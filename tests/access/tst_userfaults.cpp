@@ -9,7 +9,7 @@
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-#include "userfixture.h"
+#include "support/userfixture.h"
 
 #include <QTest>
 

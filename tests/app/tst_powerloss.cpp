@@ -20,6 +20,7 @@
 #include "stock/barcodes.h"
 #include "stock/parlevels.h"
 
+#include "support/builders.h"
 #include "support/failingfileops.h"
 #include "support/testenv.h"
 
@@ -65,10 +66,7 @@ void put(const QString& path, const QByteArray& bytes)
 
 QByteArray product(const QString& name)
 {
-    KeszletRekord r;
-    r.Megnevezes = name;
-    r.Egyseg = QStringLiteral("üveg");
-    return r.toBytes();
+    return ProductBuilder(name, QStringLiteral("üveg")).build().toBytes();
 }
 
 // A venue's files in all three folders.
@@ -133,7 +131,7 @@ QMap<QString, Command> commands()
         {"backup folder stored", {plain, [] {
              return backup::setBackupFolder(dataRoot(), QStringLiteral("Mentesek"));
          }}},
-        {"intake log deleted", {plain, [] { return intake::torles(); }}},
+        {"intake log deleted", {plain, [] { return intake::deleteAll(); }}},
         {"closing deleted", {plain, [] {
              return archive::deleteCurrent(dataRoot().inProgramDir("2026/Anna03012200.zar")).refill;
          }}},
@@ -160,10 +158,10 @@ QMap<QString, Command> commands()
              return handedin::append(dataRoot(), handedIn("Bela03042210.zar")).ok();
          }}},
         {"backup made", {plain, [] {
-             backup::mentesMost();
+             backup::backUpNow();
              return true;
          }}},
-        {"backup restored", {withArchive, [] { return backup::visszaallitas(); }}},
+        {"backup restored", {withArchive, [] { return backup::restoreFromArchive(); }}},
     };
 }
 

@@ -306,7 +306,7 @@ void TestBackup::refusedRestoreChangesNothing()
     const QMap<QString, QByteArray> before = snapshot();
     ScriptedDialogs d;
     d.expectPassword(QString()).expectChoose(0).expectMessage(Answer::Ok);
-    QVERIFY(!visszaallitas());
+    QVERIFY(!restoreFromArchive());
     QCOMPARE(d.asked().at(1).items.size(), 2); // the archive and "another folder"
     QCOMPARE(d.last().message.title, QStringLiteral("! HIBA !"));
     QVERIFY(d.last().message.text.startsWith(QStringLiteral("A mentés nem állítható vissza: az archívum sérült")));
@@ -379,7 +379,7 @@ void TestBackup::restoreCommand()
     const QMap<QString, QByteArray> changed = snapshot();
     ScriptedDialogs d;
     d.expectPassword(QString()).expectChoose(0).expectMessage(Answer::Yes).expectMessage(Answer::Ok);
-    QVERIFY(visszaallitas());
+    QVERIFY(restoreFromArchive());
     QCOMPARE(d.asked().first().title, QStringLiteral("Jelszó kérés Visszaállításhoz"));
     QCOMPARE(d.asked().at(1).title, QStringLiteral("Visszaállítás"));
     QVERIFY(d.asked().at(1).items.first().startsWith(QStringLiteral("2026.03.05. 22:07")));

@@ -3,7 +3,7 @@
 // all, the correction, and a failure of every file call of each change.
 
 #include "cashbook/cashcommands.h"
-#include "cashfixture.h"
+#include "support/cashfixture.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 
@@ -211,9 +211,9 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!napNev(QStringLiteral("xx.03.05      100")));
+        QVERIFY(!selectedDayName(QStringLiteral("xx.03.05      100")));
         QCOMPARE(dialogs.last().message.text, QStringLiteral("   Típus hiba !\r\n \r\nPR. Hibakód :     13\r\n"));
-        QCOMPARE(napNev(QStringLiteral("2026.03.05    100")).value(), QStringLiteral("Csütörtök"));
+        QCOMPARE(selectedDayName(QStringLiteral("2026.03.05    100")).value(), QStringLiteral("Csütörtök"));
     }
 
     // --- Recording ------------------------------------------------------
@@ -237,7 +237,7 @@ private slots:
         const QByteArray before = bookBytes(CashBook::Kiadasok);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const Outcome o = rogzites(CashBook::Kiadasok, {D, amount, QStringLiteral("kenyér")});
+        const Outcome o = recordEntry(CashBook::Kiadasok, {D, amount, QStringLiteral("kenyér")});
         QVERIFY(!o.changed);
         QVERIFY(o.focusAmount);
         const MessageRequest& m = dialogs.last().message;
@@ -263,7 +263,7 @@ private slots:
         const QString leiras = QString(width, u'é');
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Yes);
-        const Outcome o = rogzites(book, {QStringLiteral("2026.03.04"), QStringLiteral(" 1500"), leiras});
+        const Outcome o = recordEntry(book, {QStringLiteral("2026.03.04"), QStringLiteral(" 1500"), leiras});
         QVERIFY(o.changed);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral(" Rögzítés !"));
@@ -281,7 +281,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::No);
-        const Outcome o = rogzites(CashBook::Kiadasok, {D, QStringLiteral("10"), QStringLiteral("x")});
+        const Outcome o = recordEntry(CashBook::Kiadasok, {D, QStringLiteral("10"), QStringLiteral("x")});
         QVERIFY(!o.changed);
         QVERIFY(!o.focusAmount);
         QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 0);
@@ -302,7 +302,7 @@ private slots:
         const QByteArray before = bookBytes(CashBook::Kiadasok);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(answer);
-        const Outcome o = torles(CashBook::Kiadasok, 2);
+        const Outcome o = deleteEntry(CashBook::Kiadasok, 2);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral(" TÖRLÉS !"));
         QCOMPARE(m.buttons, Buttons::YesNo);
@@ -324,7 +324,7 @@ private slots:
         const QByteArray before = bookBytes(CashBook::Kiadasok);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!torles(CashBook::Kiadasok, 0).changed);
+        QVERIFY(!deleteEntry(CashBook::Kiadasok, 0).changed);
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
         QVERIFY(dialogs.last().message.text.endsWith(QStringLiteral("PR. Hibakód :     6\r\n")));
         QCOMPARE(bookBytes(CashBook::Kiadasok), before);
@@ -333,7 +333,7 @@ private slots:
     void deleteInAnEmptyFileDoesNothing()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(!torles(CashBook::Kiadasok, 0).changed);
+        QVERIFY(!deleteEntry(CashBook::Kiadasok, 0).changed);
         QVERIFY(dialogs.asked().isEmpty());
     }
 
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(r.lines[1].rec, 10005);
         QVERIFY(r.lines[1].text.endsWith(QStringLiteral("      10005")));
         dialogs.expectMessage(Answer::Yes);
-        QVERIFY(torles(CashBook::Bevetele, r.lines[1].rec).changed);
+        QVERIFY(deleteEntry(CashBook::Bevetele, r.lines[1].rec).changed);
         QVERIFY(dialogs.last().message.text.contains(pad(QStringLiteral("r10005"))));
         QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 10005).entry->Osszeg, 0);
         QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 5).entry->Osszeg, 5);
@@ -369,7 +369,7 @@ private slots:
         writeBook(CashBook::Kiadasok, {{D, 100, "a"}});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(answer);
-        QCOMPARE(torlesMind(CashBook::Elvitel).changed, answer == Answer::Yes);
+        QCOMPARE(cashbook::deleteAll(CashBook::Elvitel).changed, answer == Answer::Yes);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral(" TÖRLÉS !"));
         QCOMPARE(m.text, QStringLiteral("Biztos törölhető az összes adat ?\n\r\n\r   Még  V I S S Z A léphet!\n\r\n\r"
@@ -382,7 +382,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
-        QVERIFY(!torlesMind(CashBook::Kiadasok).changed);
+        QVERIFY(!cashbook::deleteAll(CashBook::Kiadasok).changed);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("\r\nA file nem található !\r\nPR. Hibakód :     53\r\n"));
     }
 
@@ -404,12 +404,12 @@ private slots:
     {
         writeBook(CashBook::Kiadasok, {{D, 100, "a"}, {D, 2500, "tej"}});
         ScriptedDialogs dialogs;
-        const auto original = betoltes(CashBook::Kiadasok, 2).value();
+        const auto original = loadOriginal(CashBook::Kiadasok, 2).value();
         QCOMPARE(original.ft, QStringLiteral("2500"));
         QCOMPARE(original.szoveg, pad(QStringLiteral("tej")));
-        QVERIFY(!betoltes(CashBook::Kiadasok, 0));
+        QVERIFY(!loadOriginal(CashBook::Kiadasok, 0));
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!betoltes(CashBook::Kiadasok, 3)); // gone meanwhile: reported
+        QVERIFY(!loadOriginal(CashBook::Kiadasok, 3)); // gone meanwhile: reported
     }
 
     void correction_data()
@@ -489,10 +489,10 @@ private slots:
     static std::array<std::function<Outcome()>, 4> commands()
     {
         return {
-            [] { return rogzites(CashBook::Kiadasok, {D, QStringLiteral("700"), QStringLiteral("új")}); },
-            [] { return torles(CashBook::Kiadasok, 2); },
+            [] { return recordEntry(CashBook::Kiadasok, {D, QStringLiteral("700"), QStringLiteral("új")}); },
+            [] { return deleteEntry(CashBook::Kiadasok, 2); },
             [] { return modositas(CashBook::Kiadasok, 2, {QStringLiteral("9"), QStringLiteral("más")}); },
-            [] { return torlesMind(CashBook::Kiadasok); },
+            [] { return cashbook::deleteAll(CashBook::Kiadasok); },
         };
     }
 

@@ -46,14 +46,14 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, description);
         QFETCH(QString, fileName);
-        QTEST(hibaUzenetText(Hiba{code, description}, fileName), "text");
+        QTEST(hibaUzenetText(FailureCode{code, description}, fileName), "text");
     }
 
     void showsOneBoxWithoutIcon()
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        hibaUzenet(Hiba{13, QStringLiteral("x")});
+        hibaUzenet(FailureCode{13, QStringLiteral("x")});
         QCOMPARE(dialogs.asked().size(), 1);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral("! H I B A ! "));
@@ -65,7 +65,7 @@ private slots:
     void noFailureShowsNothing()
     {
         ScriptedDialogs dialogs; // any prompt would fail the test
-        hibaUzenet(Hiba{});
+        hibaUzenet(FailureCode{});
         QVERIFY(dialogs.asked().isEmpty());
     }
 
@@ -87,7 +87,7 @@ private slots:
     {
         QFETCH(Failure, failure);
         QFETCH(bool, ownRow);
-        const Hiba h = hibaOf(failure);
+        const FailureCode h = failureCodeOf(failure);
         QTEST(h.code, "code");
         QVERIFY(!h.description.isEmpty());
         // A failure without a row of its own is named by its description.
@@ -122,7 +122,7 @@ private slots:
         const FileError error{FileError::Operation::Write, path, err, QString()};
         QTEST(fileFailure(error), "failure");
         QFETCH(Failure, failure);
-        QCOMPARE(fileHiba(error), hibaOf(failure));
+        QCOMPARE(fileFailureCode(error), failureCodeOf(failure));
     }
 };
 

@@ -3,7 +3,7 @@
 // all. A server without TLS is refused when TLS is required. The server is
 // the test's own, stopped and started by it.
 
-#include "chainfixture.h"
+#include "support/chainfixture.h"
 
 #include "chain/connection.h"
 #include "chain/sending.h"

@@ -2,7 +2,7 @@
 // closings and the store's list, the closing as the store keeps it, and the
 // venue's side files.
 
-#include "chainfixture.h"
+#include "support/chainfixture.h"
 
 #include "chain/localclosings.h"
 #include "chain/sendplan.h"

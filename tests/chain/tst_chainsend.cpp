@@ -5,7 +5,7 @@
 // a wrong login refused with a Hungarian message and nothing kept of the
 // password; the report's sums equal to the sums of the closing files.
 
-#include "chainfixture.h"
+#include "support/chainfixture.h"
 
 #include "chain/connection.h"
 #include "chain/report.h"

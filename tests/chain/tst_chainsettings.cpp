@@ -186,7 +186,7 @@ private slots:
         const QByteArray before = TestEnv::bytes(iniPath());
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const CentralSaveResult r = kozpontRogzites(dataRoot(), boxes);
+        const CentralSaveResult r = saveCentralSettings(dataRoot(), boxes);
         QVERIFY(!r.stored);
         QCOMPARE(r.focus, focus);
         QCOMPARE(dialogs.last().message.text, text);
@@ -202,7 +202,7 @@ private slots:
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(QStringLiteral("1111")).expectMessage(Answer::Ok);
-            QVERIFY(!kozpontRogzites(dataRoot(), boxesOf(sample())).stored);
+            QVERIFY(!saveCentralSettings(dataRoot(), boxesOf(sample())).stored);
             QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés a központi beállításokhoz"));
             QCOMPARE(dialogs.last().message.text, QStringLiteral("Érvénytelen jelszó, próbáld újra!"));
             QCOMPARE(TestEnv::bytes(iniPath()), before);
@@ -210,12 +210,12 @@ private slots:
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(std::nullopt);
-            QVERIFY(!kozpontRogzites(dataRoot(), boxesOf(sample())).stored);
+            QVERIFY(!saveCentralSettings(dataRoot(), boxesOf(sample())).stored);
             QCOMPARE(TestEnv::bytes(iniPath()), before);
         }
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-        QVERIFY(kozpontRogzites(dataRoot(), boxesOf(sample())).stored);
+        QVERIFY(saveCentralSettings(dataRoot(), boxesOf(sample())).stored);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
                                                   + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf);
         QCOMPARE(readCentralSettings(dataRoot()), sample());
@@ -235,13 +235,13 @@ private slots:
         {
             ScriptedDialogs dialogs;
             dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-            QVERIFY(kozpontRogzites(dataRoot(), boxes).stored);
+            QVERIFY(saveCentralSettings(dataRoot(), boxes).stored);
         }
         QCOMPARE(readCentralSettings(dataRoot()).password, sample().password);
         QCOMPARE(readCentralSettings(dataRoot()).venue, QStringLiteral("Új név"));
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-        QVERIFY(kozpontRogzites(dataRoot(), CentralBoxes{}).stored);
+        QVERIFY(saveCentralSettings(dataRoot(), CentralBoxes{}).stored);
         QVERIFY(!readCentralSettings(dataRoot()).configured());
         QVERIFY(!TestEnv::bytes(iniPath()).contains(sample().password.toUtf8()));
     }

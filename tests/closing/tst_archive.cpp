@@ -1,7 +1,7 @@
 // The closings archive: the closings list, the four views of ListView1 and
 // their labels, and the deletion of closings with its password step.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "access/access.h"
 #include "closing/archivedelete.h"
@@ -89,8 +89,8 @@ private slots:
         QTest::addColumn<double>("fogyas");
         QTest::addColumn<bool>("red");
         QTest::addColumn<int>("hiany");
-        QTest::newRow("shortage 15/12/0") << 15.0 << 12.0 << 0.0 << true << int(Shortage::Hiany);
-        QTest::newRow("surplus 15/18/0") << 15.0 << 18.0 << 0.0 << true << int(Shortage::Tobblet);
+        QTest::newRow("shortage 15/12/0") << 15.0 << 12.0 << 0.0 << true << int(Shortage::Missing);
+        QTest::newRow("surplus 15/18/0") << 15.0 << 18.0 << 0.0 << true << int(Shortage::Surplus);
         QTest::newRow("sold 15/12/3") << 15.0 << 12.0 << 3.0 << false << int(Shortage::None);
         QTest::newRow("sold, figures off 15/5/3") << 15.0 << 5.0 << 3.0 << false << int(Shortage::None);
         QTest::newRow("unchanged 15/15/0") << 15.0 << 15.0 << 0.0 << false << int(Shortage::None);
@@ -109,9 +109,9 @@ private slots:
     void lastFlaggedProductNamesTheLabel()
     {
         const View v = singleView(closing({zar("Sör", 15, 12, 0), zar("Bor", 15, 18, 0), sold("Víz", 1)}));
-        QCOMPARE(v.shortage, Shortage::Tobblet);
+        QCOMPARE(v.shortage, Shortage::Surplus);
         QCOMPARE(shortageCaption(*v.shortage), QStringLiteral("Többlet!"));
-        QCOMPARE(shortageCaption(Shortage::Hiany), QStringLiteral("HIÁNY!"));
+        QCOMPARE(shortageCaption(Shortage::Missing), QStringLiteral("HIÁNY!"));
         QCOMPARE(periodText(*v.label2), QStringLiteral("2026.03.01."));
     }
 
@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(cellValue(v.kind, v.rows[0], ColVetelezes), std::nullopt);
         QCOMPARE(cellValue(v.kind, v.rows[1], ColErtek), std::optional<Currency>(cur(1234567.5)));
         QCOMPARE(v.napok, std::optional<int>(2));
-        QCOMPARE(keszletertekText(v.keszletertek.value()), QStringLiteral("4 938 270,-Ft"));
-        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 234 568,-Ft"));
+        QCOMPARE(stockValueText(v.keszletertek.value()), QStringLiteral("4 938 270,-Ft"));
+        QCOMPARE(valueText(v.ertek.value()), QStringLiteral("1 234 568,-Ft"));
     }
 
     void rightAlignedText_data()
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(column(v, ColFogyas), QStringList({"3", "4", "5"}));
         QCOMPARE(column(v, ColNyito), QStringList({" ", " ", " "}));
         QCOMPARE(v.napok, std::optional<int>(2));
-        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 200,-Ft"));
+        QCOMPARE(valueText(v.ertek.value()), QStringLiteral("1 200,-Ft"));
         QCOMPARE(v.currentFile, env_->programDir() + QStringLiteral("/2026/Bela03022200.zar"));
     }
 
@@ -276,7 +276,7 @@ private slots:
         Currency values;
         for (const ProductRow& row : v.rows) values += cellValue(v.kind, row, ColErtek).value_or(Currency());
         QCOMPARE(values, cur(3 * 300 + 4 * 250 + 8 * 120));
-        QCOMPARE(ertekText(values), ertekText(v.ertek.value()));
+        QCOMPARE(valueText(values), valueText(v.ertek.value()));
     }
 
     void lastClosingPricesAgainstStoredValues_data()
@@ -294,7 +294,7 @@ private slots:
         const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColEgysar), QStringList({"   350,00"}));
         QCOMPARE(column(v, ColErtek), QStringList({"1 750,00"}));
-        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("1 650,-Ft"));
+        QCOMPARE(valueText(v.ertek.value()), QStringLiteral("1 650,-Ft"));
     }
 
     void monthFilter_data()
@@ -316,7 +316,7 @@ private slots:
         const QList<ClosingEntry> list = lista2Feltoltes("2026").entries;
         const View v = loadFull(list, true, month);
         QTEST(column(v, ColFogyas), "fogyas");
-        QTEST(napokText(v.napok), "napok");
+        QTEST(daysText(v.napok), "napok");
         // With no closing taken lbErtek keeps what it showed.
         QCOMPARE(v.ertek.has_value(), !v.rows.isEmpty());
     }
@@ -329,7 +329,7 @@ private slots:
         writeClosing("2026", "Anna03022200.zar", {});
         const View v = loadSelected("2026", {"Anna03012200.zar", "Anna03022200.zar"});
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör"}));
-        QCOMPARE(ertekText(v.ertek.value()), QStringLiteral("200,-Ft"));
+        QCOMPARE(valueText(v.ertek.value()), QStringLiteral("200,-Ft"));
         QCOMPARE(v.napok, std::optional<int>(1));
         QCOMPARE(periodText(v.label2.value()), QString(10, u' '));
     }
@@ -355,7 +355,7 @@ private slots:
         writeClosing("2025", "Anna03012200.zar", {sold("Sör", 9)});
         const View v = loadSelected("2026", lista1);
         QTEST(column(v, ColFogyas), "fogyas");
-        QTEST(ertekText(v.ertek.value()), "ertek");
+        QTEST(valueText(v.ertek.value()), "ertek");
         QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2026/Nincs03022200.zar")));
     }
 
@@ -394,7 +394,7 @@ private slots:
         QFETCH(QString, fogyas);
         QCOMPARE(column(w.view, ColFogyas), fogyas.isEmpty() ? QStringList() : QStringList({fogyas}));
         QVERIFY(!w.view.label2);
-        if (w.lista1.isEmpty()) QCOMPARE(ertekText(w.view.ertek.value()), QStringLiteral("0,-Ft"));
+        if (w.lista1.isEmpty()) QCOMPARE(valueText(w.view.ertek.value()), QStringLiteral("0,-Ft"));
     }
 
     void closingsListAndYearText_data()
@@ -420,7 +420,7 @@ private slots:
         if (list.entries.size() == 1) {
             const ClosingEntry& e = list.entries[0];
             QCOMPARE(e, (ClosingEntry{2011, "Esti Bar03052207.zar", "Esti Bar", "03052207"}));
-            QCOMPARE(datumText(e), QStringLiteral("2011.03.05."));
+            QCOMPARE(dateText(e), QStringLiteral("2011.03.05."));
             QCOMPARE(e.date(), std::optional<QDate>(QDate(2011, 3, 5)));
             QCOMPARE(e.time(), std::optional<QTime>(QTime(22, 7)));
         }
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(e.time().value_or(QTime()), time);
         QCOMPARE(e.month().value_or(0), month);
         QCOMPARE(inMonth(e, QStringLiteral("3")), month == 3);
-        QCOMPARE(datumText(e), closingfiles::parse(file, QStringLiteral("2012")).datum);
+        QCOMPARE(dateText(e), closingfiles::parse(file, QStringLiteral("2012")).datum);
     }
 
     void startUpMakesAFolderItCannotList()

@@ -2,7 +2,7 @@
 // disk stops working or the process dies at any instant, the four files it
 // changes end up exactly as before the closing or exactly as after it.
 
-#include "closingfixture.h"
+#include "support/closingfixture.h"
 
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"

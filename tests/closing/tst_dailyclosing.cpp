@@ -1,7 +1,7 @@
 // The daily closing as the worker meets it: the checks and their messages,
 // the confirmation, the closing date, and what lands in the files.
 
-#include "closingfixture.h"
+#include "support/closingfixture.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -292,7 +292,7 @@ void TestDailyClosing::daysAreRoundedHalvesToEven()
     TestEnv env;
     seedTypicalDay();
     auto input = csaposInput();
-    input.napokText = typed;
+    input.daysText = typed;
 
     QVERIFY(closeDay(input).zarasKesz);
 

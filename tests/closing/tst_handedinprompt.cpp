@@ -4,7 +4,7 @@
 // name, or skipped; a record that cannot be written is told and the closing
 // stays done.
 
-#include "closingfixture.h"
+#include "support/closingfixture.h"
 
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"

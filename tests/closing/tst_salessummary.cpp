@@ -1,7 +1,7 @@
 // TermekEladas: the sales summary lines of the main window's panel, three a
 // user, from the closings of the current year.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "core/paths.h"
 #include "closing/salesindex.h"

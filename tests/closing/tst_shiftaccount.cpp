@@ -3,7 +3,7 @@
 // and what cannot be read. Closings are built as values; the loader and the
 // side file are read from a test folder.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "support/builders.h"
 #include "support/failingfileops.h"

@@ -3,6 +3,7 @@
 // a file's bytes and permissions.
 
 #include "core/records.h"
+#include "support/builders.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -18,12 +19,8 @@ inline KeszletRekord product(const QString& name)
 {
     int price = 7;
     for (QChar c : name) price = (price * 31 + c.unicode()) % 100000;
-    KeszletRekord r;
-    r.Megnevezes = name;
-    r.Egyseg = QStringLiteral("db");
-    r.Egysegar = Currency::fromRaw(price * Currency::Scale);
-    r.NyitoKeszlet = Currency::fromRaw(price);
-    r.Maradvany = Currency::fromRaw(-price);
+    KeszletRekord r = ProductBuilder(name).unitPrice(price).opening(price / double(Currency::Scale)).remaining(
+        -price / double(Currency::Scale));
     r.VetelezesDatum = 46000.5 + price;
     return r;
 }

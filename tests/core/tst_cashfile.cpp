@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, width);
         QString text;
         for (int i = 0; i < 100; ++i) text.append(QChar(u'a' + i % 26));
-        QCOMPARE(cashfile::leirasWidth(book), width);
+        QCOMPARE(cashfile::descriptionWidth(book), width);
         QVERIFY((!cashfile::append(dataRoot(), book, entry(10, text.left(60))).failed()));
         QVERIFY((!cashfile::append(dataRoot(), book, entry(10, text)).failed()));
         // Read back with its padding: always the field's full width.
@@ -186,13 +186,13 @@ private slots:
         FailingFileOps ops(1, reading ? FailingFileOps::Mode::ReadError : FailingFileOps::Mode::Fail);
         ops.setErrorCode(code);
 
-        Hiba hiba;
+        FailureCode hiba;
         const CashBook book = CashBook::Kiadasok;
         if (operation == QLatin1String("append")) hiba = cashfile::append(dataRoot(), book, entry(5));
         else if (operation == QLatin1String("blank")) hiba = cashfile::blank(dataRoot(), book, 2);
         else if (operation == QLatin1String("rewrite")) hiba = cashfile::rewrite(dataRoot(), book, 2, 7, QStringLiteral("x"));
         else if (operation == QLatin1String("remove")) hiba = cashfile::removeFile(dataRoot(), book);
-        else hiba = cashfile::readAll(dataRoot(), book).hiba;
+        else hiba = cashfile::readAll(dataRoot(), book).failure;
 
         QTEST(hiba.code, "hiba");
         QCOMPARE(TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok)), before);

@@ -89,7 +89,7 @@ private slots:
         dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
         closing::DailyClosingInput input;
         input.workerCaption = QStringLiteral("Csapos");
-        input.napokText = QStringLiteral("1");
+        input.daysText = QStringLiteral("1");
         input.dtp1 = QDate(2026, 3, 5);
         QVERIFY(!closing::dailyClosing(input).zarasKesz);
         checkNamed(dialogs.last(), QStringLiteral("keszlet.dat"));

@@ -163,7 +163,7 @@ private slots:
         if (present) writeLog({logged(QStringLiteral("a"), 1)});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(answer);
-        QCOMPARE(torles(), deleted);
+        QCOMPARE(deleteAll(), deleted);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral(" TÖRLÉS "));
         QCOMPARE(m.buttons, Buttons::YesNo);
@@ -179,7 +179,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
         FailingFileOps ops(1);
-        QVERIFY(!torles());
+        QVERIFY(!deleteAll());
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
         // The failing file layer fails as a disk input/output error does.
         QVERIFY(dialogs.last().message.text.endsWith(QStringLiteral("PR. Hibakód :     68\r\n")));

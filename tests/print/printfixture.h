@@ -1,10 +1,11 @@
 #pragma once
 // Fixtures of the printout tests: settings with named fonts, products and
 // expenses in the temporary folders, and the comparison of a recorded
-// report with its golden listing in tests/print/golden (PULTAVO_UPDATE_GOLDEN=1
-// writes the listing instead, for review before it is committed).
+// report with its golden listing in tests/print/golden (support/golden.h:
+// PULTAVO_UPDATE_GOLDEN=1 writes the listing instead, for review).
 
 #include "support/builders.h"
+#include "support/golden.h"
 #include "print/recording.h"
 #include "print/session.h"
 
@@ -12,7 +13,6 @@
 #include "core/productfile.h"
 #include "core/settings.h"
 
-#include <QFile>
 #include <QTest>
 #include <QtGlobal>
 
@@ -34,18 +34,13 @@ inline void writeSettings(std::int16_t alapNyomtato, std::int16_t printNum, std:
 inline KeszletRekord product(const QString& name, double nyito, double vetelezes, double maradvany,
                              double egysegar, double minimum = 0)
 {
-    KeszletRekord rec;
-    rec.Megnevezes = name;
-    rec.Egyseg = QStringLiteral("üveg");
-    rec.Minimum = cur(minimum);
-    rec.NyitoKeszlet = cur(nyito);
-    rec.Vetelezes = cur(vetelezes);
-    rec.Osszesen = cur(nyito + vetelezes);
-    rec.Maradvany = cur(maradvany);
-    rec.Fogyas = cur(nyito + vetelezes - maradvany);
-    rec.Egysegar = cur(egysegar);
-    rec.Ertek = rec.Fogyas * rec.Egysegar;
-    return rec;
+    return ProductBuilder(name, QStringLiteral("üveg"))
+        .minimum(minimum)
+        .opening(nyito)
+        .intake(vetelezes)
+        .remaining(maradvany)
+        .unitPrice(egysegar)
+        .counted();
 }
 
 // n products with varied figures, written to keszlet.dat; their record numbers.
@@ -77,30 +72,7 @@ inline QString goldenPath(const QString& name) { return QStringLiteral(GOLDEN_DI
 // Compares a listing with its golden file; names the first line that differs.
 inline bool matchesGolden(const QString& listing, const QString& name)
 {
-    const QString path = goldenPath(name);
-    if (qEnvironmentVariableIsSet("PULTAVO_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) return false;
-        out.write(listing.toUtf8());
-        return true;
-    }
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("missing golden listing %s", qPrintable(path));
-        return false;
-    }
-    const QStringList want = QString::fromUtf8(in.readAll()).split(u'\n');
-    const QStringList got = listing.split(u'\n');
-    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
-        const QString w = i < want.size() ? want[i] : QStringLiteral("<none>");
-        const QString g = i < got.size() ? got[i] : QStringLiteral("<none>");
-        if (w != g) {
-            qWarning("%s line %d\n  expected: %s\n  recorded: %s", qPrintable(name), int(i + 1),
-                     qPrintable(w), qPrintable(g));
-            return false;
-        }
-    }
-    return true;
+    return matchesGoldenFile(listing, goldenPath(name));
 }
 
 // The calls of one kind on one page.

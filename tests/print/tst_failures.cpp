@@ -5,6 +5,7 @@
 
 #include "printfixture.h"
 
+#include "core/hibauzenet.h"
 #include "print/cashlist.h"
 #include "print/intakelist.h"
 #include "print/stocklists.h"
@@ -70,6 +71,21 @@ QString hibaText(const QString& description, int code)
            + QStringLiteral(" Ellenőrízze a nyomtatót.");
 }
 
+// The one message of a failed report: the printer error box of a grid
+// report, the run-time error message of a line report.
+void checkFailureMessage(const ScriptedDialogs& dialogs, const QString& name, const QString& description, int code)
+{
+    const MessageRequest& shown = dialogs.last().message;
+    QCOMPARE(shown.buttons, Buttons::Ok);
+    if (isLineReport(name)) {
+        QCOMPARE(shown.text, hibaUzenetText(FailureCode{code, description}));
+        QCOMPARE(shown.title, QStringLiteral("! H I B A ! "));
+    } else {
+        QCOMPARE(shown.text, hibaText(description, code));
+        QCOMPARE(shown.title, QStringLiteral("!  H I B A  ! "));
+    }
+}
+
 } // namespace
 
 class TestFailures : public QObject {
@@ -119,17 +135,13 @@ void TestFailures::printNumPastTheEnd()
         RecordingDevice device;
         device.installed = device.installed.mid(0, installed);
         ScriptedDialogs dialogs;
-        if (!isLineReport(name)) dialogs.expectMessage(Answer::Ok);
+        dialogs.expectMessage(Answer::Ok);
         const PrintResult result = report(device);
         QVERIFY2(!result.printed && result.failure, qPrintable(name));
         QCOMPARE(result.failure->code, 68);
         QCOMPARE(result.failure->description, description);
         QVERIFY2(device.calls().isEmpty(), qPrintable(name + ": " + device.listing()));
-        if (!isLineReport(name)) {
-            QCOMPARE(dialogs.last().message.text, hibaText(description, 68));
-            QCOMPARE(dialogs.last().message.title, QStringLiteral("!  H I B A  ! "));
-            QCOMPARE(dialogs.last().message.buttons, Buttons::Ok);
-        }
+        checkFailureMessage(dialogs, name, description, 68);
     }
 }
 
@@ -140,7 +152,7 @@ void TestFailures::noPrinterInstalled()
         RecordingDevice device;
         device.installed.clear();
         ScriptedDialogs dialogs;
-        if (!isLineReport(name)) dialogs.expectMessage(Answer::Ok);
+        dialogs.expectMessage(Answer::Ok);
         const PrintResult result = report(device);
         QVERIFY2(!result.printed && result.failure && result.failure->code == 68, qPrintable(name));
         QVERIFY2(device.calls().isEmpty(), qPrintable(name));
@@ -172,15 +184,14 @@ void TestFailures::failureWhileDrawing()
         RecordingDevice device;
         device.failAt = failAt > 0 ? failAt : drawingCalls(clean);
         ScriptedDialogs dialogs;
-        if (!isLineReport(name)) dialogs.expectMessage(Answer::Ok);
+        dialogs.expectMessage(Answer::Ok);
         const PrintResult result = report(device);
         QVERIFY2(!result.printed && result.failure, qPrintable(name));
         QCOMPARE(result.failure->code, 482);
         QCOMPARE(result.failure->description, QStringLiteral("A nyomtató nem válaszol."));
         QVERIFY2(device.cancelled() && !device.ended(), qPrintable(name));
         QCOMPARE(drawingCalls(device), device.failAt - 1);
-        if (!isLineReport(name))
-            QCOMPARE(dialogs.last().message.text, hibaText(QStringLiteral("A nyomtató nem válaszol."), 482));
+        checkFailureMessage(dialogs, name, QStringLiteral("A nyomtató nem válaszol."), 482);
     }
 }
 

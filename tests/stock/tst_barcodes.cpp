@@ -2,7 +2,7 @@
 // to a product, the lookup of a scan, and telling a scanner from a person by
 // the times of the keys.
 
-#include "productfixture.h"
+#include "support/productfixture.h"
 
 #include "core/paths.h"
 #include "stock/barcodes.h"

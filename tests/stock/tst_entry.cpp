@@ -20,6 +20,7 @@ Q_DECLARE_METATYPE(pultavo::entry::CountOutcome)
 namespace {
 
 using test::cur;
+using test::countedExample;
 
 const QString TooBig = QStringLiteral("99999999999999999");
 
@@ -36,19 +37,7 @@ entry::Boxes countBoxes(const QString& keszlet, const QString& maradvany, const 
 
 KeszletRekord stored()
 {
-    KeszletRekord r;
-    r.Megnevezes = QStringLiteral("Sör");
-    r.Egyseg = QStringLiteral("üveg");
-    r.Minimum = cur(2);
-    r.NyitoKeszlet = cur(10);
-    r.Vetelezes = cur(5);
-    r.VetelezesDatum = toOleDate(QDate(2026, 3, 1));
-    r.Osszesen = cur(15);
-    r.Maradvany = cur(4);
-    r.Fogyas = cur(11);
-    r.Egysegar = cur(300);
-    r.Ertek = cur(3300);
-    return r;
+    return countedExample(QStringLiteral("Sör"), QDate(2026, 3, 1));
 }
 
 } // namespace

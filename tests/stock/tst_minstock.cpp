@@ -1,6 +1,6 @@
 // The minimum-stock list: which products belong and what their columns show.
 
-#include "productfixture.h"
+#include "support/productfixture.h"
 #include "stock/minstock.h"
 #include "support/testenv.h"
 

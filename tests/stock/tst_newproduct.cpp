@@ -2,7 +2,8 @@
 // holds, the unit list, and what a failing disk leaves behind.
 
 #include "support/failingfileops.h"
-#include "productfixture.h"
+#include "support/productfixture.h"
+#include "support/scripteddialogs.h"
 #include "stock/newproduct.h"
 #include "support/testenv.h"
 
@@ -115,15 +116,18 @@ void TestNewProduct::refusals()
     const QByteArray before = TestEnv::bytes(productfile::path(dataRoot()));
     int kijelolt = 2;
 
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+
     const newproduct::Outcome out = newproduct::store(input, true, kijelolt);
 
     QVERIFY(!out.stored);
-    QVERIFY(out.notice.has_value());
-    QCOMPARE(out.notice->message.text, text);
-    QCOMPARE(out.notice->message.title, QStringLiteral("! HIBA !"));
-    QCOMPARE(out.notice->message.buttons, Buttons::Ok);
-    QCOMPARE(out.notice->message.icon, Icon::Exclamation);
-    QCOMPARE(out.notice->focus, focus);
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.last().message.text, text);
+    QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
+    QCOMPARE(dialogs.last().message.buttons, Buttons::Ok);
+    QCOMPARE(dialogs.last().message.icon, Icon::Exclamation);
+    QCOMPARE(out.focus, focus);
     QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), before);
     QVERIFY(units::readAll(dataRoot()).isEmpty());
     QCOMPARE(out.kijeloltTetel, 2);
@@ -156,11 +160,12 @@ void TestNewProduct::firstProductIntoEmptyFile()
 {
     TestEnv env; // today is 2026-03-05, 22:07
     int kijelolt = 0;
+    ScriptedDialogs dialogs; // a message would fail the test
     const newproduct::Outcome out =
         newproduct::store(entry("Csapolt sör", "12,5", "450", "3", "korsó"), true, kijelolt);
 
     QVERIFY(out.stored);
-    QVERIFY(!out.notice);
+    QVERIFY(dialogs.asked().isEmpty());
     QCOMPARE(out.target, 1);
     QCOMPARE(out.kijeloltTetel, 1);
     QCOMPARE(productfile::count(dataRoot()), 1);
@@ -248,7 +253,7 @@ void TestNewProduct::priceRule()
     int kijelolt = 0;
     const newproduct::Outcome out = newproduct::store(entry("Kávé", "1", price), false, kijelolt);
     QVERIFY(out.stored);
-    QCOMPARE(out.egysarBox, box);
+    QCOMPARE(out.priceBox, box);
     QCOMPARE(productfile::read(dataRoot(), 1)->Egysegar.raw(), raw);
 }
 
@@ -303,17 +308,22 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
         const QByteArray unitsBefore = TestEnv::bytes(unitsPath());
         int kijelolt = 2;
         FailingFileOps ops(failAt);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok); // asked only when the product is not stored
 
         const newproduct::Outcome out = newproduct::store(entry("Új", "5", "100", "", "db"), true, kijelolt);
+        const bool told = dialogs.pending() == 0;
+        dialogs.clear();
 
         const QString where = QStringLiteral("failing change %1").arg(failAt);
         const bool pending = journal::productJournal(dataRoot()).exists();
         if (out.stored) {
             QVERIFY2(productNames() == stored, qPrintable(where));
             QCOMPARE(units::readAll(dataRoot()), QStringList({"liter", "db"}));
-            QVERIFY2(!out.notice, qPrintable(where));
+            QVERIFY2(!told, qPrintable(where));
         } else if (pending) {
-            QCOMPARE(out.notice->message.text,
+            QVERIFY2(told, qPrintable(where));
+            QCOMPARE(dialogs.last().message.text,
                      QStringLiteral("A termék rögzítése nem fejeződött be!\r\nA program következő indításakor "
                                     "befejeződik.\r\n"));
             ops.failAt(0);
@@ -322,16 +332,16 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
             QCOMPARE(units::readAll(dataRoot()), QStringList({"liter", "db"}));
         } else {
             sawRefusal = true;
-            QVERIFY2(out.notice, qPrintable(where));
-            QCOMPARE(out.notice->message.text,
+            QVERIFY2(told, qPrintable(where));
+            QCOMPARE(dialogs.last().message.text,
                      QStringLiteral("A készletfájl nem írható!\r\nA termék nem lett rögzítve.\r\n"));
-            QCOMPARE(out.notice->message.title, QStringLiteral("! HIBA !"));
+            QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
             QVERIFY2(TestEnv::bytes(productfile::path(dataRoot())) == before, qPrintable(where));
             QVERIFY2(TestEnv::bytes(unitsPath()) == unitsBefore, qPrintable(where));
             QCOMPARE(out.kijeloltTetel, 2);
         }
         if (ops.calls() < failAt) {
-            QVERIFY2(out.stored && !out.notice, qPrintable(where));
+            QVERIFY2(out.stored && !told, qPrintable(where));
             break;
         }
     }
@@ -387,9 +397,11 @@ void TestNewProduct::unreadableProductFileIsNotReplaced()
     QVERIFY(QDir().mkpath(productfile::path(dataRoot())));
     if (productfile::count(dataRoot()) == 0) QSKIP("folders have no size on this file system");
     int kijelolt = 0;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
     const newproduct::Outcome out = newproduct::store(entry("Sör"), false, kijelolt);
     QVERIFY(!out.stored);
-    QCOMPARE(out.notice->message.text,
+    QCOMPARE(dialogs.last().message.text,
              QStringLiteral("A készletfájl nem olvasható!\r\nA termék nem lett rögzítve.\r\n"));
     QVERIFY(QFileInfo(productfile::path(dataRoot())).isDir());
     QCOMPARE(out.kijeloltTetel, 0);

@@ -2,7 +2,7 @@
 // where a product has no par level), and the par levels as the window
 // stores them.
 
-#include "productfixture.h"
+#include "support/productfixture.h"
 
 #include "stock/ordersheet.h"
 #include "stock/parlevels.h"

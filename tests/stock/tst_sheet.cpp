@@ -17,19 +17,13 @@ Q_DECLARE_METATYPE(pultavo::KeszletRekord)
 namespace {
 
 using test::cur;
+using test::ProductBuilder;
 
 KeszletRekord product(const QString& name, double maradvany = 0, double egysegar = 0, double ertek = 0,
                       double vetelezes = 0)
 {
-    KeszletRekord r;
-    r.Megnevezes = name;
-    r.Egyseg = QStringLiteral("db");
-    r.Maradvany = cur(maradvany);
-    r.Egysegar = cur(egysegar);
-    r.Ertek = cur(ertek);
-    r.Vetelezes = cur(vetelezes);
-    r.VetelezesDatum = toOleDate(QDate(2026, 3, 3));
-    return r;
+    return ProductBuilder(name).remaining(maradvany).unitPrice(egysegar).value(ertek).intake(vetelezes).intakeOn(
+        QDate(2026, 3, 3));
 }
 
 // A column's texts of the products in a showing order (record order when none is given).

@@ -3,7 +3,7 @@
 // away, and the product file and the side files change together or not at
 // all, whichever file call fails.
 
-#include "productfixture.h"
+#include "support/productfixture.h"
 
 #include "access/access.h"
 #include "core/journal.h"

@@ -1,10 +1,8 @@
 #include "controltree.h"
+#include "golden.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,32 +110,7 @@ QString controlTree(const QWidget& window)
 
 bool matchesGolden(const QWidget& window, const QString& goldenPath)
 {
-    const QString actual = controlTree(window);
-    if (qEnvironmentVariableIntValue("PULTAVO_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(goldenPath).path());
-        QFile out(goldenPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        out.write(actual.toUtf8());
-        return true;
-    }
-    QFile in(goldenPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("No golden listing %s; PULTAVO_UPDATE_GOLDEN=1 writes it.", qPrintable(goldenPath));
-        return false;
-    }
-    const QString expected = QString::fromUtf8(in.readAll());
-    if (expected == actual) return true;
-    const QStringList a = actual.split(QLatin1Char('\n')), e = expected.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < qMax(a.size(), e.size()); ++i) {
-        const QString al = a.value(i), el = e.value(i);
-        if (al != el) {
-            qWarning("%s line %lld:\n expected: %s\n actual:   %s", qPrintable(goldenPath), qlonglong(i + 1),
-                     qPrintable(el), qPrintable(al));
-            break;
-        }
-    }
-    qWarning("Actual listing:\n%s", qPrintable(actual));
-    return false;
+    return matchesGoldenFile(controlTree(window), goldenPath);
 }
 
 } // namespace pultavo::test

@@ -3,7 +3,7 @@
 // class, objectName, caption or text, tooltip, a font size or weight that
 // differs from the parent's, hidden and disabled controls. No geometry: it
 // depends on the fonts of the machine. A test compares the listing with a
-// golden file kept beside it; PULTAVO_UPDATE_GOLDEN=1 rewrites the files.
+// golden file kept beside it (support/golden.h).
 
 #include <QString>
 

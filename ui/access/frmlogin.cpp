@@ -1,7 +1,6 @@
 #include "frmlogin.h"
 
 #include "access/login.h"
-#include "core/dialogs.h"
 #include "ui/common/dialoglook.h"
 #include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
@@ -89,13 +88,11 @@ void frmLogin::showEvent(QShowEvent* event)
 void frmLogin::tryLogin()
 {
     LoginBoxes boxes{txtUserName_->text(), txtPassword_->text()};
-    const LoginResult result = attemptLogin(boxes);
+    const LoginOutcome outcome = attemptLogin(boxes);
     // The filled-in defaults stay in the boxes.
     txtUserName_->setText(boxes.name);
     txtPassword_->setText(boxes.password);
-    if (result.message) dialogs().message(*result.message);
-
-    if (result.outcome == LoginOutcome::Failure) {
+    if (outcome == LoginOutcome::Failure) {
         txtUserName_->setFocus();
         txtUserName_->selectAll();
         return;

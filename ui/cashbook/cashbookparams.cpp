@@ -39,7 +39,7 @@ CashBookParams expensesParams()
     p.setup = {CashBook::Kiadasok, true, CashBook::Bevetele, QStringLiteral("Bevétel:  ")};
     p.heightTwips = 6660;
     p.totalCaption = QStringLiteral("Összes kiadás:");
-    p.torlesTooltip = QStringLiteral("Az összes kiadás törlése...");
+    p.deleteAllTooltip = QStringLiteral("Az összes kiadás törlése...");
     p.windowBackground = formColour(DarkGround);
     p.captionColour = formColour(White);
     p.infoColour = formColour(Green);
@@ -64,7 +64,7 @@ CashBookParams revenuesParams()
     p.setup = {CashBook::Bevetele, false, CashBook::Kiadasok, QStringLiteral("Kiadások:  ")};
     p.heightTwips = 6650;
     p.totalCaption = QStringLiteral("Összes bevétel:");
-    p.torlesTooltip = QStringLiteral("Az összes bevétel törlése...");
+    p.deleteAllTooltip = QStringLiteral("Az összes bevétel törlése...");
     p.listBackground = formColour(Green);
     p.closeMenuText = QStringLiteral("&Bezár");
     p.printout = print::CashList::Revenues;
@@ -83,7 +83,7 @@ CashBookParams invoicesParams()
     p.setup = {CashBook::Elvitel, false, CashBook::Elvitel, QStringLiteral("Elvitel:  ")};
     p.heightTwips = 6570;
     p.totalCaption = QStringLiteral("Összes kiadás:");
-    p.torlesTooltip = QStringLiteral("Az összes kiadás törlése...");
+    p.deleteAllTooltip = QStringLiteral("Az összes kiadás törlése...");
     p.windowBackground = formColour(Yellow);
     p.captionColour = formColour(0);
     p.infoColour = formColour(DarkBlue);

@@ -32,7 +32,7 @@ struct CashBookParams {
     cashbook::BookSetup setup;
     int heightTwips = 6660;
     QString totalCaption;   // the caption left of lb_osszes
-    QString torlesTooltip;  // cmd_torles
+    QString deleteAllTooltip;  // cmd_torles
     QColor windowBackground;
     QColor captionColour;   // the fixed captions
     QColor infoColour;      // lb_date, lb_nap

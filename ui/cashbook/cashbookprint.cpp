@@ -1,12 +1,11 @@
 // The cash book window's print menu: the list lines and the totals as they
-// stand go to the window's printout; a failure is the run-time error
-// message. The last line of the list is selected afterwards (the day label
+// stand go to the window's printout (a failure is told by the printout's
+// run-time error message). The last line of the list is selected afterwards (the day label
 // follows it), as it was when the printout walked the list line by line.
 
 #include "cashbookwindow.h"
 
 #include "cashlinemodel.h"
-#include "core/hibauzenet.h"
 #include "ui/print/printjob.h"
 
 #include <QLabel>
@@ -23,9 +22,8 @@ void CashBookWindow::printList()
     in.lb_osszes = lb_osszes->text();
     if (lb_egyenleg) in.lb_egyenleg = lb_egyenleg->text();
     ReportTarget target(this);
-    const print::PrintResult result = print::printCashList(in, target.device());
+    print::printCashList(in, target.device());
     if (lines.size() > 0) setCurrentRow(int(lines.size() - 1));
-    if (result.failure) hibaUzenet(Hiba{result.failure->code, result.failure->description});
 }
 
 } // namespace pultavo::ui

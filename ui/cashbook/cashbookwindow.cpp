@@ -8,6 +8,7 @@
 #include "ui/common/focus.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,12 +39,6 @@ void paintText(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
-QFont sized(QFont font, double points, bool bold)
-{
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -138,7 +133,7 @@ QWidget* CashBookWindow::buildEntryRow()
     cmd_rogzit->setObjectName(QStringLiteral("cmd_rogzit"));
     cmd_torles = new QPushButton(QStringLiteral("&Törlés"), row);
     cmd_torles->setObjectName(QStringLiteral("cmd_torles"));
-    cmd_torles->setToolTip(params_.torlesTooltip);
+    cmd_torles->setToolTip(params_.deleteAllTooltip);
     for (QPushButton* b : {cmd_rogzit, cmd_torles}) b->setAutoDefault(false);
     grid->addWidget(cmd_rogzit, 1, 3);
     grid->addWidget(cmd_torles, 1, 4);
@@ -302,7 +297,7 @@ void CashBookWindow::listaFeltoltes()
 void CashBookWindow::showDayName(int row)
 {
     if (row < 0) return;
-    if (const auto name = cashbook::napNev(lines_->lines().text(row))) lb_nap->setText(*name);
+    if (const auto name = cashbook::selectedDayName(lines_->lines().text(row))) lb_nap->setText(*name);
 }
 
 int CashBookWindow::currentRow() const { return List1->currentIndex().row(); }
@@ -335,19 +330,19 @@ void CashBookWindow::afterChange()
 void CashBookWindow::record()
 {
     const cashbook::Outcome outcome =
-        cashbook::rogzites(params_.setup.book, {lb_date->text(), tx_osszeg->text(), tx_leir->text()});
+        cashbook::recordEntry(params_.setup.book, {lb_date->text(), tx_osszeg->text(), tx_leir->text()});
     if (outcome.changed) afterChange();
     else if (outcome.focusAmount) focusAmount();
 }
 
 void CashBookWindow::deleteSelected()
 {
-    if (cashbook::torles(params_.setup.book, selectedRec()).changed) afterChange();
+    if (cashbook::deleteEntry(params_.setup.book, selectedRec()).changed) afterChange();
 }
 
 void CashBookWindow::deleteAll()
 {
-    if (!cashbook::torlesMind(params_.setup.book).changed) return;
+    if (!cashbook::deleteAll(params_.setup.book).changed) return;
     lines_->clear();
     emptyBoxes();
     lb_osszes->clear();

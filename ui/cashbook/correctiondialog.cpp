@@ -2,6 +2,7 @@
 
 #include "ui/common/focus.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/widgets.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -19,12 +20,6 @@ namespace {
 constexpr std::uint32_t DarkBlue = 0x00800000;
 constexpr std::uint32_t LightGrey = 0x00E0E0E0;
 
-QFont sized(QFont font, double points, bool bold)
-{
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QLineEdit* box(const char* name, double points, bool bold, QWidget* parent)
 {
@@ -51,7 +46,7 @@ CorrectionDialog::CorrectionDialog(CorrectionParams params, int modositandoTetel
     setWindowTitle(params_.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildControls();
-    const auto original = cashbook::betoltes(params_.book, modositandoTetel_);
+    const auto original = cashbook::loadOriginal(params_.book, modositandoTetel_);
     if (original) {
         txEredetiFt->setText(original->ft);
         txEredetiSzoveg->setText(original->szoveg);

@@ -9,6 +9,7 @@
 #include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/widgets.h"
 #include "ui/print/printjob.h"
 
 #include <QApplication>
@@ -31,12 +32,6 @@ constexpr int WidthTwips = 15000;
 constexpr int HeightTwips = 10000;
 const QString Heading = QStringLiteral("KÖZPONTI KIMUTATÁS");
 
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 } // namespace
 

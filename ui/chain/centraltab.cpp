@@ -3,6 +3,7 @@
 #include "chain/commands.h"
 #include "core/dialogs.h"
 #include "ui/common/focus.h"
+#include "ui/common/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,12 +19,6 @@ namespace pultavo::ui {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 // The wait cursor while the server is asked.
 struct WaitCursor {
@@ -102,7 +97,7 @@ chain::CentralBoxes boxesOf(QLineEdit* host, QLineEdit* port, QLineEdit* db, QLi
 
 void CentralTab::store()
 {
-    const chain::CentralSaveResult result = chain::kozpontRogzites(dataRoot(), boxesOf(
+    const chain::CentralSaveResult result = chain::saveCentralSettings(dataRoot(), boxesOf(
         txtKiszolgalo, txtPort, txtAdatbazis, txtFelhasznalo, txtKozpontJelszo, txtEgyseg, chkTls));
     focusOn(int(result.focus));
     if (result.stored) load();

@@ -14,6 +14,7 @@
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
 #include "ui/common/listexport.h"
+#include "ui/common/widgets.h"
 #include "ui/print/printjob.h"
 
 #include <QChart>
@@ -39,12 +40,6 @@ namespace {
 constexpr int WidthTwips = 17500;
 constexpr int HeightTwips = 10500;
 
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QTableView* newTable(const char* name, QAbstractItemModel* model)
 {

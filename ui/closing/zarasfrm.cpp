@@ -12,6 +12,7 @@
 #include "ui/common/listexport.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/widgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -39,24 +40,8 @@ namespace {
 constexpr int HeightTwips = 9060;
 constexpr int WidthTwips = 12600;
 
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
-QPushButton* button(const char* caption, const char* name)
-{
-    return named(new QPushButton(QString::fromUtf8(caption)), name);
-}
 
-QFont sized(QFont f, qreal points, bool bold)
-{
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'); }
 
@@ -132,9 +117,9 @@ QWidget* ZarasFrm::buildFilterColumn()
     auto* grid = new QGridLayout(column);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    ParancsGomb1 = button("&Kijelölt forgalmak", "ParancsGomb1");
+    ParancsGomb1 = button(QStringLiteral("&Kijelölt forgalmak"), "ParancsGomb1");
     grid->addWidget(ParancsGomb1, row++, 0, 1, 2);
-    cmdTeljesForgalom = button("&Teljes forgalom", "cmdTeljesForgalom");
+    cmdTeljesForgalom = button(QStringLiteral("&Teljes forgalom"), "cmdTeljesForgalom");
     grid->addWidget(cmdTeljesForgalom, row++, 0, 1, 2);
 
     cmbDolgozo = named(new QComboBox, "cmbDolgozo");
@@ -194,7 +179,7 @@ QWidget* ZarasFrm::buildSelectionColumn()
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    ParancsGomb2 = button("Lista törlés----->", "ParancsGomb2");
+    ParancsGomb2 = button(QStringLiteral("Lista törlés----->"), "ParancsGomb2");
     layout->addWidget(ParancsGomb2);
     Lista1 = named(new QListWidget, "Lista1");
     layout->addWidget(Lista1);
@@ -207,8 +192,8 @@ QWidget* ZarasFrm::buildFoot()
     auto* foot = new QWidget;
     auto* layout = new QHBoxLayout(foot);
     layout->setContentsMargins(0, 0, 0, 0);
-    Command1 = button("Kijelölt Zárás Törlése", "Command1");
-    cmdOsszesDel = button("Összes zárás törlése", "cmdOsszesDel");
+    Command1 = button(QStringLiteral("Kijelölt Zárás Törlése"), "Command1");
+    cmdOsszesDel = button(QStringLiteral("Összes zárás törlése"), "cmdOsszesDel");
     layout->addWidget(Command1);
     layout->addWidget(cmdOsszesDel);
     layout->addStretch();
@@ -312,7 +297,7 @@ void ZarasFrm::fillClosingsList(const QList<archive::ClosingEntry>& entries)
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
     for (const archive::ClosingEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::datumText(e), e.fileName}));
+        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::dateText(e), e.fileName}));
     ListView2->addTopLevelItems(items);
     if (entries.isEmpty()) clearProducts();
 }
@@ -426,7 +411,7 @@ void ZarasFrm::fullTurnover()
     showView(archive::loadFull(entries_, optHavi->isChecked(), cmbHonap->currentText()));
 }
 
-QStringList ZarasFrm::lista1Names() const
+QStringList ZarasFrm::selectedFileNames() const
 {
     QStringList names;
     for (int i = 0; i < Lista1->count(); ++i) names.append(Lista1->item(i)->text());
@@ -436,7 +421,7 @@ QStringList ZarasFrm::lista1Names() const
 void ZarasFrm::selectedTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    showView(archive::loadSelected(shownYear_, lista1Names()));
+    showView(archive::loadSelected(shownYear_, selectedFileNames()));
     // The selection ends on the last closing summed.
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }

@@ -70,7 +70,7 @@ private:
     void deleteCurrent();
     void deleteYear();
     void afterDelete(bool refill);
-    QStringList lista1Names() const;
+    QStringList selectedFileNames() const; // the closings listed in Lista1
 
     QTreeWidget* ListView2 = nullptr;
     QPushButton* ParancsGomb1 = nullptr;

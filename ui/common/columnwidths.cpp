@@ -1,7 +1,10 @@
 #include "columnwidths.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QStyle>
+#include <QTableView>
+#include <QtMath>
 
 namespace pultavo::ui {
 
@@ -19,9 +22,15 @@ QString longestShown(const QAbstractItemView* view, int column)
 
 int cellWidthFor(const QAbstractItemView* view, const QString& text)
 {
-    // An item's text keeps a margin on each side (the focus frame's and one more pixel).
+    // An item's text keeps a margin on each side (the focus frame's and one
+    // more pixel). The text is laid out in fractions of a pixel and drawn cut
+    // short ("…") when its exact width does not fit, so the width is rounded
+    // up, never to the nearest pixel.
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return view->fontMetrics().horizontalAdvance(text) + 2 * margin;
+    int width = qCeil(QFontMetricsF(view->font()).horizontalAdvance(text)) + 2 * margin;
+    // A table draws its grid line inside the column, beside the text.
+    if (const auto* table = qobject_cast<const QTableView*>(view); table && table->showGrid()) ++width;
+    return width;
 }
 
 } // namespace pultavo::ui

@@ -77,7 +77,7 @@ void frmVetelezesek::sortBy(int column)
 
 void frmVetelezesek::deleteLog()
 {
-    if (!intake::torles()) return;
+    if (!intake::deleteAll()) return;
     model_->clear();
 }
 

@@ -1,11 +1,10 @@
 // frmVetelezesek: "&Nyomtat" prints the list items in their current order,
-// the cells as shown; a failure is the run-time error message.
+// the cells as shown (a failure is told by the printout's run-time error message).
 
 #include "frmvetelezesek.h"
 
 #include "intakemodel.h"
 
-#include "core/hibauzenet.h"
 #include "print/intakelist.h"
 #include "ui/print/printjob.h"
 
@@ -20,8 +19,7 @@ void frmVetelezesek::printLog()
         in.rows.append({model_->text(i, intake::ColMegnevezes), model_->text(i, intake::ColEgyseg),
                         model_->text(i, intake::ColVetelezve), model_->text(i, intake::ColDatum)});
     ReportTarget target(this);
-    const print::PrintResult result = print::printIntakeList(in, target.device());
-    if (result.failure) hibaUzenet(Hiba{result.failure->code, result.failure->description});
+    print::printIntakeList(in, target.device());
 }
 
 } // namespace pultavo::ui

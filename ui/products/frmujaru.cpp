@@ -1,6 +1,5 @@
 #include "frmujaru.h"
 
-#include "core/dialogs.h"
 #include "ui/common/focus.h"
 #include "ui/common/windowlook.h"
 
@@ -136,10 +135,9 @@ void frmUjAru::onStore()
     const newproduct::Outcome outcome =
         newproduct::store(entry(), opHelyzet0_->isChecked(), kijeloltTetel_);
     kijeloltTetel_ = outcome.kijeloltTetel;
-    txEgysar_->setText(outcome.egysarBox);
-    if (outcome.notice) dialogs().message(outcome.notice->message);
+    txEgysar_->setText(outcome.priceBox);
     if (!outcome.stored) {
-        if (outcome.notice) focusBox(outcome.notice->focus);
+        focusBox(outcome.focus);
         return;
     }
     txMegnevezes_->clear();

@@ -5,6 +5,7 @@
 #include "ui/chain/centraltab.h"
 #include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
+#include "ui/common/widgets.h"
 #include "ui/print/printers.h"
 
 #include <QCheckBox>
@@ -31,16 +32,11 @@ const char* const RightCaptions[FelhasznaloRekord::JogokSzama] = {
     "Zárások megtekintése", "Kiadások megtekintése", "Belépés a beállításokba",
 };
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+// The settings' buttons leave Enter to the boxes.
+QPushButton* noDefaultButton(const QString& caption, const char* name, QWidget* parent)
 {
-    auto* b = named(new QPushButton(caption, parent), name);
+    auto* b = button(caption, name, parent);
     b->setAutoDefault(false);
     return b;
 }
@@ -126,7 +122,7 @@ frmSetup::frmSetup(MainWindowHooks main, QStringList printers, QStringList fonts
     SSTab1->addTab(buildPrinterTab(), QStringLiteral("Nyomtató"));
     SSTab1->addTab(new CentralTab, QStringLiteral("Központ"));
 
-    auto* vissza = button(QStringLiteral("&Vissza"), "cmdVissza", this);
+    auto* vissza = noDefaultButton(QStringLiteral("&Vissza"), "cmdVissza", this);
     connect(vissza, &QPushButton::clicked, this, &frmSetup::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -147,7 +143,7 @@ void frmSetup::addColourRow(QGroupBox* frame, const QString& caption, const char
                             const char* sampleName, setup::Colour which)
 {
     auto* grid = static_cast<QGridLayout*>(frame->layout());
-    auto* pick = button(caption, buttonName, frame);
+    auto* pick = noDefaultButton(caption, buttonName, frame);
     auto* sample = named(new QLabel(frame), sampleName);
     sample->setFrameStyle(QFrame::Box | QFrame::Plain);
     sample->setAutoFillBackground(true);
@@ -184,7 +180,7 @@ QWidget* frmSetup::buildOptionsTab()
     chkKiadasDel = checkBox(QStringLiteral("Zárás alkalmával kiadások törlése"), "chkKiadasDel", tab);
     txtBoltNeve = lineBox("txtBoltNeve", 0, tab);
     connect(txtBoltNeve, &QLineEdit::textEdited, this, [this] { nameEdited_ = true; });
-    auto* save = button(QStringLiteral("&Módosít"), "cmdModosit", tab);
+    auto* save = noDefaultButton(QStringLiteral("&Módosít"), "cmdModosit", tab);
     connect(save, &QPushButton::clicked, this, &frmSetup::saveOptions);
 
     auto* name = new QGridLayout;
@@ -218,14 +214,14 @@ QWidget* frmSetup::buildUsersTab()
     txtUser2 = lineBox("txtUser2", 20, frame);
     txJelszo = passwordBox("txJelszo", frame);
     txJelszo2 = passwordBox("txJelszo2", frame, false);
-    auto* store = button(QStringLiteral("Új jelszó &Rögzítése"), "cmdFelhasznaloRogzit", frame);
+    auto* store = noDefaultButton(QStringLiteral("Új jelszó &Rögzítése"), "cmdFelhasznaloRogzit", frame);
     ListView1 = named(new QTreeWidget(frame), "ListView1");
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({QStringLiteral("Felhasználó név"), QStringLiteral("rec")});
     ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ListView1->header()->setStretchLastSection(false);
-    cmdJogModositas = button(QStringLiteral("Kijelölt felhasználó jogainak &Módosítása"), "cmdJogModositas", frame);
-    cmdFelhasznaloTorles = button(QStringLiteral("Kijelölt felhasználó &Törlése"), "cmdFelhasznaloTorles", frame);
+    cmdJogModositas = noDefaultButton(QStringLiteral("Kijelölt felhasználó jogainak &Módosítása"), "cmdJogModositas", frame);
+    cmdFelhasznaloTorles = noDefaultButton(QStringLiteral("Kijelölt felhasználó &Törlése"), "cmdFelhasznaloTorles", frame);
 
     auto* grid = new QGridLayout;
     addRow(grid, QStringLiteral("&Felhasználó név:"), txtUser2);
@@ -259,8 +255,8 @@ QWidget* frmSetup::buildMasterTab()
     txtUser = lineBox("txtUser", 20, frame);
     txtJelszo = passwordBox("txtJelszo", frame);
     txtJelszo2 = passwordBox("txtJelszo2", frame);
-    cmdMesterRogzit = button(QStringLiteral("Új jelszó &Rögzítése"), "cmdMesterRogzit", frame);
-    cmdMesterTorles = button(QStringLiteral("Jelszó &Törlése"), "cmdMesterTorles", frame);
+    cmdMesterRogzit = noDefaultButton(QStringLiteral("Új jelszó &Rögzítése"), "cmdMesterRogzit", frame);
+    cmdMesterTorles = noDefaultButton(QStringLiteral("Jelszó &Törlése"), "cmdMesterTorles", frame);
 
     auto* grid = new QGridLayout;
     addRow(grid, QStringLiteral("&Felhasználó név:"), txtUser);
@@ -312,7 +308,7 @@ QWidget* frmSetup::buildPrinterTab()
         fontGrid->addWidget(lbMinta[i], 2 * i + 1, 1);
         connect(ComboBetuTipus[i], &QComboBox::currentTextChanged, this, [this, i] { fontChosen(i); });
     }
-    auto* save = button(QStringLiteral("Mód&osít"), "cmdNyomtatoModosit", tab);
+    auto* save = noDefaultButton(QStringLiteral("Mód&osít"), "cmdNyomtatoModosit", tab);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(opAlapNyomtato);

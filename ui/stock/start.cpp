@@ -9,6 +9,7 @@
 #include "sheetview.h"
 
 #include "access/access.h"
+#include "access/openings.h"
 #include "backup/backup.h"
 #include "chain/sidefiles.h"
 #include "closing/dailyclosing.h"
@@ -134,7 +135,7 @@ void Start::openMinimumStock()
 
 void Start::newProduct()
 {
-    if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés új áruhoz"))) return;
+    if (!mayOpen(GuardedWindow::NewProduct)) return;
     frmUjAru window(kijeloltTetel_, this);
     // The sheet behind the window shows each product as soon as it is stored.
     connect(&window, &frmUjAru::productStored, this, &Start::productStored);

@@ -2,7 +2,7 @@
 
 #include "start.h"
 
-#include "access/access.h"
+#include "access/openings.h"
 #include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/zarasfrm.h"
 
@@ -10,7 +10,7 @@ namespace pultavo::ui {
 
 void Start::openClosings()
 {
-    if (!jogEllenorzes(ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return;
+    if (!mayOpen(GuardedWindow::Closings)) return;
     ZarasFrm window(this);
     runModal(window);
 }
@@ -22,7 +22,7 @@ namespace pultavo::ui {
 // The shift account shows the same closings, so it asks the same right.
 void Start::openShiftAccount()
 {
-    if (!jogEllenorzes(ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return;
+    if (!mayOpen(GuardedWindow::ShiftAccount)) return;
     ShiftAccountWindow window(this);
     runModal(window);
 }

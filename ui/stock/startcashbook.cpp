@@ -2,7 +2,7 @@
 
 #include "start.h"
 
-#include "access/access.h"
+#include "access/openings.h"
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/intake/frmvetelezesek.h"
 
@@ -10,7 +10,7 @@ namespace pultavo::ui {
 
 void Start::openExpenses()
 {
-    if (!jogEllenorzes(KiadasokMegtekint, QStringLiteral("Jelszó kérés kiadásokhoz"))) return;
+    if (!mayOpen(GuardedWindow::CashBook)) return;
     CashBookWindow window(expensesParams(), this);
     runModal(window);
 }

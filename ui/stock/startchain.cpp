@@ -5,7 +5,7 @@
 
 #include "start.h"
 
-#include "access/access.h"
+#include "access/openings.h"
 #include "chain/centralsettings.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"
@@ -65,7 +65,7 @@ int Start::statusLineHeight() const
 
 void Start::openCentralReport()
 {
-    if (!jogEllenorzes(ZarasokMegtekint, QStringLiteral("Jelszó kérés Zárásokhoz"))) return;
+    if (!mayOpen(GuardedWindow::CentralReport)) return;
     CentralReportWindow window(this);
     runModal(window);
 }

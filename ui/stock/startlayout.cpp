@@ -273,11 +273,11 @@ void Start::buildBackupMenu(QMenu* menu)
     menu->setObjectName(QStringLiteral("mnuAdatmentes"));
     QAction* most = menu->addAction(QStringLiteral("Mentés &most"));
     most->setObjectName(QStringLiteral("mnuMentesMost"));
-    connect(most, &QAction::triggered, this, [] { backup::mentesMost(); });
+    connect(most, &QAction::triggered, this, [] { backup::backUpNow(); });
     QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
     vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
     connect(vissza, &QAction::triggered, this, [this] {
-        if (!backup::visszaallitas()) return;
+        if (!backup::restoreFromArchive()) return;
         releaseProduct();
         activated();
     });

@@ -7,7 +7,7 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "access/access.h"
+#include "access/openings.h"
 #include "core/dialogs.h"
 #include "stock/barcodes.h"
 #include "stock/sheet.h"
@@ -49,14 +49,14 @@ void Start::scanned(const QString& code)
 // Under the right for new products, as the products themselves.
 void Start::openBarcodes(const QString& code)
 {
-    if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés vonalkódokhoz"))) return;
+    if (!mayOpen(GuardedWindow::Barcodes)) return;
     BarcodesWindow window(kijeloltTetel_, code, this);
     runModal(window);
 }
 
 void Start::openParLevels()
 {
-    if (!jogEllenorzes(UjAru, QStringLiteral("Jelszó kérés rendelési szintekhez"))) return;
+    if (!mayOpen(GuardedWindow::ParLevels)) return;
     ParLevelsWindow window(kijeloltTetel_, this);
     runModal(window);
 }

@@ -2,7 +2,7 @@
 
 #include "start.h"
 
-#include "access/access.h"
+#include "access/openings.h"
 #include "ui/settings/frmabout.h"
 #include "ui/settings/frmsetup.h"
 
@@ -12,7 +12,7 @@ namespace pultavo::ui {
 // and sets its caption when it closes.
 void Start::openSettings()
 {
-    if (!jogEllenorzes(BelepSetupba, QStringLiteral("Jelszó kérés Beállításokhoz"))) return;
+    if (!mayOpen(GuardedWindow::Settings)) return;
     frmSetup window({[this] { applySettingsLook(); }, [this](const QString& caption) { setWindowTitle(caption); }},
                     this);
     runModal(window);

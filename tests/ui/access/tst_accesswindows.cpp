@@ -6,7 +6,7 @@
 #include "support/testenv.h"
 #include "ui/common/frmjelszokeres.h"
 #include "ui/access/frmlogin.h"
-#include "access/userfixture.h"
+#include "support/userfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

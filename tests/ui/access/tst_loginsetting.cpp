@@ -9,7 +9,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/access/frmlogin.h"
-#include "access/userfixture.h"
+#include "support/userfixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -80,23 +80,24 @@ private slots:
         setUpIni(ini);
         if (!users.isEmpty()) writeUsers(users);
 
+        ScriptedDialogs dialogs; // a message not told for fails the test
+        if (told != Told::Nothing) dialogs.expectMessage(Answer::Ok);
         LoginBoxes boxes{name, password};
-        const LoginResult result = attemptLogin(boxes);
-        QCOMPARE(result.outcome, outcome);
-        QCOMPARE(result.message.has_value(), told != Told::Nothing);
+        QCOMPARE(attemptLogin(boxes), outcome);
+        QCOMPARE(dialogs.asked().size(), told == Told::Nothing ? 0 : 1);
         if (told == Told::Failure) {
-            QCOMPARE(result.message->text, QStringLiteral("Érvénytelen belépés, próbáld újra!"));
-            QCOMPARE(result.message->icon, Icon::None);
+            QCOMPARE(dialogs.last().message.text, QStringLiteral("Érvénytelen belépés, próbáld újra!"));
+            QCOMPARE(dialogs.last().message.icon, Icon::None);
         }
         if (told == Told::Installation) {
-            QCOMPARE(result.message->text, describeProblem(readAlapJelszo(dataRoot())));
-            QVERIFY(result.message->text.contains(QStringLiteral("AlapJelszo")));
-            QVERIFY(result.message->text.contains(QDir::toNativeSeparators(iniPath())));
-            QCOMPARE(result.message->icon, Icon::Critical);
+            QCOMPARE(dialogs.last().message.text, describeProblem(readAlapJelszo(dataRoot())));
+            QVERIFY(dialogs.last().message.text.contains(QStringLiteral("AlapJelszo")));
+            QVERIFY(dialogs.last().message.text.contains(QDir::toNativeSeparators(iniPath())));
+            QCOMPARE(dialogs.last().message.icon, Icon::Critical);
         }
-        if (result.message) {
-            QCOMPARE(result.message->title, QStringLiteral("Belépés..."));
-            QCOMPARE(result.message->buttons, Buttons::Ok);
+        if (told != Told::Nothing) {
+            QCOMPARE(dialogs.last().message.title, QStringLiteral("Belépés..."));
+            QCOMPARE(dialogs.last().message.buttons, Buttons::Ok);
         }
         // Never made anew.
         QCOMPARE(QFile::exists(iniPath()), ini != NoIni);

@@ -1,7 +1,7 @@
 // The main window's menus that open the cash book windows and the intake
 // log; the expenses need right 5 or the master password.
 
-#include "startfixture.h"
+#include "support/startfixture.h"
 
 #include "access/access.h"
 #include "support/modalhelper.h"

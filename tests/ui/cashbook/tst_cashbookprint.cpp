@@ -5,7 +5,7 @@
 
 #include "ui/cashbook/cashbookwindow.h"
 
-#include "cashbook/cashfixture.h"
+#include "support/cashfixture.h"
 #include "cashbook/cashcommands.h"
 #include "core/settings.h"
 #include "support/recordedreport.h"
@@ -119,7 +119,7 @@ private slots:
 
         // The last line stays selected and the day label follows it.
         QCOMPARE(list(&o.window)->currentIndex().row(), 2);
-        QCOMPARE(label(&o.window, "lb_nap"), *cashbook::napNev(lineText(list(&o.window), 2)));
+        QCOMPARE(label(&o.window, "lb_nap"), *cashbook::selectedDayName(lineText(list(&o.window), 2)));
         QVERIFY(label(&o.window, "lb_nap") != mondayName);
     }
 

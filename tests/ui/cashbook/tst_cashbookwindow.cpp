@@ -5,8 +5,9 @@
 
 #include "ui/cashbook/cashbookwindow.h"
 
-#include "cashbook/cashfixture.h"
+#include "support/cashfixture.h"
 #include "cashbook/cashlist.h"
+#include "support/controltree.h"
 #include "support/exportcsv.h"
 #include "support/modalhelper.h"
 #include "support/scripteddialogs.h"
@@ -164,12 +165,23 @@ private slots:
         QCOMPARE(child<QLabel>(w, "lb_osszes")->font().pointSizeF(), 13.5);
     }
 
+    // Every control of the three windows against the listings kept beside the test.
+    void controlListing_data() { threeWindows(); }
+    void controlListing()
+    {
+        QFETCH(int, which);
+        ScriptedDialogs dialogs;
+        Opened o(which);
+        QVERIFY(matchesGolden(o.window, QStringLiteral(GOLDEN_DIR "/CashBookWindow_%1.txt")
+                                            .arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
     void recordTypedEntry_data() { threeWindows(); }
     void recordTypedEntry()
     {
         QFETCH(int, which);
         const ui::CashBookParams p = paramsOf(which);
-        const int width = cashfile::leirasWidth(p.setup.book);
+        const int width = cashfile::descriptionWidth(p.setup.book);
         ScriptedDialogs dialogs;
         Opened o(which);
         QWidget* w = &o.window;

@@ -4,8 +4,8 @@
 // waits; "Küldés a központba" tells the result; the central report shows,
 // prints and exports its lists.
 
-#include "chainfixture.h"
-#include "startfixture.h"
+#include "support/chainfixture.h"
+#include "support/startfixture.h"
 
 #include "chain/report.h"
 #include "chain/sending.h"
@@ -15,8 +15,8 @@
 #include "support/csvrecords.h"
 #include "support/pg/pgserver.h"
 #include "support/recordedreport.h"
-#include "pdfwords.h"
-#include "printintopdf.h"
+#include "support/pdfwords.h"
+#include "support/printintopdf.h"
 #include "print/session.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"

@@ -3,14 +3,15 @@
 // the selection list, the year box, the worker combo and the deletions; and
 // the sales summary panel of the main window.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 #include "support/controltree.h"
-#include "startfixture.h"
+#include "support/startfixture.h"
 
 #include "access/access.h"
 #include "closing/archivetext.h"
 #include "core/settings.h"
 #include "ui/closing/zarasfrm.h"
+#include "support/cuttexts.h"
 #include "support/exportcsv.h"
 
 #include <QAction>
@@ -185,10 +186,8 @@ private slots:
         clickClosing(w, QStringLiteral("Anna03012200.zar"));
         QTreeView* products = child<QTreeView>(w, "ListView1");
         for (int c = 1; c < products->model()->columnCount(); ++c) {
-            const QString shown = products->model()->index(0, c).data().toString();
-            const int margin = products->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, products) + 1;
-            QVERIFY2(products->columnWidth(c) >= products->fontMetrics().horizontalAdvance(shown) + 2 * margin,
-                     qPrintable(shown));
+            const QStringList cut = cutTexts(*products, c);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         }
         QCOMPARE(columnOf(w, 8).value(0).trimmed(), QStringLiteral("123 333 323,22"));
     }

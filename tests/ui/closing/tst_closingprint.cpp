@@ -3,7 +3,7 @@
 // turnover report after a turnover view; a printer that cannot be chosen
 // shows the printer error box and nothing is printed.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "access/access.h"
 #include "core/settings.h"

@@ -2,7 +2,7 @@
 // day; leaving the program with sales on the sheet needs a completed closing,
 // and a closing that is refused or fails keeps the window and the sheet.
 
-#include "closingfixture.h"
+#include "support/closingfixture.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"

@@ -3,7 +3,7 @@
 // the handed-in cash option, the chart series, saving a chart and
 // printing a list. Its controls are compared with a golden listing.
 
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "closing/handedin.h"
 #include "core/paths.h"
@@ -11,7 +11,7 @@
 #include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/shifttablemodel.h"
 
-#include "pdfwords.h"
+#include "support/pdfwords.h"
 #include "print/session.h"
 #include "ui/print/previewdialog.h"
 #include "ui/print/printjob.h"
@@ -20,7 +20,7 @@
 #include "support/modalhelper.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
-#include "printintopdf.h"
+#include "support/printintopdf.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/oledate.h"
 #include "core/paths.h"
+#include "support/controltree.h"
 #include "support/exportcsv.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
@@ -75,6 +76,14 @@ class TestVetelezesekWindow : public QObject {
 private slots:
     void init() { env_ = std::make_unique<TestEnv>(); }
     void cleanup() { env_.reset(); }
+
+    // Every control of the window against the listing kept beside the test.
+    void controlListing()
+    {
+        writeLog({{QStringLiteral("Sör"), 24}});
+        Opened o;
+        QVERIFY(matchesGolden(o.window, QStringLiteral(GOLDEN_DIR "/frmVetelezesek.txt")));
+    }
 
     void listsEveryRecordInItsColumns()
     {

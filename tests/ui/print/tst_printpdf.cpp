@@ -4,9 +4,9 @@
 // prints the same pages; a job that fails leaves nothing behind; the main
 // window's print menu prints the list in the order it shows.
 
-#include "pdfwords.h"
+#include "support/pdfwords.h"
 
-#include "ui/stock/startfixture.h"
+#include "support/startfixture.h"
 
 #include "print/cashlist.h"
 #include "print/intakelist.h"
@@ -400,6 +400,8 @@ void TestPrintPdf::failureWhileDrawingLeavesNoFile()
     device.failAt = 70; // on the second page
     IntakeListInput intake;
     for (int i = 1; i <= 60; ++i) intake.rows << IntakeRow{QStringLiteral("Kóla"), {}, {}, {}};
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok); // the run-time error message
     const PrintResult result = printIntakeList(intake, device);
     QVERIFY(!result.printed);
     QCOMPARE(result.failure->code, 482);

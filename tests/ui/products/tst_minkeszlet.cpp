@@ -1,6 +1,6 @@
 // The minimum-stock window: its list, count, size and the close menu.
 
-#include "stock/productfixture.h"
+#include "support/productfixture.h"
 #include "support/controltree.h"
 #include "support/exportcsv.h"
 #include "support/scripteddialogs.h"

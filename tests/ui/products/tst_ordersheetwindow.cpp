@@ -2,7 +2,7 @@
 // the list before printing, and the printed sheet; and the barcode window's
 // assignment from its code box.
 
-#include "stock/productfixture.h"
+#include "support/productfixture.h"
 #include "support/exportcsv.h"
 #include "support/modalhelper.h"
 #include "support/recordedreport.h"

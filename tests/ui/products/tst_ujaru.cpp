@@ -1,7 +1,7 @@
 // The new-product window: opening state, the insert-position options,
 // storing through the controls, refusals and closing.
 
-#include "stock/productfixture.h"
+#include "support/productfixture.h"
 #include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"

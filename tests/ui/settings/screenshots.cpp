@@ -46,20 +46,11 @@ using test::cur;
 KeszletRekord product(const char* name, const char* unit, double nyito, double vetelezes, double maradvany,
                       double ar, double minimum)
 {
-    KeszletRekord r;
-    r.Megnevezes = QString::fromUtf8(name);
-    r.Egyseg = QString::fromUtf8(unit);
-    r.NyitoKeszlet = cur(nyito);
-    r.Vetelezes = cur(vetelezes);
-    r.Osszesen = cur(nyito + vetelezes);
-    r.Maradvany = cur(maradvany);
-    r.Fogyas = cur(nyito + vetelezes - maradvany);
-    r.Egysegar = cur(ar);
-    r.Ertek = cur((nyito + vetelezes - maradvany) * ar);
-    r.Minimum = cur(minimum);
+    test::ProductBuilder b(QString::fromUtf8(name), QString::fromUtf8(unit));
+    b.opening(nyito).intake(vetelezes).remaining(maradvany).unitPrice(ar).minimum(minimum).counted();
     // Delivered on the sample day.
-    if (vetelezes > 0) r.VetelezesDatum = QDate(1899, 12, 30).daysTo(QDate(2026, 3, 5));
-    return r;
+    if (vetelezes > 0) b.intakeOn(QDate(2026, 3, 5));
+    return b;
 }
 
 void seedVenue()

@@ -2,7 +2,7 @@
 // check, the settings window recolouring the main window at once and
 // setting its caption, the About box.
 
-#include "ui/stock/startfixture.h"
+#include "support/startfixture.h"
 
 #include "access/access.h"
 #include "core/paths.h"

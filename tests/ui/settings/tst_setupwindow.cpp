@@ -8,7 +8,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "ui/settings/frmsetup.h"
-#include "access/userfixture.h"
+#include "support/userfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

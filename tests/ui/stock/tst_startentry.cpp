@@ -1,6 +1,6 @@
 // The count and intake entry on the main window, driven through its controls.
 
-#include "startfixture.h"
+#include "support/startfixture.h"
 
 #include "core/oledate.h"
 #include "core/paths.h"

@@ -2,7 +2,7 @@
 // keys, it chooses its product's row and puts the focus where the count (or
 // the intake) is typed, and stores nothing by itself.
 
-#include "startfixture.h"
+#include "support/startfixture.h"
 
 #include "core/productfile.h"
 #include "stock/barcodes.h"

@@ -1,7 +1,9 @@
 // The main window: start-up, layout, sheet, sort, delete, new product, the
 // daily closing and the ways out.
 
-#include "startfixture.h"
+#include "support/startfixture.h"
+#include "support/controltree.h"
+#include "support/cuttexts.h"
 #include "support/exportcsv.h"
 
 #include "core/cashfile.h"
@@ -69,14 +71,6 @@ double contrast(const QColor& a, const QColor& b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-// The width an item view needs to show a text whole: its advance plus the
-// margin the style keeps on each side of an item's text.
-int cellWidthFor(const QTableView* view, const QString& text)
-{
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return view->fontMetrics().horizontalAdvance(text) + 2 * margin;
-}
-
 } // namespace
 
 class TestStartWindow : public QObject {
@@ -108,6 +102,14 @@ private slots:
         QVERIFY(widget);
         QTEST(widget->toolTip(), "tooltip");
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), caption);
+    }
+
+    // Every control of the main window, its caption and tooltip, against
+    // the listing kept beside the test.
+    void controlListing()
+    {
+        StartFixture f;
+        QVERIFY(matchesGolden(f.open(), QStringLiteral(GOLDEN_DIR "/Start.txt")));
     }
 
     void layoutOfTheBands()
@@ -271,8 +273,8 @@ private slots:
         // The figures shown are as long as the widest texts (the date is the fixture's own).
         if (column != sheet::ColRec) QCOMPARE(f.cell(0, column).trimmed().size(), widest.trimmed().size());
         auto verifyFits = [&] {
-            QVERIFY2(list->columnWidth(column) >= cellWidthFor(list, widest),
-                     qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(column)).arg(cellWidthFor(list, widest))));
+            const QStringList cut = cutTexts(*list, column);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
             QVERIFY(list->columnWidth(column) >= list->horizontalHeader()->sectionSizeHint(column));
             QVERIFY(list->columnWidth(sheet::ColMegnevezes)
                     >= list->horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes));
@@ -296,12 +298,12 @@ private slots:
         ui::Start& w = f.open();
         QTableView* list = f.list();
         QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("123 333 323,22"));
-        QVERIFY(list->columnWidth(sheet::ColErtek) >= cellWidthFor(list, f.cell(0, sheet::ColErtek)));
+        QCOMPARE(cutTexts(*list, sheet::ColErtek).join(u'\n'), QString());
         // Rows that come with a reload are measured too.
         f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 0, 0, 0, 0, 1, 12345678901.5, 0}});
         w.beolvas();
         QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("12 345 678 901,50"));
-        QVERIFY(list->columnWidth(sheet::ColErtek) >= cellWidthFor(list, f.cell(0, sheet::ColErtek)));
+        QCOMPARE(cutTexts(*list, sheet::ColErtek).join(u'\n'), QString());
     }
 
     void amountLabelsFitTheLargestTotals_data()

@@ -1,4 +1,4 @@
-#include "startfixture.h"
+#include "support/startfixture.h"
 
 #include "access/access.h"
 #include "access/users.h"
@@ -29,18 +29,15 @@ bool RecordingShell::openFile(const QString& path)
 
 KeszletRekord record(const Product& p)
 {
-    KeszletRekord r;
-    r.Megnevezes = p.name;
-    r.Egyseg = QStringLiteral("db");
-    r.NyitoKeszlet = cur(p.nyito);
-    r.Vetelezes = cur(p.vetelezes);
-    r.Osszesen = cur(p.osszesen);
-    r.Maradvany = cur(p.maradvany);
-    r.Fogyas = cur(p.fogyas);
-    r.Egysegar = cur(p.egysegar);
-    r.Ertek = cur(p.ertek);
-    r.Minimum = cur(p.minimum);
-    return r;
+    return ProductBuilder(p.name)
+        .opening(p.nyito)
+        .intake(p.vetelezes)
+        .total(p.osszesen)
+        .remaining(p.maradvany)
+        .consumption(p.fogyas)
+        .unitPrice(p.egysegar)
+        .value(p.ertek)
+        .minimum(p.minimum);
 }
 
 StartFixture::StartFixture()

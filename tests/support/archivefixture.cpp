@@ -1,5 +1,5 @@
 #include "support/builders.h"
-#include "archivefixture.h"
+#include "support/archivefixture.h"
 
 #include "access/users.h"
 #include "core/paths.h"

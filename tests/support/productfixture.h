@@ -15,16 +15,13 @@ namespace pultavo::test {
 inline KeszletRekord product(const QString& name, double maradvany, double minimum,
                              double nyito = 0, double vetelezes = 0, const QString& unit = "db")
 {
-    KeszletRekord rec;
-    rec.Megnevezes = name;
-    rec.Egyseg = unit;
-    rec.Minimum = cur(minimum);
-    rec.NyitoKeszlet = cur(nyito);
-    rec.Vetelezes = cur(vetelezes);
-    rec.Osszesen = cur(nyito + vetelezes);
-    rec.Maradvany = cur(maradvany);
-    rec.Egysegar = cur(100);
-    return rec;
+    return ProductBuilder(name, unit)
+        .minimum(minimum)
+        .opening(nyito)
+        .intake(vetelezes)
+        .total(nyito + vetelezes)
+        .remaining(maradvany)
+        .unitPrice(100);
 }
 
 inline void writeProducts(const QList<KeszletRekord>& recs)

@@ -1,4 +1,4 @@
-#include "closingfixture.h"
+#include "support/closingfixture.h"
 
 #include "support/testenv.h"
 #include "access/access.h"
@@ -18,34 +18,12 @@ namespace pultavo::test {
 
 KeszletRekord exampleProduct()
 {
-    KeszletRekord p;
-    p.Megnevezes = QStringLiteral("Sör 0,5");
-    p.Egyseg = QStringLiteral("üveg");
-    p.Minimum = cur(2);
-    p.NyitoKeszlet = cur(10);
-    p.Vetelezes = cur(5);
-    p.VetelezesDatum = toOleDate(QDate(2026, 3, 3));
-    p.Osszesen = cur(15);
-    p.Maradvany = cur(4);
-    p.Fogyas = cur(11);
-    p.Egysegar = cur(300);
-    p.Ertek = cur(3300);
-    return p;
+    return countedExample(QStringLiteral("Sör 0,5"), QDate(2026, 3, 3));
 }
 
 KeszletRekord plainProduct(const QString& name, double opening, double remaining, double price)
 {
-    KeszletRekord p;
-    p.Megnevezes = name;
-    p.Egyseg = QStringLiteral("db");
-    p.NyitoKeszlet = cur(opening);
-    p.VetelezesDatum = toOleDate(QDate(2026, 2, 1));
-    p.Osszesen = cur(opening);
-    p.Maradvany = cur(remaining);
-    p.Fogyas = cur(opening - remaining);
-    p.Egysegar = cur(price);
-    p.Ertek = p.Fogyas * p.Egysegar;
-    return p;
+    return ProductBuilder(name).opening(opening).intakeOn(QDate(2026, 2, 1)).remaining(remaining).unitPrice(price).counted();
 }
 
 template <typename T>

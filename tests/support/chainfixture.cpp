@@ -1,4 +1,4 @@
-#include "chainfixture.h"
+#include "support/chainfixture.h"
 
 #include "closing/closingfiles.h"
 #include "core/paths.h"
