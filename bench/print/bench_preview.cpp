@@ -12,6 +12,7 @@
 
 #include "core/productfile.h"
 #include "core/settings.h"
+#include "support/printintopdf.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace pultavo;
@@ -57,18 +59,12 @@ struct Sheet {
             r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
             r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
         });
-        const QString path = dir.filePath(QStringLiteral("lista.pdf"));
-        ui::PrintJob::setPrinterFactory([path](const QString&) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            return printer;
-        });
+        printing.emplace(dir.filePath(QStringLiteral("lista.pdf")), true);
     }
     test::TestEnv env;
     QTemporaryDir dir;
     QList<int> numbers;
+    std::optional<test::PrintIntoPdf> printing;
 };
 
 void BM_StockListRecorded(benchmark::State& state)
