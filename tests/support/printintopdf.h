@@ -4,6 +4,9 @@
 // the printer and the preview are put back afterwards. Header only: its tests link the
 // print windows.
 
+#include "core/paths.h"
+#include "core/settings.h"
+#include "print/session.h"
 #include "ui/print/printjob.h"
 
 #include <QPageSize>
@@ -11,6 +14,19 @@
 #include <memory>
 
 namespace pultavo::test {
+
+// The default printer in the faces a new installation names (every machine
+// has them), and a print session that starts from them.
+inline bool useNewInstallationFaces()
+{
+    const bool stored = static_cast<bool>(updateSettings(dataRoot(), [](BeallitasRekord& r) {
+        r.AlapNyomtato = -1;
+        r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+    }));
+    print::resetSession();
+    return stored;
+}
 
 class PrintIntoPdf {
 public:

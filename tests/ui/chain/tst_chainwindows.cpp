@@ -196,12 +196,7 @@ private slots:
                        {product(QStringLiteral("Sör"), 20, 10, 8, 500), product(QStringLiteral("Pálinka"), 5, 4, 1, 1200)});
         QCOMPARE(a.send().stored, 1);
         QVERIFY(chain::writeCentralSettings(dataRoot(), chain.reportLogin(QStringLiteral("tulaj"))));
-        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
-            r.AlapNyomtato = -1;
-            r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
-            r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
-        }));
-        print::resetSession();
+        QVERIFY(useNewInstallationFaces());
         const QString path = f.env.workingDir() + QStringLiteral("/kimutatas.pdf");
         {
             const PrintIntoPdf printer(path);

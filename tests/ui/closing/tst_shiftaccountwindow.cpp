@@ -97,21 +97,9 @@ QString nbsp(QString text) { return text.replace(QChar(0xA0), u' ').replace(QCha
 // file, in the faces of a new installation; `preview` as the user set it.
 class PdfPrinting {
 public:
-    PdfPrinting(const QString& path, bool preview)
-        : pdf_((useNewInstallationFaces(), path), preview)
-    {
-    }
+    PdfPrinting(const QString& path, bool preview) : pdf_(path, preview) { QVERIFY(useNewInstallationFaces()); }
 
 private:
-    static void useNewInstallationFaces()
-    {
-        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
-            r.AlapNyomtato = -1;
-            r.BetuTipusSzoveg = QStringLiteral("DejaVu Sans");
-            r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
-        }));
-        print::resetSession();
-    }
     PrintIntoPdf pdf_;
 };
 
