@@ -36,6 +36,17 @@ QString dateText(double value)
 
 } // namespace
 
+LogRecords::LogRecords(QByteArray bytes) : bytes_(std::move(bytes))
+{
+    bytes_.truncate(size() * VetelezesRekord::Size);
+}
+
+VetelezesRekord LogRecords::at(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    return VetelezesRekord::fromBytes(bytes_.constData() + i * VetelezesRekord::Size);
+}
+
 QString cellText(const VetelezesRekord& record, int rec, int column)
 {
     switch (column) {
@@ -55,7 +66,7 @@ Row buildRow(const VetelezesRekord& record, int rec)
     return row;
 }
 
-void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column, const CellLess& less)
+void sortOrder(const LogRecords& records, QList<int>& order, int column, const CellLess& less)
 {
     if (column < 0 || column >= ColumnCount) return;
     QList<QString> texts;
@@ -68,13 +79,12 @@ void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int col
 
 Loaded load()
 {
-    const TypedRecordFile<VetelezesRekord> file(path());
-    const auto records = file.readAllExact();
-    if (!records) {
-        if (!reportTooLarge(records.error())) hibaUzenet(fileFailureCode(records.error()));
+    const auto bytes = TypedRecordFile<VetelezesRekord>(path()).raw().readAllExact();
+    if (!bytes) {
+        if (!reportTooLarge(bytes.error())) hibaUzenet(fileFailureCode(bytes.error()));
         return {{}, false};
     }
-    return {*records, true};
+    return {LogRecords(*bytes), true};
 }
 
 bool deleteAll()

@@ -15,6 +15,23 @@ namespace pultavo::intake {
 
 enum Column { ColMegnevezes = 0, ColEgyseg, ColVetelezve, ColDatum, ColRec, ColumnCount };
 
+// The log's records as read from Vetelez.dat, each decoded when it is asked
+// for: a window shows a screenful of a log of many thousand records, so
+// opening it costs the read of the file and no more.
+class LogRecords {
+public:
+    LogRecords() = default;
+    // Whole records of the file's bytes (a partial tail is left out).
+    explicit LogRecords(QByteArray bytes);
+    qsizetype size() const { return bytes_.size() / VetelezesRekord::Size; }
+    bool isEmpty() const { return size() == 0; }
+    // Record number i + 1.
+    VetelezesRekord at(qsizetype i) const;
+
+private:
+    QByteArray bytes_;
+};
+
 struct Row {
     std::array<QString, ColumnCount> cells;
 };
@@ -30,10 +47,10 @@ Row buildRow(const VetelezesRekord& record, int rec);
 // keeping the order of equal cells: the window passes the Hungarian order of
 // its lists, texts by the alphabet and numbers by value.
 using CellLess = std::function<bool(const QString&, const QString&)>;
-void sortOrder(const QList<VetelezesRekord>& records, QList<int>& order, int column, const CellLess& less);
+void sortOrder(const LogRecords& records, QList<int>& order, int column, const CellLess& less);
 
 struct Loaded {
-    QList<VetelezesRekord> records; // record 1, 2, … in file order
+    LogRecords records; // record 1, 2, … in file order
     bool ok = true; // false: the file could not be read (reported)
 };
 // Reads Vetelez.dat (a missing file is created empty); a failure is reported

@@ -91,7 +91,7 @@ void BM_CashBookWindowOpen(benchmark::State& state)
     writeBook(CashBook::Kiadasok, int(state.range(0)));
     openWindow<ui::CashBookWindow>(state, ui::expensesParams());
 }
-BENCHMARK(BM_CashBookWindowOpen)->Arg(Book)->Arg(10 * Book)->Arg(100 * Book)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookWindowOpen)->Arg(0)->Arg(Book)->Arg(10 * Book)->Arg(100 * Book)->Unit(benchmark::kMillisecond);
 
 void BM_IntakeFileRead(benchmark::State& state)
 {
@@ -107,7 +107,16 @@ void BM_IntakeWindowOpen(benchmark::State& state)
     writeLog(int(state.range(0)));
     openWindow<ui::frmVetelezesek>(state);
 }
-BENCHMARK(BM_IntakeWindowOpen)->Arg(Log)->Arg(10 * Log)->Arg(100 * Log)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntakeWindowOpen)->Arg(0)->Arg(Log)->Arg(10 * Log)->Arg(100 * Log)->Unit(benchmark::kMillisecond);
+
+// The log read and decoded into its records, the window's first step.
+void BM_IntakeLoad(benchmark::State& state)
+{
+    test::TestEnv env;
+    writeLog(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(intake::load());
+}
+BENCHMARK(BM_IntakeLoad)->Arg(Log)->Arg(10 * Log)->Arg(100 * Log)->Unit(benchmark::kMillisecond);
 
 void BM_ListaFeltoltes(benchmark::State& state)
 {

@@ -40,7 +40,7 @@ void writeLog(const QList<VetelezesRekord>& recs)
 }
 
 // A column's texts of the records in a showing order (record order when none is given).
-QStringList column(const QList<VetelezesRekord>& records, int c, QList<int> order = {})
+QStringList column(const LogRecords& records, int c, QList<int> order = {})
 {
     if (order.isEmpty())
         for (int i = 0; i < records.size(); ++i) order.append(i);
@@ -105,26 +105,30 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             recs.append(logged(QString(QChar(u'j' - (i - 1))), i == 4 ? 0 : 11 - i));
         recs[0].Megnevezes = QStringLiteral("J"); // the case does not count
+        const LogRecords log(TypedRecordFile<VetelezesRekord>::image(recs));
         QList<int> order;
         for (int i = 0; i < recs.size(); ++i) order.append(i);
         // The plain text order here; the window sorts in the Hungarian order.
         const CellLess byText = [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
         };
-        sortOrder(recs, order, sortColumn, byText);
-        QTEST(column(recs, ColRec, order), "recs");
-        sortOrder(recs, order, sortColumn, byText); // a second click keeps the order
-        QTEST(column(recs, ColRec, order), "recs");
+        sortOrder(log, order, sortColumn, byText);
+        QTEST(column(log, ColRec, order), "recs");
+        sortOrder(log, order, sortColumn, byText); // a second click keeps the order
+        QTEST(column(log, ColRec, order), "recs");
     }
 
     void loadListsEveryRecord()
     {
         writeLog({logged(QStringLiteral("a"), 1), logged(QStringLiteral("b"), 0), logged(QStringLiteral("c"), 3)});
+        // A record cut short by a write that never finished is no record.
+        TestEnv::writeBytes(logPath(), TestEnv::bytes(logPath()) + logged(QStringLiteral("d"), 4).toBytes().left(20));
         ScriptedDialogs dialogs;
         const Loaded l = load();
         QVERIFY(l.ok);
         QCOMPARE(column(l.records, ColMegnevezes), QStringList({"a", "b", "c"}));
         QCOMPARE(column(l.records, ColRec), QStringList({"1", "2", "3"}));
+        QCOMPARE(column(l.records, ColVetelezve), QStringList({"     1,00", "         ", "     3,00"}));
     }
 
     void missingLogIsEmptyAndCreated()

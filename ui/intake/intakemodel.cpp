@@ -24,7 +24,7 @@ bool validColumn(int column) { return column >= 0 && column < intake::ColumnCoun
 
 IntakeModel::IntakeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void IntakeModel::setRecords(QList<VetelezesRekord> records)
+void IntakeModel::setRecords(intake::LogRecords records)
 {
     beginResetModel();
     records_ = std::move(records);

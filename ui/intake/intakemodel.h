@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the intake log's list: the records of Vetelez.dat in the order
-// the list shows them. A cell's text is made from its record when it is
-// asked for; every row and column can be read through the model.
+// the list shows them. A record is decoded and its cell's text made when the
+// view asks for it; every row and column can be read through the model.
 
 #include "intake/intakelog.h"
 
@@ -15,7 +15,7 @@ public:
     explicit IntakeModel(QObject* parent = nullptr);
 
     // Shows these records (record 1, 2, … in file order) in file order.
-    void setRecords(QList<VetelezesRekord> records);
+    void setRecords(intake::LogRecords records);
     // Sorts the rows as they are shown by a column's cells, in the
     // Hungarian order of the lists (numbers by value).
     void sortBy(int column);
@@ -29,7 +29,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<VetelezesRekord> records_; // file order
+    intake::LogRecords records_; // file order
     QList<int> order_;               // row → index into records_
 };
 
