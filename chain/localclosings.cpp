@@ -75,8 +75,9 @@ std::optional<ClosingPayload> buildPayload(const ClosingKey& key, const QByteArr
     const archive::ClosingEntry entry = archive::entryOf(key.year, key.fileName);
     archive::Closing closing{entry, {}};
     closing.records.reserve(bytes.size() / ZarasRekord::Size);
+    SharedTexts shared;
     for (qsizetype off = 0; off < bytes.size(); off += ZarasRekord::Size)
-        closing.records.append(ZarasRekord::fromBytes(bytes.constData() + off));
+        closing.records.append(ZarasRekord::fromBytes(bytes.constData() + off, shared));
     p.records = closing.records;
     p.date = entry.date();
     p.clock = entry.time();

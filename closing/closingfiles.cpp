@@ -140,7 +140,7 @@ FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekor
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
         const char* record = bytes->constData() + off;
         into.append(decode == Decode::Whole ? ZarasRekord::fromBytes(record, shared)
-                                            : ZarasRekord::fromBytesForSums(record));
+                                            : ZarasRekord::fromBytesForSums(record, shared));
     }
     return {};
 }

@@ -189,19 +189,36 @@ LastingTexts& lastingTexts()
 
 // The texts of recently decoded fields, by their bytes: the product names,
 // units and workers of one closing file are those of the next, so a year's
-// files decode each name once. Direct-mapped (a new text takes its slot
-// over), so its size stays fixed; a text is a pure function of its bytes,
-// so a hit gives exactly what decoding gives.
-struct KnownText {
-    std::array<char, SharedTexts::Widest> bytes;
+// files decode each name once. Two ways to a set (a new text pushes the
+// older of the two out), so that two names of a sheet that hash alike do
+// not push each other out file after file; its size stays fixed. A text is
+// a pure function of its bytes, so a hit gives exactly what decoding gives.
+// A slot is one cache line: fields wider than a name (descriptions) are not
+// kept, they seldom repeat.
+struct alignas(64) KnownText {
+    static constexpr int Widest = 32;
     int size = -1;
     bool padded = false;
     QString text;
+    std::array<char, Widest> bytes;
+
+    bool holds(const char* data, int n, bool pad) const
+    {
+        return size == n && padded == pad && sameBytes(bytes.data(), data, n);
+    }
+    void keep(const QString& decoded, const char* data, int n, bool pad)
+    {
+        text = decoded;
+        std::memcpy(bytes.data(), data, std::size_t(n));
+        size = n;
+        padded = pad;
+    }
 };
-constexpr std::size_t KnownSlots = 4096;
+static_assert(sizeof(KnownText) == 64);
+constexpr std::size_t KnownSets = 2048;
 
 // Eight bytes at a time: a name is hashed in four steps.
-std::size_t slotOf(const char* data, int n, bool padded)
+std::size_t setOf(const char* data, int n, bool padded)
 {
     constexpr std::uint64_t mix = 0xff51afd7ed558ccdull;
     std::uint64_t h = (std::uint64_t(n) << 1 | (padded ? 1 : 0)) * 0x9e3779b97f4a7c15ull;
@@ -218,27 +235,41 @@ std::size_t slotOf(const char* data, int n, bool padded)
         h = (h ^ word) * mix;
     }
     h ^= h >> 29;
-    return std::size_t(h) & (KnownSlots - 1);
+    return std::size_t(h) & (KnownSets - 1);
 }
 
 } // namespace
 
+// A record's place in its file, for the first field: 4096 places, a sheet's
+// length; a longer file wraps round.
+constexpr std::size_t Places = 4096;
+
 struct SharedTexts::Known {
-    std::vector<KnownText> texts = std::vector<KnownText>(KnownSlots);
+    std::vector<KnownText> texts = std::vector<KnownText>(2 * KnownSets);
+    std::vector<KnownText> places = std::vector<KnownText>(Places);
 
     QString decode(const char* data, int n, bool padded)
     {
-        KnownText& slot = texts[slotOf(data, n, padded)];
-        if (slot.size == n && slot.padded == padded && std::memcmp(slot.bytes.data(), data, std::size_t(n)) == 0)
-            return slot.text;
+        if (n > KnownText::Widest) return padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
+        KnownText* const set = texts.data() + 2 * setOf(data, n, padded);
+        if (set[0].holds(data, n, padded)) return set[0].text;
+        if (set[1].holds(data, n, padded)) return set[1].text;
         QString text = padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
-        // A padded field is a description, seldom repeated: it is not kept.
         if (!padded && !text.isEmpty())
             if (std::optional<QString> kept = lastingTexts().keep(text)) text = *kept;
-        slot.text = text;
-        std::memcpy(slot.bytes.data(), data, std::size_t(n));
-        slot.size = n;
-        slot.padded = padded;
+        set[1] = std::move(set[0]);
+        set[0].keep(text, data, n, padded);
+        return text;
+    }
+
+    // The first field of record number `record` of a file.
+    QString decodeAt(std::int64_t record, const char* data, int n, bool padded)
+    {
+        if (n > KnownText::Widest || record < 0) return decode(data, n, padded);
+        KnownText& place = places[std::size_t(record) % Places];
+        if (place.holds(data, n, padded)) return place.text;
+        const QString text = decode(data, n, padded);
+        place.keep(text, data, n, padded);
         return text;
     }
 };
@@ -254,7 +285,7 @@ QString SharedTexts::decodeAnew(int field, const char* data, int n, bool padded)
     if (field < 0 || field >= Fields || n < 0 || n > Widest)
         return padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
     Last& last = last_[std::size_t(field)];
-    last.text = known_->decode(data, n, padded);
+    last.text = field == 0 ? known_->decodeAt(record_, data, n, padded) : known_->decode(data, n, padded);
     std::memcpy(last.bytes.data(), data, std::size_t(n));
     last.size = n;
     last.padded = padded;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -27,22 +28,44 @@ std::optional<QByteArray> fieldBytesOf(QStringView text);
 // (room for n bytes) and gives the length.
 int comparableBytes(const char* data, int n, char* out);
 
+// Whether n bytes at a and b are equal: eight at a time, inline, for the
+// short fields of a record.
+inline bool sameBytes(const char* a, const char* b, int n)
+{
+    if (n < 8) return std::memcmp(a, b, std::size_t(n > 0 ? n : 0)) == 0;
+    std::uint64_t x;
+    std::uint64_t y;
+    for (int i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    // The last eight bytes, overlapping the words before when n is not a multiple of eight.
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
 // Decodes the text fields of records read one after the other, sharing one
 // string for a field whose bytes are those of the same field of the record
 // before: the worker's name in every record of a closing file, a unit, a
-// blank field cost one string for the whole run instead of one each.
+// blank field cost one string for the whole run instead of one each. The
+// first field (a name) is also looked for where the same record of the file
+// before had it: a closing file lists the sheet in the order of the last.
 class SharedTexts {
 public:
     static constexpr int Fields = 4;   // text fields of a record, at most
     static constexpr int Widest = 80;  // bytes of a field, at most
     SharedTexts();
+    // The next record's fields follow (the first record's too).
+    void beginRecord() { ++record_; }
     // Field number `field` (0, 1, … in record order) of the record at hand;
     // as decodeFixed, or decodeFixedRaw when `padded`.
     QString decode(int field, const char* data, int n, bool padded)
     {
         if (field >= 0 && field < Fields && n >= 0 && n <= Widest) {
             const Last& last = last_[std::size_t(field)];
-            if (last.size == n && last.padded == padded && std::memcmp(last.bytes.data(), data, std::size_t(n)) == 0)
+            if (last.size == n && last.padded == padded && sameBytes(last.bytes.data(), data, n))
                 return last.text;
         }
         return decodeAnew(field, data, n, padded);
@@ -61,6 +84,7 @@ private:
     };
     std::array<Last, Fields> last_;
     Known* known_;
+    std::int64_t record_ = -1; // the record at hand, 0 for the first
 };
 
 } // namespace pultavo

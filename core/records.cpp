@@ -39,7 +39,7 @@ class Reader {
 public:
     // Text fields decoded through `shared` share the strings of equal
     // fields of the records decoded before.
-    Reader(const char* data, SharedTexts& shared) : data_(data), shared_(shared) {}
+    Reader(const char* data, SharedTexts& shared) : data_(data), shared_(shared) { shared_.beginRecord(); }
 
     template <typename T> T integer()
     {
@@ -235,6 +235,10 @@ ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared)
 ZarasRekord ZarasRekord::fromBytesForSums(const char* data)
 {
     SharedTexts shared;
+    return decodeZaras(data, ZarasTexts::Name, shared);
+}
+ZarasRekord ZarasRekord::fromBytesForSums(const char* data, SharedTexts& shared)
+{
     return decodeZaras(data, ZarasTexts::Name, shared);
 }
 ZarasRekord::Consumption ZarasRekord::consumptionOf(const char* data)

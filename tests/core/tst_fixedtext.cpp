@@ -164,6 +164,19 @@ private slots:
         SharedTexts second;
         QCOMPARE(second.decode(0, field.constData(), 30, false), QStringLiteral("Őszibarack pálinka"));
 
+        // A file whose records hold other names, of the same length, where
+        // the file before held its names: each record reads as its own bytes.
+        const QStringList before{QStringLiteral("Sör 1"), QStringLiteral("Bor 1"), QStringLiteral("Víz 1")};
+        const QStringList after{QStringLiteral("Bor 1"), QStringLiteral("Sör 2"), QStringLiteral("Víz 1")};
+        for (const QStringList& file : {before, after, before}) {
+            SharedTexts reading;
+            for (const QString& name : file) {
+                reading.beginRecord();
+                const QByteArray bytes = encodeFixed(name, 30);
+                QCOMPARE(reading.decode(0, bytes.constData(), 30, false), name);
+            }
+        }
+
         SharedTexts many;
         for (int i = 0; i < 100000; ++i) {
             const QString name = QStringLiteral("Termék %1 üveges, hűtött").arg(i, 6, 10, QLatin1Char('0'));
