@@ -26,21 +26,6 @@ void reportOnce(const FailureCode& failure, FailureMemo& memo)
     memo.shown = true;
 }
 
-std::int64_t positiveTotal(const QList<CashEntry>& entries)
-{
-    std::int64_t total = 0;
-    for (const CashEntry& e : entries)
-        if (e.Osszeg > 0) total += e.Osszeg;
-    return total;
-}
-
-std::int64_t plainTotal(const QList<CashEntry>& entries)
-{
-    std::int64_t total = 0;
-    for (const CashEntry& e : entries) total += e.Osszeg;
-    return total;
-}
-
 // Reports a failed change; true when the change was made.
 bool done(const FailureCode& failure)
 {
@@ -70,14 +55,14 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
     }
     out.osszes = ftTotal(listing.total);
     if (setup.balance) {
-        const cashfile::Entries revenues = cashfile::readAll(dataRoot(), CashBook::Bevetele);
+        const cashfile::Totals revenues = cashfile::readTotals(dataRoot(), CashBook::Bevetele);
         if (revenues.failure.failed()) {
             reportOnce(revenues.failure, memo);
             out.ok = false;
             out.egyenleg = QString();
             return out;
         }
-        out.egyenleg = ftTotal(plainTotal(revenues.entries) - listing.total);
+        out.egyenleg = ftTotal(revenues.plain - listing.total);
     }
     memo.shown = false;
     return out;
@@ -85,14 +70,14 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 
 std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
 {
-    const cashfile::Entries source = cashfile::readAll(dataRoot(), setup.hoverBook);
+    const cashfile::Totals source = cashfile::readTotals(dataRoot(), setup.hoverBook);
     if (source.failure.failed()) {
         reportOnce(source.failure, memo);
         return std::nullopt;
     }
     memo.shown = false;
-    if (source.entries.isEmpty()) return std::nullopt;
-    return setup.hoverPrefix + ftTotal(positiveTotal(source.entries));
+    if (!source.hasRecords) return std::nullopt;
+    return setup.hoverPrefix + ftTotal(source.positive);
 }
 
 std::optional<QString> selectedDayName(const QString& line)

@@ -20,9 +20,9 @@ namespace {
 // The two layouts differ only in the width of Leiras; each book is handled
 // through the record type of its file.
 template <typename Rec>
-CashEntry toEntry(const Rec& rec)
+CashEntry toEntry(Rec&& rec)
 {
-    return CashEntry{rec.Datum, rec.Osszeg, rec.Leiras};
+    return CashEntry{std::move(rec.Datum), rec.Osszeg, std::move(rec.Leiras)};
 }
 
 template <typename Rec>
@@ -40,8 +40,13 @@ bool isInvoiceBook(CashBook book) { return book == CashBook::Elvitel; }
 template <typename Rec>
 QList<CashEntry> decodeAs(const QByteArray& all)
 {
+    // Each record straight into its entry: a book of many thousand entries
+    // is decoded once, into a list sized for it.
     QList<CashEntry> out;
-    for (const Rec& rec : TypedRecordFile<Rec>::decode(all)) out.append(toEntry(rec));
+    out.reserve(all.size() / Rec::Size);
+    SharedTexts shared;
+    for (qsizetype off = 0; off + Rec::Size <= all.size(); off += Rec::Size)
+        out.append(toEntry(Rec::fromBytes(all.constData() + off, shared)));
     return out;
 }
 
@@ -103,11 +108,30 @@ int descriptionWidth(CashBook book)
 
 int count(const DataRoot& root, CashBook book) { return rawFile(root, book).count(); }
 
+// The sums of the whole records of a book's bytes.
+Totals totalsOf(CashBook book, const QByteArray& all)
+{
+    Totals totals;
+    const int length = recordLength(book);
+    for (qsizetype off = 0; off + length <= all.size(); off += length) {
+        const std::int32_t osszeg = cashAmountOf(all.constData() + off);
+        totals.plain += osszeg;
+        if (osszeg > 0) totals.positive += osszeg;
+        totals.hasRecords = true;
+    }
+    return totals;
+}
+
 std::int64_t plainTotal(const DataRoot& root, CashBook book)
 {
-    std::int64_t total = 0;
-    for (const CashEntry& e : decodeEntries(book, rawFile(root, book).readAll())) total += e.Osszeg;
-    return total;
+    return totalsOf(book, rawFile(root, book).readAll()).plain;
+}
+
+Totals readTotals(const DataRoot& root, CashBook book)
+{
+    const auto all = rawFile(root, book).readAllExact();
+    if (!all) return {0, 0, false, fileFailureCode(all.error())};
+    return totalsOf(book, *all);
 }
 
 Entries readAll(const DataRoot& root, CashBook book)

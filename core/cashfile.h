@@ -40,6 +40,15 @@ struct Entries {
 };
 Entries readAll(const DataRoot& root, CashBook book);
 
+// The sums of a book's amounts, read without decoding its texts.
+struct Totals {
+    std::int64_t plain = 0;    // every amount
+    std::int64_t positive = 0; // the amounts above zero
+    bool hasRecords = false;
+    FailureCode failure;
+};
+Totals readTotals(const DataRoot& root, CashBook book);
+
 struct Record {
     std::optional<CashEntry> entry;
     FailureCode failure;

@@ -249,6 +249,7 @@ ZarasRekord::Consumption ZarasRekord::consumptionOf(const char* data)
     constexpr int napokAt = Size - 2;
     return {Currency::fromRaw(qFromLittleEndian<qint64>(data + fogyasAt)), qFromLittleEndian<qint16>(data + napokAt)};
 }
+std::int32_t cashAmountOf(const char* data) { return qFromLittleEndian<qint32>(data + CashDateWidth); }
 QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }
 PenzTetel PenzTetel::fromBytes(const char* data)
 {

@@ -118,6 +118,10 @@ struct SzamlaTetel {
     static SzamlaTetel fromBytes(const char* data, SharedTexts& shared);
 };
 
+// Osszeg of a PenzTetel or SzamlaTetel record, read where it lies (the two
+// layouts agree up to Leiras): for sums that need no text.
+std::int32_t cashAmountOf(const char* data);
+
 // User record of users.dat, biztfile.dat and xx.dat (38 bytes).
 struct FelhasznaloRekord {
     static constexpr int Size = 38;

@@ -158,9 +158,17 @@ private slots:
         QFETCH(int, blanked);
         QFETCH(qint64, positive);
         QFETCH(qint64, plain);
-        givenEntries(CashBook::Kiadasok, amounts);
-        if (blanked) QVERIFY((!cashfile::blank(dataRoot(), CashBook::Kiadasok, blanked).failed()));
-        QCOMPARE(cashfile::plainTotal(dataRoot(), CashBook::Kiadasok), plain);
+        // Both record layouts: the sums read the amounts where they lie.
+        for (CashBook book : {CashBook::Kiadasok, CashBook::Elvitel}) {
+            givenEntries(book, amounts);
+            if (blanked) QVERIFY((!cashfile::blank(dataRoot(), book, blanked).failed()));
+            QCOMPARE(cashfile::plainTotal(dataRoot(), book), plain);
+            const cashfile::Totals totals = cashfile::readTotals(dataRoot(), book);
+            QVERIFY(!totals.failure.failed());
+            QCOMPARE(totals.plain, plain);
+            QCOMPARE(totals.positive, positive);
+            QCOMPARE(totals.hasRecords, !amounts.isEmpty());
+        }
     }
 
     // Each cash book operation reports the reason of the call that failed,
