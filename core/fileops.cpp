@@ -354,9 +354,10 @@ FileResult<QByteArray> readWhole(const QString& path)
 
 FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permissions)
 {
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isFile()) return {};
+    // One look at the disk (a file is opened for every read of a record file).
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) return {};
         return FileError{FileError::Operation::Open, path, EISDIR, QString()};
     }
     // Writing nothing at offset 0 creates the file without touching one

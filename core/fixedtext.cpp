@@ -262,15 +262,12 @@ struct SharedTexts::Known {
         return text;
     }
 
-    // The first field of record number `record` of a file.
-    QString decodeAt(std::int64_t record, const char* data, int n, bool padded)
+    // The place of the first field of record number `record` of a file;
+    // nothing for a field too wide to keep.
+    KnownText* placeOf(std::int64_t record, int n)
     {
-        if (n > KnownText::Widest || record < 0) return decode(data, n, padded);
-        KnownText& place = places[std::size_t(record) % Places];
-        if (place.holds(data, n, padded)) return place.text;
-        const QString text = decode(data, n, padded);
-        place.keep(text, data, n, padded);
-        return text;
+        if (n > KnownText::Widest || record < 0) return nullptr;
+        return &places[std::size_t(record) % Places];
     }
 };
 
@@ -285,11 +282,27 @@ QString SharedTexts::decodeAnew(int field, const char* data, int n, bool padded)
     if (field < 0 || field >= Fields || n < 0 || n > Widest)
         return padded ? decodeFixedRaw(data, n) : decodeFixed(data, n);
     Last& last = last_[std::size_t(field)];
-    last.text = field == 0 ? known_->decodeAt(record_, data, n, padded) : known_->decode(data, n, padded);
+    last.text = known_->decode(data, n, padded);
     std::memcpy(last.bytes.data(), data, std::size_t(n));
     last.size = n;
     last.padded = padded;
     return last.text;
+}
+
+// The first field: where the same record of the file before had it (a
+// closing lists the sheet in the order of the last), then as the other fields.
+QString SharedTexts::decodeFirst(const char* data, int n, bool padded)
+{
+    KnownText* const place = known_->placeOf(record_, n);
+    if (place && place->holds(data, n, padded)) return place->text;
+    QString text;
+    const Last& last = last_[0];
+    if (n >= 0 && n <= Widest && last.size == n && last.padded == padded && sameBytes(last.bytes.data(), data, n))
+        text = last.text;
+    else
+        text = decodeAnew(0, data, n, padded);
+    if (place) place->keep(text, data, n, padded);
+    return text;
 }
 
 } // namespace pultavo

@@ -63,7 +63,8 @@ public:
     // as decodeFixed, or decodeFixedRaw when `padded`.
     QString decode(int field, const char* data, int n, bool padded)
     {
-        if (field >= 0 && field < Fields && n >= 0 && n <= Widest) {
+        if (field == 0) return decodeFirst(data, n, padded);
+        if (field > 0 && field < Fields && n >= 0 && n <= Widest) {
             const Last& last = last_[std::size_t(field)];
             if (last.size == n && last.padded == padded && sameBytes(last.bytes.data(), data, n))
                 return last.text;
@@ -75,6 +76,7 @@ public:
 
 private:
     QString decodeAnew(int field, const char* data, int n, bool padded);
+    QString decodeFirst(const char* data, int n, bool padded);
 
     struct Last {
         std::array<char, Widest> bytes;

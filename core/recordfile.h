@@ -73,7 +73,7 @@ public:
         for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size) {
             const char* data = all.constData() + off;
             if constexpr (requires { T::fromBytes(data, shared); })
-                out.append(T::fromBytes(data, shared));
+                out.emplaceBack(Decoded{data, shared});
             else
                 out.append(T::fromBytes(data));
         }
@@ -95,6 +95,15 @@ public:
     FileStatus replaceAll(const QList<T>& recs) const { return file_.replaceAll(image(recs)); }
 
 private:
+    // A record decoded straight into the list's room for it: the list
+    // constructs its element from this, and the record that fromBytes
+    // returns is that element, not a temporary moved in.
+    struct Decoded {
+        const char* data;
+        SharedTexts& shared;
+        operator T() const { return T::fromBytes(data, shared); }
+    };
+
     RecordFile file_;
 };
 

@@ -56,6 +56,13 @@ public:
         return value;
     }
     QString text(int width) { return sharedText(width, false); }
+    // The text when `wanted`, else the field left unread and an empty text.
+    QString textIf(bool wanted, int width)
+    {
+        if (wanted) return text(width);
+        skip(width);
+        return QString();
+    }
     QString paddedText(int width) { return sharedText(width, true); }
     // A text field left unread.
     void skip(int width)
@@ -134,19 +141,20 @@ KeszletRekord KeszletRekord::fromBytes(const char* data)
 KeszletRekord KeszletRekord::fromBytes(const char* data, SharedTexts& shared)
 {
     Reader r(data, shared);
-    KeszletRekord k;
-    k.Megnevezes = r.text(NameWidth);
-    k.Egyseg = r.text(UnitWidth);
-    k.Minimum = r.currency();
-    k.NyitoKeszlet = r.currency();
-    k.Vetelezes = r.currency();
-    k.VetelezesDatum = r.date();
-    k.Osszesen = r.currency();
-    k.Maradvany = r.currency();
-    k.Fogyas = r.currency();
-    k.Egysegar = r.currency();
-    k.Ertek = r.currency();
-    return k;
+    // In the order of the record, as a closing record is made.
+    return KeszletRekord{
+        .Megnevezes = r.text(NameWidth),
+        .Egyseg = r.text(UnitWidth),
+        .Minimum = r.currency(),
+        .NyitoKeszlet = r.currency(),
+        .Vetelezes = r.currency(),
+        .VetelezesDatum = r.date(),
+        .Osszesen = r.currency(),
+        .Maradvany = r.currency(),
+        .Fogyas = r.currency(),
+        .Egysegar = r.currency(),
+        .Ertek = r.currency(),
+    };
 }
 
 QByteArray VetelezesRekord::toBytes() const
@@ -203,23 +211,24 @@ enum class ZarasTexts { All, Name };
 ZarasRekord decodeZaras(const char* data, ZarasTexts texts, SharedTexts& shared)
 {
     Reader r(data, shared);
-    ZarasRekord z;
-    z.Megnevezes = r.text(NameWidth);
-    if (texts == ZarasTexts::All) z.Egyseg = r.text(UnitWidth);
-    else r.skip(UnitWidth);
-    z.NyitoKeszlet = r.currency();
-    z.Vetelezes = r.currency();
-    z.VetelezesDatum = r.date();
-    z.Osszesen = r.currency();
-    z.Maradvany = r.currency();
-    z.Fogyas = r.currency();
-    z.Egysegar = r.currency();
-    z.Ertek = r.currency();
-    z.ZarasDatum = r.date();
-    if (texts == ZarasTexts::All) z.Dolgozo = r.text(WorkerWidth);
-    else r.skip(WorkerWidth);
-    z.Napok = r.integer<qint16>();
-    return z;
+    const bool all = texts == ZarasTexts::All;
+    // Each field made where it lies, in the order of the record (the
+    // initialisers run in order), rather than cleared first and then set.
+    return ZarasRekord{
+        .Megnevezes = r.text(NameWidth),
+        .Egyseg = r.textIf(all, UnitWidth),
+        .NyitoKeszlet = r.currency(),
+        .Vetelezes = r.currency(),
+        .VetelezesDatum = r.date(),
+        .Osszesen = r.currency(),
+        .Maradvany = r.currency(),
+        .Fogyas = r.currency(),
+        .Egysegar = r.currency(),
+        .Ertek = r.currency(),
+        .ZarasDatum = r.date(),
+        .Dolgozo = r.textIf(all, WorkerWidth),
+        .Napok = r.integer<qint16>(),
+    };
 }
 } // namespace
 
