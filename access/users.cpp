@@ -85,9 +85,9 @@ FileStatus appendUser(const DataRoot& root, const FelhasznaloRekord& rec)
 FileStatus compactUsers(const DataRoot& root, int k)
 {
     // Written back whole: a read that fell short must not cost the users it missed.
-    auto readUser = usersFile(root).readAllExact();
-    if (!readUser) return readUser.error();
-    QList<FelhasznaloRekord> recs = std::move(*readUser);
+    auto read = usersFile(root).readAllExact();
+    if (!read) return read.error();
+    QList<FelhasznaloRekord> recs = std::move(*read);
     if (k < 1 || k > recs.size())
         return FileError{FileError::Operation::Write, usersFilePath(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     recs.removeAt(k - 1);

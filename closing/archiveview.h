@@ -6,8 +6,8 @@
 // closings window's list and the turnover printouts format the same rows
 // (closing/archivetext.h), and so can any other report:
 //
-//     const ArchiveView v = loadFull("2026", lista2Feltoltes("2026").entries,
-//                                               false, QString());
+//     const ArchiveView v = loadFull(lista2Feltoltes("2026").entries,
+//                                    false, QString()); // the whole year
 //     for (const ProductRow& row : v.rows)
 //         use(row.name, row.fogyas, row.egysegar, row.ertek);
 //

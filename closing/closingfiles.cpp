@@ -148,7 +148,7 @@ FileStatus readExistingClosing(const QString& filePath, ClosingDecode decode, QL
 FileResult<QList<ZarasRekord>> readExistingClosing(const QString& filePath, ClosingDecode decode)
 {
     QList<ZarasRekord> records;
-    if (const FileStatus readClosingRecord = readExistingClosing(filePath, decode, records); !readClosingRecord) return readClosingRecord.error();
+    if (const FileStatus read = readExistingClosing(filePath, decode, records); !read) return read.error();
     return records;
 }
 

@@ -55,11 +55,11 @@ QList<Item> inTimeOrder(QList<Item> items, EntryOf entryOf)
 std::optional<StockShortage> shortageOf(const ZarasRekord& r, int closing)
 {
     const std::optional<Currency> accounted = Currency::checkedAdd(r.Maradvany, r.Fogyas);
-    const std::optional<Currency> quantityText =
+    const std::optional<Currency> quantity =
         accounted ? Currency::checkedSub(r.Osszesen, *accounted) : std::nullopt;
-    if (!quantityText || quantityText->isZero()) return std::nullopt;
-    return StockShortage{closing, r.Megnevezes.trimmed(), *quantityText, r.Egysegar,
-                         Currency::checkedMul(*quantityText, r.Egysegar)};
+    if (!quantity || quantity->isZero()) return std::nullopt;
+    return StockShortage{closing, r.Megnevezes.trimmed(), *quantity, r.Egysegar,
+                         Currency::checkedMul(*quantity, r.Egysegar)};
 }
 
 using ByName = QHash<QString, const ZarasRekord*>;

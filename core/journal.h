@@ -5,7 +5,7 @@
 // journal its name (so it is either there complete or not at all: the
 // commit point), then carries out the journal's steps and removes it. A
 // journal found at start-up is carried out again; its steps are safe to
-// repeat. The daily closing and the master-password write use it.
+// repeat. The closing, the master password, product changes and restores use it.
 //
 // A journal belongs to a data root and names its files relative to it, so a
 // copied or moved folder carries out its own journal on its own files; a
