@@ -4,7 +4,7 @@
 #include "core/dialogs.h"
 #include "core/numtext.h"
 
-namespace pultavo {
+namespace pultavo::access {
 
 LoginState& loginState()
 {
@@ -25,13 +25,13 @@ bool isMasterPassword(const QString& text)
     const auto typed = wholeNumber32(text.isEmpty() ? QStringLiteral("0") : text);
     if (!typed) return false;
     // Read afresh each time: a changed master password counts at once.
-    const std::optional<std::int32_t> master = users::masterPassword(dataRoot());
+    const std::optional<std::int32_t> master = masterPassword(dataRoot());
     return master && *typed == *master;
 }
 
 QString noMasterPasswordNote()
 {
-    const std::optional<std::int32_t> master = users::masterPassword(dataRoot());
+    const std::optional<std::int32_t> master = masterPassword(dataRoot());
     if (!master || *master != 0) return QString(); // set, or record 1 unreadable
     return QStringLiteral("Még nincs mester jelszó beállítva: hagyd üresen a mezőt, és nyomd meg az OK gombot.")
         + Crlf + QStringLiteral("Mester jelszót a Beállítások ablak \"Mester jelszó\" lapján, az "
@@ -71,8 +71,8 @@ bool jogEllenorzes(int jog, const QString& caption)
     if (felhasznalo == 1) return true;
     // The record is read at every check, so changed rights count at once.
     // Nobody logged in (record 0) holds no right.
-    if (felhasznalo > 1 && users::read(dataRoot(), felhasznalo).hasRight(jog)) return true;
+    if (felhasznalo > 1 && readUser(dataRoot(), felhasznalo).hasRight(jog)) return true;
     return acceptedPassword(mesterJelszoKeres(caption));
 }
 
-} // namespace pultavo
+} // namespace pultavo::access

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace pultavo {
+namespace pultavo::access {
 
 // The seven rights.
 enum Jog : int {
@@ -57,4 +57,4 @@ bool acceptedPassword(int result);
 // anybody else must give the master password. True when the command may go on.
 bool jogEllenorzes(int jog, const QString& caption);
 
-} // namespace pultavo
+} // namespace pultavo::access

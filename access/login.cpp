@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace pultavo {
+namespace pultavo::access {
 
 namespace {
 
@@ -34,7 +34,7 @@ std::optional<LoginState> recordedUser(const LoginBoxes& boxes)
 {
     const auto password = wholeNumber32(boxes.password);
     if (!password) return std::nullopt;
-    const QList<FelhasznaloRekord> all = users::readAll(dataRoot());
+    const QList<FelhasznaloRekord> all = readUsers(dataRoot());
     for (int i = 0; i < all.size(); ++i) {
         const FelhasznaloRekord& rec = all[i];
         if (rec.Nev.trimmed() == boxes.name && rec.Jelszo == *password)
@@ -55,7 +55,7 @@ LoginOutcome attemptLogin(LoginBoxes& boxes)
     if (emptyPassword && alap) boxes.password = QString::number(*alap);
 
     // Counting also creates a missing users.dat.
-    const bool noUsers = users::count(dataRoot()) == 0;
+    const bool noUsers = userCount(dataRoot()) == 0;
     const std::optional<LoginState> user = noUsers ? builtInAdmin(boxes, alap) : recordedUser(boxes);
     if (!user) {
         // The default password decides an empty box and the built-in
@@ -74,4 +74,4 @@ LoginOutcome attemptLogin(LoginBoxes& boxes)
     return LoginOutcome::SuccessWithReminder;
 }
 
-} // namespace pultavo
+} // namespace pultavo::access

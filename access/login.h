@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace pultavo {
+namespace pultavo::access {
 
 struct LoginBoxes {
     QString name;     // the name box as it is after filling in the defaults
@@ -23,4 +23,4 @@ LoginOutcome attemptLogin(LoginBoxes& boxes);
 
 inline const char* const AdminName = "Admin";
 
-} // namespace pultavo
+} // namespace pultavo::access

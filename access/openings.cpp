@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace pultavo {
+namespace pultavo::access {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool mayOpen(GuardedWindow window)
     return jogEllenorzes(guard.jog, guard.caption);
 }
 
-} // namespace pultavo
+} // namespace pultavo::access

@@ -3,7 +3,7 @@
 // any other: it starts with the access check, here, so the window asks
 // this and opens or not.
 
-namespace pultavo {
+namespace pultavo::access {
 
 enum class GuardedWindow {
     NewProduct,    // frmUjAru
@@ -20,4 +20,4 @@ enum class GuardedWindow {
 // the window may open.
 bool mayOpen(GuardedWindow window);
 
-} // namespace pultavo
+} // namespace pultavo::access

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/workername.h"
 
-namespace pultavo::setup {
+namespace pultavo::access {
 
 namespace {
 
@@ -23,10 +23,10 @@ constexpr int NevWidth = 20;
 
 // The one box of the store buttons' checks: the check's line, an empty
 // line and the reminder to check.
-StoreResult refuse(const QString& line, Box focus)
+SetupResult refuse(const QString& line, SetupBox focus)
 {
     showError(line + Crlf + Crlf + QStringLiteral("Ellenőrízd...") + Crlf);
-    return StoreResult{false, focus};
+    return SetupResult{false, focus};
 }
 
 // A file that could not be written: what failed and that nothing changed.
@@ -56,7 +56,7 @@ bool usersFailed(const QString& what, const FileError& error)
 // start (or the next store) carries out.
 bool masterFailed(const QString& what)
 {
-    if (journal::masterJournal(dataRoot()).exists())
+    if (masterJournal(dataRoot()).exists())
         return failed(what, QStringLiteral("A változást a program a következő indításkor befejezi."));
     return usersFailed(what);
 }
@@ -74,7 +74,7 @@ bool settingsFailed(const FileError& error)
 // every name must not let a second one of them in.
 FileResult<bool> nameInUse(const QString& nev, int except)
 {
-    const auto all = users::readAllExact(dataRoot());
+    const auto all = readUsersExact(dataRoot());
     if (!all) return all.error();
     for (int i = 0; i < all->size(); ++i)
         if (i + 1 != except && (*all)[i].Nev.trimmed() == nev) return true;
@@ -90,29 +90,29 @@ bool storableName(const QString& nev)
 // The checks of both store buttons, in the order the user meets them: the
 // name, then the password and its repeat. `emptyPassword` differs between
 // the two buttons. Nothing when the boxes pass, the refusal otherwise.
-std::optional<StoreResult> checkBoxes(const PasswordBoxes& boxes, bool emptyPassword, int ownRecord)
+std::optional<SetupResult> checkBoxes(const PasswordBoxes& boxes, bool emptyPassword, int ownRecord)
 {
-    if (boxes.nev.isEmpty()) return refuse(QStringLiteral("Nincs felhasználó név megadva!"), Box::Name);
+    if (boxes.nev.isEmpty()) return refuse(QStringLiteral("Nincs felhasználó név megadva!"), SetupBox::Name);
     const QString nev = boxes.nev.trimmed();
     // The worker's closing files are named after him: a name that cannot
     // name a file would keep him from ever closing the day.
     if (!isFileableWorker(nev))
         return refuse(QStringLiteral("A név nem kezdődhet ponttal, és nem lehet benne a következő jelek egyike: "
                                      "/ \\ : * ? \" < > |"),
-                      Box::Name);
-    if (nev.size() > NevWidth) return refuse(QStringLiteral("A név legfeljebb 20 betű lehet!"), Box::Name);
+                      SetupBox::Name);
+    if (nev.size() > NevWidth) return refuse(QStringLiteral("A név legfeljebb 20 betű lehet!"), SetupBox::Name);
     if (!storableName(nev))
-        return refuse(QStringLiteral("A név olyan betűt tartalmaz, amelyet a program nem tud tárolni!"), Box::Name);
+        return refuse(QStringLiteral("A név olyan betűt tartalmaz, amelyet a program nem tud tárolni!"), SetupBox::Name);
     const FileResult<bool> inUse = nameInUse(nev, ownRecord);
     if (!inUse)
         return refuse(QStringLiteral("A felhasználók nem olvashatók, a név nem ellenőrizhető!") + Crlf
                           + inUse.error().text(),
-                      Box::Name);
-    if (*inUse) return refuse(QStringLiteral("Ez a felhasználó név már foglalt!"), Box::Name);
-    if (emptyPassword) return refuse(HibasJelszo, Box::Password);
+                      SetupBox::Name);
+    if (*inUse) return refuse(QStringLiteral("Ez a felhasználó név már foglalt!"), SetupBox::Name);
+    if (emptyPassword) return refuse(HibasJelszo, SetupBox::Password);
     // A password is a signed 32-bit number; ten digits can hold more.
-    if (!wholeNumber32(boxes.jelszo)) return refuse(HibasJelszo, Box::Password);
-    if (boxes.jelszo != boxes.jelszo2) return refuse(QStringLiteral("A két jelszó nem egyezik!"), Box::Password);
+    if (!wholeNumber32(boxes.jelszo)) return refuse(HibasJelszo, SetupBox::Password);
+    if (boxes.jelszo != boxes.jelszo2) return refuse(QStringLiteral("A két jelszó nem egyezik!"), SetupBox::Password);
     return std::nullopt;
 }
 
@@ -125,20 +125,20 @@ FelhasznaloRekord recordOf(const PasswordBoxes& boxes, const Jogok& jogok)
     return rec;
 }
 
-bool isUserRecord(int rec) { return rec >= 2 && rec <= users::count(dataRoot()); }
+bool isUserRecord(int rec) { return rec >= 2 && rec <= userCount(dataRoot()); }
 
 } // namespace
 
-std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial)
+std::optional<std::int32_t> pickColour(SetupColour which, std::int32_t initial)
 {
     const std::optional<std::int32_t> picked = dialogs().colour(initial);
     if (!picked) return std::nullopt;
     const std::int32_t value = *picked;
     const FileStatus stored = updateSettings(dataRoot(), [which, value](BeallitasRekord& r) {
         switch (which) {
-        case Colour::FoAblakHatter: r.FoAblakHatter = value; break;
-        case Colour::ArulistaSzin: r.ArulistaSzin = value; break;
-        case Colour::ZarasokAblakSzin: r.ZarasokAblakSzin = value; break;
+        case SetupColour::FoAblakHatter: r.FoAblakHatter = value; break;
+        case SetupColour::ArulistaSzin: r.ArulistaSzin = value; break;
+        case SetupColour::ZarasokAblakSzin: r.ZarasokAblakSzin = value; break;
         }
     });
     if (!stored) {
@@ -148,11 +148,11 @@ std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial)
     return value;
 }
 
-bool saveOptions(const Options& options)
+bool saveOptions(const SetupOptions& options)
 {
     // The logged-in user's password as it was at the login, against the
     // master password as it is now.
-    const std::optional<std::int32_t> master = users::masterPassword(dataRoot());
+    const std::optional<std::int32_t> master = masterPassword(dataRoot());
     if (!master || loginState().AktualisJelszo != *master) {
         if (!acceptedPassword(mesterJelszoKeres(DeletePrompt))) return false;
     }
@@ -181,34 +181,34 @@ bool savePrinter(const PrinterChoice& choice)
 
 QList<UserLine> userList()
 {
-    const QList<FelhasznaloRekord> all = users::readAll(dataRoot());
+    const QList<FelhasznaloRekord> all = readUsers(dataRoot());
     QList<UserLine> lines;
     for (int i = 1; i < all.size(); ++i) lines.append(UserLine{all[i].Nev.trimmed(), i + 1});
     return lines;
 }
 
-Jogok userRights(int rec) { return users::read(dataRoot(), rec).Jogok; }
+Jogok userRights(int rec) { return readUser(dataRoot(), rec).Jogok; }
 
-bool masterIsSet() { return users::read(dataRoot(), 1).Jelszo != 0; }
+bool masterIsSet() { return readUser(dataRoot(), 1).Jelszo != 0; }
 
-StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
+SetupResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
 {
     const bool empty = boxes.jelszo.trimmed().isEmpty();
-    if (const std::optional<StoreResult> refused = checkBoxes(boxes, empty, 0)) return *refused;
-    if (const FileStatus stored = users::append(dataRoot(), recordOf(boxes, jogok)); !stored) {
+    if (const std::optional<SetupResult> refused = checkBoxes(boxes, empty, 0)) return *refused;
+    if (const FileStatus stored = appendUser(dataRoot(), recordOf(boxes, jogok)); !stored) {
         usersFailed(QStringLiteral("A felhasználó rögzítése nem sikerült!"), stored.error());
         return {};
     }
-    return StoreResult{true, Box::None};
+    return SetupResult{true, SetupBox::None};
 }
 
 bool changeRights(int rec, const Jogok& jogok)
 {
     if (!acceptedPassword(mesterJelszoKeres(UserPrompt))) return false;
     if (!isUserRecord(rec)) return false;
-    FelhasznaloRekord user = users::read(dataRoot(), rec);
+    FelhasznaloRekord user = readUser(dataRoot(), rec);
     user.Jogok = jogok;
-    const FileStatus stored = users::write(dataRoot(), rec, user);
+    const FileStatus stored = writeUser(dataRoot(), rec, user);
     return stored.ok() || usersFailed(QStringLiteral("A jogok módosítása nem sikerült!"), stored.error());
 }
 
@@ -216,19 +216,19 @@ bool deleteUser(int rec)
 {
     if (!acceptedPassword(mesterJelszoKeres(UserPrompt))) return false;
     if (!isUserRecord(rec)) return false;
-    return users::compact(dataRoot(), rec) || usersFailed(QStringLiteral("A felhasználó törlése nem sikerült!"));
+    return compactUsers(dataRoot(), rec) || usersFailed(QStringLiteral("A felhasználó törlése nem sikerült!"));
 }
 
-StoreResult storeMaster(const PasswordBoxes& boxes)
+SetupResult storeMaster(const PasswordBoxes& boxes)
 {
-    if (const std::optional<StoreResult> refused = checkBoxes(boxes, boxes.jelszo.isEmpty(), 1)) return *refused;
-    if (!users::writeMaster(dataRoot(), recordOf(boxes, {}))) {
+    if (const std::optional<SetupResult> refused = checkBoxes(boxes, boxes.jelszo.isEmpty(), 1)) return *refused;
+    if (!writeMaster(dataRoot(), recordOf(boxes, {}))) {
         masterFailed(QStringLiteral("A Mester jelszó rögzítése nem sikerült!"));
         return {};
     }
     dialogs().message(QStringLiteral("A Mester jelszó rögzítésre került."), RendbenTitle, Buttons::Ok,
                       Icon::Information);
-    return StoreResult{true, Box::None};
+    return SetupResult{true, SetupBox::None};
 }
 
 bool resetMaster()
@@ -242,12 +242,12 @@ bool resetMaster()
     FelhasznaloRekord admin;
     admin.Nev = QString::fromLatin1(AdminName);
     admin.Jelszo = *alap;
-    if (!users::writeMaster(dataRoot(), admin)) return masterFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
+    if (!writeMaster(dataRoot(), admin)) return masterFailed(QStringLiteral("A Mester jelszó törlése nem sikerült!"));
     dialogs().message(QStringLiteral("A Mester jelszó törlve."), RendbenTitle, Buttons::Ok, Icon::Information);
     return true;
 }
 
-bool mayClose(bool nameEdited, bool nameSaved)
+bool mayCloseSetup(bool nameEdited, bool nameSaved)
 {
     if (!nameEdited || nameSaved) return true;
     const QString question = QStringLiteral("Nem mentette el a vendéglátóegység nevét! ") + Crlf
@@ -260,4 +260,4 @@ QString mainCaption(const QString& boltNeve) { return QStringLiteral("Pultavo pr
 
 BeallitasRekord storedSettings() { return readSettings(dataRoot()); }
 
-} // namespace pultavo::setup
+} // namespace pultavo::access

@@ -13,19 +13,19 @@
 #include <cstdint>
 #include <optional>
 
-namespace pultavo::setup {
+namespace pultavo::access {
 
 using Jogok = std::array<std::int16_t, FelhasznaloRekord::JogokSzama>;
 
 // The three colours of the settings, each stored the moment it is picked.
-enum class Colour { FoAblakHatter, ArulistaSzin, ZarasokAblakSzin };
+enum class SetupColour { FoAblakHatter, ArulistaSzin, ZarasokAblakSzin };
 // Opens the colour picker at `initial`; a picked colour is stored at once.
 // The colour when it was picked and stored, nothing when the picker was
 // cancelled or the store failed (which is reported).
-std::optional<std::int32_t> pickColour(Colour which, std::int32_t initial);
+std::optional<std::int32_t> pickColour(SetupColour which, std::int32_t initial);
 
 // "&Módosít" of the options tab.
-struct Options {
+struct SetupOptions {
     bool minFigyel = false;
     bool arJel = false;
     bool kave = false;
@@ -34,7 +34,7 @@ struct Options {
 };
 // Asks for the master password unless the logged-in user's password is the
 // master password; true when the options were stored.
-bool saveOptions(const Options& options);
+bool saveOptions(const SetupOptions& options);
 
 // "Mód&osít" of the printer tab.
 struct PrinterChoice {
@@ -57,35 +57,35 @@ Jogok userRights(int rec);
 bool masterIsSet();
 
 // The boxes of a store button.
-enum class Box { None, Name, Password };
+enum class SetupBox { None, Name, Password };
 struct PasswordBoxes {
     QString nev;
     QString jelszo;
     QString jelszo2;
 };
-struct StoreResult {
+struct SetupResult {
     bool stored = false;
-    Box focus = Box::None;   // where the focus goes after a refusal
+    SetupBox focus = SetupBox::None;   // where the focus goes after a refusal
 };
 
 // "Új jelszó &Rögzítése" of the users tab: appends the user.
-StoreResult addUser(const PasswordBoxes& boxes, const Jogok& jogok);
+SetupResult addUser(const PasswordBoxes& boxes, const Jogok& jogok);
 // "Kijelölt felhasználó jogainak &Módosítása", under the master password.
 bool changeRights(int rec, const Jogok& jogok);
 // "Kijelölt felhasználó &Törlése", under the master password: compacts users.dat.
 bool deleteUser(int rec);
 // "Új jelszó &Rögzítése" of the master tab: record 1 of users.dat and biztfile.dat.
-StoreResult storeMaster(const PasswordBoxes& boxes);
+SetupResult storeMaster(const PasswordBoxes& boxes);
 // "Jelszó &Törlése": record 1 back to "Admin" with AlapJelszo, under the master password.
 bool resetMaster();
 
 // Closing the window: asks when the venue name was typed but not saved.
 // True when the window may close.
-bool mayClose(bool nameEdited, bool nameSaved);
+bool mayCloseSetup(bool nameEdited, bool nameSaved);
 // The main window's caption for the venue name box's text.
 QString mainCaption(const QString& boltNeve);
 
 // What the window shows when it opens: the stored settings record.
 BeallitasRekord storedSettings();
 
-} // namespace pultavo::setup
+} // namespace pultavo::access

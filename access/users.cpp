@@ -8,13 +8,13 @@
 
 #include <QLockFile>
 
-namespace pultavo::users {
+namespace pultavo::access {
 
 namespace {
 
 TypedRecordFile<FelhasznaloRekord> usersFile(const DataRoot& root)
 {
-    return TypedRecordFile<FelhasznaloRekord>(path(root), OwnerOnly);
+    return TypedRecordFile<FelhasznaloRekord>(usersFilePath(root), OwnerOnly);
 }
 
 // xx.dat lies in the working directory, unless a rename could not bring it
@@ -22,13 +22,13 @@ TypedRecordFile<FelhasznaloRekord> usersFile(const DataRoot& root)
 QString workPath(const DataRoot& root)
 {
     if (sameFileSystem(root.workingDir(), root.programDir()))
-        return root.inWorkingDir(QString::fromLatin1(files::UsersMunka));
-    return sideFilePath(path(root), SideFile::Work);
+        return root.inWorkingDir(QString::fromLatin1(XxDat));
+    return sideFilePath(usersFilePath(root), SideFile::Work);
 }
 
 FileStatus replaceUsers(const DataRoot& root, const QByteArray& image)
 {
-    return replaceFile(path(root), image, OwnerOnly, workPath(root));
+    return replaceFile(usersFilePath(root), image, OwnerOnly, workPath(root));
 }
 
 // A file's records with record 1 set to rec; nothing when the file cannot be
@@ -44,14 +44,14 @@ std::optional<QByteArray> withMaster(const QString& file, const FelhasznaloRekor
 
 } // namespace
 
-QString path(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Users)); }
+QString usersFilePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(UsersDat)); }
 
-QString biztPath(const DataRoot& root) { return root.inSystemDir(QString::fromLatin1(files::Bizt)); }
+QString biztPath(const DataRoot& root) { return root.inSystemDir(QString::fromLatin1(BiztfileDat)); }
 
-int count(const DataRoot& root) { return usersFile(root).count(); }
+int userCount(const DataRoot& root) { return usersFile(root).count(); }
 
 // Beyond the end: an all-zero record (no name, password 0, no rights).
-FelhasznaloRekord read(const DataRoot& root, int n)
+FelhasznaloRekord readUser(const DataRoot& root, int n)
 {
     return usersFile(root).read(n).value_or(FelhasznaloRekord{});
 }
@@ -65,13 +65,13 @@ std::optional<std::int32_t> masterPassword(const DataRoot& root)
     return master->Jelszo;
 }
 
-QList<FelhasznaloRekord> readAll(const DataRoot& root) { return usersFile(root).readAll(); }
+QList<FelhasznaloRekord> readUsers(const DataRoot& root) { return usersFile(root).readAll(); }
 
-FileResult<QList<FelhasznaloRekord>> readAllExact(const DataRoot& root) { return usersFile(root).readAllExact(); }
+FileResult<QList<FelhasznaloRekord>> readUsersExact(const DataRoot& root) { return usersFile(root).readAllExact(); }
 
-FileStatus write(const DataRoot& root, int n, const FelhasznaloRekord& rec) { return usersFile(root).write(n, rec); }
+FileStatus writeUser(const DataRoot& root, int n, const FelhasznaloRekord& rec) { return usersFile(root).write(n, rec); }
 
-FileStatus append(const DataRoot& root, const FelhasznaloRekord& rec)
+FileStatus appendUser(const DataRoot& root, const FelhasznaloRekord& rec)
 {
     const auto file = usersFile(root);
     if (file.count() > 0) return file.append(rec);
@@ -82,14 +82,14 @@ FileStatus append(const DataRoot& root, const FelhasznaloRekord& rec)
     return replaceUsers(root, image);
 }
 
-FileStatus compact(const DataRoot& root, int k)
+FileStatus compactUsers(const DataRoot& root, int k)
 {
     // Written back whole: a read that fell short must not cost the users it missed.
     auto read = usersFile(root).readAllExact();
     if (!read) return read.error();
     QList<FelhasznaloRekord> recs = std::move(*read);
     if (k < 1 || k > recs.size())
-        return FileError{FileError::Operation::Write, path(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
+        return FileError{FileError::Operation::Write, usersFilePath(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     recs.removeAt(k - 1);
     return replaceUsers(root, TypedRecordFile<FelhasznaloRekord>::image(recs));
 }
@@ -99,24 +99,23 @@ FileStatus compact(const DataRoot& root, int k)
 // withdraws the change.
 bool writeMaster(const DataRoot& root, const FelhasznaloRekord& rec)
 {
-    const journal::Journal master = journal::masterJournal(root);
+    const Journal master = masterJournal(root);
     if (!makeDurableDir(root.systemDir())) return false;
     // The system folder is shared with other installations: none of them
     // may clean it up or change the safety copy while this change runs.
-    const std::unique_ptr<QLockFile> system = lockSystemFolder(root, journal::SystemLockWait);
+    const std::unique_ptr<QLockFile> system = lockSystemFolder(root, SystemLockWait);
     if (!system) return false;
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.
     if (!master.recover()) return false;
-    const QString users = path(root), bizt = biztPath(root);
+    const QString users = usersFilePath(root), bizt = biztPath(root);
     const auto usersImage = withMaster(users, rec);
     const auto biztImage = withMaster(bizt, rec);
     if (!usersImage || !biztImage) return false;
-    using journal::Step;
-    const QList<Step> steps{{Step::Replace, journal::stagedPath(users), users, {}, 0},
-                            {Step::Replace, journal::stagedPath(bizt), bizt, {}, 0}};
-    const QList<journal::Staged> staged{{users, *usersImage, OwnerOnly}, {bizt, *biztImage, OwnerOnly}};
-    return journal::change(master, staged, steps).status == journal::Outcome::Completed;
+    const QList<JournalStep> steps{{JournalStep::Replace, stagedPath(users), users, {}, 0},
+                            {JournalStep::Replace, stagedPath(bizt), bizt, {}, 0}};
+    const QList<StagedFile> staged{{users, *usersImage, OwnerOnly}, {bizt, *biztImage, OwnerOnly}};
+    return changeThroughJournal(master, staged, steps).status == JournalOutcome::Completed;
 }
 
-} // namespace pultavo::users
+} // namespace pultavo::access

@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     if (login.exec() != QDialog::Accepted) return 0;
 
     if (app.arguments().contains(QStringLiteral("--kozpont"))) {
-        if (!pultavo::mayOpen(pultavo::GuardedWindow::CentralReport)) return 0;
+        if (!pultavo::access::mayOpen(pultavo::access::GuardedWindow::CentralReport)) return 0;
         pultavo::ui::CentralReportWindow report;
         report.exec();
         return 0;

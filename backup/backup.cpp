@@ -66,7 +66,7 @@ QString freeName(const QString& folder, const QDateTime& when)
     return dir.filePath(name);
 }
 
-QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
+QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
 } // namespace
 
@@ -82,7 +82,7 @@ bool setBackupFolder(const DataRoot& root, const QString& folder)
 {
     // Through the file layer, the file's other lines kept as they are, the
     // folder written so that QSettings reads it back whatever it holds.
-    return ini::setValues(iniPath(root), QStringLiteral("Mentes"),
+    return setIniValues(iniPath(root), QStringLiteral("Mentes"),
                           {{QStringLiteral("Mappa"), QDir::fromNativeSeparators(folder)}})
         .ok();
 }
@@ -119,7 +119,7 @@ Made makeBackup(const DataRoot& root, const QString& folder)
         entries.append(ZipEntry{file.archivePath(), *data});
         manifest.files.append(ManifestFile{file.archivePath(), data->size(), sha256(*data)});
         paths.append(file.archivePath());
-        if (file.root == Root::Working && file.relative == QLatin1String(files::Keszlet))
+        if (file.root == Root::Working && file.relative == QLatin1String(KeszletDat))
             manifest.products = int(data->size() / 110);
     }
     manifest.lastClosing = lastClosingOf(paths);
@@ -285,13 +285,13 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* f
     // share: none of them may clean it up or change it meanwhile.
     const bool systemThere = QFileInfo(root.systemDir()).isDir();
     const std::unique_ptr<QLockFile> system =
-        systemThere ? lockSystemFolder(root, journal::SystemLockWait) : nullptr;
+        systemThere ? lockSystemFolder(root, SystemLockWait) : nullptr;
     if (systemThere && !system) {
         if (failedFile) *failedFile = root.systemDir();
         return Restored::NotChanged;
     }
-    QList<journal::Staged> staged;
-    QList<journal::Step> removals, replacements;
+    QList<StagedFile> staged;
+    QList<JournalStep> removals, replacements;
     QSet<QString> restored;
     for (const auto& [file, data] : verified.files) {
         const QString target = file.diskPath(root);
@@ -302,36 +302,36 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* f
             if (failedFile) *failedFile = QFileInfo(target).absolutePath();
             return Restored::NotChanged;
         }
-        const bool secret = file.relative == QLatin1String(files::Users) || file.relative == QLatin1String(files::Bizt)
-                            || file.relative == QLatin1String(files::Installation);
-        staged.append(journal::Staged{target, data, secret ? OwnerOnly : QFileDevice::Permissions{}});
-        journal::Step step;
-        step.kind = journal::Step::Replace;
-        step.from = journal::stagedPath(target);
+        const bool secret = file.relative == QLatin1String(UsersDat) || file.relative == QLatin1String(BiztfileDat)
+                            || file.relative == QLatin1String(PultavoIni);
+        staged.append(StagedFile{target, data, secret ? OwnerOnly : QFileDevice::Permissions{}});
+        JournalStep step;
+        step.kind = JournalStep::Replace;
+        step.from = stagedPath(target);
         step.to = target;
         replacements.append(step);
     }
     for (const DataFile& file : currentDataFiles(root)) {
         const QString path = file.diskPath(root);
         if (restored.contains(path)) continue;
-        const auto digest = journal::fileDigest(path);
+        const auto digest = fileDigest(path);
         if (!digest) {
             if (failedFile) *failedFile = path;
             return Restored::NotChanged;
         }
-        journal::Step step;
-        step.kind = journal::Step::Remove;
+        JournalStep step;
+        step.kind = JournalStep::Remove;
         step.to = path;
         step.digest = *digest;
         removals.append(step);
     }
     // The removals first: the journal's last step is a rename.
-    const journal::Outcome outcome = journal::change(journal::restoreJournal(root), staged, removals + replacements);
+    const JournalOutcome outcome = changeThroughJournal(restoreJournal(root), staged, removals + replacements);
     if (failedFile) *failedFile = outcome.failure.file;
     switch (outcome.status) {
-    case journal::Outcome::Completed: return Restored::Completed;
-    case journal::Outcome::NotCommitted: return Restored::NotChanged;
-    case journal::Outcome::NotFinished: break;
+    case JournalOutcome::Completed: return Restored::Completed;
+    case JournalOutcome::NotCommitted: return Restored::NotChanged;
+    case JournalOutcome::NotFinished: break;
     }
     return Restored::NotFinished;
 }
@@ -375,7 +375,7 @@ bool restoreFromArchive()
 {
     // Putting back old data wipes out what was recorded since: the master
     // password guards it, as it guards the deletion of closings.
-    if (!acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés Visszaállításhoz")))) return false;
+    if (!access::acceptedPassword(access::mesterJelszoKeres(QStringLiteral("Jelszó kérés Visszaállításhoz")))) return false;
     QString folder = backupFolder(dataRoot());
     QList<ArchiveInfo> archives = listArchives(folder);
     QStringList items;

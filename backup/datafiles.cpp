@@ -15,20 +15,20 @@ const QString SystemKey = QStringLiteral("rendszer");
 
 QStringList programFiles()
 {
-    return {QString::fromLatin1(files::Setup),    QString::fromLatin1(files::Users),
-            QString::fromLatin1(files::Installation), QString::fromLatin1(files::HandedIn),
-            QString::fromLatin1(files::ChainCash), QString::fromLatin1(files::ChainState)};
+    return {QString::fromLatin1(SetupDat),    QString::fromLatin1(UsersDat),
+            QString::fromLatin1(PultavoIni), QString::fromLatin1(AtadottDat),
+            QString::fromLatin1(KozpontPenztarTxt), QString::fromLatin1(KozpontAllapotTxt)};
 }
 
 QStringList workingFiles()
 {
-    return {QString::fromLatin1(files::Keszlet), QString::fromLatin1(files::Vetelez),
-            QString::fromLatin1(files::Egysegek), QString::fromLatin1(files::Kiadasok),
-            QString::fromLatin1(files::Bevetele), QString::fromLatin1(files::Elvitel),
-            QString::fromLatin1(files::Vonalkod), QString::fromLatin1(files::Rendszint)};
+    return {QString::fromLatin1(KeszletDat), QString::fromLatin1(VetelezDat),
+            QString::fromLatin1(EgysegekDat), QString::fromLatin1(KiadasokDat),
+            QString::fromLatin1(BeveteleDat), QString::fromLatin1(ElvitelDat),
+            QString::fromLatin1(VonalkodDat), QString::fromLatin1(RendszintDat)};
 }
 
-QStringList systemFiles() { return {QString::fromLatin1(files::Bizt)}; }
+QStringList systemFiles() { return {QString::fromLatin1(BiztfileDat)}; }
 
 bool isYear(const QString& name)
 {

@@ -38,7 +38,7 @@ bool done(const FailureCode& failure)
 Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 {
     Rebuild out;
-    cashfile::Entries own = cashfile::readAll(dataRoot(), setup.book);
+    CashEntries own = readCashEntries(dataRoot(), setup.book);
     if (own.failure.failed()) {
         reportOnce(own.failure, memo);
         out.ok = false;
@@ -46,7 +46,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
         if (setup.balance) out.egyenleg = QString();
         return out;
     }
-    const Listing listing = buildListing(std::move(own.entries), cashfile::descriptionWidth(setup.book));
+    const Listing listing = buildListing(std::move(own.entries), cashDescriptionWidth(setup.book));
     out.lines = listing.lines;
     out.setLabels = listing.hasRecords;
     if (!listing.hasRecords) {
@@ -55,7 +55,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
     }
     out.osszes = ftTotal(listing.total);
     if (setup.balance) {
-        const cashfile::Totals revenues = cashfile::readTotals(dataRoot(), CashBook::Bevetele);
+        const CashTotals revenues = readCashTotals(dataRoot(), CashBook::Bevetele);
         if (revenues.failure.failed()) {
             reportOnce(revenues.failure, memo);
             out.ok = false;
@@ -70,7 +70,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 
 std::optional<QString> hoverTotal(const BookSetup& setup, FailureMemo& memo)
 {
-    const cashfile::Totals source = cashfile::readTotals(dataRoot(), setup.hoverBook);
+    const CashTotals source = readCashTotals(dataRoot(), setup.hoverBook);
     if (source.failure.failed()) {
         reportOnce(source.failure, memo);
         return std::nullopt;
@@ -97,14 +97,14 @@ Outcome recordEntry(CashBook book, const EntryBoxes& boxes)
     const QString question = QStringLiteral("Biztos jók az adatok ?") + LfCr + QStringLiteral("Összeg: ")
                              + boxes.osszeg + QStringLiteral(" Ft.") + LfCr;
     if (!yes(question, QStringLiteral(" Rögzítés !"))) return {};
-    return {done(cashfile::append(dataRoot(), book, CashEntry{boxes.datum, amount.value, boxes.leiras})), false};
+    return {done(appendCashEntry(dataRoot(), book, CashEntry{boxes.datum, amount.value, boxes.leiras})), false};
 }
 
 Outcome deleteEntry(CashBook book, int rec)
 {
-    if (cashfile::count(dataRoot(), book) == 0) return {};
-    const cashfile::Record record = rec == 0 ? cashfile::Record{std::nullopt, failureCodeOf(Failure::OutOfRange)}
-                                             : cashfile::read(dataRoot(), book, rec);
+    if (cashEntryCount(dataRoot(), book) == 0) return {};
+    const CashRecord record = rec == 0 ? CashRecord{std::nullopt, failureCodeOf(Failure::OutOfRange)}
+                                             : readCashEntry(dataRoot(), book, rec);
     if (!record.entry) {
         hibaUzenet(record.failure);
         return {};
@@ -112,7 +112,7 @@ Outcome deleteEntry(CashBook book, int rec)
     const QString question = QStringLiteral("Biztos törölhető a(z)") + LfCr + LfCr + record.entry->Leiras + LfCr
                              + ftTotal(record.entry->Osszeg) + LfCr + LfCr + QStringLiteral("   Tétel?");
     if (!yes(question, TorlesCim)) return {};
-    return {done(cashfile::blank(dataRoot(), book, rec)), false};
+    return {done(blankCashEntry(dataRoot(), book, rec)), false};
 }
 
 Outcome deleteAll(CashBook book)
@@ -121,7 +121,7 @@ Outcome deleteAll(CashBook book)
                              + QStringLiteral("   Még  V I S S Z A léphet!") + LfCr + LfCr
                              + QStringLiteral("A NEM gomb megnyomásával...");
     if (!yes(question, TorlesCim)) return {};
-    return {done(cashfile::removeFile(dataRoot(), book)), false};
+    return {done(removeCashFile(dataRoot(), book)), false};
 }
 
 int modositandoTetel(int selectedRec)
@@ -135,7 +135,7 @@ int modositandoTetel(int selectedRec)
 std::optional<Original> loadOriginal(CashBook book, int modositandoTetel)
 {
     if (modositandoTetel == 0) return std::nullopt;
-    const cashfile::Record record = cashfile::read(dataRoot(), book, modositandoTetel);
+    const CashRecord record = readCashEntry(dataRoot(), book, modositandoTetel);
     if (!record.entry) {
         hibaUzenet(record.failure);
         return std::nullopt;
@@ -150,7 +150,7 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
         showError(amountProblemText(amount.problem));
         return {false, true};
     }
-    const cashfile::Record record = cashfile::read(dataRoot(), book, modositandoTetel);
+    const CashRecord record = readCashEntry(dataRoot(), book, modositandoTetel);
     if (!record.entry) {
         hibaUzenet(record.failure);
         return {};
@@ -161,9 +161,9 @@ Outcome modositas(CashBook book, int modositandoTetel, const CorrectionBoxes& bo
                              + record.entry->Leiras + Crlf + ftTotal(record.entry->Osszeg) + Crlf + Crlf
                              + QStringLiteral("MÓDOSÍTOTT adatok:") + Crlf + newAmount + Crlf + boxes.ujSzoveg.trimmed() + Crlf + Crlf + QStringLiteral("   Tétel?");
     if (!yes(question, TorlesCim)) return {};
-    return {done(cashfile::rewrite(dataRoot(), book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
+    return {done(rewriteCashEntry(dataRoot(), book, modositandoTetel, amount.value, boxes.ujSzoveg)), false};
 }
 
-int descriptionLength(CashBook book) { return cashfile::descriptionWidth(book); }
+int descriptionLength(CashBook book) { return cashDescriptionWidth(book); }
 
 } // namespace pultavo::cashbook

@@ -23,7 +23,7 @@ bool CentralSettings::configured() const
            && !venue.trimmed().isEmpty();
 }
 
-QString settingsFile(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
+QString settingsFile(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
 CentralSettings readCentralSettings(const DataRoot& root)
 {
@@ -45,7 +45,7 @@ CentralSettings readCentralSettings(const DataRoot& root)
 
 FileStatus writeCentralSettings(const DataRoot& root, const CentralSettings& s)
 {
-    const ini::Values values = {
+    const IniValues values = {
         {QStringLiteral("Kiszolgalo"), s.host.trimmed()},
         {QStringLiteral("Port"), QString::number(s.port)},
         {QStringLiteral("Adatbazis"), s.database.trimmed()},
@@ -56,7 +56,7 @@ FileStatus writeCentralSettings(const DataRoot& root, const CentralSettings& s)
     };
     // Written beside with the owner's rights only, then renamed into place:
     // the password is never readable by others, not even for a moment.
-    return ini::setValues(settingsFile(root), Section, values, OwnerOnly);
+    return setIniValues(settingsFile(root), Section, values, OwnerOnly);
 }
 
 } // namespace pultavo::chain

@@ -55,7 +55,7 @@ CentralSaveResult saveCentralSettings(const DataRoot& root, const CentralBoxes& 
     CentralSaveResult result;
     const std::optional<CentralSettings> settings = settingsFromBoxes(root, boxes, &result.focus);
     if (!settings) return result;
-    if (!acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés a központi beállításokhoz")))) return result;
+    if (!access::acceptedPassword(access::mesterJelszoKeres(QStringLiteral("Jelszó kérés a központi beállításokhoz")))) return result;
     if (const FileStatus written = writeCentralSettings(root, *settings); !written) {
         showError(QStringLiteral("A beállítás nem menthető:") + Crlf + written.error().text() + Crlf);
         return result;

@@ -16,9 +16,9 @@ QByteArray sha256Of(const QByteArray& bytes) { return QCryptographicHash::hash(b
 // inside a record (the shift account does not count it either).
 std::optional<QByteArray> closingBytes(const DataRoot& root, const ClosingKey& key)
 {
-    const std::optional<QString> path = archive::closingPath(root, archive::entryOf(key.year, key.fileName));
+    const std::optional<QString> path = closing::closingPath(root, closing::entryOf(key.year, key.fileName));
     if (!path || QFileInfo(*path).size() % ZarasRekord::Size != 0) return std::nullopt;
-    return closingfiles::readExistingBytes(*path).optional();
+    return closing::readExistingClosingBytes(*path).optional();
 }
 
 } // namespace
@@ -26,7 +26,7 @@ std::optional<QByteArray> closingBytes(const DataRoot& root, const ClosingKey& k
 QByteArray Extras::sha256() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const handedin::HandedInRecord& r : handedIn) hash.addData(r.toBytes());
+    for (const closing::HandedInRecord& r : handedIn) hash.addData(r.toBytes());
     if (cash)
         hash.addData(QStringLiteral("|%1|%2|%3").arg(cash->expenses).arg(cash->revenues).arg(cash->invoices).toUtf8());
     return hash.result();
@@ -35,7 +35,7 @@ QByteArray Extras::sha256() const
 QHash<ClosingKey, Extras> readExtras(const DataRoot& root)
 {
     QHash<ClosingKey, Extras> out;
-    for (const handedin::HandedInRecord& r : handedin::readHandedIn(root).records)
+    for (const closing::HandedInRecord& r : closing::readHandedIn(root).records)
         out[{r.year, r.fileName}].handedIn.append(r);
     const QHash<ClosingKey, CashTotals> cash = readClosingCash(root);
     for (auto it = cash.begin(); it != cash.end(); ++it) out[it.key()].cash = it.value();
@@ -45,14 +45,14 @@ QHash<ClosingKey, Extras> readExtras(const DataRoot& root)
 LocalScan scanLocal(const DataRoot& root, const QHash<ClosingKey, Extras>& extras)
 {
     LocalScan scan;
-    for (const int year : closingfiles::years(root)) {
-        const archive::ClosingsList list =
-            archive::lista2Feltoltes(root, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+    for (const int year : closing::closingYears(root)) {
+        const closing::ClosingsList list =
+            closing::lista2Feltoltes(root, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
         if (list.failed) {
             scan.unlistedYears.append(year);
             continue;
         }
-        for (const archive::ClosingEntry& entry : list.entries) {
+        for (const closing::ClosingEntry& entry : list.entries) {
             const ClosingKey key{year, entry.fileName};
             const std::optional<QByteArray> bytes = closingBytes(root, key);
             if (!bytes) {
@@ -72,8 +72,8 @@ std::optional<ClosingPayload> buildPayload(const ClosingKey& key, const QByteArr
     p.key = key;
     p.fingerprint = {sha256Of(bytes), extras.sha256()};
     p.extras = extras;
-    const archive::ClosingEntry entry = archive::entryOf(key.year, key.fileName);
-    archive::Closing closing{entry, {}};
+    const closing::ClosingEntry entry = closing::entryOf(key.year, key.fileName);
+    closing::Closing closing{entry, {}};
     closing.records.reserve(bytes.size() / ZarasRekord::Size);
     SharedTexts shared;
     for (qsizetype off = 0; off < bytes.size(); off += ZarasRekord::Size)
@@ -83,8 +83,8 @@ std::optional<ClosingPayload> buildPayload(const ClosingKey& key, const QByteArr
     p.clock = entry.time();
     // The shift account's reading of the closing: its worker, month, days,
     // sales and shortages, so that the report and the account agree.
-    const shift::Year year = shift::analyse(key.year, {shift::ReadClosing{entry, std::move(closing)}}, {});
-    const shift::ClosingFacts& facts = year.closings.first();
+    const closing::ShiftYear year = closing::analyseShifts(key.year, {closing::ReadClosing{entry, std::move(closing)}}, {});
+    const closing::ClosingFacts& facts = year.closings.first();
     p.worker = facts.worker;
     p.month = facts.month;
     p.napok = facts.days;

@@ -24,7 +24,7 @@ namespace pultavo::chain {
 
 // What goes with a closing.
 struct Extras {
-    QList<handedin::HandedInRecord> handedIn; // in the order recorded
+    QList<closing::HandedInRecord> handedIn; // in the order recorded
     std::optional<CashTotals> cash;
     QByteArray sha256() const;
 };

@@ -4,49 +4,49 @@ namespace pultavo::chain {
 
 namespace {
 
-using shift::Cell;
+using closing::ShiftCell;
 
-Cell text(const QString& t) { return Cell{t, std::nullopt}; }
-Cell count(int n) { return Cell{QString::number(n), double(n)}; }
-Cell money(Currency c) { return Cell{shift::forints(c), c.toDouble()}; }
-Cell amount(Currency c) { return Cell{shift::quantity(c), c.toDouble()}; }
+ShiftCell text(const QString& t) { return ShiftCell{t, std::nullopt}; }
+ShiftCell count(int n) { return ShiftCell{QString::number(n), double(n)}; }
+ShiftCell money(Currency c) { return ShiftCell{closing::forintText(c), c.toDouble()}; }
+ShiftCell amount(Currency c) { return ShiftCell{closing::quantityText(c), c.toDouble()}; }
 
-shift::Table table(QStringList headers, QList<bool> numeric)
+closing::ShiftTable table(QStringList headers, QList<bool> numeric)
 {
-    shift::Table t;
+    closing::ShiftTable t;
     t.headers = std::move(headers);
     t.numeric = std::move(numeric);
     return t;
 }
 
-QString monthText(int month) { return month == 0 ? QStringLiteral("(ismeretlen)") : shift::monthName(month); }
+QString monthText(int month) { return month == 0 ? QStringLiteral("(ismeretlen)") : closing::monthName(month); }
 
 } // namespace
 
 QString periodTitle(const ReportFilter& f)
 {
     QString title = QString::number(f.year) + u'.';
-    if (f.month >= 1 && f.month <= 12) title += u' ' + shift::monthName(f.month);
+    if (f.month >= 1 && f.month <= 12) title += u' ' + closing::monthName(f.month);
     return title;
 }
 
-shift::Table turnoverTable(const CentralReport& report)
+closing::ShiftTable turnoverTable(const CentralReport& report)
 {
-    shift::Table t = table({QStringLiteral("Egység"), QStringLiteral("Hónap"), QStringLiteral("Zárások"),
+    closing::ShiftTable t = table({QStringLiteral("Egység"), QStringLiteral("Hónap"), QStringLiteral("Zárások"),
                             QStringLiteral("Napok"), QStringLiteral("Forgalom")},
                            {false, false, true, true, true});
     for (const VenueMonth& m : report.turnover) {
         // The month sorts by its number, not by its name.
-        t.rows.append({text(m.venue), Cell{monthText(m.month), double(m.month)}, count(m.closings), count(m.days),
+        t.rows.append({text(m.venue), ShiftCell{monthText(m.month), double(m.month)}, count(m.closings), count(m.days),
                        money(m.sales)});
         t.closings.append(QList<int>());
     }
     return t;
 }
 
-shift::Table venueTable(const CentralReport& report)
+closing::ShiftTable venueTable(const CentralReport& report)
 {
-    shift::Table t = table({QStringLiteral("Egység"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
+    closing::ShiftTable t = table({QStringLiteral("Egység"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
                             QStringLiteral("Forgalom"), QStringLiteral("Hiány értéke"), QStringLiteral("Többlet értéke")},
                            {false, true, true, true, true, true});
     VenueTotals all{QStringLiteral("Összesen"), 0, 0, Currency(), Currency(), Currency()};
@@ -68,9 +68,9 @@ shift::Table venueTable(const CentralReport& report)
     return t;
 }
 
-shift::Table productTable(const CentralReport& report)
+closing::ShiftTable productTable(const CentralReport& report)
 {
-    shift::Table t = table({QStringLiteral("Helyezés"), QStringLiteral("Megnevezés"), QStringLiteral("Fogyás"),
+    closing::ShiftTable t = table({QStringLiteral("Helyezés"), QStringLiteral("Megnevezés"), QStringLiteral("Fogyás"),
                             QStringLiteral("Érték"), QStringLiteral("Egységek")},
                            {true, false, true, true, true});
     int place = 0;
@@ -81,9 +81,9 @@ shift::Table productTable(const CentralReport& report)
     return t;
 }
 
-shift::Table shortageTable(const CentralReport& report)
+closing::ShiftTable shortageTable(const CentralReport& report)
 {
-    shift::Table t = table({QStringLiteral("Egység"), QStringLiteral("Dolgozó"), QStringLiteral("Zárások"),
+    closing::ShiftTable t = table({QStringLiteral("Egység"), QStringLiteral("Dolgozó"), QStringLiteral("Zárások"),
                             QStringLiteral("Hiány értéke"), QStringLiteral("Többlet értéke")},
                            {false, false, true, true, true});
     for (const VenueWorker& w : report.shortages) {

@@ -10,13 +10,13 @@
 namespace pultavo::chain {
 
 // Egység, Hónap, Zárások, Napok, Forgalom.
-shift::Table turnoverTable(const CentralReport& report);
+closing::ShiftTable turnoverTable(const CentralReport& report);
 // Egység, Zárások, Napok, Forgalom, Hiány értéke, Többlet értéke; a last row of the chain's totals.
-shift::Table venueTable(const CentralReport& report);
+closing::ShiftTable venueTable(const CentralReport& report);
 // Helyezés, Megnevezés, Fogyás, Érték, Egységek.
-shift::Table productTable(const CentralReport& report);
+closing::ShiftTable productTable(const CentralReport& report);
 // Egység, Dolgozó, Zárások, Hiány értéke, Többlet értéke.
-shift::Table shortageTable(const CentralReport& report);
+closing::ShiftTable shortageTable(const CentralReport& report);
 
 // "2026." or "2026. március".
 QString periodTitle(const ReportFilter& filter);

@@ -56,8 +56,8 @@ std::optional<QString> decodeName(const QString& text)
 
 CashTotals cashTotalsNow(const DataRoot& root)
 {
-    return {cashfile::plainTotal(root, CashBook::Kiadasok), cashfile::plainTotal(root, CashBook::Bevetele),
-            cashfile::plainTotal(root, CashBook::Elvitel)};
+    return {cashTotal(root, CashBook::Kiadasok), cashTotal(root, CashBook::Bevetele),
+            cashTotal(root, CashBook::Elvitel)};
 }
 
 std::optional<CashTotals> cashBeforeClosing(const DataRoot& root)
@@ -73,7 +73,7 @@ void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before,
     if (before && !closing.fileName.isEmpty()) recordClosingCash(root, closing, *before);
 }
 
-QString cashFilePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::ChainCash)); }
+QString cashFilePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(KozpontPenztarTxt)); }
 
 FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, const CashTotals& t)
 {
@@ -110,7 +110,7 @@ QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root)
     return out;
 }
 
-QString statePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::ChainState)); }
+QString statePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(KozpontAllapotTxt)); }
 
 FileResult<SentState> readSentState(const DataRoot& root)
 {

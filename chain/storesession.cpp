@@ -66,11 +66,11 @@ QVariantList lineArrays(qint64 id, const QList<ZarasRekord>& records)
     return values;
 }
 
-QVariantList handedInArrays(qint64 id, const QList<handedin::HandedInRecord>& records)
+QVariantList handedInArrays(qint64 id, const QList<closing::HandedInRecord>& records)
 {
     ArrayLiteral seq, worker, expected, handed, recorded;
     for (int i = 0; i < records.size(); ++i) {
-        const handedin::HandedInRecord& r = records.at(i);
+        const closing::HandedInRecord& r = records.at(i);
         seq.add(i + 1);
         worker.add(r.worker.trimmed());
         if (r.expected) expected.add(r.expected->raw());

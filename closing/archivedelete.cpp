@@ -9,15 +9,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 namespace {
 
 // The same for both commands, whichever way they are started.
 bool passwordStep()
 {
-    if (loginState().AktualisFelhasznalo == 1) return true;
-    return acceptedPassword(mesterJelszoKeres(QStringLiteral("Jelszó kérés Törléshez")));
+    if (access::loginState().AktualisFelhasznalo == 1) return true;
+    return access::acceptedPassword(access::mesterJelszoKeres(QStringLiteral("Jelszó kérés Törléshez")));
 }
 
 bool confirmed(const QString& question)
@@ -113,8 +113,8 @@ DeleteOutcome deleteYear(const QString& yearText)
 {
     if (!passwordStep()) return {};
     if (!confirmed(deleteYearQuestion(yearText))) return {};
-    const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText);
-    const QStringList names = folder ? closingfiles::list(dataRoot(), yearText) : QStringList();
+    const std::optional<QString> folder = yearFolder(dataRoot(), yearText);
+    const QStringList names = folder ? listClosingFiles(dataRoot(), yearText) : QStringList();
     if (names.isEmpty()) return DeleteOutcome{true};
     // The list is on the disk, its entry too, before the first closing goes:
     // from then on the next start finishes what a dying run left.
@@ -134,4 +134,4 @@ DeleteOutcome deleteYear(const QString& yearText)
     return DeleteOutcome{true};
 }
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

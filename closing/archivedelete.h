@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 struct DeleteOutcome {
     // The window empties ListView1 and fills the closings list again.
@@ -34,4 +34,4 @@ QString deleteCurrentQuestion(const QDateTime& lastChange);
 QString deleteYearQuestion(const QString& yearText);
 QString deleteTitle();
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 namespace {
 
@@ -36,7 +36,7 @@ QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin
 
 int yearNumber(const QString& yearText)
 {
-    return closingfiles::yearFolder(dataRoot(), yearText) ? yearText.toInt() : -1;
+    return yearFolder(dataRoot(), yearText) ? yearText.toInt() : -1;
 }
 
 namespace {
@@ -61,7 +61,7 @@ std::optional<int> ClosingEntry::month() const { return plainNumber(digits.mid(0
 
 ClosingEntry entryOf(int year, const QString& fileName)
 {
-    const closingfiles::ParsedName p = closingfiles::parse(fileName, QString());
+    const ParsedClosingName p = parseClosingName(fileName, QString());
     return ClosingEntry{year, fileName, p.dolgozo, p.digits};
 }
 
@@ -79,7 +79,7 @@ FileStatus readClosing(const ClosingEntry& entry, Closing& into, bool forSums)
         into.records.clear();
         return FileError{FileError::Operation::Open, entry.fileName, ENOENT, QString()};
     }
-    return closingfiles::readExisting(*path, forSums ? closingfiles::Decode::ForSums : closingfiles::Decode::Whole,
+    return readExistingClosing(*path, forSums ? ClosingDecode::ForSums : ClosingDecode::Whole,
                                       into.records);
 }
 
@@ -94,7 +94,7 @@ ClosingsList lista2Feltoltes(const QString& yearText) { return lista2Feltoltes(d
 
 ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
 {
-    const std::optional<QStringList> names = closingfiles::listChecked(root, yearText);
+    const std::optional<QStringList> names = listClosingFilesChecked(root, yearText);
     if (!names) return ClosingsList{{}, true};
     ClosingsList list;
     list.entries.reserve(names->size());
@@ -107,7 +107,7 @@ ClosingsList startUpList(const QString& yearText)
 {
     ClosingsList list = lista2Feltoltes(yearText);
     if (!list.failed) return list;
-    if (const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), yearText)) (void)makeDurableDir(*folder);
+    if (const std::optional<QString> folder = yearFolder(dataRoot(), yearText)) (void)makeDurableDir(*folder);
     return lista2Feltoltes(yearText);
 }
 
@@ -115,7 +115,7 @@ namespace {
 
 std::optional<QString> closingPathIn(const DataRoot& root, const QString& yearText, const QString& fileName)
 {
-    const std::optional<QString> folder = closingfiles::yearFolder(root, yearText);
+    const std::optional<QString> folder = yearFolder(root, yearText);
     if (!folder || fileName.isEmpty() || fileName == u"." || fileName == u".." || fileName.contains(u'/')
         || fileName.contains(u'\\'))
         return std::nullopt;
@@ -141,8 +141,8 @@ QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worke
 {
     QList<ClosingEntry> out;
     const int year = yearNumber(yearText);
-    for (const QString& name : closingfiles::list(dataRoot(), yearText))
-        if (closingfiles::belongsTo(name, worker)) out.append(entryOf(year, name));
+    for (const QString& name : listClosingFiles(dataRoot(), yearText))
+        if (closingBelongsTo(name, worker)) out.append(entryOf(year, name));
     return out;
 }
 
@@ -156,14 +156,14 @@ bool inMonth(const ClosingEntry& entry, const QString& monthText)
 QStringList workerNames()
 {
     QStringList names;
-    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) names.append(user.Nev.trimmed());
+    for (const FelhasznaloRekord& user : access::readUsers(dataRoot())) names.append(user.Nev.trimmed());
     return names;
 }
 
-Colours windowColours()
+ArchiveColours windowColours()
 {
     const BeallitasRekord settings = readSettings(dataRoot());
     return {settings.ZarasokAblakSzin, settings.ArulistaSzin};
 }
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

@@ -16,11 +16,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 // A closing file of a year's folder, as its name tells it. A name the daily
 // closing wrote is the worker, then month, day, hour and minute in two
-// digits each; any other name is split by the scan of closingfiles::parse.
+// digits each; any other name is split by the scan of parseClosingName.
 struct ClosingEntry {
     int year = 0;      // the folder's year
     QString fileName;  // "Fájlnév", with its extension
@@ -58,7 +58,7 @@ struct Closing {
 
 // Reads a listed closing; a failure when the file is missing or cannot be
 // read (it is never created by the attempt). For sums, the records'
-// Egyseg and Dolgozo may be left empty (closingfiles::Decode::ForSums).
+// Egyseg and Dolgozo may be left empty (ClosingDecode::ForSums).
 FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums = false);
 // The same into a closing kept by the caller (its records keep their room
 // from one closing to the next); a failure when the closing cannot be read.
@@ -100,10 +100,10 @@ QStringList workerNames();
 
 // The window's colours from the settings (0x00BBGGRR): its background and
 // its product list's.
-struct Colours {
+struct ArchiveColours {
     std::int32_t window = 0;
     std::int32_t list = 0;
 };
-Colours windowColours();
+ArchiveColours windowColours();
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

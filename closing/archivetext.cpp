@@ -4,20 +4,20 @@
 #include "core/numtext.h"
 #include "core/oledate.h"
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 namespace {
 
 QString grouped(Currency value) { return rightAligned(formatNumber(value, Pattern::Grouped2Hash)); }
 QString price(Currency value) { return rightAligned(formatNumber(value, Pattern::NoInt2)); }
-QString ifNotZero(Currency value, const QString& text) { return value.isZero() ? blank() : text; }
+QString ifNotZero(Currency value, const QString& text) { return value.isZero() ? blankCell() : text; }
 
 QString singleCell(const ProductRow& row, int column)
 {
     switch (column) {
     case ColNyito: return row.nyito.isZero() ? rightAligned(QStringLiteral("0")) : grouped(row.nyito);
     case ColVetelezes: return ifNotZero(row.vetelezes, grouped(row.vetelezes));
-    case ColDatum: return row.vetelezes.isZero() ? blank() : shortDate(oleDateToDate(row.vetelezesDatum));
+    case ColDatum: return row.vetelezes.isZero() ? blankCell() : shortDate(oleDateToDate(row.vetelezesDatum));
     case ColOsszesen: return ifNotZero(row.osszesen, grouped(row.osszesen));
     case ColMarad: return grouped(row.maradvany);
     case ColFogyas: return ifNotZero(row.fogyas, grouped(row.fogyas));
@@ -25,7 +25,7 @@ QString singleCell(const ProductRow& row, int column)
         const Currency ertek = row.ertek.value_or(Currency());
         return ifNotZero(ertek, price(ertek));
     }
-    default: return blank();
+    default: return blankCell();
     }
 }
 
@@ -42,7 +42,7 @@ QString turnoverCell(const ProductRow& row, int column)
     switch (column) {
     case ColFogyas: return ifNotZero(row.fogyas, boxForm(row.fogyas));
     case ColErtek: return turnoverValue(row);
-    default: return blank(); // the stock columns
+    default: return blankCell(); // the stock columns
     }
 }
 
@@ -54,14 +54,14 @@ std::optional<Currency> shownIfNotZero(Currency value)
 
 } // namespace
 
-QString header(int column)
+QString archiveColumnHeader(int column)
 {
     static const char* const Headers[ColumnCount] = {"Megnevezés", "Nyitó", "Vételezés", "Dátum", "Összesen",
                                                      "Marad", "Fogyás", "Egys.ár", "Érték", "rec"};
     return column >= 0 && column < ColumnCount ? QString::fromUtf8(Headers[column]) : QString();
 }
 
-QString blank() { return QStringLiteral(" "); }
+QString blankCell() { return QStringLiteral(" "); }
 
 QString rightAligned(const QString& text)
 {
@@ -95,7 +95,7 @@ std::optional<Currency> cellValue(ViewKind kind, const ProductRow& row, int colu
 
 QString dateText(const ClosingEntry& entry)
 {
-    return closingfiles::datum(QStringLiteral("%1").arg(entry.year, 4, 10, QLatin1Char('0')), entry.digits);
+    return closingDatum(QStringLiteral("%1").arg(entry.year, 4, 10, QLatin1Char('0')), entry.digits);
 }
 
 QString periodText(const Period& period)
@@ -135,4 +135,4 @@ ShownTexts shownTexts(const Shown& shown)
     return t;
 }
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

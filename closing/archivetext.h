@@ -9,10 +9,10 @@
 #include <QString>
 #include <optional>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 // The columns of the product list ListView1.
-enum Column : int {
+enum ArchiveColumn : int {
     ColMegnevezes = 0,
     ColNyito,
     ColVetelezes,
@@ -25,10 +25,10 @@ enum Column : int {
     ColRec,
     ColumnCount
 };
-QString header(int column);
+QString archiveColumnHeader(int column);
 
 // A blank cell: a single space.
-QString blank();
+QString blankCell();
 // A text of 1 to 8 characters padded on the left to 9; other lengths as they are.
 QString rightAligned(const QString& text);
 
@@ -58,4 +58,4 @@ struct ShownTexts {
 };
 ShownTexts shownTexts(const Shown& shown);
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 namespace {
 
@@ -26,9 +26,9 @@ void price(ProductRow& row) { row.ertek = Currency::checkedMul(row.fogyas, row.e
 
 } // namespace
 
-View singleView(const Closing& closing)
+ArchiveView singleView(const Closing& closing)
 {
-    View view;
+    ArchiveView view;
     view.kind = ViewKind::Single;
     view.shortage = Shortage::None;
     view.label2 = Period{Period::Kind::Closing, closing.entry, std::nullopt};
@@ -103,9 +103,9 @@ void FullTurnover::add(const ClosingEntry& entry, const Closing* closing)
     addDays(days_, *closing);
 }
 
-View FullTurnover::result() const
+ArchiveView FullTurnover::result() const
 {
-    View view;
+    ArchiveView view;
     view.kind = ViewKind::Full;
     view.rows.reserve(products_.size());
     // Each closing's new products went to the top of the list in turn.
@@ -153,9 +153,9 @@ void SelectedTurnover::add(const Closing* closing)
     addDays(days_, *closing);
 }
 
-View SelectedTurnover::result() const
+ArchiveView SelectedTurnover::result() const
 {
-    View view;
+    ArchiveView view;
     view.kind = kind_;
     view.rows.reserve(products_.size());
     for (int index : lastClosing_) view.rows.append(products_.at(index).row);
@@ -168,14 +168,14 @@ View SelectedTurnover::result() const
     return view;
 }
 
-View loadSingle(const ClosingEntry& entry)
+ArchiveView loadSingle(const ClosingEntry& entry)
 {
-    View view = singleView(readClosing(entry).value_or(Closing{entry, {}}));
+    ArchiveView view = singleView(readClosing(entry).value_or(Closing{entry, {}}));
     view.currentFile = closingPath(entry).value_or(QString());
     return view;
 }
 
-View loadFull(const QList<ClosingEntry>& entries, bool monthly, const QString& monthText)
+ArchiveView loadFull(const QList<ClosingEntry>& entries, bool monthly, const QString& monthText)
 {
     FullTurnover full;
     QString current;
@@ -185,13 +185,13 @@ View loadFull(const QList<ClosingEntry>& entries, bool monthly, const QString& m
         full.add(entry, readClosing(entry, closing, true) ? &closing : nullptr);
         if (const std::optional<QString> path = closingPath(entry)) current = *path;
     }
-    View view = full.result();
+    ArchiveView view = full.result();
     view.currentFile = current;
     return view;
 }
 
 namespace {
-View loadList(const QList<ClosingEntry>& lista1, ViewKind kind)
+ArchiveView loadList(const QList<ClosingEntry>& lista1, ViewKind kind)
 {
     SelectedTurnover selected(kind);
     QString current;
@@ -200,13 +200,13 @@ View loadList(const QList<ClosingEntry>& lista1, ViewKind kind)
         selected.add(readClosing(entry, closing, true) ? &closing : nullptr);
         if (const std::optional<QString> path = closingPath(entry)) current = *path;
     }
-    View view = selected.result();
+    ArchiveView view = selected.result();
     view.currentFile = current;
     return view;
 }
 } // namespace
 
-View loadSelected(const QString& yearText, const QStringList& lista1)
+ArchiveView loadSelected(const QString& yearText, const QStringList& lista1)
 {
     QList<ClosingEntry> entries;
     entries.reserve(lista1.size());
@@ -223,7 +223,7 @@ WorkerView loadWorker(const QString& yearText, const QString& worker)
     return w;
 }
 
-void Shown::apply(const View& view)
+void Shown::apply(const ArchiveView& view)
 {
     kind = view.kind;
     rows = view.rows;
@@ -234,4 +234,4 @@ void Shown::apply(const View& view)
     if (view.label2) label2 = view.label2;
 }
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

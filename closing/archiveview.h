@@ -6,9 +6,9 @@
 // closings window's list and the turnover printouts format the same rows
 // (closing/archivetext.h), and so can any other report:
 //
-//     const archive::View v = archive::loadFull("2026", archive::lista2Feltoltes("2026").entries,
-//                                               false, QString());
-//     for (const archive::ProductRow& row : v.rows)
+//     const ArchiveView v = loadFull(lista2Feltoltes("2026").entries,
+//                                    false, QString()); // the whole year
+//     for (const ProductRow& row : v.rows)
 //         use(row.name, row.fogyas, row.egysegar, row.ertek);
 //
 // A product is known by its trimmed name, letter case as stored: a turnover
@@ -28,7 +28,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace pultavo::archive {
+namespace pultavo::closing {
 
 enum class ViewKind { Single, Full, Selected, Worker };
 
@@ -71,7 +71,7 @@ struct Period {
 };
 
 // What a view shows. A total left empty keeps what the window showed before.
-struct View {
+struct ArchiveView {
     ViewKind kind = ViewKind::Full;
     QList<ProductRow> rows;
     std::optional<int> napok;             // txNapok: the days covered; nothing shows an empty box
@@ -83,7 +83,7 @@ struct View {
 };
 
 // Beolvas1, the single closing.
-View singleView(const Closing& closing);
+ArchiveView singleView(const Closing& closing);
 
 // "&Teljes forgalom": the closings taken, in list order. The rows keep the
 // order in which their products first appeared: the first closing's in
@@ -94,7 +94,7 @@ public:
     // A closing taken: null when it cannot be read, which adds nothing but
     // still counts for the date range.
     void add(const ClosingEntry& entry, const Closing* closing);
-    View result() const;
+    ArchiveView result() const;
 
 private:
     struct Product {
@@ -125,7 +125,7 @@ public:
     // A closing of Lista1: null when it cannot be read, which adds
     // nothing and leaves no product in the last closing.
     void add(const Closing* closing);
-    View result() const;
+    ArchiveView result() const;
 
 private:
     struct Product {
@@ -143,13 +143,13 @@ private:
 };
 
 // The loaders: they read the closings of the shown year's folder.
-View loadSingle(const ClosingEntry& entry);
+ArchiveView loadSingle(const ClosingEntry& entry);
 // monthly: "Havi keresés", taking only the entries of the month box's month.
-View loadFull(const QList<ClosingEntry>& entries, bool monthly, const QString& monthText);
-View loadSelected(const QString& yearText, const QStringList& lista1);
+ArchiveView loadFull(const QList<ClosingEntry>& entries, bool monthly, const QString& monthText);
+ArchiveView loadSelected(const QString& yearText, const QStringList& lista1);
 struct WorkerView {
     QStringList lista1; // the worker's closings
-    View view;
+    ArchiveView view;
 };
 WorkerView loadWorker(const QString& yearText, const QString& worker);
 
@@ -167,7 +167,7 @@ struct Shown {
 
     // Takes a view as the window shows it: its rows and days always, the
     // other labels where the view sets them.
-    void apply(const View& view);
+    void apply(const ArchiveView& view);
 };
 
-} // namespace pultavo::archive
+} // namespace pultavo::closing

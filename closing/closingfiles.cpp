@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-namespace pultavo::closingfiles {
+namespace pultavo::closing {
 
 namespace {
 
@@ -48,14 +48,14 @@ QString yearFolder(const DataRoot& root, int year)
 // The users' maintenance applies the same rule, so the core keeps it.
 bool isFileableWorker(const QString& worker) { return pultavo::isFileableWorker(worker); }
 
-std::optional<QString> fileName(const QString& worker, const QDate& closingDate, const QTime& clock)
+std::optional<QString> closingFileName(const QString& worker, const QDate& closingDate, const QTime& clock)
 {
     if (!isFileableWorker(worker) || !closingDate.isValid() || !clock.isValid()) return std::nullopt;
     return worker.trimmed() + closingDate.toString(QStringLiteral("MMdd"))
         + clock.toString(QStringLiteral("HHmm")) + Extension;
 }
 
-QList<int> years(const DataRoot& root)
+QList<int> closingYears(const DataRoot& root)
 {
     QList<int> out;
     const QDir program(root.programDir());
@@ -64,12 +64,12 @@ QList<int> years(const DataRoot& root)
     return out;
 }
 
-QStringList list(const DataRoot& root, const QString& yearText)
+QStringList listClosingFiles(const DataRoot& root, const QString& yearText)
 {
-    return listChecked(root, yearText).value_or(QStringList());
+    return listClosingFilesChecked(root, yearText).value_or(QStringList());
 }
 
-std::optional<QStringList> listChecked(const DataRoot& root, const QString& yearText)
+std::optional<QStringList> listClosingFilesChecked(const DataRoot& root, const QString& yearText)
 {
     const std::optional<QString> folder = yearFolder(root, yearText);
     if (!folder) return std::nullopt;
@@ -79,95 +79,95 @@ std::optional<QStringList> listChecked(const DataRoot& root, const QString& year
     return QDir(*folder).entryList({QStringLiteral("*") + Extension}, QDir::Files, QDir::Unsorted);
 }
 
-std::optional<QString> writtenWorker(const QString& fileName)
+std::optional<QString> writtenWorker(const QString& closingFileName)
 {
     constexpr qsizetype Digits = 8;
-    const qsizetype stem = fileName.size() - Extension.size();
-    if (stem < Digits || !fileName.endsWith(Extension, Qt::CaseInsensitive)) return std::nullopt;
+    const qsizetype stem = closingFileName.size() - Extension.size();
+    if (stem < Digits || !closingFileName.endsWith(Extension, Qt::CaseInsensitive)) return std::nullopt;
     for (qsizetype i = stem - Digits; i < stem; ++i)
-        if (fileName.at(i) < u'0' || fileName.at(i) > u'9') return std::nullopt;
-    return fileName.left(stem - Digits);
+        if (closingFileName.at(i) < u'0' || closingFileName.at(i) > u'9') return std::nullopt;
+    return closingFileName.left(stem - Digits);
 }
 
 // A name the daily closing wrote splits at its last eight digits. Any other
 // name is scanned: all characters but the last four (a "." ends the scan
 // early), those after "9" in code order making the worker, the rest the
 // digits, whose first two give the month and the next two the day.
-ParsedName parse(const QString& fileName, const QString& yearText)
+ParsedClosingName parseClosingName(const QString& closingFileName, const QString& yearText)
 {
     QString worker, digits;
-    if (const std::optional<QString> written = writtenWorker(fileName)) {
+    if (const std::optional<QString> written = writtenWorker(closingFileName)) {
         worker = *written;
-        digits = fileName.mid(written->size(), 8);
+        digits = closingFileName.mid(written->size(), 8);
     } else {
-        const qsizetype scanned = std::max<qsizetype>(0, fileName.size() - 4);
+        const qsizetype scanned = std::max<qsizetype>(0, closingFileName.size() - 4);
         for (qsizetype i = 0; i < scanned; ++i) {
-            const QChar c = fileName.at(i);
+            const QChar c = closingFileName.at(i);
             if (c == u'.') break;
             (c.unicode() > u'9' ? worker : digits).append(c);
         }
     }
-    return ParsedName{worker, datum(yearText, digits), fileName, digits};
+    return ParsedClosingName{worker, closingDatum(yearText, digits), closingFileName, digits};
 }
 
-QString datum(const QString& yearText, const QString& digits)
+QString closingDatum(const QString& yearText, const QString& digits)
 {
     return yearText + u'.' + digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.';
 }
 
-bool belongsTo(const QString& fileName, const QString& worker)
+bool closingBelongsTo(const QString& closingFileName, const QString& worker)
 {
     const QString name = worker.trimmed();
     if (name.isEmpty()) return false;
-    if (const std::optional<QString> written = writtenWorker(fileName))
+    if (const std::optional<QString> written = writtenWorker(closingFileName))
         return written->compare(name, Qt::CaseInsensitive) == 0;
-    return fileName.startsWith(name, Qt::CaseInsensitive);
+    return closingFileName.startsWith(name, Qt::CaseInsensitive);
 }
 
-FileResult<QByteArray> readExistingBytes(const QString& filePath)
+FileResult<QByteArray> readExistingClosingBytes(const QString& filePath)
 {
     if (!exists(filePath)) return FileError{FileError::Operation::Open, filePath, ENOENT, QString()};
     return zarFile(filePath).raw().readAllExact();
 }
 
-FileStatus readExisting(const QString& filePath, Decode decode, QList<ZarasRekord>& into)
+FileStatus readExistingClosing(const QString& filePath, ClosingDecode decode, QList<ZarasRekord>& into)
 {
     into.clear();
-    const FileResult<QByteArray> bytes = readExistingBytes(filePath);
+    const FileResult<QByteArray> bytes = readExistingClosingBytes(filePath);
     if (!bytes) return bytes.error();
     into.reserve(bytes->size() / ZarasRekord::Size);
     SharedTexts shared;
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
         const char* record = bytes->constData() + off;
-        into.append(decode == Decode::Whole ? ZarasRekord::fromBytes(record, shared)
+        into.append(decode == ClosingDecode::Whole ? ZarasRekord::fromBytes(record, shared)
                                             : ZarasRekord::fromBytesForSums(record, shared));
     }
     return {};
 }
 
-FileResult<QList<ZarasRekord>> readExisting(const QString& filePath, Decode decode)
+FileResult<QList<ZarasRekord>> readExistingClosing(const QString& filePath, ClosingDecode decode)
 {
     QList<ZarasRekord> records;
-    if (const FileStatus read = readExisting(filePath, decode, records); !read) return read.error();
+    if (const FileStatus read = readExistingClosing(filePath, decode, records); !read) return read.error();
     return records;
 }
 
-int count(const QString& filePath)
+int closingRecordCount(const QString& filePath)
 {
     if (!exists(filePath)) return 0;
     return zarFile(filePath).count();
 }
 
-std::optional<ZarasRekord> read(const QString& filePath, int n)
+std::optional<ZarasRekord> readClosingRecord(const QString& filePath, int n)
 {
     if (!exists(filePath)) return std::nullopt;
     return zarFile(filePath).read(n).optional();
 }
 
-QList<ZarasRekord> readAll(const QString& filePath)
+QList<ZarasRekord> readClosingRecords(const QString& filePath)
 {
     if (!exists(filePath)) return {};
     return zarFile(filePath).readAll();
 }
 
-} // namespace pultavo::closingfiles
+} // namespace pultavo::closing

@@ -22,7 +22,7 @@ namespace {
 // read whole, which must not become an empty sheet on disk.
 std::optional<ClosingImages> computeImages(const ClosingJob& job, FileError* failure)
 {
-    const auto products = productfile::readAllExact(dataRoot());
+    const auto products = readProductsExact(dataRoot());
     if (!products) {
         *failure = products.error();
         return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<ClosingImages> computeImages(const ClosingJob& job, FileError* fai
 // not a record, and the day's entries go on in its place.
 qint64 wholeLogLength()
 {
-    const QFileInfo log(intakelog::path(dataRoot()));
+    const QFileInfo log(intakeLogPath(dataRoot()));
     const qint64 size = log.exists() ? log.size() : 0;
     return size - size % VetelezesRekord::Size;
 }
@@ -50,16 +50,16 @@ bool ensureFolder(const QString& folder, FileError* failure)
 // The removal of the expenses file, planned for the contents it has now, so
 // that a repeat never removes expenses recorded after the closing. No step
 // when there is no file; false when it is there but cannot be read whole.
-bool planExpensesRemoval(QList<journal::Step>* steps, FileError* failure)
+bool planExpensesRemoval(QList<JournalStep>* steps, FileError* failure)
 {
-    const QString expenses = cashfile::path(dataRoot(), CashBook::Kiadasok);
+    const QString expenses = cashBookPath(dataRoot(), CashBook::Kiadasok);
     if (!QFileInfo::exists(expenses)) return true;
     const auto contents = readWhole(expenses);
     if (!contents) {
         *failure = contents.error();
         return false;
     }
-    steps->append(journal::Step{journal::Step::Remove, {}, expenses, journal::digestOf(*contents), 0});
+    steps->append(JournalStep{JournalStep::Remove, {}, expenses, digestOf(*contents), 0});
     return true;
 }
 
@@ -68,24 +68,23 @@ bool planExpensesRemoval(QList<journal::Step>* steps, FileError* failure)
 // the one sync that makes them all durable); the new closing file comes
 // last, so that its presence marks the end. Nothing when the expenses to
 // remove cannot be read.
-std::optional<QList<journal::Step>> stepsOf(const ClosingJob& job, FileError* failure)
+std::optional<QList<JournalStep>> stepsOf(const ClosingJob& job, FileError* failure)
 {
-    using journal::Step;
-    const QString sheet = productfile::path(dataRoot());
-    const QString log = intakelog::path(dataRoot());
-    QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}, 0}};
+    const QString sheet = productFilePath(dataRoot());
+    const QString log = intakeLogPath(dataRoot());
+    QList<JournalStep> steps{{JournalStep::Replace, stagedPath(sheet), sheet, {}, 0}};
     if (job.deleteExpenses && !planExpensesRemoval(&steps, failure)) return std::nullopt;
-    steps.append(Step{Step::Append, journal::stagedPath(log), log, {}, wholeLogLength()});
-    steps.append(Step{Step::Create, journal::stagedPath(job.closingFilePath), job.closingFilePath, {}, 0});
+    steps.append(JournalStep{JournalStep::Append, stagedPath(log), log, {}, wholeLogLength()});
+    steps.append(JournalStep{JournalStep::Create, stagedPath(job.closingFilePath), job.closingFilePath, {}, 0});
     return steps;
 }
 
-ClosingOutcome::Status statusOf(journal::Outcome::Status status)
+ClosingOutcome::Status statusOf(JournalOutcome::Status status)
 {
     switch (status) {
-    case journal::Outcome::Completed: return ClosingOutcome::Completed;
-    case journal::Outcome::NotFinished: return ClosingOutcome::NotFinished;
-    case journal::Outcome::NotCommitted: break;
+    case JournalOutcome::Completed: return ClosingOutcome::Completed;
+    case JournalOutcome::NotFinished: return ClosingOutcome::NotFinished;
+    case JournalOutcome::NotCommitted: break;
     }
     return ClosingOutcome::NotCommitted;
 }
@@ -95,7 +94,7 @@ ClosingOutcome::Status statusOf(journal::Outcome::Status status)
 ClosingOutcome runClosing(const ClosingJob& job)
 {
     ClosingOutcome outcome;
-    if (journal::closingJournal(dataRoot()).exists()) {
+    if (closingJournal(dataRoot()).exists()) {
         outcome.status = ClosingOutcome::PendingClosing;
         return outcome;
     }
@@ -109,10 +108,10 @@ ClosingOutcome runClosing(const ClosingJob& job)
     const auto steps = stepsOf(job, &outcome.failure);
     if (!steps) return outcome;
     if (!ensureFolder(QFileInfo(job.closingFilePath).absolutePath(), &outcome.failure)) return outcome;
-    const QList<journal::Staged> staged{{productfile::path(dataRoot()), images->productFile, {}},
-                                        {intakelog::path(dataRoot()), images->intakeEntries, {}},
+    const QList<StagedFile> staged{{productFilePath(dataRoot()), images->productFile, {}},
+                                        {intakeLogPath(dataRoot()), images->intakeEntries, {}},
                                         {job.closingFilePath, images->closingFile, {}}};
-    const journal::Outcome done = journal::change(journal::closingJournal(dataRoot()), staged, *steps);
+    const JournalOutcome done = changeThroughJournal(closingJournal(dataRoot()), staged, *steps);
     outcome.status = statusOf(done.status);
     outcome.failure = done.failure;
     return outcome;

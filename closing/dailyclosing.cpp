@@ -72,18 +72,18 @@ QString failureLines(const QString& file, const QString& reason)
 // stored at what time, in which file. Empty when no closing is pending.
 QString pendingClosingLines()
 {
-    const auto steps = journal::closingJournal(dataRoot()).read();
+    const auto steps = closingJournal(dataRoot()).read();
     if (!steps) return {};
-    for (const journal::Step& step : *steps) {
+    for (const JournalStep& step : *steps) {
         const QFileInfo file(step.to);
-        if (step.kind != journal::Step::Create || file.suffix().compare(u"zar", Qt::CaseInsensitive) != 0)
+        if (step.kind != JournalStep::Create || file.suffix().compare(u"zar", Qt::CaseInsensitive) != 0)
             continue;
         const QString year = file.dir().dirName();
-        const closingfiles::ParsedName name = closingfiles::parse(file.fileName(), year);
+        const ParsedClosingName name = parseClosingName(file.fileName(), year);
         QString lines = QStringLiteral("Dolgozó: ") + name.dolgozo.trimmed() + Crlf
                         + QStringLiteral("Zárás dátuma: ") + name.datum + Crlf;
         // The daily closing's names end in the hour and minute of the closing.
-        if (closingfiles::writtenWorker(file.fileName())) {
+        if (writtenWorker(file.fileName())) {
             const QString hhmm = file.completeBaseName().right(4);
             lines += QStringLiteral("Rögzítve: ") + hhmm.left(2) + u':' + hhmm.right(2) + Crlf;
         }
@@ -100,8 +100,8 @@ DailyClosingResult finishPendingClosing()
     DailyClosingResult result;
     result.sheetChanged = true;
     const QString which = pendingClosingLines();
-    journal::Failure failure;
-    if (!journal::closingJournal(dataRoot()).recover(&failure)) {
+    FileError failure;
+    if (!closingJournal(dataRoot()).recover(&failure)) {
         result.mayLeave = true;
         showError(QStringLiteral("Egy korábbi zárás befejezése most sem sikerült.") + Crlf + Crlf
                   + failureLines(failure.file, failure.reason()) + Crlf
@@ -150,7 +150,7 @@ std::optional<QString> acceptedWorker(const QString& caption)
         refuse(QStringLiteral("Nincs kijelölve dolgozó!"), QStringLiteral("Pótold."));
         return std::nullopt;
     }
-    if (!closingfiles::isFileableWorker(worker)) {
+    if (!isFileableWorker(worker)) {
         refuse(QStringLiteral("A dolgozó neve nem lehet fájlnév része: ") + worker,
                QStringLiteral("Lépj be olyan névvel, amely nem ponttal kezdődik, "
                               "és nincs benne \\ / : * ? \" < > | jel."));
@@ -180,29 +180,29 @@ std::optional<std::int16_t> acceptedDays(const QString& daysText)
 std::optional<Currency> expectedBeforeClosing()
 {
     Currency sales;
-    for (const KeszletRekord& product : productfile::readAll(dataRoot())) {
+    for (const KeszletRekord& product : readProducts(dataRoot())) {
         const std::optional<Currency> sum = Currency::checkedAdd(sales, product.Ertek);
         if (!sum) return std::nullopt;
         sales = *sum;
     }
-    return handedin::expectedCash(sales, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+    return expectedCash(sales, cashTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 // After a completed closing, when the venue asks for it: the cash the worker
 // hands in, in whole forints. Escape (or an empty box) records nothing; a
 // text that is no amount is shown back and asked for again. A record that
 // cannot be written is told; the closing stays done.
-void askHandedIn(const handedin::HandedInRecord& base)
+void askHandedIn(const HandedInRecord& base)
 {
     for (;;) {
         const auto answer = dialogs().input(QStringLiteral("Átadott készpénz (egész forint):"),
                                             QStringLiteral("Átadott készpénz"), QString());
         if (!answer || answer->trimmed().isEmpty()) return;
-        if (const std::optional<std::int64_t> forints = handedin::readForints(*answer)) {
-            handedin::HandedInRecord record = base;
+        if (const std::optional<std::int64_t> forints = readForints(*answer)) {
+            HandedInRecord record = base;
             record.handedIn = *forints;
             record.recorded = toOleDate(clock().now());
-            if (const FileStatus stored = handedin::append(dataRoot(), record); !stored)
+            if (const FileStatus stored = appendHandedIn(dataRoot(), record); !stored)
                 showError((stored.error().mayHaveTakenEffect
                                ? QStringLiteral("Az átadott készpénz rögzítése nem fejeződött be: "
                                                 "az összeg tárolódhatott.")
@@ -221,8 +221,8 @@ void askHandedIn(const handedin::HandedInRecord& base)
 DailyClosingResult dailyClosing(const DailyClosingInput& input)
 {
     DailyClosingResult result;
-    if (!jogEllenorzes(NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
-    if (journal::closingJournal(dataRoot()).exists()) return finishPendingClosing();
+    if (!access::jogEllenorzes(access::NapiZaras, QStringLiteral("Jelszó kérés Záráshoz"))) return result;
+    if (closingJournal(dataRoot()).exists()) return finishPendingClosing();
     const auto worker = acceptedWorker(input.workerCaption);
     if (!worker) return result;
     const auto napok = acceptedDays(input.daysText);
@@ -234,16 +234,16 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
 
     const QDate closingDate = askClosingDate();
     const QDateTime now = clock().now();
-    const auto fileName = closingfiles::fileName(*worker, closingDate, now.time());
+    const auto fileName = closingFileName(*worker, closingDate, now.time());
     if (!fileName) return result; // acceptedWorker let only fileable names through
     ClosingJob job;
     job.dolgozo = input.workerCaption;
     job.napok = *napok;
     job.zarasDatum = now.date();
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
-    job.closingFilePath = closingfiles::yearFolder(dataRoot(), year) + u'/' + *fileName;
+    job.closingFilePath = yearFolder(dataRoot(), year) + u'/' + *fileName;
     job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
-    const bool askCash = handedin::askAfterClosing(dataRoot());
+    const bool askCash = askHandedInCash(dataRoot());
     const std::optional<Currency> expected = askCash ? expectedBeforeClosing() : std::nullopt;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
@@ -262,19 +262,19 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
 // user told, so that no closing of it reappears unexplained.
 static void reportFinishedYearDeletions()
 {
-    for (const QString& year : archive::finishYearDeletions(dataRoot()))
+    for (const QString& year : finishYearDeletions(dataRoot()))
         dialogs().message(QStringLiteral("A(z) ") + year
                               + QStringLiteral(". év zárásainak törlése egy korábbi futáskor félbemaradt;")
                               + Crlf + QStringLiteral("a program most befejezte.") + Crlf,
-                          archive::deleteTitle(), Buttons::Ok, Icon::Information);
+                          deleteTitle(), Buttons::Ok, Icon::Information);
 }
 
 bool recoverAtStart()
 {
     const QString which = pendingClosingLines();
-    journal::Failure failure;
+    FileError failure;
     reportFinishedYearDeletions();
-    if (journal::recoverAll(dataRoot(), &failure)) {
+    if (recoverJournals(dataRoot(), &failure)) {
         // The worker must know the day is closed, or he closes it again.
         if (!which.isEmpty())
             dialogs().message(QStringLiteral("A program előző futásakor félbeszakadt napi zárást "

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-namespace pultavo::handedin {
+namespace pultavo::closing {
 
 namespace {
 
@@ -32,7 +32,7 @@ template <typename T> void put(QByteArray& bytes, T value)
 
 template <typename T> T take(const char* data) { return qFromLittleEndian<T>(data); }
 
-QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Installation)); }
+QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
 } // namespace
 
@@ -68,12 +68,12 @@ std::optional<HandedInRecord> HandedInRecord::fromBytes(const char* data)
     return r;
 }
 
-QString filePath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::HandedIn)); }
+QString handedInPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(AtadottDat)); }
 
 HandedInFile readHandedIn(const DataRoot& root)
 {
     HandedInFile file;
-    const QString path = filePath(root);
+    const QString path = handedInPath(root);
     file.path = path;
     if (!QFileInfo::exists(path)) return file;
     const FileResult<QByteArray> bytes = fileOps().read(path);
@@ -94,10 +94,10 @@ HandedInFile readHandedIn(const DataRoot& root)
     return file;
 }
 
-FileStatus append(const DataRoot& root, const HandedInRecord& record)
+FileStatus appendHandedIn(const DataRoot& root, const HandedInRecord& record)
 {
     // After the last whole record, put back as it was when the write fails.
-    return RecordFile(filePath(root), HandedInRecord::Size).append(record.toBytes());
+    return RecordFile(handedInPath(root), HandedInRecord::Size).append(record.toBytes());
 }
 
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
@@ -106,7 +106,7 @@ std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
     return kiadas ? Currency::checkedSub(salesValue, *kiadas) : std::nullopt;
 }
 
-bool askAfterClosing(const DataRoot& root)
+bool askHandedInCash(const DataRoot& root)
 {
     const QString path = iniPath(root);
     if (!QFileInfo::exists(path)) return false;
@@ -114,9 +114,9 @@ bool askAfterClosing(const DataRoot& root)
     return ini.value(Section + u'/' + Key, 0).toInt() == 1;
 }
 
-FileStatus setAskAfterClosing(const DataRoot& root, bool on)
+FileStatus setAskHandedInCash(const DataRoot& root, bool on)
 {
-    return ini::setValues(iniPath(root), Section, {{Key, on ? QStringLiteral("1") : QStringLiteral("0")}});
+    return setIniValues(iniPath(root), Section, {{Key, on ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 std::optional<std::int64_t> readForints(const QString& text)
@@ -129,4 +129,4 @@ std::optional<std::int64_t> readForints(const QString& text)
     return digits.toLongLong();
 }
 
-} // namespace pultavo::handedin
+} // namespace pultavo::closing

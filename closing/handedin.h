@@ -7,8 +7,8 @@
 // A later report (a central one as well) reads them with readHandedIn() and
 // matches a record to its closing by year and file name:
 //
-//     const handedin::HandedInFile file = handedin::readHandedIn(root);
-//     for (const handedin::HandedInRecord& r : file.records)
+//     const HandedInFile file = readHandedIn(root);
+//     for (const HandedInRecord& r : file.records)
 //         use(r.year, r.fileName, r.worker, r.expected, r.handedIn);
 //
 // The option that asks for the amount is stored in Pultavo.ini,
@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace pultavo::handedin {
+namespace pultavo::closing {
 
 // One record of atadott.dat, 94 bytes, little-endian:
 //   0  int16     the year folder of the closing
@@ -56,27 +56,27 @@ struct HandedInFile {
     QString path;                  // the file read (empty for records made otherwise)
 };
 
-QString filePath(const DataRoot& root);
+QString handedInPath(const DataRoot& root);
 // A missing file holds no records.
 HandedInFile readHandedIn(const DataRoot& root);
 // Appends a record after the last whole one (a cut record left by a failed
 // write is written over) and syncs the file; the failure when that fails,
 // the file then cut back to its old length (or, when even that fails, the
 // failure says the record may have been stored).
-FileStatus append(const DataRoot& root, const HandedInRecord& record);
+FileStatus appendHandedIn(const DataRoot& root, const HandedInRecord& record);
 
 // The expected cash as the main window shows it under "Leadott összeg": the
 // sales value of the sheet less the expenses; nothing when too large.
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses);
 
 // The venue's choice: ask for the handed-in cash after each closing.
-bool askAfterClosing(const DataRoot& root);
+bool askHandedInCash(const DataRoot& root);
 // Stores the choice in Pultavo.ini (the rest of the file kept as it is),
 // replacing the file whole through the file layer; the failure when that fails.
-FileStatus setAskAfterClosing(const DataRoot& root, bool on);
+FileStatus setAskHandedInCash(const DataRoot& root, bool on);
 
 // Reads a typed amount: whole forints, blanks grouping the digits allowed,
 // not below zero; nothing for anything else.
 std::optional<std::int64_t> readForints(const QString& text);
 
-} // namespace pultavo::handedin
+} // namespace pultavo::closing

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
-namespace pultavo::salessummary {
+namespace pultavo::closing {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::int32_t SalesIndex::nameNumber(const char* field, std::size_t place)
     return placed.name;
 }
 
-} // namespace pultavo::salessummary
+} // namespace pultavo::closing

@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace pultavo::salessummary {
+namespace pultavo::closing {
 
 class SalesIndex {
 public:
@@ -79,4 +79,4 @@ private:
     std::vector<Placed> lastFile_;
 };
 
-} // namespace pultavo::salessummary
+} // namespace pultavo::closing

@@ -11,7 +11,7 @@
 
 #include <QHash>
 
-namespace pultavo::salessummary {
+namespace pultavo::closing {
 
 namespace {
 
@@ -26,7 +26,7 @@ double Sales::napi() const
     return mennyiseg.toDouble() / napok;
 }
 
-void add(Sales& sales, const Sale& sale)
+void addSale(Sales& sales, const Sale& sale)
 {
     const std::optional<Currency> sum = Currency::checkedAdd(sales.mennyiseg, sale.fogyas);
     if (!sum) return; // beyond any real quantity: left out rather than wrapped
@@ -34,42 +34,42 @@ void add(Sales& sales, const Sale& sale)
     sales.napok += countedDays(sale.napok);
 }
 
-Summary termekEladas(const QString& productName, SalesIndex& index)
+SalesSummary termekEladas(const QString& productName, SalesIndex& index)
 {
     const QString year = QString::number(clock().today().year()).rightJustified(4, u'0');
-    const QList<archive::ClosingEntry> entries = archive::lista2Feltoltes(year).entries;
+    const QList<ClosingEntry> entries = lista2Feltoltes(year).entries;
     // A name no field can hold was sold in no closing.
     const std::optional<QByteArray> product = fieldBytesOf(productName);
     // Within this one summary a file is looked at once, however many users it belongs to.
     QHash<QString, std::optional<Sale>> seen;
-    auto saleOf = [&](const archive::ClosingEntry& entry) -> std::optional<Sale> {
+    auto saleOf = [&](const ClosingEntry& entry) -> std::optional<Sale> {
         auto it = seen.constFind(entry.fileName);
         if (it != seen.constEnd()) return *it;
-        const std::optional<QString> path = archive::closingPath(entry);
+        const std::optional<QString> path = closingPath(entry);
         const std::optional<Sale> sale = path && product ? index.saleIn(*path, *product) : std::nullopt;
         seen.insert(entry.fileName, sale);
         return sale;
     };
-    Summary summary{productName, {}};
-    for (const FelhasznaloRekord& user : users::readAll(dataRoot())) {
+    SalesSummary summary{productName, {}};
+    for (const FelhasznaloRekord& user : access::readUsers(dataRoot())) {
         Sales sales;
         sales.worker = user.Nev.trimmed();
-        for (const archive::ClosingEntry& entry : entries)
-            if (closingfiles::belongsTo(entry.fileName, sales.worker))
-                if (const std::optional<Sale> sale = saleOf(entry)) add(sales, *sale);
+        for (const ClosingEntry& entry : entries)
+            if (closingBelongsTo(entry.fileName, sales.worker))
+                if (const std::optional<Sale> sale = saleOf(entry)) addSale(sales, *sale);
         summary.workers.append(sales);
     }
     index.forgetUnused();
     return summary;
 }
 
-Summary termekEladas(const QString& productName)
+SalesSummary termekEladas(const QString& productName)
 {
     static SalesIndex index;
     return termekEladas(productName, index);
 }
 
-QStringList lines(const Summary& summary)
+QStringList summaryLines(const SalesSummary& summary)
 {
     QStringList out;
     for (const Sales& s : summary.workers)
@@ -80,4 +80,4 @@ QStringList lines(const Summary& summary)
     return out;
 }
 
-} // namespace pultavo::salessummary
+} // namespace pultavo::closing

@@ -1,7 +1,7 @@
 #pragma once
 // TermekEladas: how much each user of users.dat sold of one product in the
 // closings of the current year, and how much that makes a day. The summary
-// is a value, one entry a user in the order of the user file; lines() gives
+// is a value, one entry a user in the order of the user file; summaryLines() gives
 // the three lines a user of the main window's panel. Writes nothing.
 
 #include "archivelist.h"
@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace pultavo::salessummary {
+namespace pultavo::closing {
 
 // What one worker sold of the product: the days covered and the quantity.
 struct Sales {
@@ -25,7 +25,7 @@ struct Sales {
     double napi() const;
 };
 
-struct Summary {
+struct SalesSummary {
     QString product;
     QList<Sales> workers;
 };
@@ -37,18 +37,18 @@ struct Sale {
     int napok = 0;
     Currency fogyas;
 };
-void add(Sales& sales, const Sale& sale);
+void addSale(Sales& sales, const Sale& sale);
 
 class SalesIndex;
 // Reads users.dat and the current year's closings; the closings' sales come
 // through `index`, which reads only the files changed since it last read
 // them (salesindex.h).
-Summary termekEladas(const QString& productName, SalesIndex& index);
+SalesSummary termekEladas(const QString& productName, SalesIndex& index);
 // The same through the program's one index.
-Summary termekEladas(const QString& productName);
+SalesSummary termekEladas(const QString& productName);
 
 // The panel's lines: per worker a heading, the days, quantity and daily
 // average, and an empty line.
-QStringList lines(const Summary& summary);
+QStringList summaryLines(const SalesSummary& summary);
 
-} // namespace pultavo::salessummary
+} // namespace pultavo::closing

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace pultavo::shift {
+namespace pultavo::closing {
 
 namespace {
 
@@ -22,7 +22,7 @@ void addTo(Currency& total, const std::optional<Currency>& value)
 // Time order: the date and clock of the name; names that tell none after
 // them, by name. Each name is read once, not at every comparison.
 struct TimeKey {
-    explicit TimeKey(const archive::ClosingEntry& entry)
+    explicit TimeKey(const ClosingEntry& entry)
         : date(entry.date()), time(entry.time().value_or(QTime(0, 0))), name(entry.fileName)
     {
     }
@@ -93,7 +93,7 @@ bool sameProducts(const QList<ZarasRekord>& a, const QList<ZarasRekord>& b)
     return true;
 }
 
-void changed(Year& year, int before, int after, const ZarasRekord& old, const ZarasRekord& r)
+void changed(ShiftYear& year, int before, int after, const ZarasRekord& old, const ZarasRekord& r)
 {
     if (old.Maradvany != r.NyitoKeszlet)
         year.breaks.append(breakOf(ContinuityBreak::Kind::Changed, before, after, r.Megnevezes.trimmed(),
@@ -105,7 +105,7 @@ void changed(Year& year, int before, int after, const ZarasRekord& old, const Za
 // both list the same names in the same order each product meets its own
 // place; otherwise products meet by name (a name held twice by its last
 // record).
-void compare(Year& year, int before, int after, const QList<ZarasRekord>& earlier, const QList<ZarasRekord>& later)
+void compare(ShiftYear& year, int before, int after, const QList<ZarasRekord>& earlier, const QList<ZarasRekord>& later)
 {
     using Kind = ContinuityBreak::Kind;
     if (sameProducts(earlier, later)) {
@@ -139,9 +139,9 @@ int monthIndex(const ClosingFacts& c) { return c.month && *c.month >= 1 && *c.mo
 
 // Per worker the filter takes, a value a month.
 template <typename Value>
-QList<WorkerMonths> byWorkerMonth(const Year& year, const QString& worker, Value value)
+QList<WorkerMonths> byWorkerMonth(const ShiftYear& year, const QString& worker, Value value)
 {
-    const Filter filter{std::nullopt, worker};
+    const ShiftFilter filter{std::nullopt, worker};
     QList<WorkerMonths> out;
     for (const QString& w : year.workers)
         if (filter.worker.isEmpty() || sameWorker(w, filter.worker)) out.append(WorkerMonths{w, {}});
@@ -169,7 +169,7 @@ void sortHungarian(QStringList& names)
                      [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
-bool Filter::takes(const ClosingFacts& closing) const
+bool ShiftFilter::takes(const ClosingFacts& closing) const
 {
     if (month && closing.month != month) return false;
     return worker.isEmpty() || sameWorker(closing.worker, worker);
@@ -190,15 +190,15 @@ namespace {
 // there is none.
 class Analysis {
 public:
-    Analysis(int yearNumber, const handedin::HandedInFile& cash)
+    Analysis(int yearNumber, const HandedInFile& cash)
     {
         year_.year = yearNumber;
         year_.cashFile = cash;
-        for (const handedin::HandedInRecord& r : year_.cashFile.records)
+        for (const HandedInRecord& r : year_.cashFile.records)
             if (r.year == yearNumber) cashByFile_.insert(r.fileName.toLower(), r); // the last record of a closing holds
     }
 
-    void add(const archive::ClosingEntry& entry, const std::optional<archive::Closing>& closing)
+    void add(const ClosingEntry& entry, const std::optional<Closing>& closing)
     {
         const int index = int(year_.closings.size());
         ClosingFacts c;
@@ -242,7 +242,7 @@ public:
         }
     }
 
-    Year finish()
+    ShiftYear finish()
     {
         sortHungarian(workers_);
         year_.workers = workers_;
@@ -268,8 +268,8 @@ private:
         return number;
     }
 
-    Year year_;
-    QHash<QString, handedin::HandedInRecord> cashByFile_;
+    ShiftYear year_;
+    QHash<QString, HandedInRecord> cashByFile_;
     QHash<QString, int> numbers_;   // into year_.products
     QList<ProductLine> lastLines_;  // of the last readable closing
     std::vector<int> metIn_;        // by product number: the closing it was last met in
@@ -280,17 +280,17 @@ private:
 
 // A file cut inside a record lost part of the closing: it is no closing to
 // count, though its whole records could be read.
-std::optional<archive::Closing> readWhole(const QString& path, const archive::ClosingEntry& entry)
+std::optional<Closing> readWhole(const QString& path, const ClosingEntry& entry)
 {
     if (QFileInfo(path).size() % ZarasRekord::Size != 0) return std::nullopt;
-    archive::Closing closing{entry, {}};
-    if (!closingfiles::readExisting(path, closingfiles::Decode::ForSums, closing.records)) return std::nullopt;
+    Closing closing{entry, {}};
+    if (!readExistingClosing(path, ClosingDecode::ForSums, closing.records)) return std::nullopt;
     return closing;
 }
 
 } // namespace
 
-Year analyse(int yearNumber, QList<ReadClosing> closings, const handedin::HandedInFile& cash)
+ShiftYear analyseShifts(int yearNumber, QList<ReadClosing> closings, const HandedInFile& cash)
 {
     Analysis analysis(yearNumber, cash);
     for (const ReadClosing& read : inTimeOrder(std::move(closings), [](const ReadClosing& r) { return r.entry; }))
@@ -298,23 +298,23 @@ Year analyse(int yearNumber, QList<ReadClosing> closings, const handedin::Handed
     return analysis.finish();
 }
 
-Year loadYear(const DataRoot& root, int yearNumber)
+ShiftYear loadShiftYear(const DataRoot& root, int yearNumber)
 {
     const QString yearText = QStringLiteral("%1").arg(yearNumber, 4, 10, QLatin1Char('0'));
-    QList<archive::ClosingEntry> entries;
-    const std::optional<QString> folder = closingfiles::yearFolder(root, yearText);
-    const std::optional<QStringList> names = closingfiles::listChecked(root, yearText);
+    QList<ClosingEntry> entries;
+    const std::optional<QString> folder = yearFolder(root, yearText);
+    const std::optional<QStringList> names = listClosingFilesChecked(root, yearText);
     if (folder && names)
-        for (const QString& name : *names) entries.append(archive::entryOf(yearNumber, name));
-    Analysis analysis(yearNumber, handedin::readHandedIn(root));
-    for (const archive::ClosingEntry& entry : inTimeOrder(std::move(entries), [](const auto& e) { return e; }))
+        for (const QString& name : *names) entries.append(entryOf(yearNumber, name));
+    Analysis analysis(yearNumber, readHandedIn(root));
+    for (const ClosingEntry& entry : inTimeOrder(std::move(entries), [](const auto& e) { return e; }))
         analysis.add(entry, readWhole(*folder + u'/' + entry.fileName, entry));
     return analysis.finish();
 }
 
-Account account(const Year& year, const Filter& filter)
+ShiftAccount shiftAccount(const ShiftYear& year, const ShiftFilter& filter)
 {
-    Account a;
+    ShiftAccount a;
     QHash<QString, int> rowOf;
     for (const QString& w : year.workers) {
         if (!filter.worker.isEmpty() && !sameWorker(w, filter.worker)) continue;
@@ -361,20 +361,20 @@ Account account(const Year& year, const Filter& filter)
     return a;
 }
 
-QList<WorkerMonths> turnoverByMonth(const Year& year, const QString& worker)
+QList<WorkerMonths> turnoverByMonth(const ShiftYear& year, const QString& worker)
 {
     return byWorkerMonth(year, worker, [](int, const ClosingFacts& c) { return std::optional<Currency>(c.sales); });
 }
 
-QList<WorkerMonths> shortageByMonth(const Year& year, const QString& worker)
+QList<WorkerMonths> shortageByMonth(const ShiftYear& year, const QString& worker)
 {
     return byWorkerMonth(year, worker,
                          [](int, const ClosingFacts& c) { return Currency::checkedAdd(c.shortageValue, c.surplusValue); });
 }
 
-ProductMonths productByMonth(const Year& year, const QString& product, const QString& worker)
+ProductMonths productByMonth(const ShiftYear& year, const QString& product, const QString& worker)
 {
-    const Filter filter{std::nullopt, worker};
+    const ShiftFilter filter{std::nullopt, worker};
     ProductMonths out;
     const int number = int(year.products.indexOf(product.trimmed()));
     if (number < 0) return out;
@@ -395,11 +395,11 @@ ProductMonths productByMonth(const Year& year, const QString& product, const QSt
     return out;
 }
 
-QStringList productNames(const Year& year)
+QStringList productNames(const ShiftYear& year)
 {
     QStringList names = year.products;
     sortHungarian(names);
     return names;
 }
 
-} // namespace pultavo::shift
+} // namespace pultavo::closing

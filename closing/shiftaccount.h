@@ -9,15 +9,15 @@
 // Everything is a value and no text is formatted here. Signs: a positive
 // shortage is stock missing, a negative one stock that appeared. Values are
 // quantities at the closing's unit price. The analysis runs once over the
-// year (analyse()); any month and worker is then cut from it (account()),
+// year (analyseShifts()); any month and worker is then cut from it (shiftAccount()),
 // fast enough to switch on every change of a box:
 //
-//     const shift::Year year = shift::loadYear(root, 2026); // reads the files
-//     const shift::Account a = shift::account(year, {3, QStringLiteral("Kati")});
-//     for (const shift::WorkerTotals& w : a.workers) use(w.worker, w.shortageValue, w.cashDifference());
+//     const ShiftYear year = loadShiftYear(root, 2026); // reads the files
+//     const ShiftAccount a = shiftAccount(year, {3, QStringLiteral("Kati")});
+//     for (const WorkerTotals& w : a.workers) use(w.worker, w.shortageValue, w.cashDifference());
 //
 // A closing that cannot be read is listed as such and adds nothing to any
-// sum. A central report can call analyse() with closings it read elsewhere.
+// sum. A central report can call analyseShifts() with closings it read elsewhere.
 
 #include "archivelist.h"
 #include "handedin.h"
@@ -28,12 +28,12 @@
 #include <array>
 #include <optional>
 
-namespace pultavo::shift {
+namespace pultavo::closing {
 
 // A closing as read: nothing when it could not be read.
 struct ReadClosing {
-    archive::ClosingEntry entry;
-    std::optional<archive::Closing> closing;
+    ClosingEntry entry;
+    std::optional<Closing> closing;
 };
 
 // A product of a closing whose total is not its remainder plus its consumption.
@@ -69,7 +69,7 @@ struct ContinuityBreak {
 
 // What the year knows of one closing.
 struct ClosingFacts {
-    archive::ClosingEntry entry;
+    ClosingEntry entry;
     QString worker;           // the trimmed worker of the file name
     std::optional<int> month; // 1..12; nothing for a name that tells none
     bool readable = false;
@@ -78,7 +78,7 @@ struct ClosingFacts {
     Currency sales;           // the sum of Ertek
     Currency shortageValue;   // the values of its shortages: stock missing (above zero)
     Currency surplusValue;    // and stock that appeared (below zero)
-    std::optional<handedin::HandedInRecord> cash; // the handed-in record, when one was made
+    std::optional<HandedInRecord> cash; // the handed-in record, when one was made
 };
 
 // A record of a closing as the year keeps it: what the charts and the
@@ -92,7 +92,7 @@ struct ProductLine {
     Currency shortage;  // the stock shortage's quantity; zero when none
 };
 
-struct Year {
+struct ShiftYear {
     int year = 0;
     QList<ClosingFacts> closings;          // in time order (date and clock of the name)
     QList<QList<ProductLine>> lines;       // each closing's records (empty when unreadable)
@@ -100,18 +100,18 @@ struct Year {
     QList<StockShortage> shortages;        // in closing order
     QList<ContinuityBreak> breaks;         // in time order
     QStringList workers;                   // the workers of the closings, in Hungarian order
-    handedin::HandedInFile cashFile;       // as read: broken records are listed there
+    HandedInFile cashFile;       // as read: broken records are listed there
 };
 
 // The analysis of a year: pure, the closings in any order.
-Year analyse(int year, QList<ReadClosing> closings, const handedin::HandedInFile& cash);
+ShiftYear analyseShifts(int year, QList<ReadClosing> closings, const HandedInFile& cash);
 
 // Reads the year's folder and atadott.dat and analyses them, one closing
 // file at a time in time order. A closing file that cannot be read, or is
 // cut inside a record, is an unreadable closing.
-Year loadYear(const DataRoot& root, int year);
+ShiftYear loadShiftYear(const DataRoot& root, int year);
 
-struct Filter {
+struct ShiftFilter {
     std::optional<int> month; // nothing: the whole year
     QString worker;           // empty: every worker (compared without regard to case)
     bool takes(const ClosingFacts& closing) const;
@@ -133,36 +133,36 @@ struct WorkerTotals {
     int cashCompared = 0;     // the records that count in expected and handedIn
 };
 
-struct Account {
+struct ShiftAccount {
     QList<WorkerTotals> workers;       // in Hungarian order of the names
     QList<int> shortages;              // into Year::shortages
     QList<int> breaks;                 // into Year::breaks: the later closing in the month, either worker chosen
     QList<int> unreadable;             // into Year::closings
 };
 
-Account account(const Year& year, const Filter& filter);
+ShiftAccount shiftAccount(const ShiftYear& year, const ShiftFilter& filter);
 
 // The chart series: one value a month, January first.
-using Months = std::array<Currency, 12>;
+using MonthAmounts = std::array<Currency, 12>;
 struct WorkerMonths {
     QString worker;
-    Months values{};
+    MonthAmounts values{};
 };
 // The sales value a month per worker (for every worker the filter takes).
-QList<WorkerMonths> turnoverByMonth(const Year& year, const QString& worker);
+QList<WorkerMonths> turnoverByMonth(const ShiftYear& year, const QString& worker);
 // The net stock shortage value (shortages and surpluses) a month per worker.
-QList<WorkerMonths> shortageByMonth(const Year& year, const QString& worker);
+QList<WorkerMonths> shortageByMonth(const ShiftYear& year, const QString& worker);
 // One product over the year: its consumption and its stock shortage a month.
 struct ProductMonths {
-    Months consumption{};
-    Months shortage{};
+    MonthAmounts consumption{};
+    MonthAmounts shortage{};
 };
-ProductMonths productByMonth(const Year& year, const QString& product, const QString& worker);
+ProductMonths productByMonth(const ShiftYear& year, const QString& product, const QString& worker);
 // The names of the products of the year's closings, in Hungarian order.
-QStringList productNames(const Year& year);
+QStringList productNames(const ShiftYear& year);
 
 // Hungarian alphabetical order without regard to case.
 void sortHungarian(QStringList& names);
 bool sameWorker(const QString& a, const QString& b);
 
-} // namespace pultavo::shift
+} // namespace pultavo::closing

@@ -2,22 +2,22 @@
 
 #include "core/numtext.h"
 
-namespace pultavo::shift {
+namespace pultavo::closing {
 
 namespace {
 
-Cell text(const QString& t) { return Cell{t, std::nullopt}; }
-Cell count(int n) { return Cell{QString::number(n), double(n)}; }
-Cell money(const std::optional<Currency>& c)
+ShiftCell text(const QString& t) { return ShiftCell{t, std::nullopt}; }
+ShiftCell count(int n) { return ShiftCell{QString::number(n), double(n)}; }
+ShiftCell money(const std::optional<Currency>& c)
 {
-    if (!c) return Cell{QString(), std::nullopt};
-    return Cell{forints(*c), c->toDouble()};
+    if (!c) return ShiftCell{QString(), std::nullopt};
+    return ShiftCell{forintText(*c), c->toDouble()};
 }
-Cell amount(Currency c) { return Cell{quantity(c), c.toDouble()}; }
+ShiftCell amount(Currency c) { return ShiftCell{quantityText(c), c.toDouble()}; }
 
-Table table(QStringList headers, QList<bool> numeric)
+ShiftTable table(QStringList headers, QList<bool> numeric)
 {
-    Table t;
+    ShiftTable t;
     t.headers = std::move(headers);
     t.numeric = std::move(numeric);
     return t;
@@ -26,7 +26,7 @@ Table table(QStringList headers, QList<bool> numeric)
 // closingWhen() of the year's closings, each formatted once for a table.
 class When {
 public:
-    explicit When(const Year& year) : year_(year), texts_(year.closings.size()) {}
+    explicit When(const ShiftYear& year) : year_(year), texts_(year.closings.size()) {}
     const QString& operator()(int closing)
     {
         QString& text = texts_[closing];
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    const Year& year_;
+    const ShiftYear& year_;
     QStringList texts_;
 };
 
@@ -51,9 +51,9 @@ QString breakKind(ContinuityBreak::Kind kind)
 
 } // namespace
 
-QString forints(Currency amount) { return formatNumber(amount, Pattern::WholeThousands) + QStringLiteral(" Ft"); }
+QString forintText(Currency amount) { return formatNumber(amount, Pattern::WholeThousands) + QStringLiteral(" Ft"); }
 
-QString quantity(Currency amount) { return formatNumber(amount, Pattern::Grouped2); }
+QString quantityText(Currency amount) { return formatNumber(amount, Pattern::Grouped2); }
 
 QString monthName(int month)
 {
@@ -62,7 +62,7 @@ QString monthName(int month)
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }
 
-QString closingWhen(const archive::ClosingEntry& entry)
+QString closingWhen(const ClosingEntry& entry)
 {
     const std::optional<QDate> date = entry.date();
     if (!date) return entry.fileName;
@@ -71,7 +71,7 @@ QString closingWhen(const archive::ClosingEntry& entry)
     return when;
 }
 
-QString periodTitle(int year, const Filter& filter)
+QString periodTitle(int year, const ShiftFilter& filter)
 {
     QString title = QString::number(year) + u'.';
     if (filter.month) title += u' ' + monthName(*filter.month);
@@ -79,17 +79,17 @@ QString periodTitle(int year, const Filter& filter)
     return title;
 }
 
-Table workerTable(const Year& year, const Account& account)
+ShiftTable workerTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
     Q_UNUSED(year);
-    Table t = table({QStringLiteral("Dolgozó"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
+    ShiftTable t = table({QStringLiteral("Dolgozó"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
                      QStringLiteral("Eladási érték"), QStringLiteral("Várt készpénz"),
                      QStringLiteral("Átadott készpénz"), QStringLiteral("Készpénz különbözet"),
                      QStringLiteral("Hiány értéke"), QStringLiteral("Többlet értéke")},
                     {false, true, true, true, true, true, true, true, true});
-    for (const WorkerTotals& w : account.workers) {
+    for (const WorkerTotals& w : shiftAccount.workers) {
         const bool recorded = w.cashCompared > 0;
-        t.rows.append(QList<Cell>{text(w.worker), count(w.closings), count(w.days), money(w.sales),
+        t.rows.append(QList<ShiftCell>{text(w.worker), count(w.closings), count(w.days), money(w.sales),
                        money(recorded ? std::optional(w.expected) : std::nullopt),
                        money(recorded ? std::optional(w.handedIn) : std::nullopt), money(w.cashDifference()),
                        money(w.shortageValue), money(w.surplusValue)});
@@ -98,74 +98,74 @@ Table workerTable(const Year& year, const Account& account)
     return t;
 }
 
-Table shortageTable(const Year& year, const Account& account)
+ShiftTable shortageTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
-    Table t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Megnevezés"),
+    ShiftTable t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Megnevezés"),
                      QStringLiteral("Hiány"), QStringLiteral("Egységár"), QStringLiteral("Érték")},
                     {false, false, false, true, true, true});
     When when(year);
-    for (int i : account.shortages) {
+    for (int i : shiftAccount.shortages) {
         const StockShortage& s = year.shortages.at(i);
         const ClosingFacts& c = year.closings.at(s.closing);
-        t.rows.append(QList<Cell>{Cell{when(s.closing), double(s.closing)}, text(c.worker), text(s.product),
+        t.rows.append(QList<ShiftCell>{ShiftCell{when(s.closing), double(s.closing)}, text(c.worker), text(s.product),
                        amount(s.quantity), money(s.price), money(s.value)});
         t.closings.append(QList<int>{s.closing});
     }
     return t;
 }
 
-Table breakTable(const Year& year, const Account& account)
+ShiftTable breakTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
-    Table t = table({QStringLiteral("Megnevezés"), QStringLiteral("Eset"), QStringLiteral("Előző zárás"),
+    ShiftTable t = table({QStringLiteral("Megnevezés"), QStringLiteral("Eset"), QStringLiteral("Előző zárás"),
                      QStringLiteral("Előző dolgozó"), QStringLiteral("Maradvány"), QStringLiteral("Zárás"),
                      QStringLiteral("Dolgozó"), QStringLiteral("Nyitó"), QStringLiteral("Hiány"),
                      QStringLiteral("Érték")},
                     {false, false, false, false, true, false, false, true, true, true});
     When when(year);
-    for (int i : account.breaks) {
+    for (int i : shiftAccount.breaks) {
         const ContinuityBreak& b = year.breaks.at(i);
         const ClosingFacts& before = year.closings.at(b.before);
         const ClosingFacts& after = year.closings.at(b.after);
-        t.rows.append(QList<Cell>{text(b.product), text(breakKind(b.kind)), Cell{when(b.before), double(b.before)},
-                       text(before.worker), amount(b.remainderBefore), Cell{when(b.after), double(b.after)},
+        t.rows.append(QList<ShiftCell>{text(b.product), text(breakKind(b.kind)), ShiftCell{when(b.before), double(b.before)},
+                       text(before.worker), amount(b.remainderBefore), ShiftCell{when(b.after), double(b.after)},
                        text(after.worker), amount(b.openingAfter), amount(b.quantity), money(b.value)});
         t.closings.append(QList<int>{b.before, b.after});
     }
     return t;
 }
 
-Table problemTable(const Year& year, const Account& account)
+ShiftTable problemTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
-    Table t = table({QStringLiteral("Fájl"), QStringLiteral("Hiba")}, {false, false});
-    for (int i : account.unreadable) {
-        t.rows.append(QList<Cell>{text(year.closings.at(i).entry.fileName),
+    ShiftTable t = table({QStringLiteral("Fájl"), QStringLiteral("Hiba")}, {false, false});
+    for (int i : shiftAccount.unreadable) {
+        t.rows.append(QList<ShiftCell>{text(year.closings.at(i).entry.fileName),
                        text(QStringLiteral("a zárás nem olvasható, kimarad az összegekből"))});
         t.closings.append(QList<int>{i});
     }
     if (year.cashFile.unreadable) {
-        t.rows.append(QList<Cell>{text(year.cashFile.path), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
+        t.rows.append(QList<ShiftCell>{text(year.cashFile.path), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
         t.closings.append(QList<int>{});
     }
     for (int n : year.cashFile.broken) {
-        t.rows.append(QList<Cell>{text(year.cashFile.path),
+        t.rows.append(QList<ShiftCell>{text(year.cashFile.path),
                        text(QStringLiteral("az átadott készpénzek fájljának %1. rekordja hibás").arg(n))});
         t.closings.append(QList<int>{});
     }
     return t;
 }
 
-Table closingTable(const Year& year, const QList<int>& closings)
+ShiftTable closingTable(const ShiftYear& year, const QList<int>& closings)
 {
-    Table t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Fájlnév"),
+    ShiftTable t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Fájlnév"),
                      QStringLiteral("Napok"), QStringLiteral("Eladási érték"), QStringLiteral("Átadott készpénz")},
                     {false, false, false, true, true, true});
     for (int i : closings) {
         const ClosingFacts& c = year.closings.at(i);
         if (!c.readable) {
-            t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
+            t.rows.append(QList<ShiftCell>{ShiftCell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
                            text(QStringLiteral("nem olvasható")), text(QString()), text(QString())});
         } else {
-            t.rows.append(QList<Cell>{Cell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
+            t.rows.append(QList<ShiftCell>{ShiftCell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
                            count(c.days), money(c.sales),
                            money(c.cash ? Currency::fromUnits(c.cash->handedIn) : std::nullopt)});
         }
@@ -174,4 +174,4 @@ Table closingTable(const Year& year, const QList<int>& closings)
     return t;
 }
 
-} // namespace pultavo::shift
+} // namespace pultavo::closing

@@ -11,41 +11,41 @@
 #include <QStringList>
 #include <optional>
 
-namespace pultavo::shift {
+namespace pultavo::closing {
 
-struct Cell {
+struct ShiftCell {
     QString text;
     std::optional<double> number; // a number cell sorts by this; a text cell by its text
 };
 
-struct Table {
+struct ShiftTable {
     QStringList headers;
     QList<bool> numeric;          // a column of numbers, aligned right
-    QList<QList<Cell>> rows;
+    QList<QList<ShiftCell>> rows;
     // The closings behind each row (into Year::closings).
     QList<QList<int>> closings;
 };
 
 // Per worker: closings, days, sales value, expected cash, handed in, cash
 // difference, shortage and surplus value.
-Table workerTable(const Year& year, const Account& account);
+ShiftTable workerTable(const ShiftYear& year, const ShiftAccount& shiftAccount);
 // The stock shortages of the chosen closings.
-Table shortageTable(const Year& year, const Account& account);
+ShiftTable shortageTable(const ShiftYear& year, const ShiftAccount& shiftAccount);
 // The continuity breaks.
-Table breakTable(const Year& year, const Account& account);
+ShiftTable breakTable(const ShiftYear& year, const ShiftAccount& shiftAccount);
 // What could not be read: the closings, and the broken records of the side file.
-Table problemTable(const Year& year, const Account& account);
+ShiftTable problemTable(const ShiftYear& year, const ShiftAccount& shiftAccount);
 // The closings behind a row.
-Table closingTable(const Year& year, const QList<int>& closings);
+ShiftTable closingTable(const ShiftYear& year, const QList<int>& closings);
 
 // "2026.03.05. 12:00" of a closing's name; its file name when it tells no date.
-QString closingWhen(const archive::ClosingEntry& entry);
+QString closingWhen(const ClosingEntry& entry);
 // Money in whole forints, digits grouped: "12 500 Ft"; quantities with two decimals: "1,50".
-QString forints(Currency amount);
-QString quantity(Currency amount);
+QString forintText(Currency amount);
+QString quantityText(Currency amount);
 // "január" … "december"; empty outside 1..12.
 QString monthName(int month);
 // The title of the chosen period and worker: "2026. március – Kati".
-QString periodTitle(int year, const Filter& filter);
+QString periodTitle(int year, const ShiftFilter& filter);
 
-} // namespace pultavo::shift
+} // namespace pultavo::closing

@@ -62,7 +62,7 @@ QByteArray entryBytes(CashBook book, const CashEntry& entry)
 
 RecordFile rawFile(const DataRoot& root, CashBook book)
 {
-    return RecordFile(cashfile::path(root, book), cashfile::recordLength(book));
+    return RecordFile(cashBookPath(root, book), cashRecordLength(book));
 }
 
 // Writes record n; a failed write is taken back by the record file, so
@@ -87,32 +87,32 @@ double roundHalfEven(double value)
 
 } // namespace
 
-namespace cashfile {
-
-QString path(const DataRoot& root, CashBook book)
+QString cashBookPath(const DataRoot& root, CashBook book)
 {
     switch (book) {
-    case CashBook::Kiadasok: return root.inWorkingDir(QString::fromLatin1(files::Kiadasok));
-    case CashBook::Bevetele: return root.inWorkingDir(QString::fromLatin1(files::Bevetele));
+    case CashBook::Kiadasok: return root.inWorkingDir(QString::fromLatin1(KiadasokDat));
+    case CashBook::Bevetele: return root.inWorkingDir(QString::fromLatin1(BeveteleDat));
     case CashBook::Elvitel: break;
     }
-    return root.inWorkingDir(QString::fromLatin1(files::Elvitel));
+    return root.inWorkingDir(QString::fromLatin1(ElvitelDat));
 }
 
-int recordLength(CashBook book) { return isInvoiceBook(book) ? SzamlaTetel::Size : PenzTetel::Size; }
+int cashRecordLength(CashBook book) { return isInvoiceBook(book) ? SzamlaTetel::Size : PenzTetel::Size; }
 
-int descriptionWidth(CashBook book)
+int cashDescriptionWidth(CashBook book)
 {
     return isInvoiceBook(book) ? SzamlaTetel::LeirasWidth : PenzTetel::LeirasWidth;
 }
 
-int count(const DataRoot& root, CashBook book) { return rawFile(root, book).count(); }
+int cashEntryCount(const DataRoot& root, CashBook book) { return rawFile(root, book).count(); }
+
+namespace {
 
 // The sums of the whole records of a book's bytes.
-Totals totalsOf(CashBook book, const QByteArray& all)
+CashTotals totalsOf(CashBook book, const QByteArray& all)
 {
-    Totals totals;
-    const int length = recordLength(book);
+    CashTotals totals;
+    const int length = cashRecordLength(book);
     for (qsizetype off = 0; off + length <= all.size(); off += length) {
         const std::int32_t osszeg = cashAmountOf(all.constData() + off);
         totals.plain += osszeg;
@@ -122,26 +122,28 @@ Totals totalsOf(CashBook book, const QByteArray& all)
     return totals;
 }
 
-std::int64_t plainTotal(const DataRoot& root, CashBook book)
+} // namespace
+
+std::int64_t cashTotal(const DataRoot& root, CashBook book)
 {
     return totalsOf(book, rawFile(root, book).readAll()).plain;
 }
 
-Totals readTotals(const DataRoot& root, CashBook book)
+CashTotals readCashTotals(const DataRoot& root, CashBook book)
 {
     const auto all = rawFile(root, book).readAllExact();
     if (!all) return {0, 0, false, fileFailureCode(all.error())};
     return totalsOf(book, *all);
 }
 
-Entries readAll(const DataRoot& root, CashBook book)
+CashEntries readCashEntries(const DataRoot& root, CashBook book)
 {
     const auto all = rawFile(root, book).readAllExact();
     if (!all) return {{}, fileFailureCode(all.error())};
     return {decodeEntries(book, *all), {}};
 }
 
-Record read(const DataRoot& root, CashBook book, int n)
+CashRecord readCashEntry(const DataRoot& root, CashBook book, int n)
 {
     const RecordFile file = rawFile(root, book);
     if (const FileStatus opened = file.open(); !opened) return {std::nullopt, fileFailureCode(opened.error())};
@@ -151,9 +153,9 @@ Record read(const DataRoot& root, CashBook book, int n)
     return {decodeEntries(book, *bytes).value(0), {}};
 }
 
-FailureCode append(const DataRoot& root, CashBook book, const CashEntry& entry)
+FailureCode appendCashEntry(const DataRoot& root, CashBook book, const CashEntry& entry)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
+    if (const FileStatus pending = finishPendingClosingBefore(root, cashBookPath(root, book)); !pending) return fileFailureCode(pending.error());
     const RecordFile file = rawFile(root, book);
     if (const FileStatus opened = file.open(); !opened) return fileFailureCode(opened.error());
     return writeRestoring(file, file.count() + 1, entryBytes(book, entry));
@@ -161,35 +163,33 @@ FailureCode append(const DataRoot& root, CashBook book, const CashEntry& entry)
 
 // A blanked record: Datum ten spaces, Osszeg 0, Leiras all spaces (empty
 // texts are padded with spaces when stored).
-FailureCode blank(const DataRoot& root, CashBook book, int n)
+FailureCode blankCashEntry(const DataRoot& root, CashBook book, int n)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
-    const Record current = read(root, book, n);
+    if (const FileStatus pending = finishPendingClosingBefore(root, cashBookPath(root, book)); !pending) return fileFailureCode(pending.error());
+    const CashRecord current = readCashEntry(root, book, n);
     if (!current.entry) return current.failure;
     return writeRestoring(rawFile(root, book), n, entryBytes(book, CashEntry{}));
 }
 
-FailureCode rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
+FailureCode rewriteCashEntry(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
-    Record current = read(root, book, n);
+    if (const FileStatus pending = finishPendingClosingBefore(root, cashBookPath(root, book)); !pending) return fileFailureCode(pending.error());
+    CashRecord current = readCashEntry(root, book, n);
     if (!current.entry) return current.failure;
     current.entry->Osszeg = osszeg;
     current.entry->Leiras = leiras;
     return writeRestoring(rawFile(root, book), n, entryBytes(book, *current.entry));
 }
 
-FailureCode removeFile(const DataRoot& root, CashBook book)
+FailureCode removeCashFile(const DataRoot& root, CashBook book)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root, book)); !pending) return fileFailureCode(pending.error());
-    const QString file = path(root, book);
+    if (const FileStatus pending = finishPendingClosingBefore(root, cashBookPath(root, book)); !pending) return fileFailureCode(pending.error());
+    const QString file = cashBookPath(root, book);
     if (!QFileInfo(file).isFile())
         return fileFailureCode(FileError{FileError::Operation::Remove, file, ENOENT, QString()});
     const FileStatus removed = pultavo::removeFile(file);
     return removed ? FailureCode{} : fileFailureCode(removed.error());
 }
-
-} // namespace cashfile
 
 std::optional<std::int32_t> cashAmount(const QString& text)
 {

@@ -21,50 +21,46 @@ struct CashEntry {
     QString Leiras; // with its padding to the file's width
 };
 
-namespace cashfile {
-
-QString path(const DataRoot& root, CashBook book);
-int recordLength(CashBook book);
-int descriptionWidth(CashBook book);
-int count(const DataRoot& root, CashBook book);
+QString cashBookPath(const DataRoot& root, CashBook book);
+int cashRecordLength(CashBook book);
+int cashDescriptionWidth(CashBook book);
+int cashEntryCount(const DataRoot& root, CashBook book);
 
 // Sum of every amount; a file that cannot be read counts as empty.
-std::int64_t plainTotal(const DataRoot& root, CashBook book);
+std::int64_t cashTotal(const DataRoot& root, CashBook book);
 
 // The operations tell why they failed (a FailureCode whose code is 0 when all went
 // well). A change that failed leaves the file as it was, as far as the disk
 // lets it be put back.
-struct Entries {
+struct CashEntries {
     QList<CashEntry> entries; // every whole record, in order
     FailureCode failure;
 };
-Entries readAll(const DataRoot& root, CashBook book);
+CashEntries readCashEntries(const DataRoot& root, CashBook book);
 
 // The sums of a book's amounts, read without decoding its texts.
-struct Totals {
+struct CashTotals {
     std::int64_t plain = 0;    // every amount
     std::int64_t positive = 0; // the amounts above zero
     bool hasRecords = false;
     FailureCode failure;
 };
-Totals readTotals(const DataRoot& root, CashBook book);
+CashTotals readCashTotals(const DataRoot& root, CashBook book);
 
-struct Record {
+struct CashRecord {
     std::optional<CashEntry> entry;
     FailureCode failure;
 };
 // A record number outside the file is a value out of range.
-Record read(const DataRoot& root, CashBook book, int n);
+CashRecord readCashEntry(const DataRoot& root, CashBook book, int n);
 
-FailureCode append(const DataRoot& root, CashBook book, const CashEntry& entry);
+FailureCode appendCashEntry(const DataRoot& root, CashBook book, const CashEntry& entry);
 // Blanks record n: Datum ten spaces, Osszeg 0, Leiras all spaces.
-FailureCode blank(const DataRoot& root, CashBook book, int n);
+FailureCode blankCashEntry(const DataRoot& root, CashBook book, int n);
 // Replaces Osszeg and Leiras of record n, keeps its Datum.
-FailureCode rewrite(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras);
+FailureCode rewriteCashEntry(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras);
 // Removes the file; a missing file is a file not found.
-FailureCode removeFile(const DataRoot& root, CashBook book);
-
-} // namespace cashfile
+FailureCode removeCashFile(const DataRoot& root, CashBook book);
 
 // The amount of an entry box: LazaSzam rounded to a whole number, halves to
 // even; nothing when it lies outside the 32-bit range.

@@ -160,8 +160,8 @@ const QString StagedSuffix = QStringLiteral(".fuggo");
 QString namedWorkFile(const QString& target)
 {
     const QFileInfo info(target);
-    if (info.fileName() == QLatin1String(files::Keszlet))
-        return info.dir().filePath(QString::fromLatin1(files::KeszletMunka));
+    if (info.fileName() == QLatin1String(KeszletDat))
+        return info.dir().filePath(QString::fromLatin1(KeszletxDat));
     return target + WorkSuffix;
 }
 
@@ -176,7 +176,7 @@ bool isSideFile(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.endsWith(WorkSuffix) || name.endsWith(StagedSuffix)
-           || name == QLatin1String(files::KeszletMunka) || name == QLatin1String(files::UsersMunka);
+           || name == QLatin1String(KeszletxDat) || name == QLatin1String(XxDat);
 }
 
 namespace {

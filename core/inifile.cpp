@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace pultavo::ini {
+namespace pultavo {
 
 namespace {
 
@@ -30,7 +30,7 @@ bool isHeading(const QString& line) { return line.trimmed().startsWith(u'['); }
 
 } // namespace
 
-QString encoded(const QString& value)
+QString encodedIniValue(const QString& value)
 {
     if (plain(value)) return value;
     // QSettings reads a value that starts with "@" as a typed one
@@ -53,7 +53,7 @@ QString encoded(const QString& value)
     return out + u'"';
 }
 
-QString withValues(const QString& text, const QString& section, const Values& values)
+QString iniTextWithValues(const QString& text, const QString& section, const IniValues& values)
 {
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -70,7 +70,7 @@ QString withValues(const QString& text, const QString& section, const Values& va
     }
     qsizetype insertAt = start + 1;
     for (const auto& [key, value] : values) {
-        const QString line = key + u'=' + encoded(value);
+        const QString line = key + u'=' + encodedIniValue(value);
         bool set = false;
         for (qsizetype i = start + 1; i < lines.size() && !isHeading(lines.at(i)); ++i) {
             if (keyOf(lines.at(i)).compare(key, Qt::CaseInsensitive) == 0) {
@@ -84,7 +84,7 @@ QString withValues(const QString& text, const QString& section, const Values& va
     return lines.join(u'\n') + u'\n';
 }
 
-FileStatus setValues(const QString& path, const QString& section, const Values& values,
+FileStatus setIniValues(const QString& path, const QString& section, const IniValues& values,
                      QFileDevice::Permissions permissions)
 {
     QString text;
@@ -93,7 +93,7 @@ FileStatus setValues(const QString& path, const QString& section, const Values& 
         if (!bytes) return bytes.status();
         text = QString::fromUtf8(*bytes);
     }
-    return replaceFile(path, withValues(text, section, values).toUtf8(), permissions);
+    return replaceFile(path, iniTextWithValues(text, section, values).toUtf8(), permissions);
 }
 
-} // namespace pultavo::ini
+} // namespace pultavo

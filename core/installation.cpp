@@ -26,7 +26,7 @@ AlapJelszoSetting withProblem(AlapJelszoSetting s, AlapJelszoSetting::Problem pr
 AlapJelszoSetting readAlapJelszo(const DataRoot& root)
 {
     AlapJelszoSetting s;
-    s.file = root.inProgramDir(QString::fromLatin1(files::Installation));
+    s.file = root.inProgramDir(QString::fromLatin1(PultavoIni));
     if (!QFile::exists(s.file)) return withProblem(s, AlapJelszoSetting::Problem::FileMissing);
     // QSettings reads a file it cannot open as an empty one; open it first
     // to tell the two apart.

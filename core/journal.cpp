@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 
 
-namespace pultavo::journal {
+namespace pultavo {
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int ApplyAttempts = 3;
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
 // Hands a failure to the caller that asked for it; false, for a return.
-bool note(Failure* failure, const FileStatus& status)
+bool note(FileError* failure, const FileStatus& status)
 {
     if (failure && !status) *failure = status.error();
     return status.ok();
@@ -44,8 +44,8 @@ QString outsideRootText()
     return QStringLiteral("a napló a saját adatmappáján kívüli fájlt nevez meg");
 }
 
-bool isRename(const Step& step) { return step.kind == Step::Replace || step.kind == Step::Create; }
-bool hasStaged(const Step& step) { return step.kind != Step::Remove; }
+bool isRename(const JournalStep& step) { return step.kind == JournalStep::Replace || step.kind == JournalStep::Create; }
+bool hasStaged(const JournalStep& step) { return step.kind != JournalStep::Remove; }
 
 // A path's native bytes have every byte that could end a field or a line
 // (and "%" itself) percent-encoded; "/" stays readable.
@@ -85,25 +85,25 @@ std::optional<qint64> lengthField(const QByteArray& text)
     return length;
 }
 
-std::optional<Step> parseStep(const QByteArray& line, PathReading& paths)
+std::optional<JournalStep> parseStep(const QByteArray& line, PathReading& paths)
 {
     const QList<QByteArray> fields = line.split('\t');
-    Step step;
+    JournalStep step;
     const QByteArray word = fields.value(0);
     std::optional<QString> from, to;
     if (fields.size() == 3 && (word == ReplaceWord || word == CreateWord)) {
-        step.kind = word == ReplaceWord ? Step::Replace : Step::Create;
+        step.kind = word == ReplaceWord ? JournalStep::Replace : JournalStep::Create;
         from = paths.decode(fields[1]);
         to = paths.decode(fields[2]);
     } else if (fields.size() == 4 && word == AppendWord) {
         const auto length = lengthField(fields[3]);
         if (!length) return std::nullopt;
-        step.kind = Step::Append;
+        step.kind = JournalStep::Append;
         from = paths.decode(fields[1]);
         to = paths.decode(fields[2]);
         step.length = *length;
     } else if (fields.size() == 3 && word == RemoveWord && isDigest(fields[2])) {
-        step.kind = Step::Remove;
+        step.kind = JournalStep::Remove;
         from = QString();
         to = paths.decode(fields[1]);
         step.digest = fields[2];
@@ -128,7 +128,7 @@ qint64 sizeOf(const QString& file)
 // interrupted attempt appended; a file shortened or removed since keeps
 // what it has and gets the bytes at its end. The staged file stays until
 // the folder sync after the earlier steps has made the bytes durable.
-FileStatus appendStaged(const Step& step)
+FileStatus appendStaged(const JournalStep& step)
 {
     FileOps& ops = fileOps();
     // A short read would append part of the entries and count them done.
@@ -143,21 +143,21 @@ FileStatus appendStaged(const Step& step)
 }
 
 // Each step is done once its effect is there, so a repeat does nothing.
-FileStatus runStep(const Step& step)
+FileStatus runStep(const JournalStep& step)
 {
     switch (step.kind) {
-    case Step::Replace:
+    case JournalStep::Replace:
         if (!QFile::exists(step.from)) return {};
         return fileOps().rename(step.from, step.to);
-    case Step::Create:
+    case JournalStep::Create:
         if (!QFile::exists(step.from)) return {};
         // An existing file of that name is never overwritten: it was there first.
         if (QFile::exists(step.to)) return fileOps().remove(step.from);
         return fileOps().rename(step.from, step.to);
-    case Step::Append:
+    case JournalStep::Append:
         if (!QFile::exists(step.from)) return {};
         return appendStaged(step);
-    case Step::Remove:
+    case JournalStep::Remove:
         // Contents written after the change (say, expenses recorded while
         // its journal waited) are not its to remove; nor is a file that
         // cannot be read whole to tell.
@@ -167,7 +167,7 @@ FileStatus runStep(const Step& step)
     return {};
 }
 
-bool syncFolder(const QString& folder, Failure* failure) { return note(failure, fileOps().syncDir(folder)); }
+bool syncFolder(const QString& folder, FileError* failure) { return note(failure, fileOps().syncDir(folder)); }
 
 // The folders of the files, each once, in the order first named.
 QStringList foldersOf(const QStringList& files)
@@ -178,7 +178,7 @@ QStringList foldersOf(const QStringList& files)
     return folders;
 }
 
-bool syncFolders(const QStringList& files, Failure* failure)
+bool syncFolders(const QStringList& files, FileError* failure)
 {
     for (const QString& folder : foldersOf(files))
         if (!syncFolder(folder, failure)) return false;
@@ -187,16 +187,16 @@ bool syncFolders(const QStringList& files, Failure* failure)
 
 // One wait for the disk a folder, for its entries and the contents of its
 // files together.
-bool syncFoldersWithFiles(const QStringList& files, Failure* failure)
+bool syncFoldersWithFiles(const QStringList& files, FileError* failure)
 {
     for (const QString& folder : foldersOf(files))
         if (!note(failure, fileOps().syncAll(folder))) return false;
     return true;
 }
 
-bool runSteps(const QList<Step>& steps, Failure* failure)
+bool runSteps(const QList<JournalStep>& steps, FileError* failure)
 {
-    for (const Step& step : steps)
+    for (const JournalStep& step : steps)
         if (!note(failure, runStep(step))) return false;
     return true;
 }
@@ -209,16 +209,16 @@ void removeIfThere(const QString& file)
 // The earlier steps made durable before the last one runs: the folders of
 // their targets, with the contents of the files in those that took an
 // append. An append's staged file goes once its bytes are durable.
-bool makeEarlierDurable(const QList<Step>& before, Failure* failure)
+bool makeEarlierDurable(const QList<JournalStep>& before, FileError* failure)
 {
     QStringList appended, others;
-    for (const Step& step : before) (step.kind == Step::Append ? appended : others).append(step.to);
+    for (const JournalStep& step : before) (step.kind == JournalStep::Append ? appended : others).append(step.to);
     const QStringList withFiles = foldersOf(appended);
     for (const QString& folder : foldersOf(others))
         if (!withFiles.contains(folder) && !syncFolder(folder, failure)) return false;
     if (!syncFoldersWithFiles(appended, failure)) return false;
-    for (const Step& step : before)
-        if (step.kind == Step::Append && QFile::exists(step.from))
+    for (const JournalStep& step : before)
+        if (step.kind == JournalStep::Append && QFile::exists(step.from))
             if (!note(failure, fileOps().remove(step.from))) return false;
     return true;
 }
@@ -233,16 +233,16 @@ enum class Commit {
 // durable with one sync of each of their folders, so that the journal never
 // names a staged file a power cut could take away. Then the journal takes
 // its name: the commit point. It is complete once it has that name.
-Commit commit(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps, Failure* failure)
+Commit commit(const Journal& journal, const QList<StagedFile>& staged, const QList<JournalStep>& steps, FileError* failure)
 {
-    const std::optional<QByteArray> text = serialize(journal.root(), steps);
+    const std::optional<QByteArray> text = serializeJournal(journal.root(), steps);
     if (!text) {
         note(failure, FileError{FileError::Operation::Write, journal.path(), 0, outsideRootText()});
         return Commit::None;
     }
     const QString work = sideFilePath(journal.path(), SideFile::Work);
     QStringList files;
-    for (const Staged& file : staged) {
+    for (const StagedFile& file : staged) {
         const QString path = stagedPath(file.target);
         if (!note(failure, fillSideFile(path, file.target, file.contents, file.permissions))) return Commit::None;
         files.append(path);
@@ -301,7 +301,7 @@ std::optional<QByteArray> fileDigest(const QString& file)
     return digestOf(*contents);
 }
 
-std::optional<QByteArray> serialize(const DataRoot& root, const QList<Step>& steps)
+std::optional<QByteArray> serializeJournal(const DataRoot& root, const QList<JournalStep>& steps)
 {
     bool outside = false;
     const auto encodePath = [&](const QString& path) {
@@ -310,18 +310,18 @@ std::optional<QByteArray> serialize(const DataRoot& root, const QList<Step>& ste
         return QFile::encodeName(relative.value_or(QString())).toPercentEncoding(QByteArrayLiteral("/"));
     };
     QByteArray text = Header + '\n';
-    for (const Step& step : steps) {
+    for (const JournalStep& step : steps) {
         switch (step.kind) {
-        case Step::Replace:
-        case Step::Create:
-            text += (step.kind == Step::Replace ? ReplaceWord : CreateWord) + '\t'
+        case JournalStep::Replace:
+        case JournalStep::Create:
+            text += (step.kind == JournalStep::Replace ? ReplaceWord : CreateWord) + '\t'
                     + encodePath(step.from) + '\t' + encodePath(step.to) + '\n';
             break;
-        case Step::Append:
+        case JournalStep::Append:
             text += AppendWord + '\t' + encodePath(step.from) + '\t' + encodePath(step.to) + '\t'
                     + QByteArray::number(step.length) + '\n';
             break;
-        case Step::Remove:
+        case JournalStep::Remove:
             text += RemoveWord + '\t' + encodePath(step.to) + '\t' + step.digest + '\n';
             break;
         }
@@ -330,54 +330,54 @@ std::optional<QByteArray> serialize(const DataRoot& root, const QList<Step>& ste
     return text + Footer + '\n';
 }
 
-Parsed parse(const DataRoot& root, const QByteArray& text)
+ParsedJournal parseJournal(const DataRoot& root, const QByteArray& text)
 {
     if (!text.endsWith('\n')) return {};
     const QList<QByteArray> lines = text.chopped(1).split('\n');
     if (lines.size() < 3 || (lines.first() != Header && lines.first() != AbsoluteHeader) || lines.last() != Footer)
         return {};
     PathReading paths{root, lines.first() == AbsoluteHeader};
-    QList<Step> steps;
+    QList<JournalStep> steps;
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const auto step = parseStep(lines[i], paths);
-        if (paths.outside) return {std::nullopt, ParseProblem::OutsideRoot};
+        if (paths.outside) return {std::nullopt, JournalParseProblem::OutsideRoot};
         if (!step) return {};
         steps.append(*step);
     }
     if (!isRename(steps.last())) return {};
-    return {steps, ParseProblem::Garbled};
+    return {steps, JournalParseProblem::Garbled};
 }
 
-bool stepsDone(const QList<Step>& steps)
+bool journalStepsDone(const QList<JournalStep>& steps)
 {
     return !steps.isEmpty() && isRename(steps.last()) && !QFile::exists(steps.last().from);
 }
 
-void removeStaged(const QList<Step>& steps)
+void removeStagedFiles(const QList<JournalStep>& steps)
 {
-    for (const Step& step : steps)
+    for (const JournalStep& step : steps)
         if (hasStaged(step)) removeIfThere(step.from);
 }
 
 bool Journal::exists() const { return QFile::exists(path_); }
 
-FileResult<QList<Step>> Journal::read() const
+FileResult<QList<JournalStep>> Journal::read() const
 {
     const auto text = readWhole(path_);
     if (!text) return text.error();
-    Parsed parsed = parse(root_, *text);
+    ParsedJournal parsed = parseJournal(root_, *text);
     if (parsed.steps) return std::move(*parsed.steps);
     return FileError{FileError::Operation::Read, path_, 0,
-                     parsed.problem == ParseProblem::OutsideRoot ? outsideRootText()
+                     parsed.problem == JournalParseProblem::OutsideRoot ? outsideRootText()
                                                                  : QStringLiteral("a napló sérült")};
 }
 
-bool Journal::apply(const QList<Step>& steps, Failure* failure, bool entryDurable) const
+bool Journal::apply(const QList<JournalStep>& steps, FileError* failure, bool entryDurable) const
 {
     if (steps.isEmpty() || !isRename(steps.last())) return false;
     if (!entryDurable && !syncFolder(folderOf(path_), failure)) return false;
-    if (!stepsDone(steps)) {
-        const QList<Step> before = steps.first(steps.size() - 1);
+    if (!journalStepsDone(steps)) {
+        const QList<JournalStep> before = steps.first(steps.size() - 1);
         // The earlier steps are made durable before the last one, so that
         // "last step done" always means "all steps done".
         if (!runSteps(before, failure) || !makeEarlierDurable(before, failure)) return false;
@@ -389,7 +389,7 @@ bool Journal::apply(const QList<Step>& steps, Failure* failure, bool entryDurabl
     return true;
 }
 
-bool Journal::withdraw(const QList<Step>& steps) const
+bool Journal::withdraw(const QList<JournalStep>& steps) const
 {
     const bool nothingDone = !steps.isEmpty() && isRename(steps.first())
                              && QFile::exists(steps.first().from);
@@ -398,11 +398,11 @@ bool Journal::withdraw(const QList<Step>& steps) const
     if (exists() && !fileOps().remove(path_).ok() && exists()) return false;
     // Until the removal is durable a power cut could bring the journal back,
     // and it must then find every staged file it names.
-    if (syncFolder(folderOf(path_), nullptr)) removeStaged(steps);
+    if (syncFolder(folderOf(path_), nullptr)) removeStagedFiles(steps);
     return true;
 }
 
-bool Journal::recover(Failure* failure) const
+bool Journal::recover(FileError* failure) const
 {
     if (!exists()) {
         removeIfThere(sideFilePath(path_, SideFile::Work));
@@ -413,32 +413,32 @@ bool Journal::recover(Failure* failure) const
     return apply(*steps, failure);
 }
 
-Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps)
+JournalOutcome changeThroughJournal(const Journal& journal, const QList<StagedFile>& staged, const QList<JournalStep>& steps)
 {
-    Outcome outcome;
+    JournalOutcome outcome;
     const Commit made = commit(journal, staged, steps, &outcome.failure);
     if (made == Commit::None) {
-        removeStaged(steps);
+        removeStagedFiles(steps);
         removeIfThere(sideFilePath(journal.path(), SideFile::Work));
         return outcome;
     }
     for (int attempt = 0; attempt < ApplyAttempts; ++attempt) {
         if (journal.apply(steps, &outcome.failure, made == Commit::Durable)) {
-            outcome.status = Outcome::Completed;
+            outcome.status = JournalOutcome::Completed;
             return outcome;
         }
     }
     // Every file in place and only the journal left over is a completed
     // change: repeating its steps at the next start changes nothing.
-    if (stepsDone(steps))
-        outcome.status = Outcome::Completed;
+    if (journalStepsDone(steps))
+        outcome.status = JournalOutcome::Completed;
     // Nothing was carried out: rather than leave the user on files that the
     // journal would replace later (taking any change made meanwhile with
     // it), the change is taken back.
     else if (journal.withdraw(steps))
-        outcome.status = Outcome::NotCommitted;
+        outcome.status = JournalOutcome::NotCommitted;
     else
-        outcome.status = Outcome::NotFinished;
+        outcome.status = JournalOutcome::NotFinished;
     return outcome;
 }
 
@@ -452,27 +452,27 @@ Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorki
 
 // Whether a step has still to be carried out: its staged file is there, or
 // for a removal its file still holds what the change saw.
-bool stepPending(const Step& step)
+bool stepPending(const JournalStep& step)
 {
     if (hasStaged(step)) return QFile::exists(step.from);
     return QFile::exists(step.to) && fileDigest(step.to) == step.digest;
 }
 
-FileStatus finishPendingClosing(const DataRoot& root, const QString& file)
+FileStatus finishPendingClosingBefore(const DataRoot& root, const QString& file)
 {
     const Journal closing = closingJournal(root);
     if (!closing.exists()) return {};
-    Failure failure;
+    FileError failure;
     if (closing.recover(&failure)) return {};
     const auto steps = closing.read();
     if (!steps) return steps.status();
     const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    for (const Step& step : *steps)
+    for (const JournalStep& step : *steps)
         if (QDir::cleanPath(QFileInfo(step.to).absoluteFilePath()) == target && stepPending(step)) return failure;
     return {};
 }
 
-bool recoverAll(const DataRoot& root, Failure* failure)
+bool recoverJournals(const DataRoot& root, FileError* failure)
 {
     for (const Journal& journal : {closingJournal(root), productJournal(root)})
         if (!journal.recover(failure)) return false;
@@ -493,4 +493,4 @@ bool recoverAll(const DataRoot& root, Failure* failure)
     return true;
 }
 
-} // namespace pultavo::journal
+} // namespace pultavo

@@ -5,7 +5,7 @@
 // journal its name (so it is either there complete or not at all: the
 // commit point), then carries out the journal's steps and removes it. A
 // journal found at start-up is carried out again; its steps are safe to
-// repeat. The daily closing and the master-password write use it.
+// repeat. The closing, the master password, product changes and restores use it.
 //
 // A journal belongs to a data root and names its files relative to it, so a
 // copied or moved folder carries out its own journal on its own files; a
@@ -20,9 +20,9 @@
 #include <QString>
 #include <optional>
 
-namespace pultavo::journal {
+namespace pultavo {
 
-struct Step {
+struct JournalStep {
     enum Kind {
         Replace, // rename `from` over `to`
         Create,  // rename `from` to `to`, which must not exist: never overwrites
@@ -53,26 +53,23 @@ QString stagedPath(const QString& target);
 // native bytes of the file system, percent-encoded, so that any character
 // of a folder name (a tab, a line break) reads back. Nothing when a step
 // names a file outside the root.
-std::optional<QByteArray> serialize(const DataRoot& root, const QList<Step>& steps);
+std::optional<QByteArray> serializeJournal(const DataRoot& root, const QList<JournalStep>& steps);
 // Why a journal's text cannot be carried out.
-enum class ParseProblem {
+enum class JournalParseProblem {
     Garbled,     // not a complete journal of well-formed steps
     OutsideRoot, // a step names a file outside the data root
 };
 // The steps with their paths in `root`; the problem when there are none.
-struct Parsed {
-    std::optional<QList<Step>> steps;
-    ParseProblem problem = ParseProblem::Garbled;
+struct ParsedJournal {
+    std::optional<QList<JournalStep>> steps;
+    JournalParseProblem problem = JournalParseProblem::Garbled;
 };
-Parsed parse(const DataRoot& root, const QByteArray& text);
+ParsedJournal parseJournal(const DataRoot& root, const QByteArray& text);
 
 // Whether the steps have all been carried out (the journal itself may remain).
-bool stepsDone(const QList<Step>& steps);
+bool journalStepsDone(const QList<JournalStep>& steps);
 // Removes the staged files of a change that never reached its journal.
-void removeStaged(const QList<Step>& steps);
-
-// What stopped a change: the operation, the file, and the system's reason.
-using Failure = FileError;
+void removeStagedFiles(const QList<JournalStep>& steps);
 
 class Journal {
 public:
@@ -83,7 +80,7 @@ public:
 
     // The journal on disk; a failure when it cannot be read, is garbled or
     // names a file outside its root.
-    FileResult<QList<Step>> read() const;
+    FileResult<QList<JournalStep>> read() const;
 
     // Carries the steps out and removes the journal. The journal's own entry
     // is made durable first: steps carried out on a journal that a power cut
@@ -93,18 +90,18 @@ public:
     // removal, whose file may have been created anew since). False with the
     // failing file named when a step fails; the journal then stays.
     // `entryDurable`: the caller has just synced the journal's folder.
-    bool apply(const QList<Step>& steps, Failure* failure = nullptr, bool entryDurable = false) const;
+    bool apply(const QList<JournalStep>& steps, FileError* failure = nullptr, bool entryDurable = false) const;
 
     // Takes back a journal none of whose steps was carried out (the first
     // step, a rename, still has its staged file): the journal goes, then,
     // once that is durable, the staged files. False when the journal stays
     // (a step was carried out, or the journal could not be removed).
-    bool withdraw(const QList<Step>& steps) const;
+    bool withdraw(const QList<JournalStep>& steps) const;
 
     // Carries out a journal left by a dying run. True when there is none or
     // it was carried out; a journal that cannot be read, or that names a
     // file outside its root, is left alone, with the files it names.
-    bool recover(Failure* failure = nullptr) const;
+    bool recover(FileError* failure = nullptr) const;
 
 private:
     DataRoot root_;
@@ -114,26 +111,26 @@ private:
 // A file staged for a change: the target and the bytes staged for it (its
 // new contents, or for an Append step the bytes to append). Without
 // permissions it gets those of the target.
-struct Staged {
+struct StagedFile {
     QString target;
     QByteArray contents;
     QFileDevice::Permissions permissions = {};
 };
 
-struct Outcome {
+struct JournalOutcome {
     enum Status {
         Completed,
         NotCommitted, // nothing changed: every file is as it was
         NotFinished,  // the journal is written and could not be carried out
                       // nor taken back: its recovery finishes it
     } status = NotCommitted;
-    Failure failure;
+    FileError failure;
 };
 
 // The whole change: stages the files, writes the journal, carries it out
 // (with a few attempts against a transient failure) and, when none of its
 // steps could be done, takes it back rather than leave it for later.
-Outcome change(const Journal& journal, const QList<Staged>& staged, const QList<Step>& steps);
+JournalOutcome changeThroughJournal(const Journal& journal, const QList<StagedFile>& staged, const QList<JournalStep>& steps);
 
 // The journals of the system.
 Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
@@ -151,7 +148,7 @@ Journal productJournal(const DataRoot& root);
 // when the closing still cannot be finished and a step of it on `file` is
 // yet to be done; the command must then change nothing. A file whose steps
 // are all done may change meanwhile.
-FileStatus finishPendingClosing(const DataRoot& root, const QString& file);
+FileStatus finishPendingClosingBefore(const DataRoot& root, const QString& file);
 
 // How long a command waits for another program to let go of the system folder.
 constexpr int SystemLockWait = 2000;
@@ -163,6 +160,6 @@ constexpr int SystemLockWait = 2000;
 // system folder are left alone while another program holds that folder (a
 // backup being put back is finished even then). False when a journal could
 // not be read or carried out: its files are left for the next start.
-bool recoverAll(const DataRoot& root, Failure* failure = nullptr);
+bool recoverJournals(const DataRoot& root, FileError* failure = nullptr);
 
-} // namespace pultavo::journal
+} // namespace pultavo

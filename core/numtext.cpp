@@ -48,7 +48,7 @@ QString grouped(const QString& digits)
     QString out;
     out.reserve(digits.size() + digits.size() / 3);
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += hu::GroupSeparator;
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += GroupSeparator;
         out += digits.at(i);
     }
     return out;
@@ -60,7 +60,7 @@ QString assemble(const Digits& d, const Shape& shape)
     if (whole.isEmpty() && shape.leadingDigit) whole = QStringLiteral("0");
     if (shape.grouped) whole = grouped(whole);
     QString text = whole;
-    if (!d.fraction.isEmpty()) text += hu::DecimalSeparator + d.fraction;
+    if (!d.fraction.isEmpty()) text += DecimalSeparator + d.fraction;
     if (text.isEmpty()) return text; // a whole pattern without a digit for zero
     return d.negative ? u'-' + text : text;
 }
@@ -137,7 +137,7 @@ std::optional<StrictParts> splitStrict(const QString& input)
     }
     int groupLength = 0;   // digits since the last separator
     bool sawSeparator = false;
-    for (; i < text.size() && text.at(i) != hu::DecimalSeparator; ++i) {
+    for (; i < text.size() && text.at(i) != DecimalSeparator; ++i) {
         const QChar c = text.at(i);
         if (c.isDigit() && c.unicode() < 128) {
             parts.whole += char(c.unicode());
@@ -249,7 +249,7 @@ TypedNumber readTypedNumber(const QString& text)
     TypedNumber n;
     if (text.trimmed().isEmpty()) return n;
     QString withComma = text;
-    withComma.replace(u'.', hu::DecimalSeparator);
+    withComma.replace(u'.', DecimalSeparator);
     if (const std::optional<Currency> value = strictCurrency(withComma)) {
         n.kind = TypedNumber::Kind::Number;
         n.value = *value;

@@ -12,10 +12,8 @@
 
 namespace pultavo {
 
-namespace hu {
 inline constexpr QChar DecimalSeparator = u',';
 inline constexpr QChar GroupSeparator = u' ';
-} // namespace hu
 
 // Box form of a Currency: plain digits, decimal comma, no grouping, no
 // trailing zeros, leading minus: 12,5 / 3 / 0 / -0,25.

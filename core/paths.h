@@ -51,28 +51,26 @@ const DataRoot& dataRoot();
 // Sets the running program's root; nothing restores installed().
 void setDataRoot(std::optional<DataRoot> root);
 
-// The file names of the system.
-namespace files {
-inline const char* const Keszlet = "keszlet.dat";
-inline const char* const KeszletMunka = "keszletx.dat";
-inline const char* const Vetelez = "Vetelez.dat";
-inline const char* const Egysegek = "Egysegek.dat";
-inline const char* const Kiadasok = "kiadasok.dat";
-inline const char* const Bevetele = "bevetele.dat";
-inline const char* const Elvitel = "Elvitel.dat";
-inline const char* const Setup = "Setup.dat";
-inline const char* const Users = "users.dat";
-inline const char* const UsersMunka = "xx.dat";
-inline const char* const Bizt = "biztfile.dat";
-inline const char* const Installation = "Pultavo.ini";
+// The file names of the system, each named after its file.
+inline const char* const KeszletDat = "keszlet.dat";
+inline const char* const KeszletxDat = "keszletx.dat";
+inline const char* const VetelezDat = "Vetelez.dat";
+inline const char* const EgysegekDat = "Egysegek.dat";
+inline const char* const KiadasokDat = "kiadasok.dat";
+inline const char* const BeveteleDat = "bevetele.dat";
+inline const char* const ElvitelDat = "Elvitel.dat";
+inline const char* const SetupDat = "Setup.dat";
+inline const char* const UsersDat = "users.dat";
+inline const char* const XxDat = "xx.dat";
+inline const char* const BiztfileDat = "biztfile.dat";
+inline const char* const PultavoIni = "Pultavo.ini";
 // Side files beside the stock file: barcodes and par levels by product name.
-inline const char* const Vonalkod = "vonalkod.dat";
-inline const char* const Rendszint = "rendszint.dat";
+inline const char* const VonalkodDat = "vonalkod.dat";
+inline const char* const RendszintDat = "rendszint.dat";
 // Side files beside Pultavo.ini: the cash handed in at each closing, and the
 // venue's record of what it sent to the chain's central store.
-inline const char* const HandedIn = "atadott.dat";
-inline const char* const ChainCash = "kozpont-penztar.txt";
-inline const char* const ChainState = "kozpont-allapot.txt";
-} // namespace files
+inline const char* const AtadottDat = "atadott.dat";
+inline const char* const KozpontPenztarTxt = "kozpont-penztar.txt";
+inline const char* const KozpontAllapotTxt = "kozpont-allapot.txt";
 
 } // namespace pultavo

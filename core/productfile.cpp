@@ -5,121 +5,114 @@
 
 #include <QFileInfo>
 
-namespace pultavo::productfile {
+namespace pultavo {
 
 namespace {
-TypedRecordFile<KeszletRekord> file(const DataRoot& root) { return TypedRecordFile<KeszletRekord>(path(root)); }
+TypedRecordFile<KeszletRekord> productRecords(const DataRoot& root) { return TypedRecordFile<KeszletRekord>(productFilePath(root)); }
 } // namespace
 
-QString path(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(files::Keszlet)); }
+QString productFilePath(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(KeszletDat)); }
 
-int count(const DataRoot& root) { return file(root).count(); }
+int productCount(const DataRoot& root) { return productRecords(root).count(); }
 
-QList<KeszletRekord> readAll(const DataRoot& root) { return file(root).readAll(); }
+QList<KeszletRekord> readProducts(const DataRoot& root) { return productRecords(root).readAll(); }
 
-FileResult<QList<KeszletRekord>> readAllExact(const DataRoot& root) { return file(root).readAllExact(); }
+FileResult<QList<KeszletRekord>> readProductsExact(const DataRoot& root) { return productRecords(root).readAllExact(); }
 
-FileResult<KeszletRekord> read(const DataRoot& root, int n) { return file(root).read(n); }
+FileResult<KeszletRekord> readProduct(const DataRoot& root, int n) { return productRecords(root).read(n); }
 
 // A closing left half done by a failing run is finished before the product
-// file changes again (see journal::finishPendingClosing).
-FileStatus write(const DataRoot& root, int n, const KeszletRekord& rec)
+// file changes again (see finishPendingClosingBefore).
+FileStatus writeProduct(const DataRoot& root, int n, const KeszletRekord& rec)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
-    return file(root).write(n, rec);
+    if (const FileStatus pending = finishPendingClosingBefore(root, productFilePath(root)); !pending) return pending;
+    return productRecords(root).write(n, rec);
 }
 
-FileStatus append(const DataRoot& root, const KeszletRekord& rec)
+FileStatus appendProduct(const DataRoot& root, const KeszletRekord& rec)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
-    return file(root).append(rec);
+    if (const FileStatus pending = finishPendingClosingBefore(root, productFilePath(root)); !pending) return pending;
+    return productRecords(root).append(rec);
 }
 
 // The survivors go into a fresh keszletx.dat (the product file's work file),
 // which then takes the place of keszlet.dat in one rename: there is no
 // moment without a product file.
-FileStatus remove(const DataRoot& root, int r)
+FileStatus removeProduct(const DataRoot& root, int r)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
-    auto read = readAllExact(root);
+    if (const FileStatus pending = finishPendingClosingBefore(root, productFilePath(root)); !pending) return pending;
+    auto read = readProductsExact(root);
     if (!read) return read.error();
     QList<KeszletRekord> recs = std::move(*read);
     if (r < 1 || r > recs.size())
-        return FileError{FileError::Operation::Write, path(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
+        return FileError{FileError::Operation::Write, productFilePath(root), 0, QStringLiteral("nincs ilyen sorszámú rekord")};
     recs.removeAt(r - 1);
-    return replaceAll(root, recs);
+    return replaceProducts(root, recs);
 }
 
-FileStatus replaceAll(const DataRoot& root, const QList<KeszletRekord>& recs)
+FileStatus replaceProducts(const DataRoot& root, const QList<KeszletRekord>& recs)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
-    return file(root).replaceAll(recs);
+    if (const FileStatus pending = finishPendingClosingBefore(root, productFilePath(root)); !pending) return pending;
+    return productRecords(root).replaceAll(recs);
 }
 
-FileStatus replaceAllWith(const DataRoot& root, const QList<KeszletRekord>& recs, QList<journal::Staged> staged,
-                          QList<journal::Step> steps)
+FileStatus replaceProductsWith(const DataRoot& root, const QList<KeszletRekord>& recs, QList<StagedFile> staged,
+                           QList<JournalStep> steps)
 {
-    if (const FileStatus pending = journal::finishPendingClosing(root, path(root)); !pending) return pending;
-    const journal::Journal products = journal::productJournal(root);
+    if (const FileStatus pending = finishPendingClosingBefore(root, productFilePath(root)); !pending) return pending;
+    const Journal products = productJournal(root);
     // A change left by a dying run is finished first; its journal must not
     // be overwritten by this one.
-    if (journal::Failure failure; !products.recover(&failure)) return failure;
+    if (FileError failure; !products.recover(&failure)) return failure;
     // The product file's rename comes last, as the journal's mark that all is done.
-    const QString sheet = path(root);
+    const QString sheet = productFilePath(root);
     staged.append({sheet, TypedRecordFile<KeszletRekord>::image(recs), {}});
-    steps.append({journal::Step::Replace, journal::stagedPath(sheet), sheet, {}, 0});
-    const journal::Outcome done = journal::change(products, staged, steps);
-    if (done.status == journal::Outcome::Completed) return {};
+    steps.append({JournalStep::Replace, stagedPath(sheet), sheet, {}, 0});
+    const JournalOutcome done = changeThroughJournal(products, staged, steps);
+    if (done.status == JournalOutcome::Completed) return {};
     FileError error = done.failure;
-    error.mayHaveTakenEffect = done.status == journal::Outcome::NotFinished;
+    error.mayHaveTakenEffect = done.status == JournalOutcome::NotFinished;
     return error;
 }
 
-FileStatus replaceAllWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
+FileStatus replaceProductsWithUnit(const DataRoot& root, const QList<KeszletRekord>& recs, const QString& newUnit)
 {
-    const QString unitList = units::path(root);
+    const QString unitList = unitsFilePath(root);
     EgysegRekord unit;
     unit.Egyseg = newUnit;
     // The unit goes after the list's whole records.
     const QFileInfo units(unitList);
     const qint64 size = units.exists() ? units.size() : 0;
-    using journal::Step;
-    return replaceAllWith(root, recs, {{unitList, unit.toBytes(), {}}},
-                          {{Step::Append, journal::stagedPath(unitList), unitList, {}, size - size % EgysegRekord::Size}});
+    return replaceProductsWith(root, recs, {{unitList, unit.toBytes(), {}}},
+                               {{JournalStep::Append, stagedPath(unitList), unitList, {}, size - size % EgysegRekord::Size}});
 }
 
-} // namespace pultavo::productfile
 
-namespace pultavo::intakelog {
+QString intakeLogPath(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(VetelezDat)); }
 
-QString path(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(files::Vetelez)); }
+int intakeLogCount(const DataRoot& root) { return TypedRecordFile<VetelezesRekord>(intakeLogPath(root)).count(); }
 
-int count(const DataRoot& root) { return TypedRecordFile<VetelezesRekord>(path(root)).count(); }
+QList<VetelezesRekord> readIntakeLog(const DataRoot& root) { return TypedRecordFile<VetelezesRekord>(intakeLogPath(root)).readAll(); }
 
-QList<VetelezesRekord> readAll(const DataRoot& root) { return TypedRecordFile<VetelezesRekord>(path(root)).readAll(); }
-
-} // namespace pultavo::intakelog
-
-namespace pultavo::units {
 
 namespace {
-TypedRecordFile<EgysegRekord> file(const DataRoot& root) { return TypedRecordFile<EgysegRekord>(path(root)); }
+TypedRecordFile<EgysegRekord> unitRecords(const DataRoot& root) { return TypedRecordFile<EgysegRekord>(unitsFilePath(root)); }
 } // namespace
 
-QString path(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(files::Egysegek)); }
+QString unitsFilePath(const DataRoot& root) { return root.inWorkingDir(QString::fromLatin1(EgysegekDat)); }
 
-QStringList readAll(const DataRoot& root)
+QStringList readUnits(const DataRoot& root)
 {
     QStringList names;
-    for (const EgysegRekord& rec : file(root).readAll()) names.append(rec.Egyseg.trimmed());
+    for (const EgysegRekord& rec : unitRecords(root).readAll()) names.append(rec.Egyseg.trimmed());
     return names;
 }
 
-FileStatus append(const DataRoot& root, const QString& unit)
+FileStatus appendUnit(const DataRoot& root, const QString& unit)
 {
     EgysegRekord rec;
     rec.Egyseg = unit;
-    return file(root).append(rec);
+    return unitRecords(root).append(rec);
 }
 
-} // namespace pultavo::units
+} // namespace pultavo

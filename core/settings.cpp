@@ -11,7 +11,7 @@ namespace pultavo {
 
 namespace {
 
-QString settingsPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(files::Setup)); }
+QString settingsPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(SetupDat)); }
 
 TypedRecordFile<BeallitasRekord> settingsFile(const DataRoot& root)
 {

@@ -22,7 +22,7 @@ QString plainNumber(Currency value, int decimals)
     QString text = QString::number(units);
     if (places > 0) {
         for (int i = places; i < 4; ++i) fraction /= 10;
-        text += hu::DecimalSeparator + QString::number(fraction).rightJustified(places, u'0');
+        text += DecimalSeparator + QString::number(fraction).rightJustified(places, u'0');
     }
     if (negative && magnitude != 0) text.prepend(u'-');
     return text;

@@ -21,7 +21,7 @@ namespace {
 constexpr int QuantityWidth = 9;
 
 // The log's path is named once, beside its record file functions.
-QString path() { return intakelog::path(dataRoot()); }
+QString path() { return intakeLogPath(dataRoot()); }
 
 // The date as the system shows it, with the time of day when there is one;
 // made from the stored day and its fraction, with no time zone to consult.
@@ -94,7 +94,7 @@ bool deleteAll()
         return false;
     // A closing left half done appends to the log: it is finished first, so
     // that its entries go with the rest rather than come back afterwards.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), path()); !pending) {
+    if (const FileStatus pending = finishPendingClosingBefore(dataRoot(), path()); !pending) {
         hibaUzenet(fileFailureCode(pending.error()));
         return false;
     }

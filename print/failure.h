@@ -7,18 +7,15 @@
 
 namespace pultavo::print {
 
-namespace errorcode {
 // Device not available: no printer installed, the chosen one is gone, or it
 // cannot be reached.
-inline constexpr int DeviceUnavailable = 68;
+inline constexpr int DeviceUnavailableCode = 68;
 // A file of the report could not be read.
-inline constexpr int FileRead = 57;
+inline constexpr int FileReadCode = 57;
 // The printer failed while the report was drawing.
-inline constexpr int PrinterFault = 482;
+inline constexpr int PrinterFaultCode = 482;
 // A total outgrew the number range.
-inline constexpr int Overflow = 6;
-} // namespace errorcode
-
+inline constexpr int OverflowCode = 6;
 struct PrintFailure {
     int code = 0;
     QString description;

@@ -192,7 +192,7 @@ PrintResult run(ReportDevice& device, bool choosePrinter,
         return {false, aborted.failure};
     } catch (const CurrencyOverflow&) {
         if (begun) pen.cancel();
-        return {false, PrintFailure{errorcode::Overflow, QStringLiteral("Túlcsordulás.")}};
+        return {false, PrintFailure{OverflowCode, QStringLiteral("Túlcsordulás.")}};
     }
 }
 

@@ -11,7 +11,7 @@ void Pen::begin()
 {
     if (!device_.begin(session().printer)) {
         const QString why = device_.errorText();
-        throw Aborted{{errorcode::DeviceUnavailable,
+        throw Aborted{{DeviceUnavailableCode,
                        why.isEmpty() ? QStringLiteral("A nyomtató nem érhető el.") : why}};
     }
     font_ = session().font;
@@ -133,7 +133,7 @@ void Pen::sync()
 void Pen::fail() const
 {
     const QString why = device_.errorText();
-    throw Aborted{{errorcode::PrinterFault,
+    throw Aborted{{PrinterFaultCode,
                    why.isEmpty() ? QStringLiteral("A nyomtató nem fogadta az oldalt.") : why}};
 }
 

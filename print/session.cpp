@@ -20,7 +20,7 @@ std::optional<PrintFailure> nyomtatoValasztas(const ReportDevice& device, Report
     if (settings.AlapNyomtato != 0) return std::nullopt;
     const QStringList installed = device.printers();
     if (settings.PrintNum < 0 || settings.PrintNum >= installed.size()) {
-        return PrintFailure{errorcode::DeviceUnavailable,
+        return PrintFailure{DeviceUnavailableCode,
                             installed.isEmpty()
                                 ? QStringLiteral("Nincs telepített nyomtató.")
                                 : QStringLiteral("A beállított %1. nyomtató nincs telepítve.")

@@ -15,7 +15,7 @@ constexpr double Pad = 1;         // between a rule and the text beside it
 // What each column needs on this printer: its widest cell, and the widest
 // word of its heading (a heading breaks into lines at its blanks; the grid
 // prints it in the bold of the page header).
-QList<double> neededWidths(const shift::Table& table, Pen& pen, const ReportFonts& fonts)
+QList<double> neededWidths(const closing::ShiftTable& table, Pen& pen, const ReportFonts& fonts)
 {
     QList<double> need(table.headers.size(), 0);
     pen.setBold(true);
@@ -28,7 +28,7 @@ QList<double> neededWidths(const shift::Table& table, Pen& pen, const ReportFont
     pen.setSize(CellSize);
     for (int c = 0; c < table.headers.size(); ++c) {
         pen.setFontName(table.numeric.value(c) ? fonts.number : fonts.text);
-        for (const QList<shift::Cell>& row : table.rows) need[c] = std::max(need[c], pen.textWidth(row.value(c).text));
+        for (const QList<closing::ShiftCell>& row : table.rows) need[c] = std::max(need[c], pen.textWidth(row.value(c).text));
     }
     for (double& n : need) n += 2 * Pad;
     return need;
@@ -37,7 +37,7 @@ QList<double> neededWidths(const shift::Table& table, Pen& pen, const ReportFont
 // The left edges of the columns from the page's left rule: each column gets
 // what it needs and a share of the room left in proportion to it. Columns
 // that need more than the page prints every font of the report smaller.
-QList<double> columnEdges(const shift::Table& table, Pen& pen, const ReportFonts& fonts)
+QList<double> columnEdges(const closing::ShiftTable& table, Pen& pen, const ReportFonts& fonts)
 {
     const double room = GridRight - Left;
     QList<double> need = neededWidths(table, pen, fonts);
@@ -76,7 +76,7 @@ void drawShiftReport(const ShiftReportInput& in, Pen& pen, const ReportFonts& fo
     layout.next = layout.first;
     GridPrinter grid(pen, fonts, layout, int(in.table.rows.size()));
     grid.start();
-    for (const QList<shift::Cell>& row : in.table.rows) {
+    for (const QList<closing::ShiftCell>& row : in.table.rows) {
         grid.beginRow();
         for (int c = 0; c < in.table.headers.size(); ++c) {
             const QString& font = in.table.numeric.value(c) ? fonts.number : fonts.text;

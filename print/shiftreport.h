@@ -7,9 +7,9 @@
 // lines, and a list too wide for the page prints smaller. Numbers stand
 // right-aligned in the number font.
 //
-//     print::ShiftReportInput in{shift::periodTitle(2026, filter), QStringLiteral("Hiányok"), table};
+//     print::ShiftReportInput in{closing::periodTitle(2026, filter), QStringLiteral("Hiányok"), table};
 //     print::printShiftReport(in, device);
-//     print::printShiftChart({shift::periodTitle(2026, filter), QStringLiteral("Forgalom"), drawing, {840, 620}}, device);
+//     print::printShiftChart({closing::periodTitle(2026, filter), QStringLiteral("Forgalom"), drawing, {840, 620}}, device);
 
 #include "grid.h"
 
@@ -23,7 +23,7 @@ namespace pultavo::print {
 struct ShiftReportInput {
     QString period;      // the year, month and worker shown
     QString list;        // the list's name
-    shift::Table table;  // the rows in the window's order
+    closing::ShiftTable table;  // the rows in the window's order
     QString heading = QStringLiteral("ELSZÁMOLÁS"); // the report's name, before the period
 };
 

@@ -174,16 +174,16 @@ StockListData readData(StockList kind, const QList<int>& recNumbers, const QStri
 {
     StockListData data;
     data.worker = worker;
-    auto all = productfile::readAllExact(dataRoot());
-    if (!all) throw Aborted{{errorcode::FileRead, QStringLiteral("A keszlet.dat nem olvasható.")}};
+    auto all = readProductsExact(dataRoot());
+    if (!all) throw Aborted{{FileReadCode, QStringLiteral("A keszlet.dat nem olvasható.")}};
     for (int rec : recNumbers) {
         if (rec < 1 || rec > all->size())
-            throw Aborted{{errorcode::FileRead,
+            throw Aborted{{FileReadCode,
                            QStringLiteral("A keszlet.dat %1. tétele nem olvasható.").arg(rec)}};
         data.products.append(all->at(rec - 1));
     }
     if (kind == StockList::Empty) data.ArJel = readSettings(dataRoot()).ArJel == 1;
-    if (kind == StockList::Closing) data.expenses = cashfile::plainTotal(dataRoot(), CashBook::Kiadasok);
+    if (kind == StockList::Closing) data.expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
     return data;
 }
 

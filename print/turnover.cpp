@@ -6,25 +6,25 @@ namespace pultavo::print {
 
 namespace {
 
-using archive::ProductRow;
+using closing::ProductRow;
 
 const QString Forgalom = QStringLiteral("    FORGALOM   ");
 
 QString secondLine(const TurnoverInput& in)
 {
     return QStringLiteral("    Dolgozó: ") + in.worker + QStringLiteral("   Napok száma: ")
-        + archive::daysText(in.shown.napok);
+        + closing::daysText(in.shown.napok);
 }
 
 // A number cell of the list in the column's pattern; a cell the list shows
 // blank prints blank.
 QString listCell(const TurnoverInput& in, const ProductRow& row, int column, Pattern pattern)
 {
-    const std::optional<Currency> value = archive::cellValue(in.shown.kind, row, column);
+    const std::optional<Currency> value = closing::cellValue(in.shown.kind, row, column);
     return value ? szamCella(*value, pattern) : padLeft(QString(), 8);
 }
 
-QString label2(const TurnoverInput& in) { return archive::shownTexts(in.shown).label2; }
+QString label2(const TurnoverInput& in) { return closing::shownTexts(in.shown).label2; }
 
 GridLayout singleLayout(const TurnoverInput& in)
 {
@@ -88,20 +88,19 @@ QString turnoverTitle(const TurnoverInput& in)
 
 void drawSingleClosing(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
 {
-    using namespace archive;
     const QList<ProductRow>& rows = in.shown.rows;
     GridPrinter grid(pen, fonts, singleLayout(in), int(rows.size()));
     grid.start();
     for (const ProductRow& row : rows) {
         grid.beginRow();
         grid.cell(12, row.name.trimmed(), fonts.text, 10);
-        grid.cell(66, listCell(in, row, ColNyito, Pattern::Plain2), fonts.number, 9);
-        grid.cell(83, listCell(in, row, ColVetelezes, Pattern::Plain2), fonts.number, 9);
-        grid.cell(100, listCell(in, row, ColOsszesen, Pattern::Plain2), fonts.number, 9);
-        grid.cell(117, listCell(in, row, ColMarad, Pattern::Plain2), fonts.number, 9);
-        grid.cell(133, listCell(in, row, ColFogyas, Pattern::Plain2), fonts.number, 9);
-        grid.cell(150, listCell(in, row, ColEgysar, Pattern::WholeBlank), fonts.number, 9);
-        grid.cell(168, listCell(in, row, ColErtek, Pattern::WholeBlank), fonts.number, 9, true);
+        grid.cell(66, listCell(in, row, closing::ColNyito, Pattern::Plain2), fonts.number, 9);
+        grid.cell(83, listCell(in, row, closing::ColVetelezes, Pattern::Plain2), fonts.number, 9);
+        grid.cell(100, listCell(in, row, closing::ColOsszesen, Pattern::Plain2), fonts.number, 9);
+        grid.cell(117, listCell(in, row, closing::ColMarad, Pattern::Plain2), fonts.number, 9);
+        grid.cell(133, listCell(in, row, closing::ColFogyas, Pattern::Plain2), fonts.number, 9);
+        grid.cell(150, listCell(in, row, closing::ColEgysar, Pattern::WholeBlank), fonts.number, 9);
+        grid.cell(168, listCell(in, row, closing::ColErtek, Pattern::WholeBlank), fonts.number, 9, true);
         grid.endRow();
     }
     tetelSzam(pen, fonts, int(rows.size()));
@@ -114,16 +113,15 @@ void drawSingleClosing(const TurnoverInput& in, Pen& pen, const ReportFonts& fon
 
 void drawTurnover(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
 {
-    using namespace archive;
     const QList<ProductRow>& rows = in.shown.rows;
     GridPrinter grid(pen, fonts, turnoverLayout(in), int(rows.size()));
     grid.start();
     for (const ProductRow& row : rows) {
         grid.beginRow();
         grid.cell(12, row.name.trimmed(), fonts.text, 10);
-        grid.cell(106, listCell(in, row, ColFogyas, Pattern::Grouped2Print), fonts.number, 9);
-        grid.cell(134, listCell(in, row, ColEgysar, Pattern::WholeSpacedBlank), fonts.number, 9);
-        grid.cell(168, listCell(in, row, ColErtek, Pattern::WholeSpacedBlank), fonts.number, 9, true);
+        grid.cell(106, listCell(in, row, closing::ColFogyas, Pattern::Grouped2Print), fonts.number, 9);
+        grid.cell(134, listCell(in, row, closing::ColEgysar, Pattern::WholeSpacedBlank), fonts.number, 9);
+        grid.cell(168, listCell(in, row, closing::ColErtek, Pattern::WholeSpacedBlank), fonts.number, 9, true);
         grid.endRow();
     }
     tetelSzam(pen, fonts, int(rows.size()));
@@ -131,7 +129,7 @@ void drawTurnover(const TurnoverInput& in, Pen& pen, const ReportFonts& fonts)
     totalLineStart(pen, fonts, y);
     pen.print(QStringLiteral("Eladási érték összesen: "));
     pen.moveTo(152, y);
-    pen.printLine(archive::shownTexts(in.shown).ertek);
+    pen.printLine(closing::shownTexts(in.shown).ertek);
 }
 
 PrintResult printSingleClosing(const TurnoverInput& input, ReportDevice& device)

@@ -4,7 +4,7 @@
 // every column, and the turnover report (TobbNapPrint) with the
 // consumption, unit price and value only. Nothing is read from the closing
 // files: the report formats the typed rows and totals of what the window
-// shows (archive::Shown), the same values the window's list formats:
+// shows (closing::Shown), the same values the window's list formats:
 //
 //     print::TurnoverInput in{window.shown(), loginState().BelepettDolgozo};
 //     print::printSingleClosing(in, device);   // or print::tobbNapPrint(in, device)
@@ -16,7 +16,7 @@
 namespace pultavo::print {
 
 struct TurnoverInput {
-    archive::Shown shown; // the rows and labels of the closings window
+    closing::Shown shown; // the rows and labels of the closings window
     QString worker;       // BelepettDolgozo
 };
 

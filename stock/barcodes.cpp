@@ -9,14 +9,14 @@
 
 #include <algorithm>
 
-namespace pultavo::barcodes {
+namespace pultavo::stock {
 
 namespace {
 
 constexpr int CodeWidth = 20;
 constexpr int NameWidth = 30;
 const QString Title = QStringLiteral(" VONALKÓD ");
-const QString FileName = QString::fromLatin1(files::Vonalkod);
+const QString FileName = QString::fromLatin1(VonalkodDat);
 
 bool allDigits(const QString& text)
 {
@@ -28,7 +28,7 @@ bool digitOrCapital(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
 }
 
-TypedRecordFile<Entry> file(const DataRoot& root) { return TypedRecordFile<Entry>(path(root)); }
+TypedRecordFile<BarcodeEntry> file(const DataRoot& root) { return TypedRecordFile<BarcodeEntry>(barcodeFilePath(root)); }
 
 bool productExists(const QList<KeszletRekord>& products, const QString& name)
 {
@@ -42,10 +42,10 @@ void unreadable()
 }
 
 // A code that is not a valid retail code is taken only when the user says so.
-bool confirmed(const QString& code, Kind kind)
+bool confirmed(const QString& code, BarcodeKind kind)
 {
     QString text;
-    if (kind == Kind::WrongCheckDigit)
+    if (kind == BarcodeKind::WrongCheckDigit)
         text = QStringLiteral("A(z) %1 kód ellenőrző számjegye hibás,").arg(code) + Crlf
              + QStringLiteral("így nem szabványos EAN/UPC vonalkód.") + Crlf;
     else
@@ -66,60 +66,60 @@ bool checkDigitValid(const QString& digits)
     return (10 - sum % 10) % 10 == digits.back().digitValue();
 }
 
-Kind classify(const QString& code)
+BarcodeKind classifyBarcode(const QString& code)
 {
     if (allDigits(code) && (code.size() == 8 || code.size() == 12 || code.size() == 13)) {
-        if (!checkDigitValid(code)) return Kind::WrongCheckDigit;
-        return code.size() == 8 ? Kind::Ean8 : code.size() == 12 ? Kind::UpcA : Kind::Ean13;
+        if (!checkDigitValid(code)) return BarcodeKind::WrongCheckDigit;
+        return code.size() == 8 ? BarcodeKind::Ean8 : code.size() == 12 ? BarcodeKind::UpcA : BarcodeKind::Ean13;
     }
-    if (code.size() < ShortestCode || code.size() > LongestCode) return Kind::Invalid;
-    return std::all_of(code.cbegin(), code.cend(), digitOrCapital) ? Kind::Other : Kind::Invalid;
+    if (code.size() < ShortestBarcode || code.size() > LongestBarcode) return BarcodeKind::Invalid;
+    return std::all_of(code.cbegin(), code.cend(), digitOrCapital) ? BarcodeKind::Other : BarcodeKind::Invalid;
 }
 
-QString normalize(const QString& typed)
+QString normalizeBarcode(const QString& typed)
 {
     const QString code = typed.trimmed().toUpper();
-    if (classify(code) == Kind::UpcA) return QLatin1Char('0') + code;
+    if (classifyBarcode(code) == BarcodeKind::UpcA) return QLatin1Char('0') + code;
     return code;
 }
 
-QByteArray Entry::toBytes() const
+QByteArray BarcodeEntry::toBytes() const
 {
     return encodeFixed(code, CodeWidth) + encodeFixed(name, NameWidth);
 }
 
-Entry Entry::fromBytes(const char* data)
+BarcodeEntry BarcodeEntry::fromBytes(const char* data)
 {
-    return Entry{decodeFixed(data, CodeWidth), decodeFixed(data + CodeWidth, NameWidth)};
+    return BarcodeEntry{decodeFixed(data, CodeWidth), decodeFixed(data + CodeWidth, NameWidth)};
 }
 
-QString path(const DataRoot& root) { return root.inWorkingDir(FileName); }
+QString barcodeFilePath(const DataRoot& root) { return root.inWorkingDir(FileName); }
 
-FileResult<QList<Entry>> readAll(const DataRoot& root) { return readOptionalFile<Entry>(path(root)); }
+FileResult<QList<BarcodeEntry>> readBarcodes(const DataRoot& root) { return readOptionalFile<BarcodeEntry>(barcodeFilePath(root)); }
 
-QByteArray image(const QList<Entry>& entries) { return TypedRecordFile<Entry>::image(entries); }
+QByteArray barcodeFileImage(const QList<BarcodeEntry>& entries) { return TypedRecordFile<BarcodeEntry>::image(entries); }
 
-FileStatus replaceAll(const DataRoot& root, const QList<Entry>& entries) { return file(root).replaceAll(entries); }
+FileStatus replaceBarcodes(const DataRoot& root, const QList<BarcodeEntry>& entries) { return file(root).replaceAll(entries); }
 
-QStringList codesOf(const QList<Entry>& entries, const QString& name)
+QStringList barcodesOf(const QList<BarcodeEntry>& entries, const QString& name)
 {
     QStringList codes;
-    for (const Entry& e : entries)
+    for (const BarcodeEntry& e : entries)
         if (e.name == name) codes.append(e.code);
     return codes;
 }
 
-std::optional<QString> nameOf(const QList<Entry>& entries, const QString& code)
+std::optional<QString> productNameOfBarcode(const QList<BarcodeEntry>& entries, const QString& code)
 {
-    for (const Entry& e : entries)
+    for (const BarcodeEntry& e : entries)
         if (e.code == code) return e.name;
     return std::nullopt;
 }
 
 std::optional<QList<ProductCodes>> productCodes()
 {
-    const FileResult<QList<Entry>> entries = readAll(dataRoot());
-    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
+    const FileResult<QList<BarcodeEntry>> entries = readBarcodes(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = readProductsExact(dataRoot());
     if (!entries || !products) {
         unreadable();
         return std::nullopt;
@@ -128,31 +128,31 @@ std::optional<QList<ProductCodes>> productCodes()
     out.reserve(products->size());
     for (qsizetype i = 0; i < products->size(); ++i) {
         const QString name = products->at(i).Megnevezes.trimmed();
-        out.append(ProductCodes{int(i + 1), name, products->at(i).Egyseg.trimmed(), codesOf(*entries, name)});
+        out.append(ProductCodes{int(i + 1), name, products->at(i).Egyseg.trimmed(), barcodesOf(*entries, name)});
     }
     return out;
 }
 
-AssignOutcome assign(const QString& typedCode, const QString& productName)
+AssignOutcome assignBarcode(const QString& typedCode, const QString& productName)
 {
     const QString name = productName.trimmed();
     if (name.isEmpty()) {
         showError(QStringLiteral("Nincs kijelölt termék!"));
         return AssignOutcome::Refused;
     }
-    const QString code = normalize(typedCode);
-    const Kind kind = classify(code);
-    if (kind == Kind::Invalid) {
+    const QString code = normalizeBarcode(typedCode);
+    const BarcodeKind kind = classifyBarcode(code);
+    if (kind == BarcodeKind::Invalid) {
         showError(QStringLiteral("A vonalkód 4–20 számjegyből és betűből állhat!"));
         return AssignOutcome::Refused;
     }
-    FileResult<QList<Entry>> entries = readAll(dataRoot());
-    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
+    FileResult<QList<BarcodeEntry>> entries = readBarcodes(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = readProductsExact(dataRoot());
     if (!entries || !products) {
         unreadable();
         return AssignOutcome::Refused;
     }
-    const std::optional<QString> owner = nameOf(*entries, code);
+    const std::optional<QString> owner = productNameOfBarcode(*entries, code);
     if (owner == name) {
         dialogs().message(QStringLiteral("A(z) %1 vonalkód már ennél a terméknél van.").arg(code), Title,
                           Buttons::Ok, Icon::Information);
@@ -163,12 +163,12 @@ AssignOutcome assign(const QString& typedCode, const QString& productName)
         showError(QStringLiteral("A(z) %1 vonalkód már a(z) „%2” termékhez tartozik!").arg(code, *owner));
         return AssignOutcome::Refused;
     }
-    if (kind == Kind::WrongCheckDigit || kind == Kind::Other) {
+    if (kind == BarcodeKind::WrongCheckDigit || kind == BarcodeKind::Other) {
         if (!confirmed(code, kind)) return AssignOutcome::Unchanged;
     }
-    entries->removeIf([&](const Entry& e) { return e.code == code; });
-    entries->append(Entry{code, name});
-    if (!replaceAll(dataRoot(), *entries)) {
+    entries->removeIf([&](const BarcodeEntry& e) { return e.code == code; });
+    entries->append(BarcodeEntry{code, name});
+    if (!replaceBarcodes(dataRoot(), *entries)) {
         showError(QStringLiteral("A vonalkód mentése nem sikerült!") + Crlf
                   + QStringLiteral("A vonalkódok változatlanok maradtak."));
         return AssignOutcome::Refused;
@@ -176,34 +176,34 @@ AssignOutcome assign(const QString& typedCode, const QString& productName)
     return AssignOutcome::Assigned;
 }
 
-bool unassign(const QString& code)
+bool unassignBarcode(const QString& code)
 {
     const QString question = QStringLiteral("Törölhető a(z) %1 vonalkód?").arg(code) + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
-    FileResult<QList<Entry>> entries = readAll(dataRoot());
+    FileResult<QList<BarcodeEntry>> entries = readBarcodes(dataRoot());
     if (!entries) {
         unreadable();
         return false;
     }
-    if (entries->removeIf([&](const Entry& e) { return e.code == code; }) == 0) return true;
-    if (replaceAll(dataRoot(), *entries)) return true;
+    if (entries->removeIf([&](const BarcodeEntry& e) { return e.code == code; }) == 0) return true;
+    if (replaceBarcodes(dataRoot(), *entries)) return true;
     showError(QStringLiteral("A vonalkód törlése nem sikerült!") + Crlf
               + QStringLiteral("A vonalkódok változatlanok maradtak."));
     return false;
 }
 
-ScanResult lookup(const QString& scannedCode)
+ScanResult lookupBarcode(const QString& scannedCode)
 {
     ScanResult r;
-    r.code = normalize(scannedCode);
-    const FileResult<QList<Entry>> entries = readAll(dataRoot());
-    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
+    r.code = normalizeBarcode(scannedCode);
+    const FileResult<QList<BarcodeEntry>> entries = readBarcodes(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = readProductsExact(dataRoot());
     if (!entries || !products) {
         r.status = ScanResult::Unreadable;
         return r;
     }
-    const std::optional<QString> name = nameOf(*entries, r.code);
+    const std::optional<QString> name = productNameOfBarcode(*entries, r.code);
     if (!name) return r;
     for (qsizetype i = 0; i < products->size(); ++i) {
         if (products->at(i).Megnevezes.trimmed() != *name) continue;
@@ -215,11 +215,11 @@ ScanResult lookup(const QString& scannedCode)
     return r;
 }
 
-bool offerToAssign(const QString& code)
+bool offerToAssignBarcode(const QString& code)
 {
     const QString text = QStringLiteral("Ismeretlen vonalkód: %1").arg(code) + Crlf
                        + QStringLiteral("Hozzárendeli egy termékhez?");
     return dialogs().message(text, Title, Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
-} // namespace pultavo::barcodes
+} // namespace pultavo::stock

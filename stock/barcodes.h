@@ -17,47 +17,47 @@
 #include <QStringList>
 #include <optional>
 
-namespace pultavo::barcodes {
+namespace pultavo::stock {
 
 // What a code is: a retail code with a valid check digit, a code of that
 // length whose check digit is wrong, any other code of 4–20 digits and
 // letters (taken when the user confirms it), or no code at all.
-enum class Kind { Ean13, Ean8, UpcA, WrongCheckDigit, Other, Invalid };
+enum class BarcodeKind { Ean13, Ean8, UpcA, WrongCheckDigit, Other, Invalid };
 
-inline constexpr int ShortestCode = 4;
-inline constexpr int LongestCode = 20;
+inline constexpr int ShortestBarcode = 4;
+inline constexpr int LongestBarcode = 20;
 
 // The GS1 check digit (EAN-8, UPC-A, EAN-13): the digits but the last,
 // weighted 3 and 1 alternately from the right. False for a text that is not
 // all digits.
 bool checkDigitValid(const QString& digits);
-Kind classify(const QString& code);
+BarcodeKind classifyBarcode(const QString& code);
 // The form a code is kept and looked up in: blanks removed at the ends,
 // letters in capitals, a UPC-A code as its EAN-13 form (a leading 0), since
 // a scanner may send either.
-QString normalize(const QString& typed);
+QString normalizeBarcode(const QString& typed);
 
-struct Entry {
+struct BarcodeEntry {
     static constexpr int Size = 50;
     QString code; // 20
     QString name; // 30, trimmed
     QByteArray toBytes() const;
-    static Entry fromBytes(const char* data);
-    friend bool operator==(const Entry&, const Entry&) = default;
+    static BarcodeEntry fromBytes(const char* data);
+    friend bool operator==(const BarcodeEntry&, const BarcodeEntry&) = default;
 };
 
-QString path(const DataRoot& root);
+QString barcodeFilePath(const DataRoot& root);
 // A failure when the file is there and cannot be read.
-FileResult<QList<Entry>> readAll(const DataRoot& root);
+FileResult<QList<BarcodeEntry>> readBarcodes(const DataRoot& root);
 // The file's bytes for these entries.
-QByteArray image(const QList<Entry>& entries);
+QByteArray barcodeFileImage(const QList<BarcodeEntry>& entries);
 // Replaces the file whole (beside, synced, renamed).
-FileStatus replaceAll(const DataRoot& root, const QList<Entry>& entries);
+FileStatus replaceBarcodes(const DataRoot& root, const QList<BarcodeEntry>& entries);
 
 // The codes of a product, in file order.
-QStringList codesOf(const QList<Entry>& entries, const QString& name);
+QStringList barcodesOf(const QList<BarcodeEntry>& entries, const QString& name);
 // The product a code names.
-std::optional<QString> nameOf(const QList<Entry>& entries, const QString& code);
+std::optional<QString> productNameOfBarcode(const QList<BarcodeEntry>& entries, const QString& code);
 
 // The products with their codes, in sheet order, for the barcode window.
 struct ProductCodes {
@@ -75,10 +75,10 @@ enum class AssignOutcome { Assigned, Unchanged, Refused };
 // Gives a code to a product: a code that is not a valid retail code is
 // taken only when the user confirms it; a code of another product is
 // refused, naming it; the file is written once. Messages through the dialogs.
-AssignOutcome assign(const QString& typedCode, const QString& productName);
+AssignOutcome assignBarcode(const QString& typedCode, const QString& productName);
 // Takes a code from its product after a Yes to the question. True when
 // the code is gone.
-bool unassign(const QString& code);
+bool unassignBarcode(const QString& code);
 
 // A scanned code on the main window.
 struct ScanResult {
@@ -87,10 +87,10 @@ struct ScanResult {
     QString name;  // the product's name (Found)
     int recNo = 0; // its first record in keszlet.dat (Found)
 };
-ScanResult lookup(const QString& scannedCode);
+ScanResult lookupBarcode(const QString& scannedCode);
 
 // The message of an unknown code: it offers to give it to a product.
 // True when the user wants to.
-bool offerToAssign(const QString& code);
+bool offerToAssignBarcode(const QString& code);
 
-} // namespace pultavo::barcodes
+} // namespace pultavo::stock

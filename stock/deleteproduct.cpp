@@ -4,18 +4,18 @@
 #include "core/dialogs.h"
 #include "stock/sidefiles.h"
 
-namespace pultavo::products {
+namespace pultavo::stock {
 
 bool deleteProduct(const DeleteRequest& request)
 {
     if (!request.held) return false;
-    if (!jogEllenorzes(TetelTorles, QStringLiteral("Jelszó kérés törléshez"))) return false;
+    if (!access::jogEllenorzes(access::TetelTorles, QStringLiteral("Jelszó kérés törléshez"))) return false;
     const QString question = QStringLiteral("Biztos hogy Törölhető ") + Crlf + request.megnevezes.trimmed()
                            + QStringLiteral(" tétel?") + Crlf;
     if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
     // The product's barcodes and par level go with it.
-    if (!sidefiles::removeRecord(dataRoot(), request.kijeloltTetel)) {
+    if (!removeProductWithSides(dataRoot(), request.kijeloltTetel)) {
         showError(QStringLiteral("A tétel törlése nem sikerült!") + Crlf
                   + QStringLiteral("A készlet változatlan maradt."));
         return false;
@@ -23,4 +23,4 @@ bool deleteProduct(const DeleteRequest& request)
     return true;
 }
 
-} // namespace pultavo::products
+} // namespace pultavo::stock

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace pultavo::products {
+namespace pultavo::stock {
 
 struct DeleteRequest {
     int kijeloltTetel = 0; // the record held
@@ -17,4 +17,4 @@ struct DeleteRequest {
 // a failed delete says so.
 bool deleteProduct(const DeleteRequest& request);
 
-} // namespace pultavo::products
+} // namespace pultavo::stock

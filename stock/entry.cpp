@@ -8,36 +8,36 @@
 #include <initializer_list>
 #include <utility>
 
-namespace pultavo::entry {
+namespace pultavo::stock {
 
 namespace {
 
 // The first of these boxes whose text is refused.
-Refusal firstRefused(std::initializer_list<std::pair<Box, const Number*>> boxes)
+Refusal firstRefused(std::initializer_list<std::pair<EntryBox, const EntryNumber*>> boxes)
 {
     for (const auto& [box, number] : boxes)
-        if (number->fault != Fault::None) return {box, number->fault};
+        if (number->fault != EntryFault::None) return {box, number->fault};
     return {};
 }
 
 // A result that left the Currency range, reported against the box typed.
-Refusal overflow(Box box) { return {box, Fault::TooLarge}; }
+Refusal overflow(EntryBox box) { return {box, EntryFault::TooLarge}; }
 
 // The caption a box is known by on the window.
-QString boxName(Box box)
+QString boxName(EntryBox box)
 {
     switch (box) {
-    case Box::None: break;
-    case Box::Megnevezes: return QStringLiteral("Megnevezés");
-    case Box::Egyseg: return QStringLiteral("Egység");
-    case Box::NyitoKeszlet: return QStringLiteral("Nyitó készlet");
-    case Box::Vetelezes: return QStringLiteral("Vételezés");
-    case Box::Keszlet: return QStringLiteral("Készlet");
-    case Box::Maradvany: return QStringLiteral("Maradvány");
-    case Box::Fogyott: return QStringLiteral("Fogyás");
-    case Box::Egysar: return QStringLiteral("Egységár");
-    case Box::EladottErtek: return QStringLiteral("Eladott érték");
-    case Box::Minimum: return QStringLiteral("Minimum");
+    case EntryBox::None: break;
+    case EntryBox::Megnevezes: return QStringLiteral("Megnevezés");
+    case EntryBox::Egyseg: return QStringLiteral("Egység");
+    case EntryBox::NyitoKeszlet: return QStringLiteral("Nyitó készlet");
+    case EntryBox::Vetelezes: return QStringLiteral("Vételezés");
+    case EntryBox::Keszlet: return QStringLiteral("Készlet");
+    case EntryBox::Maradvany: return QStringLiteral("Maradvány");
+    case EntryBox::Fogyott: return QStringLiteral("Fogyás");
+    case EntryBox::Egysar: return QStringLiteral("Egységár");
+    case EntryBox::EladottErtek: return QStringLiteral("Eladott érték");
+    case EntryBox::Minimum: return QStringLiteral("Minimum");
     }
     return QString();
 }
@@ -50,7 +50,7 @@ QString withArticle(const QString& name)
     return (vowel ? QStringLiteral("Az ") : QStringLiteral("A ")) + name;
 }
 
-void takeIfNumber(Currency& field, const Number& number)
+void takeIfNumber(Currency& field, const EntryNumber& number)
 {
     if (number.value) field = *number.value;
 }
@@ -68,27 +68,27 @@ Currency pricingOperand(const QString& text)
 
 QString refusalText(const Refusal& refusal)
 {
-    if (refusal.fault == Fault::TooLarge) return QStringLiteral("A beírt szám túl nagy, így nem rögzíthető!");
+    if (refusal.fault == EntryFault::TooLarge) return QStringLiteral("A beírt szám túl nagy, így nem rögzíthető!");
     return withArticle(boxName(refusal.box)) + QStringLiteral(" mezőben nem szám áll!") + Crlf
          + QStringLiteral("Így nem rögzíthető!");
 }
 
-Number readNumber(const QString& text)
+EntryNumber readNumber(const QString& text)
 {
     const TypedNumber typed = readTypedNumber(text);
-    Number n;
+    EntryNumber n;
     switch (typed.kind) {
     case TypedNumber::Kind::Empty: break;
     case TypedNumber::Kind::Number: n.value = typed.value; break;
-    case TypedNumber::Kind::NotANumber: n.fault = Fault::NotANumber; break;
-    case TypedNumber::Kind::TooLarge: n.fault = Fault::TooLarge; break;
+    case TypedNumber::Kind::NotANumber: n.fault = EntryFault::NotANumber; break;
+    case TypedNumber::Kind::TooLarge: n.fault = EntryFault::TooLarge; break;
     }
     return n;
 }
 
-Boxes boxesFrom(const KeszletRekord& rec)
+EntryBoxes boxesFrom(const KeszletRekord& rec)
 {
-    Boxes b;
+    EntryBoxes b;
     b.megnevezes = rec.Megnevezes.trimmed();
     b.egyseg = rec.Egyseg.trimmed();
     b.nyitoKeszlet = boxForm(rec.NyitoKeszlet);
@@ -114,15 +114,15 @@ bool coffeeRuleNow(const QString& megnevezes)
 
 // ---- Count entry ------------------------------------------------------------
 
-CountCheck checkCount(const Boxes& boxes, bool coffee)
+CountCheck checkCount(const EntryBoxes& boxes, bool coffee)
 {
-    const Number total = readNumber(boxes.keszlet);
-    const Number remainder = readNumber(boxes.maradvany);
-    const Number price = readNumber(boxes.egysar);
+    const EntryNumber total = readNumber(boxes.keszlet);
+    const EntryNumber remainder = readNumber(boxes.maradvany);
+    const EntryNumber price = readNumber(boxes.egysar);
     CountCheck c;
     c.total = total.orZero();
     c.remainder = remainder.orZero();
-    c.refused = firstRefused({{Box::Maradvany, &remainder}, {Box::Keszlet, &total}, {Box::Egysar, &price}});
+    c.refused = firstRefused({{EntryBox::Maradvany, &remainder}, {EntryBox::Keszlet, &total}, {EntryBox::Egysar, &price}});
     c.askRemainder = !c.refused && !coffee && c.total < c.remainder;
     return c;
 }
@@ -139,13 +139,13 @@ QString remainderQuestion(Currency total, Currency remainder)
 
 QString remainderQuestionTitle() { return QStringLiteral(" FIGYELEM !"); }
 
-CountResult applyCount(Boxes& boxes, const CountCheck& check, bool coffee)
+CountResult applyCount(EntryBoxes& boxes, const CountCheck& check, bool coffee)
 {
     if (check.refused) return {CountOutcome::Refused, check.refused};
     const std::optional<Currency> consumption =
         coffee ? Currency::checkedSub(check.remainder, check.total)
                : Currency::checkedSub(check.total, check.remainder);
-    if (!consumption) return {CountOutcome::Refused, overflow(Box::Maradvany)};
+    if (!consumption) return {CountOutcome::Refused, overflow(EntryBox::Maradvany)};
     boxes.fogyott = boxForm(*consumption);
 
     const double price = lazaSzam(boxes.egysar);
@@ -153,11 +153,11 @@ CountResult applyCount(Boxes& boxes, const CountCheck& check, bool coffee)
     if (price > 0) {
         // The value of a count is computed in floating point and rounded to
         // four decimals on its way into the box.
-        const Number exactPrice = readNumber(boxes.egysar);
-        if (exactPrice.fault != Fault::None) return {CountOutcome::Refused, {Box::Egysar, exactPrice.fault}};
+        const EntryNumber exactPrice = readNumber(boxes.egysar);
+        if (exactPrice.fault != EntryFault::None) return {CountOutcome::Refused, {EntryBox::Egysar, exactPrice.fault}};
         const double value = consumption->toDouble() * exactPrice.orZero().toDouble();
         const std::optional<QString> text = boxForm(value);
-        if (!text) return {CountOutcome::Refused, overflow(Box::Maradvany)};
+        if (!text) return {CountOutcome::Refused, overflow(EntryBox::Maradvany)};
         boxes.eladottErtek = *text;
     }
     return {CountOutcome::Save, {}};
@@ -165,14 +165,14 @@ CountResult applyCount(Boxes& boxes, const CountCheck& check, bool coffee)
 
 // ---- Consumption entry ------------------------------------------------------
 
-ConsumptionCheck checkConsumption(const Boxes& boxes, bool coffee)
+ConsumptionCheck checkConsumption(const EntryBoxes& boxes, bool coffee)
 {
-    const Number consumption = readNumber(boxes.fogyott);
-    const Number remainder = readNumber(boxes.maradvany);
+    const EntryNumber consumption = readNumber(boxes.fogyott);
+    const EntryNumber remainder = readNumber(boxes.maradvany);
     ConsumptionCheck c;
     c.consumption = consumption.orZero();
     c.remainder = remainder.value;
-    c.refused = firstRefused({{Box::Fogyott, &consumption}, {Box::Maradvany, &remainder}});
+    c.refused = firstRefused({{EntryBox::Fogyott, &consumption}, {EntryBox::Maradvany, &remainder}});
     c.askConsumption = !c.refused && !coffee && (!c.remainder || *c.remainder < c.consumption);
     return c;
 }
@@ -184,47 +184,47 @@ QString consumptionQuestion()
 
 QString consumptionQuestionTitle() { return QStringLiteral(" FIGYELEM "); }
 
-Refusal applyConsumption(Boxes& boxes, const ConsumptionCheck& check, bool coffee)
+Refusal applyConsumption(EntryBoxes& boxes, const ConsumptionCheck& check, bool coffee)
 {
     if (check.refused) return check.refused;
     if (!check.remainder) return {}; // an empty remainder box stays as it is
     const std::optional<Currency> remainder =
         coffee ? Currency::checkedAdd(*check.remainder, check.consumption)
                : Currency::checkedSub(*check.remainder, check.consumption);
-    if (!remainder) return overflow(Box::Fogyott);
+    if (!remainder) return overflow(EntryBox::Fogyott);
     boxes.maradvany = boxForm(*remainder);
     return {};
 }
 
 // ---- Direct consumption -----------------------------------------------------
 
-Refusal applyDirectConsumption(Boxes& boxes)
+Refusal applyDirectConsumption(EntryBoxes& boxes)
 {
-    const Number consumption = readNumber(boxes.fogyott);
-    const Number price = readNumber(boxes.egysar);
-    if (const Refusal refused = firstRefused({{Box::Fogyott, &consumption}, {Box::Egysar, &price}})) return refused;
+    const EntryNumber consumption = readNumber(boxes.fogyott);
+    const EntryNumber price = readNumber(boxes.egysar);
+    if (const Refusal refused = firstRefused({{EntryBox::Fogyott, &consumption}, {EntryBox::Egysar, &price}})) return refused;
     const std::optional<Currency> value = Currency::checkedMul(consumption.orZero(), price.orZero());
-    if (!value) return overflow(Box::Fogyott);
+    if (!value) return overflow(EntryBox::Fogyott);
     boxes.eladottErtek = boxForm(*value);
     return {};
 }
 
 // ---- Intake entry -----------------------------------------------------------
 
-Refusal applyIntake(Boxes& boxes)
+Refusal applyIntake(EntryBoxes& boxes)
 {
-    const Number intake = readNumber(boxes.vetelezes);
-    const Number opening = readNumber(boxes.nyitoKeszlet);
-    const Number remainder = readNumber(boxes.maradvany);
-    if (const Refusal refused = firstRefused({{Box::Vetelezes, &intake}, {Box::NyitoKeszlet, &opening},
-                                              {Box::Maradvany, &remainder}}))
+    const EntryNumber intake = readNumber(boxes.vetelezes);
+    const EntryNumber opening = readNumber(boxes.nyitoKeszlet);
+    const EntryNumber remainder = readNumber(boxes.maradvany);
+    if (const Refusal refused = firstRefused({{EntryBox::Vetelezes, &intake}, {EntryBox::NyitoKeszlet, &opening},
+                                              {EntryBox::Maradvany, &remainder}}))
         return refused;
     const std::optional<Currency> total = Currency::checkedAdd(opening.orZero(), intake.orZero());
-    if (!total) return overflow(Box::Vetelezes);
+    if (!total) return overflow(EntryBox::Vetelezes);
     std::optional<Currency> newRemainder;
     if (remainder.value) {
         newRemainder = Currency::checkedAdd(*remainder.value, intake.orZero());
-        if (!newRemainder) return overflow(Box::Vetelezes);
+        if (!newRemainder) return overflow(EntryBox::Vetelezes);
     }
     boxes.keszlet = boxForm(*total);
     if (newRemainder) boxes.maradvany = boxForm(*newRemainder);
@@ -240,30 +240,30 @@ std::optional<QString> valueWhilePricing(const QString& egysar, const QString& f
 
 // ---- Saves ------------------------------------------------------------------
 
-SaveKind saveKind(const KeszletRekord& stored, const Boxes& boxes)
+SaveKind saveKind(const KeszletRekord& stored, const EntryBoxes& boxes)
 {
-    const Number intake = readNumber(boxes.vetelezes);
+    const EntryNumber intake = readNumber(boxes.vetelezes);
     return intake.value && *intake.value == stored.Vetelezes ? SaveKind::Row : SaveKind::Intake;
 }
 
-SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKind kind,
+SaveResult recordToSave(const KeszletRekord& stored, const EntryBoxes& boxes, SaveKind kind,
                         const QDate& intakeDate)
 {
     SaveResult result;
     const bool intake = kind == SaveKind::Intake;
 
-    const Number egysar = readNumber(boxes.egysar);
-    const Number ertek = readNumber(boxes.eladottErtek);
-    const Number fogyott = readNumber(boxes.fogyott);
-    const Number keszlet = readNumber(boxes.keszlet);
-    const Number maradvany = readNumber(boxes.maradvany);
-    const Number minimum = intake ? Number{} : readNumber(boxes.minimum);
-    const Number nyito = readNumber(boxes.nyitoKeszlet);
-    const Number vetelezes = readNumber(boxes.vetelezes);
-    result.refused = firstRefused({{Box::Maradvany, &maradvany}, {Box::Fogyott, &fogyott},
-                                   {Box::Vetelezes, &vetelezes}, {Box::Egysar, &egysar},
-                                   {Box::Minimum, &minimum}, {Box::Keszlet, &keszlet},
-                                   {Box::EladottErtek, &ertek}, {Box::NyitoKeszlet, &nyito}});
+    const EntryNumber egysar = readNumber(boxes.egysar);
+    const EntryNumber ertek = readNumber(boxes.eladottErtek);
+    const EntryNumber fogyott = readNumber(boxes.fogyott);
+    const EntryNumber keszlet = readNumber(boxes.keszlet);
+    const EntryNumber maradvany = readNumber(boxes.maradvany);
+    const EntryNumber minimum = intake ? EntryNumber{} : readNumber(boxes.minimum);
+    const EntryNumber nyito = readNumber(boxes.nyitoKeszlet);
+    const EntryNumber vetelezes = readNumber(boxes.vetelezes);
+    result.refused = firstRefused({{EntryBox::Maradvany, &maradvany}, {EntryBox::Fogyott, &fogyott},
+                                   {EntryBox::Vetelezes, &vetelezes}, {EntryBox::Egysar, &egysar},
+                                   {EntryBox::Minimum, &minimum}, {EntryBox::Keszlet, &keszlet},
+                                   {EntryBox::EladottErtek, &ertek}, {EntryBox::NyitoKeszlet, &nyito}});
     if (result.refused) return result;
 
     KeszletRekord rec = stored;
@@ -281,4 +281,4 @@ SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKin
     return result;
 }
 
-} // namespace pultavo::entry
+} // namespace pultavo::stock

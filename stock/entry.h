@@ -16,10 +16,10 @@
 #include <QString>
 #include <optional>
 
-namespace pultavo::entry {
+namespace pultavo::stock {
 
 // The entry boxes, each holding one field of the selected record as text.
-struct Boxes {
+struct EntryBoxes {
     QString megnevezes;   // txMegnevezes
     QString egyseg;       // txEgyseg
     QString nyitoKeszlet; // txNyitoKeszlet
@@ -32,7 +32,7 @@ struct Boxes {
     QString minimum;      // txMinimum
 };
 
-enum class Box {
+enum class EntryBox {
     None, Megnevezes, Egyseg, NyitoKeszlet, Vetelezes, Keszlet,
     Maradvany, Fogyott, Egysar, EladottErtek, Minimum
 };
@@ -40,11 +40,11 @@ enum class Box {
 // Why a box's text is refused: it is no number, or a number too large to
 // store. A refused box is named to the user and gets the focus back;
 // nothing is computed or saved.
-enum class Fault { None, NotANumber, TooLarge };
+enum class EntryFault { None, NotANumber, TooLarge };
 struct Refusal {
-    Box box = Box::None;
-    Fault fault = Fault::None;
-    explicit operator bool() const { return box != Box::None; }
+    EntryBox box = EntryBox::None;
+    EntryFault fault = EntryFault::None;
+    explicit operator bool() const { return box != EntryBox::None; }
     friend bool operator==(const Refusal&, const Refusal&) = default;
 };
 // The text of the "! HIBA !" message of a refusal.
@@ -52,15 +52,15 @@ QString refusalText(const Refusal& refusal);
 
 // A box's text as a typed number (readTypedNumber): an empty box holds no
 // value and is not refused.
-struct Number {
+struct EntryNumber {
     std::optional<Currency> value; // nothing when empty or refused
-    Fault fault = Fault::None;
+    EntryFault fault = EntryFault::None;
     Currency orZero() const { return value.value_or(Currency()); }
 };
-Number readNumber(const QString& text);
+EntryNumber readNumber(const QString& text);
 
 // The boxes filled from a record: numbers in box form, texts trimmed.
-Boxes boxesFrom(const KeszletRekord& rec);
+EntryBoxes boxesFrom(const KeszletRekord& rec);
 
 // The coffee rule: the Kave setting is on (not 0) and the name, trimmed and
 // upper-cased, is "KÁVÉ". coffeeRuleNow reads the setting from Setup.dat.
@@ -75,7 +75,7 @@ struct CountCheck {
     Refusal refused;           // a box of the count (remainder, total, price) refused
     bool askRemainder = false; // the remainder exceeds the total (not under the coffee rule)
 };
-CountCheck checkCount(const Boxes& boxes, bool coffee);
+CountCheck checkCount(const EntryBoxes& boxes, bool coffee);
 // The warning asked when the remainder exceeds the total.
 QString remainderQuestion(Currency total, Currency remainder);
 QString remainderQuestionTitle(); // " FIGYELEM !"
@@ -87,7 +87,7 @@ struct CountResult {
 };
 // Consumption into txFogyott, and with a price above 0 the value into
 // txEladottErtek. NoPrice: the price reads as 0, nothing is to be saved.
-CountResult applyCount(Boxes& boxes, const CountCheck& check, bool coffee);
+CountResult applyCount(EntryBoxes& boxes, const CountCheck& check, bool coffee);
 
 // ---- Consumption entry: Enter in the consumption box ------------------------
 
@@ -97,23 +97,23 @@ struct ConsumptionCheck {
     Refusal refused;
     bool askConsumption = false;         // more consumption than remainder
 };
-ConsumptionCheck checkConsumption(const Boxes& boxes, bool coffee);
+ConsumptionCheck checkConsumption(const EntryBoxes& boxes, bool coffee);
 QString consumptionQuestion();
 QString consumptionQuestionTitle(); // " FIGYELEM "
 // The remainder box less the consumption (plus under the coffee rule).
 // Returns the refusal of a box, none on success.
-Refusal applyConsumption(Boxes& boxes, const ConsumptionCheck& check, bool coffee);
+Refusal applyConsumption(EntryBoxes& boxes, const ConsumptionCheck& check, bool coffee);
 
 // ---- Direct consumption: F1 in the consumption box --------------------------
 
 // txEladottErtek = consumption × price.
-Refusal applyDirectConsumption(Boxes& boxes);
+Refusal applyDirectConsumption(EntryBoxes& boxes);
 
 // ---- Intake entry: Enter in the intake box ----------------------------------
 
 // txKeszlet = opening + intake; txMaradvany grows by the intake when it holds
 // a number.
-Refusal applyIntake(Boxes& boxes);
+Refusal applyIntake(EntryBoxes& boxes);
 
 // ---- The value box while the price is typed ---------------------------------
 
@@ -126,7 +126,7 @@ std::optional<QString> valueWhilePricing(const QString& egysar, const QString& f
 enum class SaveKind { Row, Intake };
 // The row save becomes the intake save when the intake box is empty or
 // differs from the stored intake.
-SaveKind saveKind(const KeszletRekord& stored, const Boxes& boxes);
+SaveKind saveKind(const KeszletRekord& stored, const EntryBoxes& boxes);
 
 struct SaveResult {
     std::optional<KeszletRekord> record; // nothing when refused
@@ -137,7 +137,7 @@ struct SaveResult {
 // a box of text that is no number refuses the save. The intake save stores
 // the intake box (0 when empty), stamps the intake date and never writes
 // (nor checks) the minimum.
-SaveResult recordToSave(const KeszletRekord& stored, const Boxes& boxes, SaveKind kind,
+SaveResult recordToSave(const KeszletRekord& stored, const EntryBoxes& boxes, SaveKind kind,
                         const QDate& intakeDate);
 
-} // namespace pultavo::entry
+} // namespace pultavo::stock

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pultavo::minstock {
+namespace pultavo::stock {
 
 namespace {
 constexpr int NumberColumnWidth = 9;
@@ -16,9 +16,9 @@ bool isShort(const KeszletRekord& rec)
     return rec.Maradvany <= rec.Minimum;
 }
 
-QList<MinRow> rows()
+QList<MinRow> minStockRows()
 {
-    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
+    const QList<KeszletRekord> products = readProducts(dataRoot());
     QList<MinRow> out;
     for (qsizetype i = 0; i < products.size(); ++i) {
         const KeszletRekord& p = products.at(i);
@@ -33,8 +33,8 @@ QList<MinRow> rows()
 
 int shortCount()
 {
-    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
+    const QList<KeszletRekord> products = readProducts(dataRoot());
     return int(std::count_if(products.cbegin(), products.cend(), isShort));
 }
 
-} // namespace pultavo::minstock
+} // namespace pultavo::stock

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace pultavo::minstock {
+namespace pultavo::stock {
 
 struct MinRow {
     QString megnevezes; // trimmed
@@ -23,8 +23,8 @@ struct MinRow {
 bool isShort(const KeszletRekord& rec);
 
 // The rows of the list, in record order.
-QList<MinRow> rows();
+QList<MinRow> minStockRows();
 // The number of short products.
 int shortCount();
 
-} // namespace pultavo::minstock
+} // namespace pultavo::stock

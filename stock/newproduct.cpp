@@ -6,26 +6,26 @@
 #include "core/oledate.h"
 #include "core/productfile.h"
 
-namespace pultavo::newproduct {
+namespace pultavo::stock {
 
 namespace {
 
-Notice refusal(const QString& firstLine, Box focus)
+NewProductNotice refusal(const QString& firstLine, NewProductBox focus)
 {
-    return Notice{errorMessage(firstLine + Crlf + QStringLiteral("Így nem rögzíthető!") + Crlf), focus};
+    return NewProductNotice{errorMessage(firstLine + Crlf + QStringLiteral("Így nem rögzíthető!") + Crlf), focus};
 }
 
-Notice tooLarge(Box focus)
+NewProductNotice tooLarge(NewProductBox focus)
 {
     return refusal(QStringLiteral("A beírt szám túl nagy!"), focus);
 }
 
-Notice writeFailure(const QString& text)
+NewProductNotice writeFailure(const QString& text)
 {
-    return Notice{errorMessage(text), Box::None};
+    return NewProductNotice{errorMessage(text), NewProductBox::None};
 }
 
-Notice notStored(const QString& reason)
+NewProductNotice notStored(const QString& reason)
 {
     return writeFailure(reason + Crlf + QStringLiteral("A termék nem lett rögzítve.") + Crlf);
 }
@@ -33,7 +33,7 @@ Notice notStored(const QString& reason)
 // A number that must be present and non-zero. A text that reads as a number
 // but does not fit the stored form is refused on its own, so that it is never
 // stored as something else.
-std::variant<Currency, Notice> requiredNumber(const QString& text, const QString& missing, Box box)
+std::variant<Currency, NewProductNotice> requiredNumber(const QString& text, const QString& missing, NewProductBox box)
 {
     const TypedNumber typed = readTypedNumber(text);
     if (typed.kind == TypedNumber::Kind::TooLarge) return tooLarge(box);
@@ -43,7 +43,7 @@ std::variant<Currency, Notice> requiredNumber(const QString& text, const QString
 }
 
 // Tells the notice and keeps the box to focus.
-Outcome told(Outcome out, const Notice& notice)
+NewProductOutcome told(NewProductOutcome out, const NewProductNotice& notice)
 {
     dialogs().message(notice.message);
     out.focus = notice.focus;
@@ -52,29 +52,29 @@ Outcome told(Outcome out, const Notice& notice)
 
 } // namespace
 
-std::variant<Numbers, Notice> check(const Entry& entry)
+std::variant<NewProductNumbers, NewProductNotice> checkNewProduct(const NewProductEntry& entry)
 {
     if (entry.megnevezes.trimmed().isEmpty())
-        return refusal(QStringLiteral("Nincs megnevezés!"), Box::Megnevezes);
+        return refusal(QStringLiteral("Nincs megnevezés!"), NewProductBox::Megnevezes);
 
-    Numbers numbers;
-    auto quantity = requiredNumber(entry.vetelezes, QStringLiteral("Nincs mennyiség!"), Box::Vetelezes);
-    if (auto* notice = std::get_if<Notice>(&quantity)) return *notice;
+    NewProductNumbers numbers;
+    auto quantity = requiredNumber(entry.vetelezes, QStringLiteral("Nincs mennyiség!"), NewProductBox::Vetelezes);
+    if (auto* notice = std::get_if<NewProductNotice>(&quantity)) return *notice;
     numbers.quantity = std::get<Currency>(quantity);
 
-    auto price = requiredNumber(entry.egysar, QStringLiteral("Nincs egységár!"), Box::Egysar);
-    if (auto* notice = std::get_if<Notice>(&price)) return *notice;
+    auto price = requiredNumber(entry.egysar, QStringLiteral("Nincs egységár!"), NewProductBox::Egysar);
+    if (auto* notice = std::get_if<NewProductNotice>(&price)) return *notice;
     numbers.price = std::get<Currency>(price);
 
     const TypedNumber minimum = readTypedNumber(entry.minimum);
-    if (minimum.kind == TypedNumber::Kind::TooLarge) return tooLarge(Box::Minimum);
+    if (minimum.kind == TypedNumber::Kind::TooLarge) return tooLarge(NewProductBox::Minimum);
     if (minimum.kind == TypedNumber::Kind::NotANumber)
-        return refusal(QStringLiteral("A minimum nem szám!"), Box::Minimum);
+        return refusal(QStringLiteral("A minimum nem szám!"), NewProductBox::Minimum);
     numbers.minimum = minimum.value;
     return numbers;
 }
 
-int targetRecord(bool beforeSelected, int kijeloltTetel, int count)
+int newProductPosition(bool beforeSelected, int kijeloltTetel, int count)
 {
     if (beforeSelected && kijeloltTetel >= 1 && kijeloltTetel <= count) return kijeloltTetel;
     return count + 1;
@@ -85,7 +85,7 @@ QString priceBoxText(const QString& egysar)
     return lazaSzam(egysar) == 0 ? QStringLiteral("0") : egysar;
 }
 
-KeszletRekord buildRecord(const Entry& entry, const Numbers& numbers)
+KeszletRekord buildProductRecord(const NewProductEntry& entry, const NewProductNumbers& numbers)
 {
     KeszletRekord rec;
     rec.Megnevezes = entry.megnevezes;
@@ -106,39 +106,39 @@ KeszletRekord buildRecord(const Entry& entry, const Numbers& numbers)
 std::optional<QString> newUnit(const QString& comboText)
 {
     const QString unit = comboText.trimmed();
-    if (units::readAll(dataRoot()).contains(unit, Qt::CaseSensitive)) return std::nullopt;
+    if (readUnits(dataRoot()).contains(unit, Qt::CaseSensitive)) return std::nullopt;
     return unit;
 }
 
-Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
+NewProductOutcome storeNewProduct(const NewProductEntry& entry, bool beforeSelected, int kijeloltTetel)
 {
-    Outcome out;
+    NewProductOutcome out;
     out.kijeloltTetel = kijeloltTetel;
     out.priceBox = entry.egysar;
-    auto checked = check(entry);
-    if (auto* notice = std::get_if<Notice>(&checked)) return told(out, *notice);
-    Numbers numbers = std::get<Numbers>(checked);
+    auto checked = checkNewProduct(entry);
+    if (auto* notice = std::get_if<NewProductNotice>(&checked)) return told(out, *notice);
+    NewProductNumbers numbers = std::get<NewProductNumbers>(checked);
 
     // A closing left half done is finished before the products are read:
     // the file written back holds its rolled rows, never older ones.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending)
+    if (const FileStatus pending = finishPendingClosingBefore(dataRoot(), productFilePath(dataRoot())); !pending)
         return told(out, notStored(pending.error().text()));
     // The file is rewritten from what was read: a read that fell short must
     // not cost the products it missed.
-    auto read = productfile::readAllExact(dataRoot());
+    auto read = readProductsExact(dataRoot());
     if (!read) return told(out, notStored(QStringLiteral("A készletfájl nem olvasható!")));
     QList<KeszletRekord> products = std::move(*read);
-    const int target = targetRecord(beforeSelected, kijeloltTetel, int(products.size()));
+    const int target = newProductPosition(beforeSelected, kijeloltTetel, int(products.size()));
     out.priceBox = priceBoxText(entry.egysar);
     numbers.price = readTypedNumber(out.priceBox).value;
 
     // The whole file is replaced in one step, at the end too: an append that
     // fails half way could leave the product written yet reported as not
     // stored. A new unit joins the unit list in the same change.
-    products.insert(target - 1, buildRecord(entry, numbers));
+    products.insert(target - 1, buildProductRecord(entry, numbers));
     const std::optional<QString> unit = newUnit(entry.egyseg);
-    const FileStatus stored = unit ? productfile::replaceAllWithUnit(dataRoot(), products, *unit)
-                                   : productfile::replaceAll(dataRoot(), products);
+    const FileStatus stored = unit ? replaceProductsWithUnit(dataRoot(), products, *unit)
+                                   : replaceProducts(dataRoot(), products);
     if (!stored) {
         return told(out, stored.error().mayHaveTakenEffect
                              ? writeFailure(QStringLiteral("A termék rögzítése nem fejeződött be!") + Crlf
@@ -151,16 +151,16 @@ Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel)
     return out;
 }
 
-Opening opening(int kijeloltTetel)
+NewProductOpening newProductOpening(int kijeloltTetel)
 {
-    Opening o;
-    o.units = units::readAll(dataRoot());
-    if (productfile::count(dataRoot()) == 0) return o;
+    NewProductOpening o;
+    o.units = readUnits(dataRoot());
+    if (productCount(dataRoot()) == 0) return o;
     o.beforeEnabled = true;
     // A selection beyond the end (the last product was deleted while
     // selected) names no product: the new one can only go to the end.
     const std::optional<KeszletRekord> selected =
-        kijeloltTetel != 0 ? productfile::read(dataRoot(), kijeloltTetel).optional() : std::nullopt;
+        kijeloltTetel != 0 ? readProduct(dataRoot(), kijeloltTetel).optional() : std::nullopt;
     if (!selected) return o;
     o.beforeChosen = true;
     o.beforeCaption = QStringLiteral("Rögzítés a kijelölt (") + selected->Megnevezes.trimmed()
@@ -170,11 +170,11 @@ Opening opening(int kijeloltTetel)
 
 bool chooseBeforeSelected(int kijeloltTetel)
 {
-    if (kijeloltTetel >= 1 && kijeloltTetel <= productfile::count(dataRoot())) return true;
+    if (kijeloltTetel >= 1 && kijeloltTetel <= productCount(dataRoot())) return true;
     dialogs().message(QStringLiteral("Nem lett kijelölve tétel sor!") + Crlf
                           + QStringLiteral("Így csak a végére rögzíthető..."),
                       QStringLiteral("!  Figyelem  ! "), Buttons::Ok, Icon::None);
     return false;
 }
 
-} // namespace pultavo::newproduct
+} // namespace pultavo::stock

@@ -12,10 +12,10 @@
 #include <optional>
 #include <variant>
 
-namespace pultavo::newproduct {
+namespace pultavo::stock {
 
 // The boxes as typed.
-struct Entry {
+struct NewProductEntry {
     QString megnevezes;
     QString egyseg;    // the combo's text
     QString vetelezes; // quantity on hand
@@ -24,15 +24,15 @@ struct Entry {
 };
 
 // The box that gets the focus after a message.
-enum class Box { None, Megnevezes, Vetelezes, Egysar, Minimum };
+enum class NewProductBox { None, Megnevezes, Vetelezes, Egysar, Minimum };
 
-struct Notice {
+struct NewProductNotice {
     MessageRequest message;
-    Box focus = Box::None;
+    NewProductBox focus = NewProductBox::None;
 };
 
 // The numbers of an entry that passed the checks.
-struct Numbers {
+struct NewProductNumbers {
     Currency quantity;
     Currency price;
     Currency minimum; // 0 when the box is empty or not a number
@@ -42,48 +42,48 @@ struct Numbers {
 // that is no number or too large to store (an empty minimum is 0). Numbers
 // are read as typed numbers: "4.5" is 4,5. The first failure's message, or
 // the numbers.
-std::variant<Numbers, Notice> check(const Entry& entry);
+std::variant<NewProductNumbers, NewProductNotice> checkNewProduct(const NewProductEntry& entry);
 
 // The record number of the new product: before the selected record when
 // asked for and the selection names a record of the file, otherwise count + 1.
-int targetRecord(bool beforeSelected, int kijeloltTetel, int count);
+int newProductPosition(bool beforeSelected, int kijeloltTetel, int count);
 
 // A price whose lenient reading is 0 (a price below one forint written with
 // a decimal comma) is stored as "0".
 QString priceBoxText(const QString& egysar);
 
 // The record of a new product: its first stock enters as an intake of today.
-KeszletRekord buildRecord(const Entry& entry, const Numbers& numbers);
+KeszletRekord buildProductRecord(const NewProductEntry& entry, const NewProductNumbers& numbers);
 
 // Appends the trimmed unit to Egysegek.dat unless a unit equal to it
 // (trimmed, case counts) is already there. False when the file cannot be written.
 bool rememberUnit(const QString& comboText);
 
-struct Outcome {
+struct NewProductOutcome {
     bool stored = false;
     int target = 0;            // the record number of the new product
     int kijeloltTetel = 0;     // the selection afterwards: the new record once stored
     QString priceBox;         // the price box after the price rule
-    Box focus = Box::None;     // after a refusal: the box the window focuses
+    NewProductBox focus = NewProductBox::None;     // after a refusal: the box the window focuses
 };
 
 // Checks and stores; a refusal or a failure is told ("! HIBA !"). A refused
 // entry or a failed write leaves the files and the selection unchanged.
-Outcome store(const Entry& entry, bool beforeSelected, int kijeloltTetel);
+NewProductOutcome storeNewProduct(const NewProductEntry& entry, bool beforeSelected, int kijeloltTetel);
 
 // What the window shows when it opens: the units of Egysegek.dat, and the
 // option "before the selected row", enabled when the file has products and
 // chosen (with the product's name in its caption) when the selection names one.
-struct Opening {
+struct NewProductOpening {
     QStringList units;
     bool beforeEnabled = false;
     bool beforeChosen = false;
     QString beforeCaption; // empty: the designed caption stays
 };
-Opening opening(int kijeloltTetel);
+NewProductOpening newProductOpening(int kijeloltTetel);
 
 // "Before the selected row" chosen: true when the selection names a product;
 // otherwise the user is told that only the end is possible.
 bool chooseBeforeSelected(int kijeloltTetel);
 
-} // namespace pultavo::newproduct
+} // namespace pultavo::stock

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 
-namespace pultavo {
+namespace pultavo::stock {
 
 // A failure when the file is there and cannot be read.
 template <typename T>
@@ -21,4 +21,4 @@ FileResult<QList<T>> readOptionalFile(const QString& path)
     return TypedRecordFile<T>::decode(*bytes);
 }
 
-} // namespace pultavo
+} // namespace pultavo::stock

@@ -2,7 +2,7 @@
 
 #include "core/productfile.h"
 
-namespace pultavo::ordersheet {
+namespace pultavo::stock {
 
 Currency currentStock(const KeszletRekord& product)
 {
@@ -19,9 +19,9 @@ std::optional<Currency> inPacks(Currency need, Currency pack)
     return Currency::fromRaw(packs * pack.raw());
 }
 
-std::optional<Line> lineOf(const KeszletRekord& product, int recNo, const std::optional<parlevels::Level>& level)
+std::optional<OrderLine> orderLineOf(const KeszletRekord& product, int recNo, const std::optional<ParLevel>& level)
 {
-    Line line;
+    OrderLine line;
     line.recNo = recNo;
     line.name = product.Megnevezes.trimmed();
     line.unit = product.Egyseg.trimmed();
@@ -38,24 +38,24 @@ std::optional<Line> lineOf(const KeszletRekord& product, int recNo, const std::o
     return line;
 }
 
-QList<Line> build(const QList<KeszletRekord>& products, const QList<parlevels::Level>& levels)
+QList<OrderLine> buildOrderSheet(const QList<KeszletRekord>& products, const QList<ParLevel>& levels)
 {
-    QList<Line> lines;
+    QList<OrderLine> lines;
     for (qsizetype i = 0; i < products.size(); ++i) {
         const KeszletRekord& p = products.at(i);
-        if (std::optional<Line> line = lineOf(p, int(i + 1), parlevels::levelOf(levels, p.Megnevezes.trimmed())))
+        if (std::optional<OrderLine> line = orderLineOf(p, int(i + 1), parLevelOf(levels, p.Megnevezes.trimmed())))
             lines.append(*line);
     }
     return lines;
 }
 
-FileResult<QList<Line>> load(const DataRoot& root)
+FileResult<QList<OrderLine>> loadOrderSheet(const DataRoot& root)
 {
-    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
+    const FileResult<QList<KeszletRekord>> products = readProductsExact(root);
     if (!products) return products.error();
-    const FileResult<QList<parlevels::Level>> levels = parlevels::readAll(root);
+    const FileResult<QList<ParLevel>> levels = readParLevels(root);
     if (!levels) return levels.error();
-    return build(*products, *levels);
+    return buildOrderSheet(*products, *levels);
 }
 
-} // namespace pultavo::ordersheet
+} // namespace pultavo::stock

@@ -3,7 +3,7 @@
 // of its par level is brought back up to it, in whole packs. A product
 // without a par level falls back to the shopping list's rule: it is ordered
 // when its stock is below its minimum, up to the minimum. Pure computation
-// over the records and the levels; load() reads the files once.
+// over the records and the levels; loadOrderSheet() reads the files once.
 
 #include "core/currency.h"
 #include "core/fileops.h"
@@ -15,9 +15,9 @@
 #include <QString>
 #include <optional>
 
-namespace pultavo::ordersheet {
+namespace pultavo::stock {
 
-struct Line {
+struct OrderLine {
     int recNo = 0;
     QString name;       // trimmed
     QString unit;       // trimmed
@@ -26,7 +26,7 @@ struct Line {
     bool byPar = false; // the target is a par level
     Currency pack;      // 0: any amount
     Currency quantity;  // target − stock, rounded up to whole packs
-    friend bool operator==(const Line&, const Line&) = default;
+    friend bool operator==(const OrderLine&, const OrderLine&) = default;
 };
 
 // The stock now: the remainder, or the total where no remainder has been
@@ -39,14 +39,14 @@ Currency currentStock(const KeszletRekord& product);
 std::optional<Currency> inPacks(Currency need, Currency pack);
 
 // The line of a product, when it is to be ordered.
-std::optional<Line> lineOf(const KeszletRekord& product, int recNo,
-                           const std::optional<parlevels::Level>& level);
+std::optional<OrderLine> orderLineOf(const KeszletRekord& product, int recNo,
+                           const std::optional<ParLevel>& level);
 
 // The lines of the products (records 1, 2, … in order).
-QList<Line> build(const QList<KeszletRekord>& products, const QList<parlevels::Level>& levels);
+QList<OrderLine> buildOrderSheet(const QList<KeszletRekord>& products, const QList<ParLevel>& levels);
 
 // Reads keszlet.dat and rendszint.dat of the root; the failure when either
 // cannot be read.
-FileResult<QList<Line>> load(const DataRoot& root);
+FileResult<QList<OrderLine>> loadOrderSheet(const DataRoot& root);
 
-} // namespace pultavo::ordersheet
+} // namespace pultavo::stock

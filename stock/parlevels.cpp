@@ -11,14 +11,14 @@
 
 #include <QtEndian>
 
-namespace pultavo::parlevels {
+namespace pultavo::stock {
 
 namespace {
 
 constexpr int NameWidth = 30;
-const QString FileName = QString::fromLatin1(files::Rendszint);
+const QString FileName = QString::fromLatin1(RendszintDat);
 
-TypedRecordFile<Level> file(const DataRoot& root) { return TypedRecordFile<Level>(path(root)); }
+TypedRecordFile<ParLevel> file(const DataRoot& root) { return TypedRecordFile<ParLevel>(parLevelFilePath(root)); }
 
 void appendCurrency(QByteArray& out, Currency value)
 {
@@ -29,15 +29,15 @@ void appendCurrency(QByteArray& out, Currency value)
 
 Currency currencyAt(const char* data) { return Currency::fromRaw(qFromLittleEndian<qint64>(data)); }
 
-Outcome refuse(const QString& text, Field field)
+ParLevelOutcome refuse(const QString& text, ParLevelField field)
 {
     showError(text);
-    return Outcome{false, field};
+    return ParLevelOutcome{false, field};
 }
 
 } // namespace
 
-QByteArray Level::toBytes() const
+QByteArray ParLevel::toBytes() const
 {
     QByteArray out = encodeFixed(name, NameWidth);
     appendCurrency(out, par);
@@ -45,30 +45,30 @@ QByteArray Level::toBytes() const
     return out;
 }
 
-Level Level::fromBytes(const char* data)
+ParLevel ParLevel::fromBytes(const char* data)
 {
-    return Level{decodeFixed(data, NameWidth), currencyAt(data + NameWidth), currencyAt(data + NameWidth + 8)};
+    return ParLevel{decodeFixed(data, NameWidth), currencyAt(data + NameWidth), currencyAt(data + NameWidth + 8)};
 }
 
-QString path(const DataRoot& root) { return root.inWorkingDir(FileName); }
+QString parLevelFilePath(const DataRoot& root) { return root.inWorkingDir(FileName); }
 
-FileResult<QList<Level>> readAll(const DataRoot& root) { return readOptionalFile<Level>(path(root)); }
+FileResult<QList<ParLevel>> readParLevels(const DataRoot& root) { return readOptionalFile<ParLevel>(parLevelFilePath(root)); }
 
-QByteArray image(const QList<Level>& levels) { return TypedRecordFile<Level>::image(levels); }
+QByteArray parLevelFileImage(const QList<ParLevel>& levels) { return TypedRecordFile<ParLevel>::image(levels); }
 
-FileStatus replaceAll(const DataRoot& root, const QList<Level>& levels) { return file(root).replaceAll(levels); }
+FileStatus replaceParLevels(const DataRoot& root, const QList<ParLevel>& levels) { return file(root).replaceAll(levels); }
 
-std::optional<Level> levelOf(const QList<Level>& levels, const QString& name)
+std::optional<ParLevel> parLevelOf(const QList<ParLevel>& levels, const QString& name)
 {
-    for (const Level& l : levels)
+    for (const ParLevel& l : levels)
         if (l.name == name) return l;
     return std::nullopt;
 }
 
 std::optional<QList<ProductLevel>> productLevels()
 {
-    const FileResult<QList<Level>> levels = readAll(dataRoot());
-    const FileResult<QList<KeszletRekord>> products = productfile::readAllExact(dataRoot());
+    const FileResult<QList<ParLevel>> levels = readParLevels(dataRoot());
+    const FileResult<QList<KeszletRekord>> products = readProductsExact(dataRoot());
     if (!levels || !products) {
         showError(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName));
         return std::nullopt;
@@ -78,42 +78,42 @@ std::optional<QList<ProductLevel>> productLevels()
     for (qsizetype i = 0; i < products->size(); ++i) {
         const KeszletRekord& p = products->at(i);
         const QString name = p.Megnevezes.trimmed();
-        out.append(ProductLevel{int(i + 1), name, p.Egyseg.trimmed(), ordersheet::currentStock(p), p.Minimum,
-                                levelOf(*levels, name)});
+        out.append(ProductLevel{int(i + 1), name, p.Egyseg.trimmed(), currentStock(p), p.Minimum,
+                                parLevelOf(*levels, name)});
     }
     return out;
 }
 
-Outcome store(const Request& request)
+ParLevelOutcome storeParLevel(const ParLevelRequest& request)
 {
     const QString name = request.name.trimmed();
-    if (name.isEmpty()) return refuse(QStringLiteral("Nincs kijelölt termék!"), Field::None);
+    if (name.isEmpty()) return refuse(QStringLiteral("Nincs kijelölt termék!"), ParLevelField::None);
     const TypedNumber par = readTypedNumber(request.par);
     const TypedNumber pack = readTypedNumber(request.pack);
     if (par.refused() || (par.isNumber() && par.value.raw() < 0))
-        return refuse(QStringLiteral("A rendelési szint nem lehet negatív, és számnak kell lennie!"), Field::Par);
+        return refuse(QStringLiteral("A rendelési szint nem lehet negatív, és számnak kell lennie!"), ParLevelField::Par);
     if (pack.refused() || (pack.isNumber() && pack.value.raw() < 0))
-        return refuse(QStringLiteral("A kiszerelés nem lehet negatív, és számnak kell lennie!"), Field::Pack);
+        return refuse(QStringLiteral("A kiszerelés nem lehet negatív, és számnak kell lennie!"), ParLevelField::Pack);
     if (par.isEmpty() && pack.isNumber() && !pack.value.isZero())
-        return refuse(QStringLiteral("Kiszerelés csak rendelési szinttel együtt adható meg!"), Field::Par);
-    FileResult<QList<Level>> levels = readAll(dataRoot());
+        return refuse(QStringLiteral("Kiszerelés csak rendelési szinttel együtt adható meg!"), ParLevelField::Par);
+    FileResult<QList<ParLevel>> levels = readParLevels(dataRoot());
     if (!levels)
-        return refuse(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName), Field::None);
-    QList<Level> changed = *levels;
-    changed.removeIf([&](const Level& l) { return l.name == name; });
+        return refuse(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName), ParLevelField::None);
+    QList<ParLevel> changed = *levels;
+    changed.removeIf([&](const ParLevel& l) { return l.name == name; });
     if (!par.isEmpty()) {
         // The product keeps its place in the file when it had one.
-        const Level level{name, par.value, pack.value};
+        const ParLevel level{name, par.value, pack.value};
         qsizetype at = 0;
         while (at < levels->size() && levels->at(at).name != name) ++at;
         changed.insert(std::min(at, changed.size()), level);
     }
-    if (changed == *levels) return Outcome{true, Field::None};
-    if (!replaceAll(dataRoot(), changed))
+    if (changed == *levels) return ParLevelOutcome{true, ParLevelField::None};
+    if (!replaceParLevels(dataRoot(), changed))
         return refuse(QStringLiteral("A rendelési szint mentése nem sikerült!") + Crlf
                           + QStringLiteral("A rendelési szintek változatlanok maradtak."),
-                      Field::None);
-    return Outcome{true, Field::None};
+                      ParLevelField::None);
+    return ParLevelOutcome{true, ParLevelField::None};
 }
 
-} // namespace pultavo::parlevels
+} // namespace pultavo::stock

@@ -18,53 +18,53 @@
 #include <QString>
 #include <optional>
 
-namespace pultavo::parlevels {
+namespace pultavo::stock {
 
-struct Level {
+struct ParLevel {
     static constexpr int Size = 46;
     QString name; // 30, trimmed
     Currency par;
     Currency pack;
     QByteArray toBytes() const;
-    static Level fromBytes(const char* data);
-    friend bool operator==(const Level&, const Level&) = default;
+    static ParLevel fromBytes(const char* data);
+    friend bool operator==(const ParLevel&, const ParLevel&) = default;
 };
 
-QString path(const DataRoot& root);
+QString parLevelFilePath(const DataRoot& root);
 // A failure when the file is there and cannot be read.
-FileResult<QList<Level>> readAll(const DataRoot& root);
-QByteArray image(const QList<Level>& levels);
-FileStatus replaceAll(const DataRoot& root, const QList<Level>& levels);
+FileResult<QList<ParLevel>> readParLevels(const DataRoot& root);
+QByteArray parLevelFileImage(const QList<ParLevel>& levels);
+FileStatus replaceParLevels(const DataRoot& root, const QList<ParLevel>& levels);
 
 // The level of a product.
-std::optional<Level> levelOf(const QList<Level>& levels, const QString& name);
+std::optional<ParLevel> parLevelOf(const QList<ParLevel>& levels, const QString& name);
 
 // The products with their levels, in sheet order, for the par-level window.
 struct ProductLevel {
     int recNo = 0;
     QString name; // trimmed
     QString unit; // trimmed
-    Currency stock;   // the stock now (ordersheet::currentStock)
+    Currency stock;   // the stock now (currentStock)
     Currency minimum;
-    std::optional<Level> level;
+    std::optional<ParLevel> level;
 };
 // Nothing when keszlet.dat or rendszint.dat cannot be read (the user is told).
 std::optional<QList<ProductLevel>> productLevels();
 
 // The boxes of the par-level window for one product.
-struct Request {
+struct ParLevelRequest {
     QString name; // the product's name
     QString par;  // empty: the product has no par level
     QString pack; // empty: no pack size
 };
-enum class Field { None, Par, Pack };
-struct Outcome {
+enum class ParLevelField { None, Par, Pack };
+struct ParLevelOutcome {
     bool stored = false;
-    Field focus = Field::None; // the box refused
+    ParLevelField focus = ParLevelField::None; // the box refused
 };
 // Checks the two numbers (not negative; a pack only with a par level) and
 // stores them, or removes the product's level when the par box is empty.
 // Messages through the dialogs; a refusal or a failed write changes nothing.
-Outcome store(const Request& request);
+ParLevelOutcome storeParLevel(const ParLevelRequest& request);
 
-} // namespace pultavo::parlevels
+} // namespace pultavo::stock

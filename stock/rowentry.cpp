@@ -7,7 +7,7 @@
 #include "core/productfile.h"
 #include "stock/sidefiles.h"
 
-namespace pultavo::entry {
+namespace pultavo::stock {
 
 namespace {
 
@@ -18,38 +18,38 @@ EntryResult unchanged(const EntryRequest& request)
     return r;
 }
 
-bool shown(Box box, bool intakeMode)
+bool shown(EntryBox box, bool intakeMode)
 {
     switch (box) {
-    case Box::Megnevezes:
-    case Box::Egyseg:
-    case Box::Maradvany:
-    case Box::Fogyott: return true;
-    case Box::Vetelezes:
-    case Box::Egysar:
-    case Box::Minimum: return intakeMode;
-    case Box::None:
-    case Box::NyitoKeszlet:
-    case Box::Keszlet:
-    case Box::EladottErtek: break;
+    case EntryBox::Megnevezes:
+    case EntryBox::Egyseg:
+    case EntryBox::Maradvany:
+    case EntryBox::Fogyott: return true;
+    case EntryBox::Vetelezes:
+    case EntryBox::Egysar:
+    case EntryBox::Minimum: return intakeMode;
+    case EntryBox::None:
+    case EntryBox::NyitoKeszlet:
+    case EntryBox::Keszlet:
+    case EntryBox::EladottErtek: break;
     }
     return false;
 }
 
-void focusOn(EntryResult& r, Box box)
+void focusOn(EntryResult& r, EntryBox box)
 {
-    r.focus = Focus::Box;
+    r.focus = EntryFocus::Box;
     r.focusBox = box;
 }
 
 // Names the refused box to the user and gives it the focus back; a box the
 // user cannot see leaves the focus in the remainder box.
-EntryResult refuse(const EntryRequest& request, const Refusal& refusal, const Boxes& boxes)
+EntryResult refuse(const EntryRequest& request, const Refusal& refusal, const EntryBoxes& boxes)
 {
     showError(refusalText(refusal));
     EntryResult r;
     r.boxes = boxes;
-    focusOn(r, shown(refusal.box, request.intakeMode) ? refusal.box : Box::Maradvany);
+    focusOn(r, shown(refusal.box, request.intakeMode) ? refusal.box : EntryBox::Maradvany);
     return r;
 }
 
@@ -68,11 +68,11 @@ EntryResult failed(const EntryRequest& request, const QString& text)
 // cleared afterwards and the focus goes where the next entry is typed.
 EntryResult store(const EntryRequest& request, const KeszletRekord& stored, SaveKind kind)
 {
-    if (request.valueStale) return refuse(request, {Box::Egysar, Fault::TooLarge});
+    if (request.valueStale) return refuse(request, {EntryBox::Egysar, EntryFault::TooLarge});
     const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
     // A new name carries the product's barcodes and par level with it.
-    if (const FileStatus saved = sidefiles::writeRecord(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
+    if (const FileStatus saved = writeProductWithSides(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
         // A write that could not be taken back may be on the disk: a retry
         // would then count an intake twice.
         if (saved.error().mayHaveTakenEffect)
@@ -84,10 +84,10 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
                                    + QStringLiteral("A beírt adatok megmaradtak, próbáld újra!"));
     }
     EntryResult r;
-    r.boxes = cleared(request.boxes);
+    r.boxes = clearedBoxes(request.boxes);
     r.written = built.record;
     r.released = true;
-    focusOn(r, request.intakeMode ? Box::Vetelezes : Box::Maradvany);
+    focusOn(r, request.intakeMode ? EntryBox::Vetelezes : EntryBox::Maradvany);
     return r;
 }
 
@@ -95,29 +95,29 @@ std::optional<KeszletRekord> readHeld(const EntryRequest& request)
 {
     // A closing left half done is finished before the row is read: the row
     // then saved is the rolled one, never an older one written over it.
-    if (const FileStatus pending = journal::finishPendingClosing(dataRoot(), productfile::path(dataRoot())); !pending) {
+    if (const FileStatus pending = finishPendingClosingBefore(dataRoot(), productFilePath(dataRoot())); !pending) {
         showError(QStringLiteral("Egy korábbi zárás még nem fejeződött be, így a tétel nem rögzíthető!") + Crlf
                   + pending.error().text());
         return std::nullopt;
     }
-    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), request.kijeloltTetel).optional();
+    const std::optional<KeszletRekord> stored = readProduct(dataRoot(), request.kijeloltTetel).optional();
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
     return stored;
 }
 
 } // namespace
 
-std::optional<Boxes> chooseRow(int recNo)
+std::optional<EntryBoxes> chooseRow(int recNo)
 {
     if (recNo <= 0) return std::nullopt;
-    const std::optional<KeszletRekord> stored = productfile::read(dataRoot(), recNo).optional();
+    const std::optional<KeszletRekord> stored = readProduct(dataRoot(), recNo).optional();
     if (!stored) return std::nullopt;
     return boxesFrom(*stored);
 }
 
-Boxes cleared(const Boxes& boxes)
+EntryBoxes clearedBoxes(const EntryBoxes& boxes)
 {
-    Boxes b;
+    EntryBoxes b;
     b.egyseg = boxes.egyseg;
     b.minimum = boxes.minimum;
     return b;
@@ -126,7 +126,7 @@ Boxes cleared(const Boxes& boxes)
 EntryResult countEntry(const EntryRequest& request)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
-    Boxes b = request.boxes;
+    EntryBoxes b = request.boxes;
     const bool coffee = coffeeRuleNow(b.megnevezes);
     const CountCheck check = checkCount(b, coffee);
     if (check.refused) return refuse(request, check.refused);
@@ -136,7 +136,7 @@ EntryResult countEntry(const EntryRequest& request)
                != Answer::Yes) {
         EntryResult r = unchanged(request);
         r.boxes.maradvany = boxForm(check.total);
-        focusOn(r, Box::Maradvany);
+        focusOn(r, EntryBox::Maradvany);
         return r;
     }
     const CountResult counted = applyCount(b, check, coffee);
@@ -145,7 +145,7 @@ EntryResult countEntry(const EntryRequest& request)
     if (counted.outcome == CountOutcome::NoPrice) {
         EntryResult r;
         r.boxes = b;
-        if (request.intakeMode) focusOn(r, Box::Egysar);
+        if (request.intakeMode) focusOn(r, EntryBox::Egysar);
         return r;
     }
     EntryRequest save = request;
@@ -153,19 +153,19 @@ EntryResult countEntry(const EntryRequest& request)
     if (valueFresh) save.valueStale = false;
     EntryResult r = rowSave(save);
     r.valueFresh = valueFresh;
-    if (r.focus == Focus::Box && !r.saved()) return r; // a refused box keeps the focus
+    if (r.focus == EntryFocus::Box && !r.saved()) return r; // a refused box keeps the focus
     // The row is selected again without loading it: the boxes stay empty
     // until the worker moves in the list.
     r.reselectRow = true;
-    if (request.intakeMode) focusOn(r, Box::Vetelezes);
-    else r.focus = Focus::List;
+    if (request.intakeMode) focusOn(r, EntryBox::Vetelezes);
+    else r.focus = EntryFocus::List;
     return r;
 }
 
 EntryResult consumptionEntry(const EntryRequest& request)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
-    Boxes b = request.boxes;
+    EntryBoxes b = request.boxes;
     const bool coffee = coffeeRuleNow(b.megnevezes);
     const ConsumptionCheck check = checkConsumption(b, coffee);
     if (check.refused) return refuse(request, check.refused);
@@ -177,14 +177,14 @@ EntryResult consumptionEntry(const EntryRequest& request)
     if (const Refusal refused = applyConsumption(b, check, coffee)) return refuse(request, refused);
     EntryResult r;
     r.boxes = b;
-    focusOn(r, Box::Maradvany);
+    focusOn(r, EntryBox::Maradvany);
     return r;
 }
 
 EntryResult directConsumption(const EntryRequest& request)
 {
     if (!request.held) return unchanged(request);
-    Boxes b = request.boxes;
+    EntryBoxes b = request.boxes;
     if (const Refusal refused = applyDirectConsumption(b)) return refuse(request, refused);
     EntryRequest save = request;
     save.boxes = b;
@@ -196,22 +196,22 @@ EntryResult directConsumption(const EntryRequest& request)
 
 EntryResult intakeEntry(const EntryRequest& request)
 {
-    Boxes b = request.boxes;
+    EntryBoxes b = request.boxes;
     if (const Refusal refused = applyIntake(b)) return refuse(request, refused);
     EntryResult r;
     r.boxes = b;
-    focusOn(r, Box::Maradvany);
+    focusOn(r, EntryBox::Maradvany);
     return r;
 }
 
 EntryResult rowSave(const EntryRequest& request)
 {
     if (!request.held) return unchanged(request);
-    if (!jogEllenorzes(TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
+    if (!access::jogEllenorzes(access::TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
     const std::optional<KeszletRekord> stored = readHeld(request);
     if (!stored) return unchanged(request);
     // A refused intake box is named by the save itself.
-    if (readNumber(request.boxes.vetelezes).fault != Fault::None) return store(request, *stored, SaveKind::Row);
+    if (readNumber(request.boxes.vetelezes).fault != EntryFault::None) return store(request, *stored, SaveKind::Row);
     return store(request, *stored, saveKind(*stored, request.boxes));
 }
 
@@ -223,4 +223,4 @@ EntryResult intakeSave(const EntryRequest& request)
     return store(request, *stored, SaveKind::Intake);
 }
 
-} // namespace pultavo::entry
+} // namespace pultavo::stock

@@ -11,11 +11,11 @@
 #include <QDate>
 #include <optional>
 
-namespace pultavo::entry {
+namespace pultavo::stock {
 
 // What the entry row holds when a command starts.
 struct EntryRequest {
-    Boxes boxes;
+    EntryBoxes boxes;
     int kijeloltTetel = 0;    // KijeloltTetel, 0 for none
     bool held = false;        // the boxes hold that product (from a row click until cleared)
     bool intakeMode = false;  // chkVetelezes is checked
@@ -24,24 +24,24 @@ struct EntryRequest {
 };
 
 // Where the focus goes after a command.
-enum class Focus { Keep, Box, List };
+enum class EntryFocus { Keep, Box, List };
 
 struct EntryResult {
-    Boxes boxes;                          // the boxes' texts after the command
+    EntryBoxes boxes;                          // the boxes' texts after the command
     std::optional<KeszletRekord> written; // the record a save wrote
     bool released = false;   // the boxes were cleared (MezoDel1): no product is held
     bool valueFresh = false; // the value box was computed anew
     bool reselectRow = false; // select the chosen row again, quietly (not a row click)
-    Focus focus = Focus::Keep;
-    Box focusBox = Box::None; // with Focus::Box
+    EntryFocus focus = EntryFocus::Keep;
+    EntryBox focusBox = EntryBox::None; // with EntryFocus::Box
     bool saved() const { return written.has_value(); }
 };
 
 // A row click: the boxes of record recNo, nothing when it cannot be read.
-std::optional<Boxes> chooseRow(int recNo);
+std::optional<EntryBoxes> chooseRow(int recNo);
 
 // MezoDel1: the boxes emptied but the unit and the minimum.
-Boxes cleared(const Boxes& boxes);
+EntryBoxes clearedBoxes(const EntryBoxes& boxes);
 
 // Enter in txMaradvany: consumption and value from the total and the
 // remainder counted, then the row save.
@@ -58,4 +58,4 @@ EntryResult rowSave(const EntryRequest& request);
 // The hidden "&Vételezés": the intake save, which stamps the intake date.
 EntryResult intakeSave(const EntryRequest& request);
 
-} // namespace pultavo::entry
+} // namespace pultavo::stock

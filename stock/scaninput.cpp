@@ -2,7 +2,7 @@
 
 #include "stock/barcodes.h"
 
-namespace pultavo::scan {
+namespace pultavo::stock {
 
 namespace {
 
@@ -13,9 +13,9 @@ bool codeCharacter(QChar c)
 
 } // namespace
 
-bool Detector::character(QChar c, std::uint64_t timestamp)
+bool ScanDetector::character(QChar c, std::uint64_t timestamp)
 {
-    const bool continues = !run_.isEmpty() && timestamp != 0 && timestamp >= last_ && timestamp - last_ <= MaxGapMs;
+    const bool continues = !run_.isEmpty() && timestamp != 0 && timestamp >= last_ && timestamp - last_ <= MaxScanGapMs;
     if (!continues) run_.clear();
     last_ = timestamp;
     if (timestamp == 0 || !codeCharacter(c)) {
@@ -27,14 +27,14 @@ bool Detector::character(QChar c, std::uint64_t timestamp)
     return !continues;
 }
 
-std::optional<QString> Detector::enter(std::uint64_t timestamp)
+std::optional<QString> ScanDetector::enter(std::uint64_t timestamp)
 {
     const QString run = std::exchange(run_, QString());
-    if (timestamp == 0 || timestamp < last_ || timestamp - last_ > MaxGapMs) return std::nullopt;
-    if (run.size() < barcodes::ShortestCode || run.size() > barcodes::LongestCode) return std::nullopt;
+    if (timestamp == 0 || timestamp < last_ || timestamp - last_ > MaxScanGapMs) return std::nullopt;
+    if (run.size() < ShortestBarcode || run.size() > LongestBarcode) return std::nullopt;
     return run;
 }
 
-void Detector::interrupt() { run_.clear(); }
+void ScanDetector::interrupt() { run_.clear(); }
 
-} // namespace pultavo::scan
+} // namespace pultavo::stock

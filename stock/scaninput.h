@@ -2,7 +2,7 @@
 // Telling a barcode scanner from a person at the keyboard. A scanner types
 // the whole code and Enter within a few milliseconds a key; a person, even
 // a fast one, needs far longer between keys. A scan is a run of 4–20 digits
-// and letters whose every key, Enter included, came no later than MaxGapMs
+// and letters whose every key, Enter included, came no later than MaxScanGapMs
 // after the one before. Keys carry the times the system gave them; a key
 // without a time (0) is never part of a scan.
 
@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace pultavo::scan {
+namespace pultavo::stock {
 
-inline constexpr std::uint64_t MaxGapMs = 40;
+inline constexpr std::uint64_t MaxScanGapMs = 40;
 
-class Detector {
+class ScanDetector {
 public:
     // A key that types a character, at `timestamp` milliseconds. True when it
     // begins a new run: what the focused box held before it is what a scan
@@ -30,4 +30,4 @@ private:
     std::uint64_t last_ = 0;
 };
 
-} // namespace pultavo::scan
+} // namespace pultavo::stock

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace pultavo::sheet {
+namespace pultavo::stock {
 
 namespace {
 
@@ -23,14 +23,14 @@ const QString Blank = QStringLiteral(" ");
 
 struct ColumnInfo {
     const char16_t* header;
-    Align align;
+    ColumnAlign align;
 };
 
 constexpr ColumnInfo Columns[ColumnCount] = {
-    {u"Megnevezés", Align::Left}, {u"Egys.", Align::Left},    {u"Nyitó", Align::Right},
-    {u"Vételezés", Align::Right}, {u"Dátum", Align::Centre},  {u"Összesen", Align::Right},
-    {u"Marad", Align::Right},     {u"Fogyás", Align::Right},  {u"Egys.ár", Align::Right},
-    {u"Érték", Align::Right},     {u"Minimum", Align::Right}, {u"rec", Align::Right},
+    {u"Megnevezés", ColumnAlign::Left}, {u"Egys.", ColumnAlign::Left},    {u"Nyitó", ColumnAlign::Right},
+    {u"Vételezés", ColumnAlign::Right}, {u"Dátum", ColumnAlign::Centre},  {u"Összesen", ColumnAlign::Right},
+    {u"Marad", ColumnAlign::Right},     {u"Fogyás", ColumnAlign::Right},  {u"Egys.ár", ColumnAlign::Right},
+    {u"Érték", ColumnAlign::Right},     {u"Minimum", ColumnAlign::Right}, {u"rec", ColumnAlign::Right},
 };
 
 bool validColumn(int column) { return column >= 0 && column < ColumnCount; }
@@ -112,14 +112,14 @@ bool isFigureColumn(int column)
 
 } // namespace
 
-QString header(int column)
+QString columnHeader(int column)
 {
     return validColumn(column) ? QString::fromUtf16(Columns[column].header) : QString();
 }
 
-Align alignment(int column)
+ColumnAlign columnAlignment(int column)
 {
-    return validColumn(column) ? Columns[column].align : Align::Left;
+    return validColumn(column) ? Columns[column].align : ColumnAlign::Left;
 }
 
 QString widestText(int column)
@@ -149,16 +149,16 @@ QString cellText(const KeszletRekord& rec, int recNo, int column)
     return isFigureColumn(column) ? oszlopSzoveg(figure(rec, column), NumberWidth) : QString();
 }
 
-Row rowTexts(const KeszletRekord& rec, int recNo)
+SheetRow rowTexts(const KeszletRekord& rec, int recNo)
 {
-    Row row;
+    SheetRow row;
     for (int c = 0; c < ColumnCount; ++c) row[c] = cellText(rec, recNo, c);
     return row;
 }
 
-Row longestTexts(const QList<KeszletRekord>& products)
+SheetRow longestTexts(const QList<KeszletRekord>& products)
 {
-    Row longest;
+    SheetRow longest;
     if (products.isEmpty()) return longest;
     const int n = int(products.size());
     for (int c = 0; c < ColumnCount; ++c) {
@@ -182,7 +182,7 @@ Row longestTexts(const QList<KeszletRekord>& products)
     return longest;
 }
 
-Sheet build(QList<KeszletRekord> products, std::int64_t expenseTotal)
+Sheet buildSheet(QList<KeszletRekord> products, std::int64_t expenseTotal)
 {
     Sheet sheet;
     RunningTotal ertek;
@@ -193,7 +193,7 @@ Sheet build(QList<KeszletRekord> products, std::int64_t expenseTotal)
         ertek.add(rec.Ertek);
         keszletertek.add(Currency::checkedMul(rec.Maradvany, rec.Egysegar));
     }
-    Labels& l = sheet.labels;
+    SheetLabels& l = sheet.labels;
     l.tetelNo = QString::number(products.size());
     l.vetelezesDb = withIntake > 0 ? QString::number(withIntake) : QString();
     l.ertek = ertek.sum ? ftLabel(*ertek.sum) : tooLargeLabel();
@@ -208,10 +208,10 @@ Sheet build(QList<KeszletRekord> products, std::int64_t expenseTotal)
 
 QString tooLargeLabel() { return QStringLiteral("túl nagy"); }
 
-QString widestTotal(Total total)
+QString widestTotal(SheetTotal total)
 {
     const Currency largest = -*Currency::fromUnits(999'999'999);
-    const QString text = total == Total::Ertek ? stockValueLabel(largest) : ftTotal(largest);
+    const QString text = total == SheetTotal::Ertek ? stockValueLabel(largest) : ftTotal(largest);
     return text.size() >= tooLargeLabel().size() ? text : tooLargeLabel();
 }
 
@@ -221,14 +221,14 @@ bool closingDue(const std::optional<Currency>& valueTotal)
     return !valueTotal || *valueTotal >= Currency::fromRaw(Currency::Scale);
 }
 
-Sheet load()
+Sheet loadSheet()
 {
     // A product file too large to be one is named to the worker; an
     // otherwise unreadable one shows what could be read, as before.
-    const auto exact = productfile::readAllExact(dataRoot());
-    if (!exact && reportTooLarge(exact.error())) return build({}, cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
-    return build(exact ? *exact : productfile::readAll(dataRoot()),
-                 cashfile::plainTotal(dataRoot(), CashBook::Kiadasok));
+    const auto exact = readProductsExact(dataRoot());
+    if (!exact && reportTooLarge(exact.error())) return buildSheet({}, cashTotal(dataRoot(), CashBook::Kiadasok));
+    return buildSheet(exact ? *exact : readProducts(dataRoot()),
+                 cashTotal(dataRoot(), CashBook::Kiadasok));
 }
 
 void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)
@@ -251,4 +251,4 @@ QList<int> recordOrder(qsizetype count)
     return order;
 }
 
-} // namespace pultavo::sheet
+} // namespace pultavo::stock

@@ -1,7 +1,7 @@
 #pragma once
 // The stock sheet as the main window shows it: one row of twelve column
 // texts per product of keszlet.dat, and the six labels of totals and counts
-// under the list. Pure computation over the records; load() reads the files
+// under the list. Pure computation over the records; loadSheet() reads the files
 // once and computes the totals. A cell's text is made when it is asked for
 // (cellText), so that a list of thousands of products pays only for the
 // rows on screen.
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace pultavo::sheet {
+namespace pultavo::stock {
 
 enum Column : int {
     ColMegnevezes = 0,
@@ -33,13 +33,13 @@ enum Column : int {
     ColumnCount
 };
 
-enum class Align { Left, Right, Centre };
+enum class ColumnAlign { Left, Right, Centre };
 
 // The header text and alignment of a column.
-QString header(int column);
-Align alignment(int column);
+QString columnHeader(int column);
+ColumnAlign columnAlignment(int column);
 
-using Row = std::array<QString, ColumnCount>;
+using SheetRow = std::array<QString, ColumnCount>;
 
 // The widest text a column is sized for: the largest figure of a number
 // column ("123 456,78" for the width-9 columns), a full date, a five-digit
@@ -51,15 +51,15 @@ QString widestText(int column);
 // column that does not exist.
 QString cellText(const KeszletRekord& rec, int recNo, int column);
 // The twelve texts of the product stored as record recNo.
-Row rowTexts(const KeszletRekord& rec, int recNo);
+SheetRow rowTexts(const KeszletRekord& rec, int recNo);
 
 // The longest text of each column over these products (records 1, 2, …),
 // found from the figures: a number column's longest text is that of its
 // largest or its most negative value, so two cells are formatted a column
 // instead of every one.
-Row longestTexts(const QList<KeszletRekord>& products);
+SheetRow longestTexts(const QList<KeszletRekord>& products);
 
-struct Labels {
+struct SheetLabels {
     QString tetelNo;       // lbTetelNo
     QString vetelezesDb;   // lbVetelezesDb
     QString ertek;         // lbErtek
@@ -70,7 +70,7 @@ struct Labels {
 
 struct Sheet {
     QList<KeszletRekord> products; // records 1, 2, … in file order
-    Labels labels;
+    SheetLabels labels;
     // A total that left the Currency range (a row's value, or the sum): its
     // label, and the amount to be handed in that follows from the sales
     // total, show tooLargeLabel() instead of a figure.
@@ -83,8 +83,8 @@ struct Sheet {
 // The widest caption a total's label shows: the sales and stock values
 // ("### ### ###" + ",-Ft", signed) or the cash amounts (nine digits with
 // their sign + " Ft."), or tooLargeLabel() if that is wider.
-enum class Total { Ertek, Kiadas };
-QString widestTotal(Total total);
+enum class SheetTotal { Ertek, Kiadas };
+QString widestTotal(SheetTotal total);
 
 // The caption of a total that cannot be computed: "túl nagy".
 QString tooLargeLabel();
@@ -95,10 +95,10 @@ bool closingDue(const std::optional<Currency>& valueTotal);
 
 // The sheet of these products (records 1, 2, … in order) with an expense
 // total of expenseTotal forints: the labels in one pass over the figures.
-Sheet build(QList<KeszletRekord> products, std::int64_t expenseTotal);
+Sheet buildSheet(QList<KeszletRekord> products, std::int64_t expenseTotal);
 
 // Reads keszlet.dat and kiadasok.dat and builds the sheet.
-Sheet load();
+Sheet loadSheet();
 
 // Sorts a showing order of the products (indexes into products, that is
 // record number − 1) ascending by the text of one column, keeping the order
@@ -109,4 +109,4 @@ void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int colu
 // The products in record order: 0, 1, … n − 1.
 QList<int> recordOrder(qsizetype count);
 
-} // namespace pultavo::sheet
+} // namespace pultavo::stock

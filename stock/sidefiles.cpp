@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace pultavo::sidefiles {
+namespace pultavo::stock {
 
 namespace {
 
@@ -19,39 +19,38 @@ bool carries(const QList<KeszletRekord>& products, const QString& name)
                        [&](const KeszletRekord& p) { return p.Megnevezes.trimmed() == name; });
 }
 
-FileResult<Sides> readSides(const DataRoot& root)
+FileResult<SideRecords> readSides(const DataRoot& root)
 {
-    FileResult<QList<barcodes::Entry>> codes = barcodes::readAll(root);
+    FileResult<QList<BarcodeEntry>> codes = readBarcodes(root);
     if (!codes) return codes.error();
-    FileResult<QList<parlevels::Level>> levels = parlevels::readAll(root);
+    FileResult<QList<ParLevel>> levels = readParLevels(root);
     if (!levels) return levels.error();
-    return Sides{std::move(*codes), std::move(*levels)};
+    return SideRecords{std::move(*codes), std::move(*levels)};
 }
 
 // The product file and the side files that changed, through the journal.
-FileStatus replaceTogether(const DataRoot& root, const QList<KeszletRekord>& products, const Sides& before,
-                           const Sides& after)
+FileStatus replaceTogether(const DataRoot& root, const QList<KeszletRekord>& products, const SideRecords& before,
+                           const SideRecords& after)
 {
-    using journal::Step;
-    QList<journal::Staged> staged;
-    if (after.codes != before.codes) staged.append({barcodes::path(root), barcodes::image(after.codes), {}});
-    if (after.levels != before.levels) staged.append({parlevels::path(root), parlevels::image(after.levels), {}});
-    QList<Step> steps;
-    for (const journal::Staged& s : staged)
-        steps.append(Step{Step::Replace, journal::stagedPath(s.target), s.target, {}, 0});
-    return productfile::replaceAllWith(root, products, staged, steps);
+    QList<StagedFile> staged;
+    if (after.codes != before.codes) staged.append({barcodeFilePath(root), barcodeFileImage(after.codes), {}});
+    if (after.levels != before.levels) staged.append({parLevelFilePath(root), parLevelFileImage(after.levels), {}});
+    QList<JournalStep> steps;
+    for (const StagedFile& s : staged)
+        steps.append(JournalStep{JournalStep::Replace, stagedPath(s.target), s.target, {}, 0});
+    return replaceProductsWith(root, products, staged, steps);
 }
 
 // A closing left half done is finished before the products are read: the
 // file written back holds its rolled rows, never older ones.
 FileStatus closingFinished(const DataRoot& root)
 {
-    return journal::finishPendingClosing(root, productfile::path(root));
+    return finishPendingClosingBefore(root, productFilePath(root));
 }
 
 FileError noSuchRecord(const DataRoot& root)
 {
-    return FileError{FileError::Operation::Write, productfile::path(root), 0,
+    return FileError{FileError::Operation::Write, productFilePath(root), 0,
                      QStringLiteral("nincs ilyen sorszámú rekord")};
 }
 
@@ -62,57 +61,57 @@ QString storedName(const QString& name)
     return decodeFixed(encodeFixed(name, NameWidth).constData(), NameWidth);
 }
 
-Sides follow(const Sides& before, const QString& from, const std::optional<QString>& to,
+SideRecords sidesFollowing(const SideRecords& before, const QString& from, const std::optional<QString>& to,
              const QList<KeszletRekord>& after)
 {
     if (carries(after, from)) return before;
-    Sides sides = before;
+    SideRecords sides = before;
     if (!to) {
-        sides.codes.removeIf([&](const barcodes::Entry& e) { return e.name == from; });
-        sides.levels.removeIf([&](const parlevels::Level& l) { return l.name == from; });
+        sides.codes.removeIf([&](const BarcodeEntry& e) { return e.name == from; });
+        sides.levels.removeIf([&](const ParLevel& l) { return l.name == from; });
         return sides;
     }
-    for (barcodes::Entry& e : sides.codes)
+    for (BarcodeEntry& e : sides.codes)
         if (e.name == from) e.name = *to;
     // The renamed product's own level wins over one the new name had.
-    if (parlevels::levelOf(sides.levels, from)) {
-        sides.levels.removeIf([&](const parlevels::Level& l) { return l.name == *to; });
-        for (parlevels::Level& l : sides.levels)
+    if (parLevelOf(sides.levels, from)) {
+        sides.levels.removeIf([&](const ParLevel& l) { return l.name == *to; });
+        for (ParLevel& l : sides.levels)
             if (l.name == from) l.name = *to;
     }
     return sides;
 }
 
-FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec)
+FileStatus writeProductWithSides(const DataRoot& root, int n, const KeszletRekord& rec)
 {
     if (FileStatus pending = closingFinished(root); !pending) return pending;
-    const FileResult<KeszletRekord> stored = productfile::read(root, n);
+    const FileResult<KeszletRekord> stored = readProduct(root, n);
     const QString from = stored ? stored->Megnevezes.trimmed() : QString();
     const QString to = storedName(rec.Megnevezes);
-    if (!stored || from == to) return productfile::write(root, n, rec);
-    FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
+    if (!stored || from == to) return writeProduct(root, n, rec);
+    FileResult<QList<KeszletRekord>> products = readProductsExact(root);
     if (!products) return products.status();
-    const FileResult<Sides> before = readSides(root);
+    const FileResult<SideRecords> before = readSides(root);
     if (!before) return before.status();
     if (n > products->size()) return noSuchRecord(root);
     (*products)[n - 1] = rec;
-    const Sides after = follow(*before, from, to, *products);
-    if (after == *before) return productfile::write(root, n, rec);
+    const SideRecords after = sidesFollowing(*before, from, to, *products);
+    if (after == *before) return writeProduct(root, n, rec);
     return replaceTogether(root, *products, *before, after);
 }
 
-FileStatus removeRecord(const DataRoot& root, int r)
+FileStatus removeProductWithSides(const DataRoot& root, int r)
 {
     if (FileStatus pending = closingFinished(root); !pending) return pending;
-    FileResult<QList<KeszletRekord>> products = productfile::readAllExact(root);
+    FileResult<QList<KeszletRekord>> products = readProductsExact(root);
     if (!products) return products.status();
     if (r < 1 || r > products->size()) return noSuchRecord(root);
     const QString from = products->takeAt(r - 1).Megnevezes.trimmed();
-    const FileResult<Sides> before = readSides(root);
+    const FileResult<SideRecords> before = readSides(root);
     if (!before) return before.status();
-    const Sides after = follow(*before, from, std::nullopt, *products);
-    if (after == *before) return productfile::remove(root, r);
+    const SideRecords after = sidesFollowing(*before, from, std::nullopt, *products);
+    if (after == *before) return removeProduct(root, r);
     return replaceTogether(root, *products, *before, after);
 }
 
-} // namespace pultavo::sidefiles
+} // namespace pultavo::stock

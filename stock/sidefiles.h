@@ -16,27 +16,27 @@
 #include <QList>
 #include <optional>
 
-namespace pultavo::sidefiles {
+namespace pultavo::stock {
 
 // A name as keszlet.dat gives it back once stored: cut to 30 characters in
 // the code page, trimmed.
 QString storedName(const QString& name);
 
-struct Sides {
-    QList<barcodes::Entry> codes;
-    QList<parlevels::Level> levels;
-    friend bool operator==(const Sides&, const Sides&) = default;
+struct SideRecords {
+    QList<BarcodeEntry> codes;
+    QList<ParLevel> levels;
+    friend bool operator==(const SideRecords&, const SideRecords&) = default;
 };
 
 // The side files after the product named `from` was renamed `to`, or
 // deleted (no `to`); `after` is the product file once changed.
-Sides follow(const Sides& before, const QString& from, const std::optional<QString>& to,
+SideRecords sidesFollowing(const SideRecords& before, const QString& from, const std::optional<QString>& to,
              const QList<KeszletRekord>& after);
 
 // Record n of the root's product file written (the row save). A failure
 // when nothing was written.
-FileStatus writeRecord(const DataRoot& root, int n, const KeszletRekord& rec);
+FileStatus writeProductWithSides(const DataRoot& root, int n, const KeszletRekord& rec);
 // Record r deleted. A failure when nothing was deleted.
-FileStatus removeRecord(const DataRoot& root, int r);
+FileStatus removeProductWithSides(const DataRoot& root, int r);
 
-} // namespace pultavo::sidefiles
+} // namespace pultavo::stock

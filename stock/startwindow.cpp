@@ -6,17 +6,17 @@
 
 #include <limits>
 
-namespace pultavo::startwindow {
+namespace pultavo::stock {
 
 namespace {
 // A stored height at or below this is not a height the window was left with.
 constexpr int SmallestStoredHeight = 2000;
 } // namespace
 
-Look look()
+StartLook startLook()
 {
     const BeallitasRekord settings = readSettings(dataRoot());
-    Look l;
+    StartLook l;
     l.foAblakHatter = settings.FoAblakHatter;
     l.arulistaSzin = settings.ArulistaSzin;
     l.caption = QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed();
@@ -27,7 +27,7 @@ Look look()
 bool askAboutMinimumStock()
 {
     if (readSettings(dataRoot()).MinFigyel != 1) return false;
-    const int shortProducts = minstock::shortCount();
+    const int shortProducts = shortCount();
     if (shortProducts <= 0) return false;
     const QString text = QStringLiteral("Az árukészletből ") + QString::number(shortProducts)
                        + QStringLiteral(" áru a minimum készlet alatt van!") + Crlf
@@ -35,10 +35,10 @@ bool askAboutMinimumStock()
     return dialogs().message(text, QStringLiteral("Figyelem!"), Buttons::YesNo, Icon::Information) == Answer::Yes;
 }
 
-void storeHeight(int heightTwips)
+void storeStartHeight(int heightTwips)
 {
     const int twips = qBound(0, heightTwips, int(std::numeric_limits<std::int16_t>::max()));
     updateSettings(dataRoot(), [twips](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(twips); });
 }
 
-} // namespace pultavo::startwindow
+} // namespace pultavo::stock

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <optional>
 
-namespace pultavo::startwindow {
+namespace pultavo::stock {
 
-struct Look {
+struct StartLook {
     std::int32_t foAblakHatter = 0; // the window's colour, 0x00BBGGRR
     std::int32_t arulistaSzin = 0;  // the list's colour
     QString caption;                // "Pultavo program - " + the trimmed BoltNeve
     std::optional<int> heightTwips; // the stored AblakMagassag, when it is a height to use
 };
 // Reads the settings afresh.
-Look look();
+StartLook startLook();
 
 // With MinFigyel 1 and n > 0 products at or below their minimum, asks whether
 // to show the list. True when the answer is Yes.
@@ -24,6 +24,6 @@ bool askAboutMinimumStock();
 
 // Stores the window's height as AblakMagassag; a height beyond the field is
 // stored as the largest it holds.
-void storeHeight(int heightTwips);
+void storeStartHeight(int heightTwips);
 
-} // namespace pultavo::startwindow
+} // namespace pultavo::stock

@@ -39,9 +39,9 @@ public:
             r.Egysegar = units(100 + i);
             sheet += r.toBytes();
         }
-        test::TestEnv::writeBytes(dataRoot().inWorkingDir(QString::fromLatin1(files::Keszlet)), sheet);
-        test::TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(files::Setup)), QByteArray(116, 0));
-        test::TestEnv::writeBytes(dataRoot().inSystemDir(QString::fromLatin1(files::Bizt)), QByteArray(38, 0));
+        test::TestEnv::writeBytes(dataRoot().inWorkingDir(QString::fromLatin1(KeszletDat)), sheet);
+        test::TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(SetupDat)), QByteArray(116, 0));
+        test::TestEnv::writeBytes(dataRoot().inSystemDir(QString::fromLatin1(BiztfileDat)), QByteArray(38, 0));
     }
     test::TestEnv env;
 };

@@ -41,7 +41,7 @@ inline QString closingFileName(int n, int closings)
 {
     const int perDay = (closings + 364) / 365;
     const QDate date = QDate(2026, 1, 1).addDays(n / perDay);
-    return *closingfiles::fileName(closingWorker(n), date, QTime(12 + n % perDay % 12, n % 60));
+    return *closing::closingFileName(closingWorker(n), date, QTime(12 + n % perDay % 12, n % 60));
 }
 
 // Writes the year 2026 into the program folder of the environment.
@@ -50,12 +50,12 @@ inline void writeYear(const YearFolder& year)
     const QString yearText = QStringLiteral("2026");
     QDir(dataRoot().programDir()).mkpath(yearText);
     for (int n = 0; n < year.closings; ++n)
-        test::TestEnv::writeBytes(*archive::closingPath(yearText, closingFileName(n, year.closings)),
+        test::TestEnv::writeBytes(*closing::closingPath(yearText, closingFileName(n, year.closings)),
                                   year.image ? year.image(n, year.products) : closingImage(n, year.products));
     QList<FelhasznaloRekord> users;
     if (year.withAdmin) users.append(FelhasznaloRekord{QStringLiteral("Admin"), 99, {}});
     for (int w = 0; w < Workers; ++w) users.append(FelhasznaloRekord{worker(w), 100 + w, {}});
-    TypedRecordFile<FelhasznaloRekord>(users::path(dataRoot())).replaceAll(users);
+    TypedRecordFile<FelhasznaloRekord>(access::usersFilePath(dataRoot())).replaceAll(users);
 }
 
 } // namespace pultavo::bench

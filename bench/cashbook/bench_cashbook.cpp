@@ -33,7 +33,7 @@ void writeBook(CashBook book, int records)
         bytes.append(PenzTetel{QStringLiteral("2026.03.05"), i % 10 == 0 ? 0 : 100 + i,
                                QStringLiteral("tétel %1").arg(i)}
                          .toBytes());
-    test::TestEnv::writeBytes(cashfile::path(dataRoot(), book), bytes);
+    test::TestEnv::writeBytes(cashBookPath(dataRoot(), book), bytes);
 }
 
 void writeLog(int records)
@@ -81,7 +81,7 @@ void BM_CashBookFileRead(benchmark::State& state)
 {
     test::TestEnv env;
     writeBook(CashBook::Kiadasok, int(state.range(0)));
-    readRaw(state, cashfile::path(dataRoot(), CashBook::Kiadasok));
+    readRaw(state, cashBookPath(dataRoot(), CashBook::Kiadasok));
 }
 BENCHMARK(BM_CashBookFileRead)->Arg(Book)->Arg(10 * Book)->Arg(100 * Book)->Unit(benchmark::kMillisecond);
 

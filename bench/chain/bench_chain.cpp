@@ -68,8 +68,8 @@ void writeYear()
     QDir(dataRoot().programDir()).mkpath(yearText());
     const QDate first(2026, 1, 1);
     for (int day = 0; day < Closings; ++day) {
-        const QString name = *closingfiles::fileName(worker(day % Workers), first.addDays(day), QTime(22, day % 60));
-        test::TestEnv::writeBytes(*archive::closingPath(dataRoot(), archive::entryOf(2026, name)), closingImage(day));
+        const QString name = *closing::closingFileName(worker(day % Workers), first.addDays(day), QTime(22, day % 60));
+        test::TestEnv::writeBytes(*closing::closingPath(dataRoot(), closing::entryOf(2026, name)), closingImage(day));
     }
 }
 

@@ -56,8 +56,8 @@ void BM_RawRead(benchmark::State& state)
     useYear(int(state.range(0)));
     for (auto _ : state) {
         qint64 bytes = 0;
-        for (const QString& name : closingfiles::list(dataRoot(), Year))
-            bytes += closingfiles::readExistingBytes(*archive::closingPath(Year, name)).value_or(QByteArray()).size();
+        for (const QString& name : closing::listClosingFiles(dataRoot(), Year))
+            bytes += closing::readExistingClosingBytes(*closing::closingPath(Year, name)).value_or(QByteArray()).size();
         if (bytes != qint64(closingsAt(state)) * Products * ZarasRekord::Size) state.SkipWithError("bytes lost");
         benchmark::DoNotOptimize(bytes);
     }
@@ -68,8 +68,8 @@ void BM_RawReadRecords(benchmark::State& state)
     useYear(int(state.range(0)));
     for (auto _ : state) {
         qsizetype records = 0;
-        for (const QString& name : closingfiles::list(dataRoot(), Year))
-            records += closingfiles::readAll(*archive::closingPath(Year, name)).size();
+        for (const QString& name : closing::listClosingFiles(dataRoot(), Year))
+            records += closing::readClosingRecords(*closing::closingPath(Year, name)).size();
         benchmark::DoNotOptimize(records);
     }
 }
@@ -79,8 +79,8 @@ void BM_FullTurnover(benchmark::State& state)
     useYear(int(state.range(0)));
     ui::ArchiveModel model;
     for (auto _ : state) {
-        const archive::ClosingsList list = archive::lista2Feltoltes(Year);
-        archive::View view = archive::loadFull(list.entries, false, QString());
+        const closing::ClosingsList list = closing::lista2Feltoltes(Year);
+        closing::ArchiveView view = closing::loadFull(list.entries, false, QString());
         model.setRows(view.kind, std::move(view.rows));
         if (model.rowCount() != Products) state.SkipWithError("the turnover lost products");
     }
@@ -90,10 +90,10 @@ void BM_FullTurnover(benchmark::State& state)
 void BM_SalesSummaryClick(benchmark::State& state)
 {
     useYear(int(state.range(0)));
-    salessummary::termekEladas(productName(1));
+    closing::termekEladas(productName(1));
     int click = 0;
     for (auto _ : state) {
-        const QStringList lines = salessummary::lines(salessummary::termekEladas(productName(250 + click++ % 10)));
+        const QStringList lines = closing::summaryLines(closing::termekEladas(productName(250 + click++ % 10)));
         if (lines.size() != 3 * Workers) state.SkipWithError("the summary lost users");
         benchmark::DoNotOptimize(lines);
     }
@@ -104,8 +104,8 @@ void BM_SalesSummaryFirstClick(benchmark::State& state)
 {
     useYear(int(state.range(0)));
     for (auto _ : state) {
-        salessummary::SalesIndex fresh;
-        const QStringList lines = salessummary::lines(salessummary::termekEladas(productName(250), fresh));
+        closing::SalesIndex fresh;
+        const QStringList lines = closing::summaryLines(closing::termekEladas(productName(250), fresh));
         if (lines.size() != 3 * Workers) state.SkipWithError("the summary lost users");
         benchmark::DoNotOptimize(lines);
     }

@@ -51,14 +51,14 @@ void BM_DailyClosing(benchmark::State& state)
     job.dolgozo = QStringLiteral("Csapos");
     job.napok = 1;
     job.zarasDatum = QDate(2026, 3, 5);
-    job.closingFilePath = closingfiles::yearFolder(dataRoot(), 2026) + QStringLiteral("/Csapos03052207.zar");
+    job.closingFilePath = closing::yearFolder(dataRoot(), 2026) + QStringLiteral("/Csapos03052207.zar");
     for (auto _ : state) {
         state.PauseTiming();
-        test::TestEnv::writeBytes(productfile::path(dataRoot()), sheet);
-        test::TestEnv::writeBytes(intakelog::path(dataRoot()), oldLog);
+        test::TestEnv::writeBytes(productFilePath(dataRoot()), sheet);
+        test::TestEnv::writeBytes(intakeLogPath(dataRoot()), oldLog);
         // The old log lies on the disk already, as a year's log would: its
         // bytes are not the closing's to flush.
-        fileOps().syncFile(intakelog::path(dataRoot()));
+        fileOps().syncFile(intakeLogPath(dataRoot()));
         QFile::remove(job.closingFilePath);
         state.ResumeTiming();
         const auto outcome = closing::runClosing(job);

@@ -60,14 +60,14 @@ struct Year2026 {
         // Written in one go: an append syncs each record.
         QByteArray handedIn;
         for (int n = 0; n < closings; n += 3)
-            handedIn += handedin::HandedInRecord{2026, closingFileName(n, closings), closingWorker(n), units(100000),
+            handedIn += closing::HandedInRecord{2026, closingFileName(n, closings), closingWorker(n), units(100000),
                                                  99000 + n, 0}
                             .toBytes();
-        test::TestEnv::writeBytes(handedin::filePath(dataRoot()), handedIn);
+        test::TestEnv::writeBytes(closing::handedInPath(dataRoot()), handedIn);
     }
     int scale;
     test::TestEnv env;
-    std::optional<shift::Year> read;
+    std::optional<closing::ShiftYear> read;
 };
 
 // One size at a time is kept on disk.
@@ -81,22 +81,22 @@ Year2026& yearAt(int scale)
     return *year;
 }
 
-const shift::Year& readYear(int scale)
+const closing::ShiftYear& readYear(int scale)
 {
     Year2026& year = yearAt(scale);
-    if (!year.read) year.read = shift::loadYear(dataRoot(), 2026);
+    if (!year.read) year.read = closing::loadShiftYear(dataRoot(), 2026);
     return *year.read;
 }
 
 struct Lists {
     ui::ShiftTableModel workers, shortages, breaks, problems;
-    void show(const shift::Year& year, const shift::Filter& filter)
+    void show(const closing::ShiftYear& year, const closing::ShiftFilter& filter)
     {
-        const shift::Account a = shift::account(year, filter);
-        workers.setTable(shift::workerTable(year, a));
-        shortages.setTable(shift::shortageTable(year, a));
-        breaks.setTable(shift::breakTable(year, a));
-        problems.setTable(shift::problemTable(year, a));
+        const closing::ShiftAccount a = closing::shiftAccount(year, filter);
+        workers.setTable(closing::workerTable(year, a));
+        shortages.setTable(closing::shortageTable(year, a));
+        breaks.setTable(closing::breakTable(year, a));
+        problems.setTable(closing::problemTable(year, a));
     }
 };
 
@@ -105,8 +105,8 @@ void BM_ReadOnly(benchmark::State& state)
     yearAt(int(state.range(0)));
     for (auto _ : state) {
         qsizetype records = 0;
-        for (const archive::ClosingEntry& entry : archive::lista2Feltoltes(YearText).entries)
-            records += archive::readClosing(entry, true)->records.size();
+        for (const closing::ClosingEntry& entry : closing::lista2Feltoltes(YearText).entries)
+            records += closing::readClosing(entry, true)->records.size();
         if (records != qsizetype(Closings) * state.range(0) * Products) state.SkipWithError("records lost");
         benchmark::DoNotOptimize(records);
     }
@@ -117,7 +117,7 @@ void BM_ReadAndAccount(benchmark::State& state)
     yearAt(int(state.range(0)));
     Lists lists;
     for (auto _ : state) {
-        const shift::Year year = shift::loadYear(dataRoot(), 2026);
+        const closing::ShiftYear year = closing::loadShiftYear(dataRoot(), 2026);
         lists.show(year, {});
         if (lists.workers.rowCount() != Workers || lists.shortages.rowCount() == 0 || lists.breaks.rowCount() == 0)
             state.SkipWithError("the account lost rows");
@@ -126,7 +126,7 @@ void BM_ReadAndAccount(benchmark::State& state)
 
 void BM_SwitchMonth(benchmark::State& state)
 {
-    const shift::Year& year = readYear(int(state.range(0)));
+    const closing::ShiftYear& year = readYear(int(state.range(0)));
     Lists lists;
     int month = 0;
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void BM_SwitchMonth(benchmark::State& state)
 
 void BM_SwitchWorker(benchmark::State& state)
 {
-    const shift::Year& year = readYear(int(state.range(0)));
+    const closing::ShiftYear& year = readYear(int(state.range(0)));
     Lists lists;
     int w = 0;
     for (auto _ : state) {
@@ -148,8 +148,8 @@ void BM_SwitchWorker(benchmark::State& state)
 
 void BM_ProductChartSeries(benchmark::State& state)
 {
-    const shift::Year& year = readYear(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(shift::productByMonth(year, productName(250), QString()));
+    const closing::ShiftYear& year = readYear(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(closing::productByMonth(year, productName(250), QString()));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ QList<KeszletRekord> products(int count)
 // A fresh product file of `count` records in temporary folders.
 struct Sheet {
     explicit Sheet(int count) : records(products(count)) { restore(); }
-    void restore() const { productfile::replaceAll(dataRoot(), records); }
+    void restore() const { replaceProducts(dataRoot(), records); }
     test::TestEnv env;
     QList<KeszletRekord> records;
 };
@@ -40,7 +40,7 @@ struct Sheet {
 void BM_ReadAll(benchmark::State& state)
 {
     Sheet sheet(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(productfile::readAll(dataRoot()));
+    for (auto _ : state) benchmark::DoNotOptimize(readProducts(dataRoot()));
 }
 
 void BM_WriteRow(benchmark::State& state)
@@ -49,7 +49,7 @@ void BM_WriteRow(benchmark::State& state)
     Sheet sheet(count);
     const KeszletRekord changed = product(0);
     for (auto _ : state) {
-        if (!productfile::write(dataRoot(), count / 2, changed)) state.SkipWithError("write failed");
+        if (!writeProduct(dataRoot(), count / 2, changed)) state.SkipWithError("write failed");
     }
 }
 
@@ -58,7 +58,7 @@ void BM_DeleteMiddle(benchmark::State& state)
     const int count = int(state.range(0));
     Sheet sheet(count);
     for (auto _ : state) {
-        if (!productfile::remove(dataRoot(), count / 2)) state.SkipWithError("delete failed");
+        if (!removeProduct(dataRoot(), count / 2)) state.SkipWithError("delete failed");
         state.PauseTiming();
         sheet.restore();
         state.ResumeTiming();
@@ -69,7 +69,7 @@ void BM_ReplaceAll(benchmark::State& state)
 {
     Sheet sheet(int(state.range(0)));
     for (auto _ : state) {
-        if (!productfile::replaceAll(dataRoot(), sheet.records)) state.SkipWithError("replace failed");
+        if (!replaceProducts(dataRoot(), sheet.records)) state.SkipWithError("replace failed");
     }
 }
 

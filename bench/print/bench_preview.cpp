@@ -46,7 +46,7 @@ QList<int> writeSheet(int products)
         recs.append(r);
         numbers.append(i + 1);
     }
-    productfile::replaceAll(dataRoot(), recs);
+    replaceProducts(dataRoot(), recs);
     return numbers;
 }
 

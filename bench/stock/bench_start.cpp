@@ -43,7 +43,7 @@ void writeSheet(int products)
         r.Minimum = *Currency::fromDouble(2);
         recs.append(r);
     }
-    productfile::replaceAll(dataRoot(), recs);
+    replaceProducts(dataRoot(), recs);
 }
 
 // The window shown off-screen, with the administrator logged in so that the
@@ -139,7 +139,7 @@ void BM_SalesSummaryClickAndPaint(benchmark::State& state)
         r.Egyseg = QStringLiteral("db");
         sheet.append(r);
     }
-    productfile::replaceAll(dataRoot(), sheet);
+    replaceProducts(dataRoot(), sheet);
     ui::Start window;
     showWindow(window);
     window.findChild<QCheckBox*>(QStringLiteral("chkEladasKeret"))->setChecked(true);
@@ -168,8 +168,8 @@ void BM_SalesSummaryRawRead(benchmark::State& state)
     bench::writeYear({closings, bench::Products, {}, true});
     for (auto _ : state) {
         qint64 bytes = 0;
-        for (const QString& name : closingfiles::list(dataRoot(), QStringLiteral("2026")))
-            bytes += closingfiles::readExistingBytes(*archive::closingPath(QStringLiteral("2026"), name))
+        for (const QString& name : closing::listClosingFiles(dataRoot(), QStringLiteral("2026")))
+            bytes += closing::readExistingClosingBytes(*closing::closingPath(QStringLiteral("2026"), name))
                          .value_or(QByteArray())
                          .size();
         if (bytes != qint64(closings) * bench::Products * ZarasRekord::Size) state.SkipWithError("bytes lost");
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    loginState() = LoginState{QStringLiteral("Pista"), 1, 0};
+    access::loginState() = access::LoginState{QStringLiteral("Pista"), 1, 0};
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -24,7 +24,7 @@ constexpr std::int32_t Master = 4321;
 
 void logInAs(std::int16_t record)
 {
-    loginState() = LoginState{QStringLiteral("Valaki"), record, 0};
+    access::loginState() = access::LoginState{QStringLiteral("Valaki"), record, 0};
 }
 } // namespace
 
@@ -34,7 +34,7 @@ private slots:
     void init()
     {
         env_ = std::make_unique<TestEnv>();
-        promptState() = PromptState{};
+        access::promptState() = access::PromptState{};
     }
     void cleanup() { env_.reset(); }
 
@@ -73,8 +73,8 @@ void TestAccessCheck::adminIsNeverPrompted()
     writeUsers(records);
     logInAs(1);
     ScriptedDialogs dialogs; // any prompt fails the test
-    for (int jog = UjAru; jog <= BelepSetupba; ++jog)
-        QVERIFY2(jogEllenorzes(jog, Caption), qPrintable(QString::number(jog)));
+    for (int jog = access::UjAru; jog <= access::BelepSetupba; ++jog)
+        QVERIFY2(access::jogEllenorzes(jog, Caption), qPrintable(QString::number(jog)));
     QVERIFY(dialogs.asked().isEmpty());
 }
 
@@ -84,10 +84,10 @@ void TestAccessCheck::userRights_data()
     QTest::addColumn<int>("jog");
     QTest::addColumn<bool>("prompted");
     const Jogok expensesOnly{0, 0, 0, 0, 0, 1, 0};
-    QTest::newRow("right 5 held") << expensesOnly << int(KiadasokMegtekint) << false;
-    QTest::newRow("right 6 not held") << expensesOnly << int(BelepSetupba) << true;
-    QTest::newRow("value 2 is no right") << Jogok{2, 2, 2, 2, 2, 2, 2} << int(TetelTorles) << true;
-    QTest::newRow("value -1 is no right") << Jogok{-1, -1, -1, -1, -1, -1, -1} << int(UjAru) << true;
+    QTest::newRow("right 5 held") << expensesOnly << int(access::KiadasokMegtekint) << false;
+    QTest::newRow("right 6 not held") << expensesOnly << int(access::BelepSetupba) << true;
+    QTest::newRow("value 2 is no right") << Jogok{2, 2, 2, 2, 2, 2, 2} << int(access::TetelTorles) << true;
+    QTest::newRow("value -1 is no right") << Jogok{-1, -1, -1, -1, -1, -1, -1} << int(access::UjAru) << true;
     QTest::newRow("unknown right index") << Jogok{1, 1, 1, 1, 1, 1, 1} << 7 << true;
 }
 
@@ -101,20 +101,20 @@ void TestAccessCheck::userRights()
     ScriptedDialogs dialogs;
     if (prompted) dialogs.expectPassword(std::nullopt);
 
-    const bool goOn = jogEllenorzes(jog, Caption);
+    const bool goOn = access::jogEllenorzes(jog, Caption);
 
     QCOMPARE(goOn, !prompted);
     if (prompted) {
         QCOMPARE(dialogs.asked().size(), 1);
         QCOMPARE(dialogs.last().title, Caption);
-        QCOMPARE(promptState().JelszoKeresCim, Caption);
+        QCOMPARE(access::promptState().JelszoKeresCim, Caption);
     }
 }
 
 void TestAccessCheck::nobodyLoggedInHoldsNoRight_data()
 {
     QTest::addColumn<int>("jog");
-    for (int jog = UjAru; jog <= BelepSetupba; ++jog) QTest::addRow("right %d", jog) << jog;
+    for (int jog = access::UjAru; jog <= access::BelepSetupba; ++jog) QTest::addRow("right %d", jog) << jog;
 }
 
 // With nobody logged in (record 0) no right is held, whatever the records
@@ -124,10 +124,10 @@ void TestAccessCheck::nobodyLoggedInHoldsNoRight()
     QFETCH(int, jog);
     const Jogok all{1, 1, 1, 1, 1, 1, 1};
     writeUsers({user("Admin", Master, all), user("Pista", 5, all)});
-    loginState() = LoginState{};
+    access::loginState() = access::LoginState{};
     ScriptedDialogs dialogs;
     dialogs.expectPassword(std::nullopt);
-    QVERIFY(!jogEllenorzes(jog, Caption));
+    QVERIFY(!access::jogEllenorzes(jog, Caption));
     QCOMPARE(dialogs.asked().size(), 1);
     QCOMPARE(dialogs.last().title, Caption);
 }
@@ -139,11 +139,11 @@ void TestAccessCheck::changedRightsCountAtOnce()
     {
         ScriptedDialogs dialogs;
         dialogs.expectPassword(std::nullopt);
-        QVERIFY(!jogEllenorzes(KiadasokMegtekint, Caption));
+        QVERIFY(!access::jogEllenorzes(access::KiadasokMegtekint, Caption));
     }
     writeUsers({user("Admin", Master), user("Pista", 5, {0, 0, 0, 0, 0, 1, 0})});
     ScriptedDialogs dialogs;
-    QVERIFY(jogEllenorzes(KiadasokMegtekint, Caption));
+    QVERIFY(access::jogEllenorzes(access::KiadasokMegtekint, Caption));
 }
 
 void TestAccessCheck::masterPrompt_data()
@@ -152,20 +152,20 @@ void TestAccessCheck::masterPrompt_data()
     QTest::addColumn<std::optional<QString>>("typed");
     QTest::addColumn<int>("expected");
     const QStringList withMaster{"Admin:4321", "Pista:5"};
-    QTest::newRow("right password") << withMaster << std::optional<QString>("4321") << int(Elfogadva);
-    QTest::newRow("wrong password") << withMaster << std::optional<QString>("4322") << int(Hibas);
-    QTest::newRow("empty entry, master set") << withMaster << std::optional<QString>("") << int(Hibas);
-    QTest::newRow("lone sign") << withMaster << std::optional<QString>("-") << int(Hibas);
-    QTest::newRow("cancelled") << withMaster << std::optional<QString>() << int(Megszakitva);
+    QTest::newRow("right password") << withMaster << std::optional<QString>("4321") << int(access::Elfogadva);
+    QTest::newRow("wrong password") << withMaster << std::optional<QString>("4322") << int(access::Hibas);
+    QTest::newRow("empty entry, master set") << withMaster << std::optional<QString>("") << int(access::Hibas);
+    QTest::newRow("lone sign") << withMaster << std::optional<QString>("-") << int(access::Hibas);
+    QTest::newRow("cancelled") << withMaster << std::optional<QString>() << int(access::Megszakitva);
     QTest::newRow("zero master, empty entry")
-        << QStringList{"Admin:0", "Pista:5"} << std::optional<QString>("") << int(Elfogadva);
+        << QStringList{"Admin:0", "Pista:5"} << std::optional<QString>("") << int(access::Elfogadva);
     QTest::newRow("no master record, empty entry")
-        << QStringList{} << std::optional<QString>("") << int(Elfogadva);
+        << QStringList{} << std::optional<QString>("") << int(access::Elfogadva);
     QTest::newRow("no master record, 0 typed")
-        << QStringList{} << std::optional<QString>("0") << int(Elfogadva);
+        << QStringList{} << std::optional<QString>("0") << int(access::Elfogadva);
     // 2^32 would wrap round to the stored 0 if it were cut to 32 bits.
     QTest::newRow("too large for 32 bits")
-        << QStringList{"Admin:0"} << std::optional<QString>("4294967296") << int(Hibas);
+        << QStringList{"Admin:0"} << std::optional<QString>("4294967296") << int(access::Hibas);
 }
 
 void TestAccessCheck::masterPrompt()
@@ -174,15 +174,15 @@ void TestAccessCheck::masterPrompt()
     QFETCH(std::optional<QString>, typed);
     QFETCH(int, expected);
     writeUsers(users);
-    promptState() = PromptState{QStringLiteral("régi"), Elfogadva};
+    access::promptState() = access::PromptState{QStringLiteral("régi"), access::Elfogadva};
     ScriptedDialogs dialogs;
     dialogs.expectPassword(typed);
 
-    const int result = mesterJelszoKeres(Caption);
+    const int result = access::mesterJelszoKeres(Caption);
 
     QCOMPARE(result, expected);
-    QCOMPARE(int(promptState().JelszoEredmeny), expected);
-    QCOMPARE(promptState().JelszoKeresCim, Caption);
+    QCOMPARE(int(access::promptState().JelszoEredmeny), expected);
+    QCOMPARE(access::promptState().JelszoKeresCim, Caption);
     QCOMPARE(dialogs.last().title, Caption);
     // While no master password is set the prompt says so, and where to set one.
     const bool masterSet = !users.isEmpty() && !users.first().endsWith(QStringLiteral(":0"));
@@ -212,7 +212,7 @@ void TestAccessCheck::unreadableUserFileAcceptsNoPassword()
     ScriptedDialogs dialogs;
     dialogs.expectPassword(typed).expectMessage(Answer::Ok);
 
-    QVERIFY(!jogEllenorzes(KiadasokMegtekint, Caption));
+    QVERIFY(!access::jogEllenorzes(access::KiadasokMegtekint, Caption));
 
     QCOMPARE(dialogs.last().message.text, WrongText);
 }
@@ -223,9 +223,9 @@ void TestAccessCheck::promptResultHandling_data()
     QTest::addColumn<bool>("goOn");
     QTest::addColumn<bool>("messageShown");
     QTest::addColumn<int>("stateAfter");
-    QTest::newRow("accepted") << int(Elfogadva) << true << false << int(Hibas);
-    QTest::newRow("wrong") << int(Hibas) << false << true << int(Hibas);
-    QTest::newRow("cancelled") << int(Megszakitva) << false << false << int(Megszakitva);
+    QTest::newRow("accepted") << int(access::Elfogadva) << true << false << int(access::Hibas);
+    QTest::newRow("wrong") << int(access::Hibas) << false << true << int(access::Hibas);
+    QTest::newRow("cancelled") << int(access::Megszakitva) << false << false << int(access::Megszakitva);
 }
 
 void TestAccessCheck::promptResultHandling()
@@ -234,13 +234,13 @@ void TestAccessCheck::promptResultHandling()
     QFETCH(bool, goOn);
     QFETCH(bool, messageShown);
     QFETCH(int, stateAfter);
-    promptState().JelszoEredmeny = std::int16_t(result);
+    access::promptState().JelszoEredmeny = std::int16_t(result);
     ScriptedDialogs dialogs;
     if (messageShown) dialogs.expectMessage(Answer::Ok);
 
-    QCOMPARE(acceptedPassword(result), goOn);
+    QCOMPARE(access::acceptedPassword(result), goOn);
 
-    QCOMPARE(int(promptState().JelszoEredmeny), stateAfter);
+    QCOMPARE(int(access::promptState().JelszoEredmeny), stateAfter);
     QCOMPARE(dialogs.asked().size(), messageShown ? 1 : 0);
     if (messageShown) {
         const MessageRequest& shown = dialogs.last().message;
@@ -257,29 +257,29 @@ void TestAccessCheck::wrongPasswordStopsGuardedCommand()
     logInAs(2);
     ScriptedDialogs dialogs;
     dialogs.expectPassword(QStringLiteral("1111")).expectMessage(Answer::Ok);
-    QVERIFY(!jogEllenorzes(BelepSetupba, Caption));
+    QVERIFY(!access::jogEllenorzes(access::BelepSetupba, Caption));
     QCOMPARE(dialogs.last().message.text, WrongText);
 
     dialogs.expectPassword(QStringLiteral("4321"));
-    QVERIFY(jogEllenorzes(BelepSetupba, Caption));
-    QCOMPARE(int(promptState().JelszoEredmeny), int(Hibas));
+    QVERIFY(access::jogEllenorzes(access::BelepSetupba, Caption));
+    QCOMPARE(int(access::promptState().JelszoEredmeny), int(access::Hibas));
 }
 
 void TestAccessCheck::guardedWindows_data()
 {
-    QTest::addColumn<GuardedWindow>("window");
+    QTest::addColumn<access::GuardedWindow>("window");
     QTest::addColumn<int>("jog");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("new product") << GuardedWindow::NewProduct << int(UjAru) << "Jelszó kérés új áruhoz";
-    QTest::newRow("barcodes") << GuardedWindow::Barcodes << int(UjAru) << "Jelszó kérés vonalkódokhoz";
-    QTest::newRow("par levels") << GuardedWindow::ParLevels << int(UjAru) << "Jelszó kérés rendelési szintekhez";
-    QTest::newRow("closings") << GuardedWindow::Closings << int(ZarasokMegtekint) << "Jelszó kérés Zárásokhoz";
-    QTest::newRow("shift account") << GuardedWindow::ShiftAccount << int(ZarasokMegtekint)
+    QTest::newRow("new product") << access::GuardedWindow::NewProduct << int(access::UjAru) << "Jelszó kérés új áruhoz";
+    QTest::newRow("barcodes") << access::GuardedWindow::Barcodes << int(access::UjAru) << "Jelszó kérés vonalkódokhoz";
+    QTest::newRow("par levels") << access::GuardedWindow::ParLevels << int(access::UjAru) << "Jelszó kérés rendelési szintekhez";
+    QTest::newRow("closings") << access::GuardedWindow::Closings << int(access::ZarasokMegtekint) << "Jelszó kérés Zárásokhoz";
+    QTest::newRow("shift account") << access::GuardedWindow::ShiftAccount << int(access::ZarasokMegtekint)
                                    << "Jelszó kérés Zárásokhoz";
-    QTest::newRow("central report") << GuardedWindow::CentralReport << int(ZarasokMegtekint)
+    QTest::newRow("central report") << access::GuardedWindow::CentralReport << int(access::ZarasokMegtekint)
                                     << "Jelszó kérés Zárásokhoz";
-    QTest::newRow("cash book") << GuardedWindow::CashBook << int(KiadasokMegtekint) << "Jelszó kérés kiadásokhoz";
-    QTest::newRow("settings") << GuardedWindow::Settings << int(BelepSetupba) << "Jelszó kérés Beállításokhoz";
+    QTest::newRow("cash book") << access::GuardedWindow::CashBook << int(access::KiadasokMegtekint) << "Jelszó kérés kiadásokhoz";
+    QTest::newRow("settings") << access::GuardedWindow::Settings << int(access::BelepSetupba) << "Jelszó kérés Beállításokhoz";
 }
 
 // Each window opens for a user holding its right without a prompt; a user
@@ -287,7 +287,7 @@ void TestAccessCheck::guardedWindows_data()
 // window's caption, and a cancelled prompt keeps the window shut.
 void TestAccessCheck::guardedWindows()
 {
-    QFETCH(GuardedWindow, window);
+    QFETCH(access::GuardedWindow, window);
     QFETCH(int, jog);
     QFETCH(QString, caption);
     Jogok only{}, others{};
@@ -298,15 +298,15 @@ void TestAccessCheck::guardedWindows()
     {
         logInAs(2);
         ScriptedDialogs dialogs; // any prompt fails the test
-        QVERIFY(mayOpen(window));
+        QVERIFY(access::mayOpen(window));
     }
     logInAs(3);
     ScriptedDialogs dialogs;
     dialogs.expectPassword(std::nullopt);
-    QVERIFY(!mayOpen(window));
+    QVERIFY(!access::mayOpen(window));
     QCOMPARE(dialogs.last().title, caption);
     dialogs.expectPassword(QString::number(Master));
-    QVERIFY(mayOpen(window));
+    QVERIFY(access::mayOpen(window));
 }
 
 QTEST_GUILESS_MAIN(TestAccessCheck)

@@ -13,17 +13,17 @@
 using namespace pultavo;
 using namespace pultavo::test;
 
-Q_DECLARE_METATYPE(LoginOutcome)
+Q_DECLARE_METATYPE(access::LoginOutcome)
 
 namespace {
 // Marks the "alap" column: no Pultavo.ini at all.
 const QString NoIni = QStringLiteral("<no ini>");
-const LoginState Untouched{QStringLiteral("előző"), 9, 99};
+const access::LoginState Untouched{QStringLiteral("előző"), 9, 99};
 
 void setUpAlapJelszo(TestEnv& env, const QString& alap)
 {
     if (alap == NoIni)
-        QFile::remove(dataRoot().inProgramDir(QString::fromLatin1(files::Installation)));
+        QFile::remove(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)));
     else
         env.setAlapJelszo(alap);
 }
@@ -43,16 +43,16 @@ void TestLogin::attempt_data()
     QTest::addColumn<QString>("alap");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<LoginOutcome>("outcome");
+    QTest::addColumn<access::LoginOutcome>("outcome");
     QTest::addColumn<QString>("nameAfter");
     QTest::addColumn<QString>("passwordAfter");
     QTest::addColumn<QString>("dolgozo");
     QTest::addColumn<int>("felhasznalo");
     QTest::addColumn<int>("jelszo");
 
-    const auto S = LoginOutcome::Success;
-    const auto R = LoginOutcome::SuccessWithReminder;
-    const auto F = LoginOutcome::Failure;
+    const auto S = access::LoginOutcome::Success;
+    const auto R = access::LoginOutcome::SuccessWithReminder;
+    const auto F = access::LoginOutcome::Failure;
     const QStringList none;
     const QStringList defaultMaster{"Admin:979"};
     const QStringList changedMaster{"Admin:4321"};
@@ -107,26 +107,26 @@ void TestLogin::attempt()
     QFETCH(QString, alap);
     QFETCH(QString, name);
     QFETCH(QString, password);
-    QFETCH(LoginOutcome, outcome);
+    QFETCH(access::LoginOutcome, outcome);
     QFETCH(QString, nameAfter);
     QFETCH(QString, passwordAfter);
     TestEnv env;
     setUpAlapJelszo(env, alap);
     if (!users.isEmpty()) writeUsers(users);
-    loginState() = Untouched;
+    access::loginState() = Untouched;
 
     // A failure and the default-password reminder are told, a plain success is not.
     ScriptedDialogs dialogs;
-    if (outcome != LoginOutcome::Success) dialogs.expectMessage(Answer::Ok);
+    if (outcome != access::LoginOutcome::Success) dialogs.expectMessage(Answer::Ok);
 
-    LoginBoxes boxes{name, password};
-    QCOMPARE(attemptLogin(boxes), outcome);
-    if (outcome != LoginOutcome::Success) QCOMPARE(dialogs.last().message.title, QStringLiteral("Belépés..."));
+    access::LoginBoxes boxes{name, password};
+    QCOMPARE(access::attemptLogin(boxes), outcome);
+    if (outcome != access::LoginOutcome::Success) QCOMPARE(dialogs.last().message.title, QStringLiteral("Belépés..."));
 
     QCOMPARE(boxes.name, nameAfter);
     QCOMPARE(boxes.password, passwordAfter);
-    const LoginState& state = loginState();
-    if (outcome == LoginOutcome::Failure) {
+    const access::LoginState& state = access::loginState();
+    if (outcome == access::LoginOutcome::Failure) {
         // A failed try leaves the login state alone.
         QCOMPARE(state.BelepettDolgozo, Untouched.BelepettDolgozo);
         QCOMPARE(state.AktualisFelhasznalo, Untouched.AktualisFelhasznalo);
@@ -147,8 +147,8 @@ void TestLogin::missingUserFileIsCreated()
     QVERIFY(!QFile::exists(usersPath()));
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    LoginBoxes boxes;
-    QCOMPARE(attemptLogin(boxes), LoginOutcome::SuccessWithReminder);
+    access::LoginBoxes boxes;
+    QCOMPARE(access::attemptLogin(boxes), access::LoginOutcome::SuccessWithReminder);
     QVERIFY(QFile::exists(usersPath()));
     QCOMPARE(QFile(usersPath()).size(), 0);
 }

@@ -34,7 +34,7 @@ struct PasswordFiles {
     bool operator==(const PasswordFiles&) const = default;
 };
 
-PasswordFiles capture() { return {TestEnv::bytes(usersPath()), TestEnv::bytes(users::biztPath(dataRoot()))}; }
+PasswordFiles capture() { return {TestEnv::bytes(usersPath()), TestEnv::bytes(access::biztPath(dataRoot()))}; }
 
 QString describe(const PasswordFiles& f)
 {
@@ -65,7 +65,7 @@ void seed(Command command)
 {
     const FelhasznaloRekord admin = command == Command::Store ? user("Admin", 979) : user("Fonok", 4321);
     writeUsers(QList<FelhasznaloRekord>{admin, user("Anna", 1, {1, 1, 0, 0, 0, 0, 0}), user("Bela", 2)});
-    TestEnv::writeBytes(users::biztPath(dataRoot()), admin.toBytes());
+    TestEnv::writeBytes(access::biztPath(dataRoot()), admin.toBytes());
 }
 
 // Runs the command; true when it reports success.
@@ -73,10 +73,10 @@ bool run(Command command, ScriptedDialogs& dialogs)
 {
     if (command == Command::Store) {
         dialogs.expectMessage(Answer::Ok);
-        return setup::storeMaster({QStringLiteral("Fonok2"), QStringLiteral("8642"), QStringLiteral("8642")}).stored;
+        return access::storeMaster({QStringLiteral("Fonok2"), QStringLiteral("8642"), QStringLiteral("8642")}).stored;
     }
     dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-    return setup::resetMaster();
+    return access::resetMaster();
 }
 
 } // namespace
@@ -88,7 +88,7 @@ class TestMasterFaults : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { promptState() = PromptState{}; }
+    void init() { access::promptState() = access::PromptState{}; }
 
     void everyFileCallFails_data()
     {
@@ -136,12 +136,12 @@ private slots:
             QCOMPARE(told, done ? QStringLiteral("! Rendben !") : QStringLiteral("! HIBA !"));
             (now == before ? sawBefore : sawAfter) = true;
             // The next start finishes a change whose journal was written.
-            const bool pending = journal::masterJournal(dataRoot()).exists();
+            const bool pending = masterJournal(dataRoot()).exists();
             // The message tells which: nothing changed, or finished at the next start.
             if (!done)
                 QCOMPARE(text.endsWith(QStringLiteral("A változást a program a következő indításkor befejezi.")),
                          pending);
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             QCOMPARE(capture(), pending ? after : now);
             QVERIFY2(leftovers().isEmpty(), qPrintable(where + u' ' + leftovers().join(u' ')));
         }
@@ -198,7 +198,7 @@ private slots:
             QVERIFY(WIFEXITED(status));
             QCOMPARE(WEXITSTATUS(status), FailingFileOps::DiedExitCode);
             // The next start: recovery first, then the files are read.
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             const PasswordFiles now = capture();
             const QString where = QStringLiteral("killed at call %1 of %2: %3").arg(n).arg(total).arg(describe(now));
             QVERIFY2(now == before || now == after, qPrintable(where));
@@ -255,7 +255,7 @@ private slots:
                 QVERIFY2(capture() == before, qPrintable(where));
                 QVERIFY2(!text.isEmpty(), qPrintable(where + QStringLiteral(": not told")));
             }
-            QVERIFY2(!journal::masterJournal(dataRoot()).exists(), qPrintable(where));
+            QVERIFY2(!masterJournal(dataRoot()).exists(), qPrintable(where));
         }
         QVERIFY(sawFailure);
     }
@@ -276,7 +276,7 @@ private slots:
         }
         const QByteArray master = user("Fonok2", 8642).toBytes();
         QCOMPARE(TestEnv::bytes(usersPath()).left(FelhasznaloRekord::Size), master);
-        QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), master);
+        QCOMPARE(TestEnv::bytes(access::biztPath(dataRoot())), master);
     }
 
     // Another installation of the user holds the shared system folder while
@@ -287,23 +287,23 @@ private slots:
         TestEnv env;
         seed(Command::Store);
         const PasswordFiles before = capture();
-        const QString othersStaged = users::biztPath(dataRoot()) + QStringLiteral(".fuggo");
+        const QString othersStaged = access::biztPath(dataRoot()) + QStringLiteral(".fuggo");
         TestEnv::writeBytes(othersStaged, user("Masik", 77).toBytes());
         {
             const std::unique_ptr<QLockFile> other = lockSystemFolder(dataRoot(), 0);
             QVERIFY(other);
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             QVERIFY(QFileInfo::exists(othersStaged));
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
-            QVERIFY(!setup::storeMaster({QStringLiteral("Fonok2"), QStringLiteral("8642"), QStringLiteral("8642")})
+            QVERIFY(!access::storeMaster({QStringLiteral("Fonok2"), QStringLiteral("8642"), QStringLiteral("8642")})
                          .stored);
             QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
             QCOMPARE(capture(), before);
             QVERIFY(QFileInfo::exists(othersStaged));
         }
         // Let go of, the folder is this start's to clean up again.
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         QVERIFY(!QFileInfo::exists(othersStaged));
     }
 };

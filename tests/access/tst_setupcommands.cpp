@@ -18,14 +18,14 @@ using namespace pultavo;
 using namespace pultavo::test;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(setup::Box)
+Q_DECLARE_METATYPE(access::SetupBox)
 
 namespace {
 
 constexpr std::int32_t Master = 4321;
 const QString ErrorTitle = QStringLiteral("! HIBA !");
 const QString Wrong = QStringLiteral("Érvénytelen jelszó, próbáld újra!");
-const setup::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
+const access::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
 
 QString checkText(const QString& line)
 {
@@ -34,17 +34,17 @@ QString checkText(const QString& line)
 
 void logInAs(std::int16_t record, std::int32_t password)
 {
-    loginState() = LoginState{QStringLiteral("Valaki"), record, password};
+    access::loginState() = access::LoginState{QStringLiteral("Valaki"), record, password};
 }
 
 QString settingsPath() { return dataRoot().inProgramDir(QStringLiteral("Setup.dat")); }
 QByteArray usersBytes() { return TestEnv::bytes(usersPath()); }
-QByteArray biztBytes() { return TestEnv::bytes(users::biztPath(dataRoot())); }
+QByteArray biztBytes() { return TestEnv::bytes(access::biztPath(dataRoot())); }
 
 QList<std::pair<QString, int>> listed()
 {
     QList<std::pair<QString, int>> out;
-    for (const setup::UserLine& l : setup::userList()) out.append({l.nev, l.rec});
+    for (const access::UserLine& l : access::userList()) out.append({l.nev, l.rec});
     return out;
 }
 
@@ -67,7 +67,7 @@ private slots:
     void init()
     {
         env_ = std::make_unique<TestEnv>();
-        promptState() = PromptState{};
+        access::promptState() = access::PromptState{};
         logInAs(1, Master);
     }
     void cleanup() { env_.reset(); }
@@ -75,26 +75,26 @@ private slots:
     void firstUserOfAnEmptyFileIsRecordTwo()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(!setup::masterIsSet());
+        QVERIFY(!access::masterIsSet());
         QVERIFY(listed().isEmpty());
-        const setup::StoreResult r = setup::addUser({"Csapos", "123", "123"}, SomeRights);
+        const access::SetupResult r = access::addUser({"Csapos", "123", "123"}, SomeRights);
         QVERIFY(r.stored);
         QCOMPARE(usersBytes().size(), 2 * FelhasznaloRekord::Size);
         QCOMPARE(usersBytes().left(FelhasznaloRekord::Size), QByteArray(FelhasznaloRekord::Size, '\0'));
-        QCOMPARE(users::read(dataRoot(), 2).toBytes(), user("Csapos", 123, SomeRights).toBytes());
+        QCOMPARE(access::readUser(dataRoot(), 2).toBytes(), user("Csapos", 123, SomeRights).toBytes());
         QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Csapos", 2}}));
-        QCOMPARE(setup::userRights(2), SomeRights);
+        QCOMPARE(access::userRights(2), SomeRights);
     }
 
     void nameIsStoredWithoutItsBlanks()
     {
         ScriptedDialogs dialogs;
         writeUsers(QStringList{"Admin:4321"});
-        QVERIFY(setup::addUser({"  Kati ", "7", "7"}, {}).stored);
-        QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Kati"));
-        LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
-        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
-        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(2));
+        QVERIFY(access::addUser({"  Kati ", "7", "7"}, {}).stored);
+        QCOMPARE(access::readUser(dataRoot(), 2).Nev, QStringLiteral("Kati"));
+        access::LoginBoxes boxes{QStringLiteral("Kati"), QStringLiteral("7")};
+        QCOMPARE(access::attemptLogin(boxes), access::LoginOutcome::Success);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(2));
     }
 
     // Every refusal of the two store buttons: one "! HIBA !" box, the focus
@@ -106,7 +106,7 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("line");
-        QTest::addColumn<setup::Box>("focus");
+        QTest::addColumn<access::SetupBox>("focus");
         const QString noName = QStringLiteral("Nincs felhasználó név megadva!");
         const QString badName = QStringLiteral("A név nem kezdődhet ponttal, és nem lehet benne a következő jelek "
                                                "egyike: / \\ : * ? \" < > |");
@@ -114,7 +114,7 @@ private slots:
         const QString taken = QStringLiteral("Ez a felhasználó név már foglalt!");
         const QString badPassword = QStringLiteral("Hibás jelszó!        ");
         const QString differ = QStringLiteral("A két jelszó nem egyezik!");
-        using B = setup::Box;
+        using B = access::SetupBox;
         for (const bool master : {false, true}) {
             const char* tab = master ? "master: " : "user: ";
             auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(tab + QString::fromUtf8(what))); };
@@ -154,18 +154,18 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, repeat);
         QFETCH(QString, line);
-        QFETCH(setup::Box, focus);
+        QFETCH(access::SetupBox, focus);
         writeUsers(QStringList{"Fonok:4321", "Pisti:5"});
         const QByteArray before = usersBytes();
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const setup::PasswordBoxes boxes{name, password, repeat};
-        const setup::StoreResult r = master ? setup::storeMaster(boxes) : setup::addUser(boxes, SomeRights);
+        const access::PasswordBoxes boxes{name, password, repeat};
+        const access::SetupResult r = master ? access::storeMaster(boxes) : access::addUser(boxes, SomeRights);
         QVERIFY(!r.stored);
         QCOMPARE(r.focus, focus);
         checkMessage(dialogs.last(), checkText(line), ErrorTitle, Icon::Exclamation);
         QCOMPARE(usersBytes(), before);
-        QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
+        QVERIFY(!QFileInfo::exists(access::biztPath(dataRoot())));
     }
 
     // Names compared as the login compares them: another case is another name.
@@ -186,11 +186,11 @@ private slots:
         QFETCH(QString, password);
         writeUsers(QStringList{"Fonok:4321", "Pisti:5"});
         ScriptedDialogs dialogs;
-        QVERIFY(setup::addUser({name, password, password}, {}).stored);
-        QCOMPARE(users::count(dataRoot()), 3);
-        LoginBoxes boxes{name.trimmed(), password};
-        QCOMPARE(attemptLogin(boxes), LoginOutcome::Success);
-        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(3));
+        QVERIFY(access::addUser({name, password, password}, {}).stored);
+        QCOMPARE(access::userCount(dataRoot()), 3);
+        access::LoginBoxes boxes{name.trimmed(), password};
+        QCOMPARE(access::attemptLogin(boxes), access::LoginOutcome::Success);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(3));
     }
 
     void deletingRecordTwoOfThreeUsers()
@@ -198,10 +198,10 @@ private slots:
         writeUsers(QStringList{"Fonok:4321", "Anna:1", "Bela:2", "Cili:3"});
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321"));
-        QVERIFY(setup::deleteUser(2));
+        QVERIFY(access::deleteUser(2));
         QCOMPARE(dialogs.last().title, QStringLiteral("Jelszó kérés Felhasználó Törléshez"));
         QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Bela", 2}, {"Cili", 3}}));
-        QCOMPARE(users::read(dataRoot(), 1).Nev, QStringLiteral("Fonok"));
+        QCOMPARE(access::readUser(dataRoot(), 1).Nev, QStringLiteral("Fonok"));
     }
 
     // A guarded command that is not allowed changes nothing.
@@ -229,14 +229,14 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectPassword(typed);
         if (typed) dialogs.expectMessage(Answer::Ok);
-        const bool done = command == 0 ? setup::deleteUser(2)
-                        : command == 1 ? setup::changeRights(2, SomeRights)
-                                       : setup::resetMaster();
+        const bool done = command == 0 ? access::deleteUser(2)
+                        : command == 1 ? access::changeRights(2, SomeRights)
+                                       : access::resetMaster();
         QVERIFY(!done);
         QCOMPARE(dialogs.asked().first().title, caption);
         if (typed) checkMessage(dialogs.last(), Wrong, QStringLiteral("HIBA!"), Icon::Critical);
         QCOMPARE(usersBytes(), before);
-        QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
+        QVERIFY(!QFileInfo::exists(access::biztPath(dataRoot())));
     }
 
     // Record 1 is the administrator's: with the right master password it is
@@ -254,7 +254,7 @@ private slots:
         const QByteArray before = usersBytes();
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321"));
-        QVERIFY(!(deleting ? setup::deleteUser(1) : setup::changeRights(1, SomeRights)));
+        QVERIFY(!(deleting ? access::deleteUser(1) : access::changeRights(1, SomeRights)));
         QCOMPARE(usersBytes(), before);
     }
 
@@ -264,8 +264,8 @@ private slots:
         writeUsers(QStringList{"Fonok:4321", "Anna:1"});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(setup::storeMaster({"Fonok", "8642", "8642"}).stored);
-        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Fonok", 8642).toBytes());
+        QVERIFY(access::storeMaster({"Fonok", "8642", "8642"}).stored);
+        QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Fonok", 8642).toBytes());
         QCOMPARE(biztBytes(), user("Fonok", 8642).toBytes());
     }
 
@@ -274,33 +274,33 @@ private slots:
         writeUsers(QStringList{"Fonok:4321", "Anna:11", "Bela:2"});
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321"));
-        QVERIFY(setup::changeRights(2, SomeRights));
-        QCOMPARE(users::read(dataRoot(), 2).toBytes(), user("Anna", 11, SomeRights).toBytes());
-        QCOMPARE(users::read(dataRoot(), 3).toBytes(), user("Bela", 2).toBytes());
+        QVERIFY(access::changeRights(2, SomeRights));
+        QCOMPARE(access::readUser(dataRoot(), 2).toBytes(), user("Anna", 11, SomeRights).toBytes());
+        QCOMPARE(access::readUser(dataRoot(), 3).toBytes(), user("Bela", 2).toBytes());
     }
 
     void masterUnderAnotherName()
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const setup::StoreResult r = setup::storeMaster({" Fonok", "2468", "2468"});
+        const access::SetupResult r = access::storeMaster({" Fonok", "2468", "2468"});
         QVERIFY(r.stored);
         checkMessage(dialogs.last(), QStringLiteral("A Mester jelszó rögzítésre került."),
                      QStringLiteral("! Rendben !"), Icon::Information);
-        QCOMPARE(users::read(dataRoot(), 1).Nev, QStringLiteral("Fonok"));
-        QCOMPARE(users::read(dataRoot(), 1).Jelszo, 2468);
+        QCOMPARE(access::readUser(dataRoot(), 1).Nev, QStringLiteral("Fonok"));
+        QCOMPARE(access::readUser(dataRoot(), 1).Jelszo, 2468);
         QCOMPARE(biztBytes(), usersBytes().left(FelhasznaloRekord::Size));
-        QVERIFY(setup::masterIsSet());
+        QVERIFY(access::masterIsSet());
 
         dialogs.expectMessage(Answer::Ok).expectMessage(Answer::Ok); // the two refusals
-        LoginBoxes admin{QString(), QString()};
-        QCOMPARE(attemptLogin(admin), LoginOutcome::Failure);
-        LoginBoxes adminTyped{QStringLiteral("Admin"), QStringLiteral("979")};
-        QCOMPARE(attemptLogin(adminTyped), LoginOutcome::Failure);
-        LoginBoxes boss{QStringLiteral("Fonok"), QStringLiteral("2468")};
-        QCOMPARE(attemptLogin(boss), LoginOutcome::Success);
-        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
-        QVERIFY(isMasterPassword(QStringLiteral("2468")));
+        access::LoginBoxes admin{QString(), QString()};
+        QCOMPARE(access::attemptLogin(admin), access::LoginOutcome::Failure);
+        access::LoginBoxes adminTyped{QStringLiteral("Admin"), QStringLiteral("979")};
+        QCOMPARE(access::attemptLogin(adminTyped), access::LoginOutcome::Failure);
+        access::LoginBoxes boss{QStringLiteral("Fonok"), QStringLiteral("2468")};
+        QCOMPARE(access::attemptLogin(boss), access::LoginOutcome::Success);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(1));
+        QVERIFY(access::isMasterPassword(QStringLiteral("2468")));
     }
 
     void resetThenTheDefaultPasswordReminder()
@@ -308,18 +308,18 @@ private slots:
         writeUsers(QStringList{"Fonok:4321", "Anna:1"});
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-        QVERIFY(setup::resetMaster());
+        QVERIFY(access::resetMaster());
         checkMessage(dialogs.last(), QStringLiteral("A Mester jelszó törlve."), QStringLiteral("! Rendben !"),
                      Icon::Information);
-        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
+        QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
         QCOMPARE(biztBytes(), user("Admin", 979).toBytes());
-        QCOMPARE(users::read(dataRoot(), 2).Nev, QStringLiteral("Anna"));
-        QVERIFY(setup::masterIsSet()); // the default counts as a master password at the next opening
+        QCOMPARE(access::readUser(dataRoot(), 2).Nev, QStringLiteral("Anna"));
+        QVERIFY(access::masterIsSet()); // the default counts as a master password at the next opening
 
         dialogs.expectMessage(Answer::Ok); // the reminder
-        LoginBoxes empty{QString(), QString()};
-        QCOMPARE(attemptLogin(empty), LoginOutcome::SuccessWithReminder);
-        QCOMPARE(loginState().AktualisFelhasznalo, std::int16_t(1));
+        access::LoginBoxes empty{QString(), QString()};
+        QCOMPARE(access::attemptLogin(empty), access::LoginOutcome::SuccessWithReminder);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(1));
     }
 
     // Without a readable AlapJelszo there is nothing to reset to: nothing is written.
@@ -337,11 +337,11 @@ private slots:
         const QByteArray before = usersBytes();
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
-        QVERIFY(!setup::resetMaster());
+        QVERIFY(!access::resetMaster());
         QCOMPARE(dialogs.last().message.title, ErrorTitle);
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("AlapJelszo")));
         QCOMPARE(usersBytes(), before);
-        QVERIFY(!QFileInfo::exists(users::biztPath(dataRoot())));
+        QVERIFY(!QFileInfo::exists(access::biztPath(dataRoot())));
     }
 
     // The options: no prompt for the holder of the master password; anybody
@@ -368,8 +368,8 @@ private slots:
         ScriptedDialogs dialogs;
         if (prompted) dialogs.expectPassword(typed);
         if (prompted && typed && !saved) dialogs.expectMessage(Answer::Ok);
-        const setup::Options options{true, false, true, true, QStringLiteral("Sarok Büfé")};
-        QCOMPARE(setup::saveOptions(options), saved);
+        const access::SetupOptions options{true, false, true, true, QStringLiteral("Sarok Büfé")};
+        QCOMPARE(access::saveOptions(options), saved);
         if (prompted) QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés Törléshez"));
         BeallitasRekord expected;
         if (saved) {
@@ -387,7 +387,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         writeUsers(QStringList{"Fonok:4321"});
-        QVERIFY(setup::saveOptions({false, false, false, false, QString(31, u'x') + u'y'}));
+        QVERIFY(access::saveOptions({false, false, false, false, QString(31, u'x') + u'y'}));
         QCOMPARE(readSettings(dataRoot()).BoltNeve, QString(30, u'x'));
         QCOMPARE(TestEnv::bytes(settingsPath()).size(), BeallitasRekord::Size);
     }
@@ -397,9 +397,9 @@ private slots:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<int>("offset");
-        QTest::newRow("main window") << int(setup::Colour::FoAblakHatter) << 0;
-        QTest::newRow("product list") << int(setup::Colour::ArulistaSzin) << 4;
-        QTest::newRow("closings window") << int(setup::Colour::ZarasokAblakSzin) << 8;
+        QTest::newRow("main window") << int(access::SetupColour::FoAblakHatter) << 0;
+        QTest::newRow("product list") << int(access::SetupColour::ArulistaSzin) << 4;
+        QTest::newRow("closings window") << int(access::SetupColour::ZarasokAblakSzin) << 8;
     }
     void colours()
     {
@@ -409,25 +409,25 @@ private slots:
         TestEnv::writeBytes(settingsPath(), image);
         ScriptedDialogs dialogs;
         dialogs.expectColour(0x00123456).expectColour(std::nullopt);
-        QCOMPARE(setup::pickColour(setup::Colour(which), 0x0000FF), std::optional<std::int32_t>(0x00123456));
+        QCOMPARE(access::pickColour(access::SetupColour(which), 0x0000FF), std::optional<std::int32_t>(0x00123456));
         QCOMPARE(dialogs.last().defaultText, QStringLiteral("255"));
         image.replace(offset, 4, QByteArray::fromHex("56341200"));
         QCOMPARE(TestEnv::bytes(settingsPath()), image);
         // Cancelled: nothing changes.
-        QCOMPARE(setup::pickColour(setup::Colour(which), 0x00123456), std::nullopt);
+        QCOMPARE(access::pickColour(access::SetupColour(which), 0x00123456), std::nullopt);
         QCOMPARE(TestEnv::bytes(settingsPath()), image);
     }
 
     void printerTab()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(setup::savePrinter({QStringLiteral("2"), false, QStringLiteral("DejaVu Sans"), QString(35, u'M')}));
+        QVERIFY(access::savePrinter({QStringLiteral("2"), false, QStringLiteral("DejaVu Sans"), QString(35, u'M')}));
         BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.PrintNum, std::int16_t(2));
         QCOMPARE(r.AlapNyomtato, std::int16_t(0));
         QCOMPARE(r.BetuTipusSzoveg, QStringLiteral("DejaVu Sans"));
         QCOMPARE(r.BetuTipusSzam, QString(30, u'M'));
-        QVERIFY(setup::savePrinter({QStringLiteral("0"), true, QString(), QString()}));
+        QVERIFY(access::savePrinter({QStringLiteral("0"), true, QString(), QString()}));
         r = readSettings(dataRoot());
         QCOMPARE(r.AlapNyomtato, std::int16_t(-1));
         QCOMPARE(r.PrintNum, std::int16_t(0));
@@ -454,7 +454,7 @@ private slots:
         QFETCH(bool, mayClose);
         ScriptedDialogs dialogs;
         if (asked) dialogs.expectMessage(answer);
-        QCOMPARE(setup::mayClose(edited, saved), mayClose);
+        QCOMPARE(access::mayCloseSetup(edited, saved), mayClose);
         QCOMPARE(dialogs.asked().size(), asked ? 1 : 0);
         if (!asked) return;
         const MessageRequest& q = dialogs.last().message;
@@ -467,8 +467,8 @@ private slots:
 
     void mainCaption()
     {
-        QCOMPARE(setup::mainCaption(QStringLiteral("  Sarok Büfé ")), QStringLiteral("Pultavo program - Sarok Büfé"));
-        QCOMPARE(setup::mainCaption(QString()), QStringLiteral("Pultavo program - "));
+        QCOMPARE(access::mainCaption(QStringLiteral("  Sarok Büfé ")), QStringLiteral("Pultavo program - Sarok Büfé"));
+        QCOMPARE(access::mainCaption(QString()), QStringLiteral("Pultavo program - "));
     }
 };
 

@@ -18,7 +18,7 @@ using namespace pultavo::test;
 
 namespace {
 
-const setup::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
+const access::Jogok SomeRights = {1, 0, 1, 0, 0, 1, 0};
 const QString Unchanged = QStringLiteral("A felhasználók és a jelszavak változatlanok maradtak.");
 const QString MayBeStored = QStringLiteral("A változás ennek ellenére tárolódhatott: nézd meg a felhasználók "
                                            "listáját, mielőtt újra próbálod!");
@@ -31,8 +31,8 @@ bool run(Change change, ScriptedDialogs& dialogs, bool failing)
 {
     if (change == Change::Rights) dialogs.expectPassword(QStringLiteral("4321"));
     if (failing) dialogs.expectMessage(Answer::Ok);
-    if (change == Change::Add) return setup::addUser({"Cili", "55", "55"}, SomeRights).stored;
-    return setup::changeRights(2, SomeRights);
+    if (change == Change::Add) return access::addUser({"Cili", "55", "55"}, SomeRights).stored;
+    return access::changeRights(2, SomeRights);
 }
 
 bool isUsersSync(const FailingFileOps::Call& call)
@@ -50,8 +50,8 @@ class TestUserFaults : public QObject {
 private slots:
     void init()
     {
-        promptState() = PromptState{};
-        loginState() = LoginState{QStringLiteral("Fonok"), 1, 4321};
+        access::promptState() = access::PromptState{};
+        access::loginState() = access::LoginState{QStringLiteral("Fonok"), 1, 4321};
     }
 
     // The sync after the in-place write fails. When the old bytes can be put
@@ -95,7 +95,7 @@ private slots:
         // Nothing of the failed try stands in the way of the next.
         ScriptedDialogs dialogs;
         QVERIFY(run(change, dialogs, false));
-        QCOMPARE(users::readAll(dataRoot()).size(), change == Change::Add ? 4 : 3);
+        QCOMPARE(access::readUsers(dataRoot()).size(), change == Change::Add ? 4 : 3);
     }
 
     // A read failure of users.dat while the name is checked: the check could
@@ -118,9 +118,9 @@ private slots:
         });
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const setup::StoreResult r = setup::addUser({"Pista", "12", "12"}, {});
+        const access::SetupResult r = access::addUser({"Pista", "12", "12"}, {});
         QVERIFY(!r.stored);
-        QCOMPARE(r.focus, setup::Box::Name);
+        QCOMPARE(r.focus, access::SetupBox::Name);
         const QString text = dialogs.last().message.text;
         QVERIFY2(text.startsWith(QStringLiteral("A felhasználók nem olvashatók, a név nem ellenőrizhető!\r\n")),
                  qPrintable(text));

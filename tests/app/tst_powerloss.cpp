@@ -84,12 +84,12 @@ void seedVenue()
     VetelezesRekord intake;
     intake.Megnevezes = QStringLiteral("Sör");
     put(dataRoot().inWorkingDir("Vetelez.dat"), intake.toBytes() + intake.toBytes());
-    put(dataRoot().inWorkingDir("vonalkod.dat"), barcodes::image({{QStringLiteral("5996123456786"), "Sör"}}));
+    put(dataRoot().inWorkingDir("vonalkod.dat"), stock::barcodeFileImage({{QStringLiteral("5996123456786"), "Sör"}}));
     put(dataRoot().inWorkingDir("rendszint.dat"),
-        parlevels::image({{QStringLiteral("Bor"), *Currency::fromUnits(12), *Currency::fromUnits(6)}}));
+        stock::parLevelFileImage({{QStringLiteral("Bor"), *Currency::fromUnits(12), *Currency::fromUnits(6)}}));
 }
 
-handedin::HandedInRecord handedIn(const QString& fileName)
+closing::HandedInRecord handedIn(const QString& fileName)
 {
     return {2026, fileName, QStringLiteral("Anna"), Currency::fromUnits(5000), 4900, 46086.9};
 }
@@ -113,10 +113,10 @@ QMap<QString, Command> commands()
     };
     return {
         {"settings saved", {plain, [] {
-             return setup::saveOptions({true, true, false, true, QStringLiteral("Új Büfé")});
+             return access::saveOptions({true, true, false, true, QStringLiteral("Új Büfé")});
          }}},
         {"user added", {plain, [] {
-             return setup::addUser({QStringLiteral("Pista"), QStringLiteral("12"), QStringLiteral("12")}, {1, 1})
+             return access::addUser({QStringLiteral("Pista"), QStringLiteral("12"), QStringLiteral("12")}, {1, 1})
                  .stored;
          }}},
         {"rights changed", {[] {
@@ -126,36 +126,36 @@ QMap<QString, Command> commands()
              pista.Jelszo = 12;
              put(dataRoot().inProgramDir("users.dat"), TestEnv::bytes(dataRoot().inProgramDir("users.dat"))
                                                              + pista.toBytes());
-         }, [] { return setup::changeRights(2, {1, 1, 1, 1, 1, 1, 1}); }}},
-        {"handed-in option stored", {plain, [] { return handedin::setAskAfterClosing(dataRoot(), true).ok(); }}},
+         }, [] { return access::changeRights(2, {1, 1, 1, 1, 1, 1, 1}); }}},
+        {"handed-in option stored", {plain, [] { return closing::setAskHandedInCash(dataRoot(), true).ok(); }}},
         {"backup folder stored", {plain, [] {
              return backup::setBackupFolder(dataRoot(), QStringLiteral("Mentesek"));
          }}},
         {"intake log deleted", {plain, [] { return intake::deleteAll(); }}},
         {"closing deleted", {plain, [] {
-             return archive::deleteCurrent(dataRoot().inProgramDir("2026/Anna03012200.zar")).refill;
+             return closing::deleteCurrent(dataRoot().inProgramDir("2026/Anna03012200.zar")).refill;
          }}},
         {"barcode given", {plain, [] {
-             return barcodes::assign(QStringLiteral("4006381333931"), QStringLiteral("Bor"))
-                 == barcodes::AssignOutcome::Assigned;
+             return stock::assignBarcode(QStringLiteral("4006381333931"), QStringLiteral("Bor"))
+                 == stock::AssignOutcome::Assigned;
          }}},
         {"first barcode given", {[] {
              seedVenue();
              QFile::remove(dataRoot().inWorkingDir("vonalkod.dat"));
          }, [] {
-             return barcodes::assign(QStringLiteral("4006381333931"), QStringLiteral("Bor"))
-                 == barcodes::AssignOutcome::Assigned;
+             return stock::assignBarcode(QStringLiteral("4006381333931"), QStringLiteral("Bor"))
+                 == stock::AssignOutcome::Assigned;
          }}},
-        {"barcode taken away", {plain, [] { return barcodes::unassign(QStringLiteral("5996123456786")); }}},
+        {"barcode taken away", {plain, [] { return stock::unassignBarcode(QStringLiteral("5996123456786")); }}},
         {"par level stored", {plain, [] {
-             return parlevels::store({QStringLiteral("Sör"), QStringLiteral("48"), QStringLiteral("24")}).stored;
+             return stock::storeParLevel({QStringLiteral("Sör"), QStringLiteral("48"), QStringLiteral("24")}).stored;
          }}},
         {"handed-in cash appended", {[] {
              seedVenue();
-             put(handedin::filePath(dataRoot()), handedIn("Anna03012200.zar").toBytes());
-         }, [] { return handedin::append(dataRoot(), handedIn("Bela03042210.zar")).ok(); }}},
+             put(closing::handedInPath(dataRoot()), handedIn("Anna03012200.zar").toBytes());
+         }, [] { return closing::appendHandedIn(dataRoot(), handedIn("Bela03042210.zar")).ok(); }}},
         {"first handed-in cash", {plain, [] {
-             return handedin::append(dataRoot(), handedIn("Bela03042210.zar")).ok();
+             return closing::appendHandedIn(dataRoot(), handedIn("Bela03042210.zar")).ok();
          }}},
         {"backup made", {plain, [] {
              backup::backUpNow();
@@ -216,8 +216,8 @@ bool nextStart()
 class TestPowerLoss : public QObject {
     Q_OBJECT
 private slots:
-    void init() { loginState() = LoginState{QStringLiteral("Admin"), 1, 0}; }
-    void cleanup() { loginState() = LoginState{}; }
+    void init() { access::loginState() = access::LoginState{QStringLiteral("Admin"), 1, 0}; }
+    void cleanup() { access::loginState() = access::LoginState{}; }
 
     void everyCommandOutlivesADyingRun_data()
     {

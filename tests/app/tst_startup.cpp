@@ -17,7 +17,7 @@ namespace {
 
 // What a closing that died before its commit point leaves behind: the
 // start-up recovery removes it.
-QString strayStagedFile() { return journal::stagedPath(dataRoot().inWorkingDir(QStringLiteral("keszlet.dat"))); }
+QString strayStagedFile() { return stagedPath(dataRoot().inWorkingDir(QStringLiteral("keszlet.dat"))); }
 
 } // namespace
 

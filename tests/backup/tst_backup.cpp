@@ -97,7 +97,7 @@ QByteArray manifestFor(const QList<ZipEntry>& files, qsizetype wrongSizeAt = -1)
     m.created = QDateTime(QDate(2026, 3, 5), QTime(22, 7));
     for (qsizetype i = 0; i < files.size(); ++i)
         m.files.append(ManifestFile{files[i].path, files[i].data.size() + (i == wrongSizeAt ? 1 : 0),
-                                    journal::digestOf(files[i].data)});
+                                    digestOf(files[i].data)});
     return toJson(m);
 }
 
@@ -156,7 +156,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
     const ManifestFile keszlet = *std::find_if(manifest->files.begin(), manifest->files.end(),
                                                [](const ManifestFile& f) { return f.path == "munka/keszlet.dat"; });
     QCOMPARE(keszlet.size, 330);
-    QCOMPARE(keszlet.sha256, journal::digestOf(before.value("munka/keszlet.dat")));
+    QCOMPARE(keszlet.sha256, digestOf(before.value("munka/keszlet.dat")));
     // The list of archives shows what is inside.
     const QList<ArchiveInfo> listed = listArchives(backupFolder(dataRoot()));
     QCOMPARE(listed.size(), 1);
@@ -237,7 +237,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), n <= total ? FailingFileOps::DiedExitCode : 0);
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         const QMap<QString, QByteArray> now = snapshot();
         QVERIFY2(now == before || now == restored, qPrintable(QStringLiteral("call %1: a mix").arg(n)));
         if (n > total) QVERIFY(now == restored);

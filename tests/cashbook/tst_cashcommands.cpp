@@ -70,7 +70,7 @@ private slots:
         QVERIFY(r.ok);
         QVERIFY(r.lines.isEmpty());
         QVERIFY(!r.setLabels); // neither total nor balance, though revenues exist
-        QVERIFY(QFileInfo(cashfile::path(dataRoot(), CashBook::Kiadasok)).isFile());
+        QVERIFY(QFileInfo(cashBookPath(dataRoot(), CashBook::Kiadasok)).isFile());
     }
 
     void totalsAndBalanceSkipHiddenRecords()
@@ -270,8 +270,8 @@ private slots:
         QCOMPARE(m.buttons, Buttons::YesNo);
         QCOMPARE(m.icon, Icon::Question);
         QCOMPARE(m.text, QStringLiteral("Biztos jók az adatok ?\n\rÖsszeg:  1500 Ft.\n\r"));
-        QCOMPARE(cashfile::count(dataRoot(), book), 2);
-        const CashEntry e = cashfile::read(dataRoot(), book, 2).entry.value();
+        QCOMPARE(cashEntryCount(dataRoot(), book), 2);
+        const CashEntry e = readCashEntry(dataRoot(), book, 2).entry.value();
         QCOMPARE(e.Datum, QStringLiteral("2026.03.04"));
         QCOMPARE(e.Osszeg, 1500);
         QCOMPARE(e.Leiras, leiras); // the whole description
@@ -284,7 +284,7 @@ private slots:
         const Outcome o = recordEntry(CashBook::Kiadasok, {D, QStringLiteral("10"), QStringLiteral("x")});
         QVERIFY(!o.changed);
         QVERIFY(!o.focusAmount);
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 0);
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Kiadasok), 0);
     }
 
     // --- Deleting -------------------------------------------------------
@@ -313,9 +313,9 @@ private slots:
             QCOMPARE(bookBytes(CashBook::Kiadasok), before);
             return;
         }
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 3);
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Kiadasok), 3);
         QCOMPARE(bookBytes(CashBook::Kiadasok).mid(64, 64), QByteArray(10, ' ') + QByteArray(4, '\0') + QByteArray(50, ' '));
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Kiadasok, 3).entry->Osszeg, 300);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Kiadasok, 3).entry->Osszeg, 300);
     }
 
     void deleteWithoutSelectionIsReported()
@@ -352,8 +352,8 @@ private slots:
         dialogs.expectMessage(Answer::Yes);
         QVERIFY(deleteEntry(CashBook::Bevetele, r.lines[1].rec).changed);
         QVERIFY(dialogs.last().message.text.contains(pad(QStringLiteral("r10005"))));
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 10005).entry->Osszeg, 0);
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 5).entry->Osszeg, 5);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 10005).entry->Osszeg, 0);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 5).entry->Osszeg, 5);
     }
 
     void deleteAll_data()
@@ -374,8 +374,8 @@ private slots:
         QCOMPARE(m.title, QStringLiteral(" TÖRLÉS !"));
         QCOMPARE(m.text, QStringLiteral("Biztos törölhető az összes adat ?\n\r\n\r   Még  V I S S Z A léphet!\n\r\n\r"
                                         "A NEM gomb megnyomásával..."));
-        QCOMPARE(QFileInfo::exists(cashfile::path(dataRoot(), CashBook::Elvitel)), answer == Answer::No);
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 1);
+        QCOMPARE(QFileInfo::exists(cashBookPath(dataRoot(), CashBook::Elvitel)), answer == Answer::No);
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Kiadasok), 1);
     }
 
     void deleteAllOfAMissingFileIsReported()
@@ -438,11 +438,11 @@ private slots:
         QCOMPARE(m.icon, Icon::Question);
         QCOMPARE(m.text, "Biztos módosítható \r\nEREDETI adatok:\r\n" + pad("tej") + "\r\n2 500 Ft.\r\n\r\n"
                          "MÓDOSÍTOTT adatok:\r\n" + shown + "\r\n" + ujSzoveg.trimmed() + "\r\n\r\n   Tétel?");
-        const CashEntry e = cashfile::read(dataRoot(), CashBook::Bevetele, 2).entry.value();
+        const CashEntry e = readCashEntry(dataRoot(), CashBook::Bevetele, 2).entry.value();
         QCOMPARE(e.Datum, QStringLiteral("2026.03.01"));
         QCOMPARE(int(e.Osszeg), stored);
         QCOMPARE(e.Leiras, pad(ujSzoveg));
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 100);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 100);
         FailureMemo memo;
         const Rebuild r = listaFeltoltes(Revenues, memo);
         QCOMPARE(r.lines.size(), stored > 0 ? 2 : 1);

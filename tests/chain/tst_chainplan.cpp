@@ -117,7 +117,7 @@ private slots:
         Extras cash;
         cash.cash = CashTotals{100, 0, 0};
         Extras handed;
-        handed.handedIn.append(handedin::HandedInRecord{2026, K1.fileName, QStringLiteral("Kati"), std::nullopt, 5000, 0});
+        handed.handedIn.append(closing::HandedInRecord{2026, K1.fileName, QStringLiteral("Kati"), std::nullopt, 5000, 0});
         const QByteArray a = buildPayload(K1, bytes, none)->fingerprint.extras;
         QVERIFY(a != buildPayload(K1, bytes, cash)->fingerprint.extras);
         QVERIFY(a != buildPayload(K1, bytes, handed)->fingerprint.extras);

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(monthSum(), liveSales());
 
         // Cash handed in after a send goes with its closing at the next one.
-        QVERIFY(handedin::append(venue.root(), {2026, b.fileName, QStringLiteral("Zoli"), cur(9000), 8500, 46086.9}));
+        QVERIFY(closing::appendHandedIn(venue.root(), {2026, b.fileName, QStringLiteral("Zoli"), cur(9000), 8500, 46086.9}));
         QVERIFY(recordClosingCash(venue.root(), b, {1200, 300, 0}));
         r = venue.send();
         QCOMPARE(r.replaced, 1);
@@ -454,22 +454,22 @@ private slots:
             QCOMPARE(venue->send().deleted, 1);
 
             // The same sums from the files, through the shift account.
-            const shift::Year year = shift::loadYear(venue->root(), 2026);
+            const closing::ShiftYear year = closing::loadShiftYear(venue->root(), 2026);
             for (Expected* e : {&whole, &march}) {
                 const std::optional<int> month = e == &march ? std::optional<int>(3) : std::nullopt;
-                for (const shift::WorkerTotals& w : shift::account(year, {month, QString()}).workers) {
+                for (const closing::WorkerTotals& w : closing::shiftAccount(year, {month, QString()}).workers) {
                     auto& s = e->shortByWorker[names.at(v) + u'|' + w.worker.toLower()];
                     s.first = s.first + w.shortageValue;
                     s.second = s.second + w.surplusValue;
                 }
-                for (const shift::ClosingFacts& c : year.closings) {
+                for (const closing::ClosingFacts& c : year.closings) {
                     if (month && c.month != month) continue;
                     const QString key = names.at(v) + u'|' + QString::number(c.month.value_or(0));
                     e->salesByVenueMonth[key] = e->salesByVenueMonth.value(key) + c.sales;
                 }
                 for (int i = 0; i < year.closings.size(); ++i) {
                     if (month && year.closings.at(i).month != month) continue;
-                    for (const shift::ProductLine& line : year.lines.at(i)) {
+                    for (const closing::ProductLine& line : year.lines.at(i)) {
                         auto& p = e->products[year.products.at(line.product)];
                         p.first = p.first + line.fogyas;
                         p.second = p.second + line.ertek;

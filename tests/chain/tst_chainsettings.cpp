@@ -65,7 +65,7 @@ void masterAndWorker()
     worker.Nev = QStringLiteral("Kati");
     worker.Jelszo = 11;
     TestEnv::writeBytes(dataRoot().inProgramDir(QStringLiteral("users.dat")), admin.toBytes() + worker.toBytes());
-    loginState() = LoginState{QStringLiteral("Kati"), 2, 11};
+    access::loginState() = access::LoginState{QStringLiteral("Kati"), 2, 11};
 }
 
 CentralBoxes boxesOf(const CentralSettings& s)

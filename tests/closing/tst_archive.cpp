@@ -22,12 +22,12 @@
 #include <QTest>
 
 using namespace pultavo;
-using namespace pultavo::archive;
+using namespace pultavo::closing;
 using namespace pultavo::test;
 
 namespace {
 
-QStringList column(const View& view, int c)
+QStringList column(const ArchiveView& view, int c)
 {
     QStringList out;
     for (const ProductRow& r : view.rows) out << cellText(view.kind, r, c);
@@ -43,7 +43,7 @@ void addClosing(FullTurnover& full, const ClosingEntry& e, const QList<ZarasReko
 }
 
 // A closing of the first of March, as read from its file.
-Closing closing(const QList<ZarasRekord>& records, const QString& name = QStringLiteral("Anna03012200.zar"))
+Closing archivedClosing(const QList<ZarasRekord>& records, const QString& name = QStringLiteral("Anna03012200.zar"))
 {
     return Closing{entry(name), records};
 }
@@ -74,11 +74,11 @@ private slots:
     void init()
     {
         env_ = std::make_unique<TestEnv>();
-        loginState() = LoginState{QStringLiteral("Admin"), 1, 4321};
+        access::loginState() = access::LoginState{QStringLiteral("Admin"), 1, 4321};
     }
     void cleanup()
     {
-        loginState() = LoginState{};
+        access::loginState() = access::LoginState{};
         env_.reset();
     }
 
@@ -100,7 +100,7 @@ private slots:
         QFETCH(double, osszesen);
         QFETCH(double, maradvany);
         QFETCH(double, fogyas);
-        const View v = singleView(closing({sold("Víz", 1), zar("Sör", osszesen, maradvany, fogyas)}));
+        const ArchiveView v = singleView(archivedClosing({sold("Víz", 1), zar("Sör", osszesen, maradvany, fogyas)}));
         QTEST(v.rows[1].red, "red");
         QVERIFY(!v.rows[0].red);
         QTEST(int(v.shortage.value()), "hiany");
@@ -108,7 +108,7 @@ private slots:
 
     void lastFlaggedProductNamesTheLabel()
     {
-        const View v = singleView(closing({zar("Sör", 15, 12, 0), zar("Bor", 15, 18, 0), sold("Víz", 1)}));
+        const ArchiveView v = singleView(archivedClosing({zar("Sör", 15, 12, 0), zar("Bor", 15, 18, 0), sold("Víz", 1)}));
         QCOMPARE(v.shortage, Shortage::Surplus);
         QCOMPARE(shortageCaption(*v.shortage), QStringLiteral("Többlet!"));
         QCOMPARE(shortageCaption(Shortage::Missing), QStringLiteral("HIÁNY!"));
@@ -122,7 +122,7 @@ private slots:
         ZarasRekord bor = zar("Bor", 10, 4, 6, 1234567.5, 1234567.5, 2);
         bor.Vetelezes = cur(3);
         bor.VetelezesDatum = 46086; // 2026-03-05
-        const View v = singleView(closing({r, bor}));
+        const ArchiveView v = singleView(archivedClosing({r, bor}));
         const auto cell = [&](int row, int column) { return cellText(v.kind, v.rows[row], column); };
         QCOMPARE(cell(0, ColNyito), QStringLiteral("        0"));
         QCOMPARE(cell(0, ColVetelezes), QStringLiteral(" "));
@@ -172,7 +172,7 @@ private slots:
         QFETCH(bool, full);
         writeTwoClosings();
         const QStringList names{"Anna03012200.zar", "Bela03022200.zar"};
-        const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
+        const ArchiveView v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör", "Bor", "Kóla"}));
         QCOMPARE(column(v, ColFogyas), QStringList({"3", "4", "5"}));
         QCOMPARE(column(v, ColNyito), QStringList({" ", " ", " "}));
@@ -186,7 +186,7 @@ private slots:
         FullTurnover full;
         addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 0)});
         addClosing(full, entry("Anna03022200.zar"), {sold("Sör", 1), sold("Bor", 0)});
-        const View v = full.result();
+        const ArchiveView v = full.result();
         QCOMPARE(column(v, ColFogyas), QStringList({"3", " "}));
         QCOMPARE(column(v, ColErtek), QStringList({"300,00", " "}));
         QCOMPARE(periodText(v.label2.value()), QStringLiteral("2026.03.02. - 2026.03.01."));
@@ -199,7 +199,7 @@ private slots:
         addClosing(full, entry("Anna03022200.zar"), {sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 4), sold("Gin", 1)});
         addClosing(full, entry("Anna03032200.zar"), {sold("Sör", 1), sold("Bor", 1), sold("Pálinka", 1), sold("Gin", 1),
                                                      sold("Rum", 7)});
-        const View v = full.result();
+        const ArchiveView v = full.result();
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Rum", "Pálinka", "Gin", "Sör", "Bor"}));
         QCOMPARE(column(v, ColFogyas), QStringList({"7", "5", "2", "4", "3"}));
         QCOMPARE(column(v, ColRec), QStringList({"5", "3", "4", "1", "2"}));
@@ -232,7 +232,7 @@ private slots:
         FullTurnover full;
         addClosing(full, entry("Anna03012200.zar"), {sold("Sör", 2), sold("Bor", 1)});
         addClosing(full, entry("Anna03022200.zar"), {sold(second[0], 4), sold(second[1], 3)});
-        const View v = full.result();
+        const ArchiveView v = full.result();
         QTEST(column(v, ColMegnevezes), "names");
         QTEST(column(v, ColFogyas), "fogyas");
         QTEST(column(v, ColRec), "rec");
@@ -261,7 +261,7 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2, 300), sold("Kóla", 4, 250), sold("Víz", 5, 120)});
         writeClosing("2026", "Anna03022200.zar", {sold("Sör", 1, 300), sold("Víz", 3, 120)});
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        const View v = kind == int(ViewKind::Full)       ? loadFull(entries(names), false, QString())
+        const ArchiveView v = kind == int(ViewKind::Full)       ? loadFull(entries(names), false, QString())
                        : kind == int(ViewKind::Selected) ? loadSelected("2026", names)
                                                          : loadWorker("2026", "Anna").view;
         QCOMPARE(int(v.kind), kind);
@@ -291,7 +291,7 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2, 300)});
         writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3, 350)});
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        const View v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
+        const ArchiveView v = full ? loadFull(entries(names), false, QString()) : loadSelected("2026", names);
         QCOMPARE(column(v, ColEgysar), QStringList({"   350,00"}));
         QCOMPARE(column(v, ColErtek), QStringList({"1 750,00"}));
         QCOMPARE(valueText(v.ertek.value()), QStringLiteral("1 650,-Ft"));
@@ -314,7 +314,7 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
         writeClosing("2026", "Anna04012200.zar", {sold("Sör", 5)});
         const QList<ClosingEntry> list = lista2Feltoltes("2026").entries;
-        const View v = loadFull(list, true, month);
+        const ArchiveView v = loadFull(list, true, month);
         QTEST(column(v, ColFogyas), "fogyas");
         QTEST(daysText(v.napok), "napok");
         // With no closing taken lbErtek keeps what it showed.
@@ -327,7 +327,7 @@ private slots:
     {
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
         writeClosing("2026", "Anna03022200.zar", {});
-        const View v = loadSelected("2026", {"Anna03012200.zar", "Anna03022200.zar"});
+        const ArchiveView v = loadSelected("2026", {"Anna03012200.zar", "Anna03022200.zar"});
         QCOMPARE(column(v, ColMegnevezes), QStringList({"Sör"}));
         QCOMPARE(valueText(v.ertek.value()), QStringLiteral("200,-Ft"));
         QCOMPARE(v.napok, std::optional<int>(1));
@@ -353,7 +353,7 @@ private slots:
         QFETCH(QStringList, lista1);
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 2)});
         writeClosing("2025", "Anna03012200.zar", {sold("Sör", 9)});
-        const View v = loadSelected("2026", lista1);
+        const ArchiveView v = loadSelected("2026", lista1);
         QTEST(column(v, ColFogyas), "fogyas");
         QTEST(valueText(v.ertek.value()), "ertek");
         QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2026/Nincs03022200.zar")));
@@ -366,7 +366,7 @@ private slots:
         writeClosing("2026", "Anna03012200.zar", big);
         writeClosing("2026", "Anna03022200.zar", big);
         const QStringList names{"Anna03012200.zar", "Anna03022200.zar"};
-        for (const View& v : {loadFull(entries(names), false, QString()), loadSelected("2026", names),
+        for (const ArchiveView& v : {loadFull(entries(names), false, QString()), loadSelected("2026", names),
                               loadWorker("2026", "Anna").view}) {
             QCOMPARE(v.rows.size(), 600);
             QCOMPARE(cellText(v.kind, v.rows.last(), ColFogyas), QStringLiteral("6"));
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(e.time().value_or(QTime()), time);
         QCOMPARE(e.month().value_or(0), month);
         QCOMPARE(inMonth(e, QStringLiteral("3")), month == 3);
-        QCOMPARE(dateText(e), closingfiles::parse(file, QStringLiteral("2012")).datum);
+        QCOMPARE(dateText(e), closing::parseClosingName(file, QStringLiteral("2012")).datum);
     }
 
     void startUpMakesAFolderItCannotList()
@@ -484,7 +484,7 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(bool, deleted);
         writeUsers({"Admin", "Juli"});
-        loginState() = LoginState{QStringLiteral("Juli"), std::int16_t(user), 11};
+        access::loginState() = access::LoginState{QStringLiteral("Juli"), std::int16_t(user), 11};
         for (const bool year : {false, true}) {
             const QString file = writeClosing("2026", "Anna03012200.zar", {sold("Sör", 1)});
             QFile f(file);
@@ -512,7 +512,7 @@ private slots:
                                       : QStringLiteral("   Biztos hogy TÖRLÖD a(z)\r\n \r\n2026.03.05 22:07 -i    zárást? \r\n"));
             }
             // An accepted password opens this one command only.
-            if (user != 1 && password.isValid()) QCOMPARE(promptState().JelszoEredmeny, std::int16_t(Hibas));
+            if (user != 1 && password.isValid()) QCOMPARE(access::promptState().JelszoEredmeny, std::int16_t(access::Hibas));
         }
     }
 
@@ -584,7 +584,7 @@ private slots:
             QVERIFY2(code == 0 || code == FailingFileOps::DiedExitCode, qPrintable(where));
             // The next start.
             const QStringList finished = finishYearDeletions(dataRoot());
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             const QStringList left = QDir(year).entryList(QDir::Files);
             if (code == 0) {
                 QVERIFY2(left.isEmpty(), qPrintable(where + u' ' + left.join(u' ')));

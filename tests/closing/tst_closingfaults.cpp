@@ -56,18 +56,18 @@ FailingFileOps::Rule faultNamed(const QString& name)
     if (name == QStringLiteral("journal folder")) // the journal's entry cannot be made durable
         matches = [](const Call& c) {
             return c.operation == QStringLiteral("syncDir") && c.path == dataRoot().workingDir()
-                   && journal::closingJournal(dataRoot()).exists();
+                   && closingJournal(dataRoot()).exists();
         };
     else if (name == QStringLiteral("expenses")) // the expenses cannot be removed
         matches = [](const Call& c) {
-            return c.operation == QStringLiteral("remove") && c.path == dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
+            return c.operation == QStringLiteral("remove") && c.path == dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat));
         };
     else if (name == QStringLiteral("log")) // the day's intakes cannot be appended
         matches = [](const Call& c) {
-            return c.operation == QStringLiteral("writeAt") && c.path == intakelog::path(dataRoot());
+            return c.operation == QStringLiteral("writeAt") && c.path == intakeLogPath(dataRoot());
         };
     else {
-        const QString target = name == QStringLiteral("sheet") ? productfile::path(dataRoot()) : csaposClosingFile();
+        const QString target = name == QStringLiteral("sheet") ? productFilePath(dataRoot()) : csaposClosingFile();
         matches = [target](const Call& c) { return c.operation == QStringLiteral("rename") && c.path == target; };
     }
     return [matches](const Call& call) -> std::optional<FailingFileOps::Mode> {
@@ -140,7 +140,7 @@ QString judgeAfterRecovery(const QString& label, const FaultyRun& run, const Clo
                            const ClosingFiles& after)
 {
     const QString report = failureText(run);
-    if (!journal::recoverAll(dataRoot())) return label + QStringLiteral(": the recovery failed");
+    if (!recoverJournals(dataRoot())) return label + QStringLiteral(": the recovery failed");
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     const bool notChanged = !run.result.zarasKesz && report.startsWith(NotChanged);
     if (!notChanged && !run.result.zarasKesz && !report.startsWith(NotFinished))
@@ -233,7 +233,7 @@ void TestClosingFaults::oneFailingOperationAtEveryStep()
             QCOMPARE(run.asked[2].message.icon, Icon::Exclamation);
             sawFailure = true;
         }
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         QVERIFY2(captureClosingFiles(csaposClosingFile()) == now, qPrintable(at(n, "recovery changed the files")));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }
@@ -265,12 +265,12 @@ void TestClosingFaults::diskStopsWorkingAtEveryStep()
             sawNotChanged = true;
         } else {
             QVERIFY2(report.startsWith(NotFinished), qPrintable(at(n, report)));
-            QVERIFY(journal::closingJournal(dataRoot()).exists());
+            QVERIFY(closingJournal(dataRoot()).exists());
             sawPending = true;
         }
         QCOMPARE(run.result.sheetChanged, committed);
         // The next start, on a disk that works again.
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         const ClosingFiles recovered = captureClosingFiles(csaposClosingFile());
         QVERIFY2(recovered == (committed ? clean_.after : before), qPrintable(at(n, recovered.describe())));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
@@ -300,7 +300,7 @@ void TestClosingFaults::processDiesAtEveryStep()
         TestEnv env;
         seedTypicalDay();
         const ClosingFiles before = captureClosingFiles(csaposClosingFile());
-        const quint64 logInode = inodeOf(intakelog::path(dataRoot()));
+        const quint64 logInode = inodeOf(intakeLogPath(dataRoot()));
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
@@ -320,12 +320,12 @@ void TestClosingFaults::processDiesAtEveryStep()
         // Only a run past its last operation lives to the end.
         QCOMPARE(code, n <= total ? FailingFileOps::DiedExitCode : 0);
 
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == before || now == clean_.after, qPrintable(at(n, now.describe())));
         if (code == 0) QVERIFY(now == clean_.after);
         // The log is appended to in place, never replaced.
-        QCOMPARE(inodeOf(intakelog::path(dataRoot())), logInode);
+        QCOMPARE(inodeOf(intakeLogPath(dataRoot())), logInode);
         (now == before ? sawBefore : sawAfter) = true;
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
     }
@@ -335,7 +335,7 @@ void TestClosingFaults::processDiesAtEveryStep()
 
 void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
 {
-    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(KeszletDat));
     QVERIFY(firstRename > 0);
     TestEnv env;
     seedTypicalDay();
@@ -360,14 +360,14 @@ void TestClosingFaults::pendingClosingIsFinishedAtTheNextRequest()
     QCOMPARE(dialogs.last().message.title, QStringLiteral(" NAPI ZÁRÁS "));
     QCOMPARE(dialogs.last().message.icon, Icon::Information);
     QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
-    QVERIFY(!journal::closingJournal(dataRoot()).exists());
+    QVERIFY(!closingJournal(dataRoot()).exists());
 }
 
 // The start-up recovery finishes a closing a dying run recorded, and says
 // which one before anybody logs in; a start with nothing to finish says nothing.
 void TestClosingFaults::startTellsWhichClosingItFinished()
 {
-    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(KeszletDat));
     TestEnv env;
     seedTypicalDay();
     {
@@ -418,10 +418,10 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     QVERIFY(!run.result.sheetChanged);
     // The journal's removal is durable before its staged files go: a power
     // cut in between must not bring back a journal missing its files.
-    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const QString journalPath = closingJournal(dataRoot()).path();
     const int removed = positionOf(ops, QStringLiteral("remove ") + journalPath);
     const int durable = int(ops.indexOf(QStringLiteral("syncDir ") + dataRoot().workingDir(), removed));
-    const int stagedGone = positionOf(ops, QStringLiteral("remove ") + journal::stagedPath(productfile::path(dataRoot())));
+    const int stagedGone = positionOf(ops, QStringLiteral("remove ") + stagedPath(productFilePath(dataRoot())));
     QVERIFY2(removed >= 0 && durable > removed && stagedGone > durable, qPrintable(ops.join(u'\n')));
     QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(failureText(run)));
     QVERIFY2(captureClosingFiles(csaposClosingFile()) == before,
@@ -431,10 +431,10 @@ void TestClosingFaults::closingThatCannotStartIsTakenBack()
     // The worker counts again on the sheet kept; the next start keeps that.
     KeszletRekord counted = exampleProduct();
     counted.Maradvany = cur(1);
-    QVERIFY(productfile::write(dataRoot(), 1, counted));
-    const QByteArray sheet = TestEnv::bytes(productfile::path(dataRoot()));
-    QVERIFY(journal::recoverAll(dataRoot()));
-    QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), sheet);
+    QVERIFY(writeProduct(dataRoot(), 1, counted));
+    const QByteArray sheet = TestEnv::bytes(productFilePath(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
+    QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), sheet);
 }
 
 void TestClosingFaults::expensesRecordedMeanwhileSurvive_data()
@@ -455,7 +455,7 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     QFETCH(bool, hadExpenses);
     TestEnv env;
     seedTypicalDay();
-    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat));
     if (!hadExpenses) QVERIFY(QFile::remove(expenses));
     {
         FailingFileOps failing(faultNamed(fault));
@@ -466,7 +466,7 @@ void TestClosingFaults::expensesRecordedMeanwhileSurvive()
     writeExpenses(3);
     const QByteArray recorded = TestEnv::bytes(expenses);
 
-    QVERIFY(journal::recoverAll(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
 
     QCOMPARE(TestEnv::bytes(expenses), recorded);
     ClosingFiles expected = clean_.after;
@@ -492,7 +492,7 @@ void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
     TestEnv env;
     seedTypicalDay();
     const CashEntry expense{QStringLiteral("2026.03.06"), 700, QStringLiteral("jég")};
-    const QString expenses = cashfile::path(dataRoot(), CashBook::Kiadasok);
+    const QString expenses = cashBookPath(dataRoot(), CashBook::Kiadasok);
     {
         FailingFileOps failing(faultNamed(fault));
         const FaultyRun run = closeDayAcknowledgingFailure();
@@ -501,19 +501,19 @@ void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
         // to remove are not changed.
         if (fault == QStringLiteral("expenses")) {
             const QByteArray before = TestEnv::bytes(expenses);
-            QVERIFY(cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
+            QVERIFY(appendCashEntry(dataRoot(), CashBook::Kiadasok, expense).failed());
             QCOMPARE(TestEnv::bytes(expenses), before);
         }
     }
-    QVERIFY(!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed());
-    QVERIFY(!journal::closingJournal(dataRoot()).exists());
+    QVERIFY(!appendCashEntry(dataRoot(), CashBook::Kiadasok, expense).failed());
+    QVERIFY(!closingJournal(dataRoot()).exists());
 
-    QVERIFY(journal::recoverAll(dataRoot()));
-    const cashfile::Entries left = cashfile::readAll(dataRoot(), CashBook::Kiadasok);
+    QVERIFY(recoverJournals(dataRoot()));
+    const CashEntries left = readCashEntries(dataRoot(), CashBook::Kiadasok);
     QCOMPARE(left.entries.size(), 1);
     QCOMPARE(left.entries.first().Osszeg, 700);
     ClosingFiles expected = clean_.after;
-    expected.kiadasok = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
+    expected.kiadasok = TestEnv::bytes(cashBookPath(dataRoot(), CashBook::Kiadasok));
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == expected, qPrintable(now.describe()));
 }
@@ -533,11 +533,11 @@ void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows()
     QFETCH(bool, blocked);
     TestEnv env;
     seedTypicalDay();
-    QVERIFY(barcodes::replaceAll(dataRoot(), {{QStringLiteral("96385074"), QStringLiteral("Szóda")}}));
-    const QString sheet = productfile::path(dataRoot());
+    QVERIFY(stock::replaceBarcodes(dataRoot(), {{QStringLiteral("96385074"), QStringLiteral("Szóda")}}));
+    const QString sheet = productFilePath(dataRoot());
     // Before the sheet: its rename fails, and so does the journal's removal
     // that would take the closing back.
-    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const QString journalPath = closingJournal(dataRoot()).path();
     const FailingFileOps::Rule beforeSheet = [&](const FailingFileOps::Call& c) -> std::optional<FailingFileOps::Mode> {
         if ((c.operation == QStringLiteral("rename") && c.path == sheet)
             || (c.operation == QStringLiteral("remove") && c.path == journalPath))
@@ -552,21 +552,21 @@ void TestClosingFaults::aRenameWithItsBarcodeKeepsTheRolledRows()
         FailingFileOps failing(blocked ? beforeSheet : faultNamed(QStringLiteral("log")));
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
-        QVERIFY(journal::closingJournal(dataRoot()).exists());
+        QVERIFY(closingJournal(dataRoot()).exists());
         const QByteArray before = TestEnv::bytes(sheet);
-        QCOMPARE(sidefiles::writeRecord(dataRoot(), 2, renamed).ok(), !blocked);
+        QCOMPARE(stock::writeProductWithSides(dataRoot(), 2, renamed).ok(), !blocked);
         if (blocked) QCOMPARE(TestEnv::bytes(sheet), before);
     }
-    if (blocked) QVERIFY(sidefiles::writeRecord(dataRoot(), 2, renamed));
-    QVERIFY(journal::recoverAll(dataRoot()));
+    if (blocked) QVERIFY(stock::writeProductWithSides(dataRoot(), 2, renamed));
+    QVERIFY(recoverJournals(dataRoot()));
 
     QByteArray expected = rolled;
     expected.replace(KeszletRekord::Size, KeszletRekord::Size, renamed.toBytes());
     QCOMPARE(TestEnv::bytes(sheet), expected);
-    QCOMPARE(*barcodes::readAll(dataRoot()),
-             (QList<barcodes::Entry>{{QStringLiteral("96385074"), QStringLiteral("Szódavíz")}}));
+    QCOMPARE(*stock::readBarcodes(dataRoot()),
+             (QList<stock::BarcodeEntry>{{QStringLiteral("96385074"), QStringLiteral("Szódavíz")}}));
     QVERIFY(QFileInfo::exists(csaposClosingFile()));
-    QVERIFY(!journal::closingJournal(dataRoot()).exists());
+    QVERIFY(!closingJournal(dataRoot()).exists());
 }
 
 void TestClosingFaults::processDiesDuringRecovery_data()
@@ -581,7 +581,7 @@ void TestClosingFaults::processDiesDuringRecovery_data()
 void TestClosingFaults::processDiesDuringRecovery()
 {
     QFETCH(FailingFileOps::Mode, mode);
-    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(KeszletDat));
     QVERIFY(firstRename > 0);
     const auto leavePending = [firstRename] {
         seedTypicalDay();
@@ -594,7 +594,7 @@ void TestClosingFaults::processDiesDuringRecovery()
         TestEnv env;
         QVERIFY(leavePending());
         FailingFileOps counter;
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         operations = counter.calls();
     }
     QVERIFY(operations > 5);
@@ -605,13 +605,13 @@ void TestClosingFaults::processDiesDuringRecovery()
         QVERIFY(child >= 0);
         if (child == 0) {
             FailingFileOps ops(n, mode);
-            ::_exit(journal::recoverAll(dataRoot()) ? 0 : 3);
+            ::_exit(recoverJournals(dataRoot()) ? 0 : 3);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
 
-        QVERIFY2(journal::recoverAll(dataRoot()), qPrintable(at(n, "second recovery failed")));
+        QVERIFY2(recoverJournals(dataRoot()), qPrintable(at(n, "second recovery failed")));
         const ClosingFiles now = captureClosingFiles(csaposClosingFile());
         QVERIFY2(now == clean_.after, qPrintable(at(n, now.describe())));
         QVERIFY2(leftoverClosingFiles().isEmpty(), qPrintable(at(n, leftoverClosingFiles().join(u' '))));
@@ -623,17 +623,17 @@ void TestClosingFaults::unreadableSheetIsNotClosed()
     TestEnv env;
     seedTypicalDay();
     // A product file that reads as nothing must not be replaced by an empty one.
-    QFile::remove(productfile::path(dataRoot()));
-    QVERIFY(QDir().mkpath(productfile::path(dataRoot())));
+    QFile::remove(productFilePath(dataRoot()));
+    QVERIFY(QDir().mkpath(productFilePath(dataRoot())));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
     const FaultyRun run = closeDayAcknowledgingFailure();
 
     QVERIFY(!run.result.zarasKesz);
-    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productfile::path(dataRoot())
+    QCOMPARE(failureText(run), NotChanged + QStringLiteral("\r\n\r\nHibás fájl: ") + productFilePath(dataRoot())
                                    + QStringLiteral("\r\nA rendszer válasza: mappa, nem fájl\r\n"));
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
-    QVERIFY(QFileInfo(productfile::path(dataRoot())).isDir());
+    QVERIFY(QFileInfo(productFilePath(dataRoot())).isDir());
 }
 
 void TestClosingFaults::garbledJournalIsLeftAlone_data()
@@ -645,7 +645,7 @@ void TestClosingFaults::garbledJournalIsLeftAlone_data()
     QTest::newRow("unknown step") << QByteArray("csere\t") << QByteArray("mozgat\t");
     QTest::newRow("a staged file moved elsewhere") << QByteArray("keszlet.dat\n") << QByteArray("users.dat\n");
     QTest::newRow("a folder the root does not have") << QByteArray("\tworking/") << QByteArray("\tmashol/");
-    const QByteArray check = journal::digestOf(QByteArray("the expenses"));
+    const QByteArray check = digestOf(QByteArray("the expenses"));
     QTest::newRow("a removal without its check") << QByteArray('\t' + check + '\n') << QByteArray("\n");
     QTest::newRow("a removal whose check is no digest") << check << check.toUpper();
 }
@@ -656,41 +656,39 @@ void TestClosingFaults::garbledJournalIsLeftAlone()
     QFETCH(QByteArray, to);
     TestEnv env;
     seedTypicalDay();
-    using journal::Step;
-    const QString sheet = productfile::path(dataRoot());
-    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
-    const QList<Step> steps{{Step::Replace, journal::stagedPath(sheet), sheet, {}},
-                            {Step::Remove, {}, expenses, journal::digestOf("the expenses")},
-                            {Step::Create, journal::stagedPath(csaposClosingFile()),
+    const QString sheet = productFilePath(dataRoot());
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat));
+    const QList<JournalStep> steps{{JournalStep::Replace, stagedPath(sheet), sheet, {}},
+                            {JournalStep::Remove, {}, expenses, digestOf("the expenses")},
+                            {JournalStep::Create, stagedPath(csaposClosingFile()),
                              csaposClosingFile(), {}}};
-    QByteArray text = journal::serialize(dataRoot(), steps).value_or(QByteArray());
-    QVERIFY(journal::parse(dataRoot(), text).steps.has_value());
+    QByteArray text = serializeJournal(dataRoot(), steps).value_or(QByteArray());
+    QVERIFY(parseJournal(dataRoot(), text).steps.has_value());
     QVERIFY(text.contains(from));
     text.replace(from, to);
-    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(), text);
+    TestEnv::writeBytes(closingJournal(dataRoot()).path(), text);
     TestEnv::writeBytes(steps[0].from, QByteArray("staged sheet"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
-    QVERIFY(!journal::recoverAll(dataRoot()));
+    QVERIFY(!recoverJournals(dataRoot()));
 
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
     QCOMPARE(TestEnv::bytes(steps[0].from), QByteArray("staged sheet"));
-    QCOMPARE(TestEnv::bytes(journal::closingJournal(dataRoot()).path()), text);
+    QCOMPARE(TestEnv::bytes(closingJournal(dataRoot()).path()), text);
 }
 
 void TestClosingFaults::recoveryNeverOverwritesAClosingFile()
 {
     TestEnv env;
     seedTypicalDay();
-    using journal::Step;
-    const QString staged = journal::stagedPath(csaposClosingFile());
+    const QString staged = stagedPath(csaposClosingFile());
     QVERIFY(QDir().mkpath(dataRoot().programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing that was there"));
     TestEnv::writeBytes(staged, QByteArray("a staged closing"));
-    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(),
-                        journal::serialize(dataRoot(), {{Step::Create, staged, csaposClosingFile(), {}}}).value());
+    TestEnv::writeBytes(closingJournal(dataRoot()).path(),
+                        serializeJournal(dataRoot(), {{JournalStep::Create, staged, csaposClosingFile(), {}}}).value());
 
-    QVERIFY(journal::recoverAll(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
 
     QCOMPARE(TestEnv::bytes(csaposClosingFile()), QByteArray("the closing that was there"));
     QVERIFY(leftoverClosingFiles().isEmpty());
@@ -702,23 +700,22 @@ void TestClosingFaults::finishedJournalLeavesNewExpensesAlone()
     // removed; expenses were recorded afterwards.
     TestEnv env;
     seedTypicalDay();
-    using journal::Step;
-    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat));
     QVERIFY(QDir().mkpath(dataRoot().programDir() + QStringLiteral("/2026")));
     TestEnv::writeBytes(csaposClosingFile(), QByteArray("the closing made"));
-    const QList<Step> steps{
-        {Step::Replace, journal::stagedPath(productfile::path(dataRoot())), productfile::path(dataRoot()), {}},
-        {Step::Remove, {}, expenses, journal::digestOf(TestEnv::bytes(expenses))},
-        {Step::Create, journal::stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
-    TestEnv::writeBytes(journal::closingJournal(dataRoot()).path(), journal::serialize(dataRoot(), steps).value());
+    const QList<JournalStep> steps{
+        {JournalStep::Replace, stagedPath(productFilePath(dataRoot())), productFilePath(dataRoot()), {}},
+        {JournalStep::Remove, {}, expenses, digestOf(TestEnv::bytes(expenses))},
+        {JournalStep::Create, stagedPath(csaposClosingFile()), csaposClosingFile(), {}}};
+    TestEnv::writeBytes(closingJournal(dataRoot()).path(), serializeJournal(dataRoot(), steps).value());
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
     QVERIFY(before.kiadasok.has_value());
 
-    QVERIFY(journal::recoverAll(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
 
     const ClosingFiles after = captureClosingFiles(csaposClosingFile());
     QVERIFY2(after == before, qPrintable(after.describe() + QStringLiteral(" / expected ") + before.describe()));
-    QVERIFY(!journal::closingJournal(dataRoot()).exists());
+    QVERIFY(!closingJournal(dataRoot()).exists());
 }
 
 void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
@@ -730,19 +727,19 @@ void TestClosingFaults::strayStagedFilesAreRemovedWithoutJournal()
     QVERIFY(QDir().mkpath(year));
     QVERIFY(QDir().mkpath(other));
     TestEnv::writeBytes(year + QStringLiteral("/Esti03042200.zar"), QByteArray("kept"));
-    const QStringList strays{journal::stagedPath(productfile::path(dataRoot())),
-                             journal::stagedPath(intakelog::path(dataRoot())),
-                             journal::closingJournal(dataRoot()).path() + QStringLiteral(".new"),
-                             journal::stagedPath(year + QStringLiteral("/Csapos03052207.zar"))};
+    const QStringList strays{stagedPath(productFilePath(dataRoot())),
+                             stagedPath(intakeLogPath(dataRoot())),
+                             closingJournal(dataRoot()).path() + QStringLiteral(".new"),
+                             stagedPath(year + QStringLiteral("/Csapos03052207.zar"))};
     for (const QString& file : strays) TestEnv::writeBytes(file, QByteArray("half"));
-    TestEnv::writeBytes(journal::stagedPath(other + QStringLiteral("/x.zar")), QByteArray("not ours"));
+    TestEnv::writeBytes(stagedPath(other + QStringLiteral("/x.zar")), QByteArray("not ours"));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
-    QVERIFY(journal::recoverAll(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
 
     for (const QString& file : strays) QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
     QCOMPARE(TestEnv::bytes(year + QStringLiteral("/Esti03042200.zar")), QByteArray("kept"));
-    QCOMPARE(TestEnv::bytes(journal::stagedPath(other + QStringLiteral("/x.zar"))), QByteArray("not ours"));
+    QCOMPARE(TestEnv::bytes(stagedPath(other + QStringLiteral("/x.zar"))), QByteArray("not ours"));
     QVERIFY(captureClosingFiles(csaposClosingFile()) == before);
 }
 
@@ -760,7 +757,7 @@ void TestClosingFaults::journalReadsBackAnyFolderName_data()
 void TestClosingFaults::journalReadsBackAnyFolderName()
 {
     QFETCH(QString, folder);
-    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(files::Keszlet));
+    const int firstRename = renameOf(clean_.operations, QString::fromLatin1(KeszletDat));
     QVERIFY(firstRename > 0);
     TestEnv env;
     const QString odd = env.workingDir() + u'/' + folder;
@@ -772,11 +769,11 @@ void TestClosingFaults::journalReadsBackAnyFolderName()
         const FaultyRun run = closeDayAcknowledgingFailure();
         QVERIFY2(failureText(run).startsWith(NotFinished), qPrintable(failureText(run)));
     }
-    const auto steps = journal::closingJournal(dataRoot()).read();
+    const auto steps = closingJournal(dataRoot()).read();
     QVERIFY(steps.ok());
-    QCOMPARE(steps->first().to, productfile::path(dataRoot()));
+    QCOMPARE(steps->first().to, productFilePath(dataRoot()));
 
-    QVERIFY(journal::recoverAll(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
 
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());
     QVERIFY2(now == clean_.after, qPrintable(now.describe()));
@@ -809,11 +806,11 @@ void TestClosingFaults::failingReadAtEveryStep()
             // keep the expenses: a closing all the same, not the one compared.
             int reads = 0, expenseReads = 0;
             FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-                if (!call.isRead() || call.path.endsWith(QLatin1String(files::Setup))) return std::nullopt;
-                if (call.path.endsWith(QLatin1String(files::Kiadasok))) ++expenseReads;
+                if (!call.isRead() || call.path.endsWith(QLatin1String(SetupDat))) return std::nullopt;
+                if (call.path.endsWith(QLatin1String(KiadasokDat))) ++expenseReads;
                 if (++reads != n) return std::nullopt;
                 failed = call.path;
-                planning = failed.endsWith(QLatin1String(files::Kiadasok)) && expenseReads == 1;
+                planning = failed.endsWith(QLatin1String(KiadasokDat)) && expenseReads == 1;
                 return mode;
             });
             run = closeDayAcknowledgingFailure();
@@ -828,7 +825,7 @@ void TestClosingFaults::failingReadAtEveryStep()
         // ones recorded after the closing, so they are kept: the closing is
         // made all the same.
         ClosingFiles after = clean_.after;
-        if (failed.endsWith(QLatin1String(files::Kiadasok)) && run.result.zarasKesz) after.kiadasok = before.kiadasok;
+        if (failed.endsWith(QLatin1String(KiadasokDat)) && run.result.zarasKesz) after.kiadasok = before.kiadasok;
         const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, after);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -869,11 +866,11 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     const int commit = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journalWork, journalPath));
     QVERIFY2(commit > 0, qPrintable(ops.join(u'\n')));
 
-    const QString sheet = clean_.workingDir + u'/' + QString::fromLatin1(files::Keszlet);
-    const QString log = clean_.workingDir + u'/' + QString::fromLatin1(files::Vetelez);
+    const QString sheet = clean_.workingDir + u'/' + QString::fromLatin1(KeszletDat);
+    const QString log = clean_.workingDir + u'/' + QString::fromLatin1(VetelezDat);
     const QString yearFolder = QFileInfo(clean_.closingFile).absolutePath();
-    for (const QString& written : {journal::stagedPath(sheet), journal::stagedPath(log),
-                                   journal::stagedPath(clean_.closingFile), journalWork}) {
+    for (const QString& written : {stagedPath(sheet), stagedPath(log),
+                                   stagedPath(clean_.closingFile), journalWork}) {
         const int last = int(ops.lastIndexOf(QRegularExpression(QStringLiteral("^(writeAt|truncate) ")
                                                                 + QRegularExpression::escape(written) + u'$'),
                                              commit));
@@ -881,12 +878,12 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
         QVERIFY2(last >= 0 && synced > last && synced < commit, qPrintable(written));
     }
 
-    const int sheetReplaced = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(sheet), sheet));
+    const int sheetReplaced = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(stagedPath(sheet), sheet));
     QVERIFY(sheetReplaced > commit);
     const int journalDurable = int(ops.indexOf(QStringLiteral("syncDir ") + clean_.workingDir, commit));
     QVERIFY(journalDurable > commit && journalDurable < sheetReplaced);
 
-    const int last = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(journal::stagedPath(clean_.closingFile),
+    const int last = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(stagedPath(clean_.closingFile),
                                                                             clean_.closingFile));
     QVERIFY(last > sheetReplaced);
     const int logAppended = int(ops.lastIndexOf(QStringLiteral("writeAt ") + log, last));
@@ -894,7 +891,7 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     const int earlierDurable = int(ops.indexOf(QStringLiteral("syncAll ") + clean_.workingDir, logAppended));
     QVERIFY(earlierDurable > sheetReplaced && earlierDurable < last);
     // The staged log goes only once the bytes it holds are durable in the log.
-    const int stagedLogRemoved = positionOf(ops, QStringLiteral("remove ") + journal::stagedPath(log));
+    const int stagedLogRemoved = positionOf(ops, QStringLiteral("remove ") + stagedPath(log));
     QVERIFY(stagedLogRemoved > earlierDurable && stagedLogRemoved < last);
     // The new year folder's entry is durable in the program folder before the commit.
     const int folderMade = positionOf(ops, QStringLiteral("makeDir ") + yearFolder);
@@ -938,7 +935,7 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
     TestEnv env;
     seedTypicalDay();
     const QString reason = QStringLiteral("írási vagy olvasási hiba a lemezen");
-    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakelog::path(dataRoot()))
+    const QString expectedLines = QStringLiteral("Hibás fájl: ") + QDir::toNativeSeparators(intakeLogPath(dataRoot()))
                                   + QStringLiteral("\r\nA rendszer válasza: ") + reason + QStringLiteral("\r\n");
     KeszletRekord counted = exampleProduct();
     {
@@ -953,10 +950,10 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
 
         // The worker counts on the rolled sheet, then asks to close again
         // (as leaving with sales on the sheet does): still stuck, may leave.
-        counted = *productfile::read(dataRoot(), 1);
+        counted = *readProduct(dataRoot(), 1);
         counted.Maradvany = cur(1);
         counted.Fogyas = cur(3);
-        QVERIFY(productfile::write(dataRoot(), 1, counted));
+        QVERIFY(writeProduct(dataRoot(), 1, counted));
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         const auto again = closing::dailyClosing(csaposInput());
@@ -968,12 +965,12 @@ void TestClosingFaults::stuckClosingLetsTheWorkerLeave()
                                       "indításkor befejeződik.\r\n"));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
         // And the start-up says the same.
-        journal::Failure failure;
-        QVERIFY(!journal::recoverAll(dataRoot(), &failure));
-        QCOMPARE(failure.file, intakelog::path(dataRoot()));
+        FileError failure;
+        QVERIFY(!recoverJournals(dataRoot(), &failure));
+        QCOMPARE(failure.file, intakeLogPath(dataRoot()));
         QCOMPARE(failure.reason(), reason);
     }
-    QVERIFY(journal::recoverAll(dataRoot()));
+    QVERIFY(recoverJournals(dataRoot()));
     ClosingFiles expected = clean_.after;
     QByteArray sheet = *expected.keszlet;
     sheet.replace(0, KeszletRekord::Size, counted.toBytes());
@@ -991,7 +988,7 @@ void TestClosingFaults::failedJournalWriteNamesItsReason()
     TestEnv env;
     seedTypicalDay();
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
-    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const QString journalPath = closingJournal(dataRoot()).path();
     FailingFileOps failing([journalPath](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
         if (call.operation == QStringLiteral("rename") && call.path == journalPath) return FailingFileOps::Mode::Fail;
         return std::nullopt;
@@ -1062,7 +1059,7 @@ void TestClosingFaults::copiedFolderRecoversOnItself()
         const DataRoot copied(copy.path() + QStringLiteral("/program"), copy.path() + QStringLiteral("/work"),
                               copy.path() + QStringLiteral("/system"));
 
-        QVERIFY2(journal::recoverAll(copied), qPrintable(at(n, QStringLiteral("recovery refused"))));
+        QVERIFY2(recoverJournals(copied), qPrintable(at(n, QStringLiteral("recovery refused"))));
 
         QVERIFY2(filesBelow(top) == original, qPrintable(at(n, QStringLiteral("the original changed"))));
         setDataRoot(copied);
@@ -1103,9 +1100,9 @@ void TestClosingFaults::journalNamingAFileOutsideIsRefused()
     const QByteArray closingNamed = header.endsWith('3')
         ? QByteArray("program/2026/") + QFile::encodeName(QFileInfo(closing).fileName())
         : QFile::encodeName(closing);
-    const QByteArray text = header + "\ntorles\t" + named + '\t' + journal::digestOf("not the program's") + "\nuj\t"
+    const QByteArray text = header + "\ntorles\t" + named + '\t' + digestOf("not the program's") + "\nuj\t"
                             + closingNamed + ".fuggo\t" + closingNamed + "\nVEGE\n";
-    const QString journalPath = journal::closingJournal(dataRoot()).path();
+    const QString journalPath = closingJournal(dataRoot()).path();
     TestEnv::writeBytes(journalPath, text);
     const ClosingFiles before = captureClosingFiles(closing);
     ScriptedDialogs dialogs;

@@ -40,10 +40,10 @@ void writeUsers(std::int32_t masterPassword, bool workerMayClose)
 {
     FelhasznaloRekord admin{QStringLiteral("Admin"), masterPassword, {}};
     FelhasznaloRekord worker{QStringLiteral("Csapos"), 55, {}};
-    worker.Jogok[NapiZaras] = workerMayClose ? 1 : 0;
-    TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(files::Users)),
+    worker.Jogok[access::NapiZaras] = workerMayClose ? 1 : 0;
+    TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(UsersDat)),
                         admin.toBytes() + worker.toBytes());
-    loginState() = LoginState{QStringLiteral("Csapos"), 2, 55};
+    access::loginState() = access::LoginState{QStringLiteral("Csapos"), 2, 55};
 }
 
 void verifyHibaBox(const Asked& asked, const QString& text)
@@ -97,7 +97,7 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
 
     QVERIFY(result.zarasKesz);
     QVERIFY(result.sheetChanged);
-    const QList<ZarasRekord> archived = closingfiles::readAll(csaposClosingFile());
+    const QList<ZarasRekord> archived = closing::readClosingRecords(csaposClosingFile());
     QCOMPARE(archived.size(), 3);
     const ZarasRekord& z = archived[0];
     QCOMPARE(z.Megnevezes, QStringLiteral("Sör 0,5"));
@@ -116,7 +116,7 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
     QCOMPARE(archived[1].Maradvany, cur(18));
     QCOMPARE(archived[1].Ertek, cur(100));
 
-    const QList<KeszletRekord> sheet = productfile::readAll(dataRoot());
+    const QList<KeszletRekord> sheet = readProducts(dataRoot());
     QCOMPARE(sheet.size(), 3);
     const KeszletRekord& p = sheet[0];
     QCOMPARE(p.NyitoKeszlet, cur(4));
@@ -135,7 +135,7 @@ void TestDailyClosing::exampleProductIsArchivedAndRolledForward()
 
     // The old entry, then the intakes in sheet order; the product without
     // intake (Szóda) adds nothing.
-    const QList<VetelezesRekord> log = intakelog::readAll(dataRoot());
+    const QList<VetelezesRekord> log = readIntakeLog(dataRoot());
     QCOMPARE(log.size(), 3);
     QCOMPARE(log[0].Megnevezes, QStringLiteral("Bor"));
     QCOMPARE(log[1].Megnevezes, QStringLiteral("Sör 0,5"));
@@ -168,17 +168,17 @@ void TestDailyClosing::intakeIsLoggedOnlyWhenAboveZero()
     const QByteArray oldLog = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                               toOleDate(QDate(2026, 2, 20))}
                                   .toBytes();
-    TestEnv::writeBytes(intakelog::path(dataRoot()), oldLog);
-    const auto inode = inodeOf(intakelog::path(dataRoot()));
+    TestEnv::writeBytes(intakeLogPath(dataRoot()), oldLog);
+    const auto inode = inodeOf(intakeLogPath(dataRoot()));
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
     // Appended in place: the same file, its old bytes untouched.
-    QCOMPARE(inodeOf(intakelog::path(dataRoot())), inode);
-    const QByteArray log = TestEnv::bytes(intakelog::path(dataRoot()));
+    QCOMPARE(inodeOf(intakeLogPath(dataRoot())), inode);
+    const QByteArray log = TestEnv::bytes(intakeLogPath(dataRoot()));
     QCOMPARE(log.left(oldLog.size()), oldLog);
     QCOMPARE(log.size(), oldLog.size() + (logged ? VetelezesRekord::Size : 0));
-    if (logged) QCOMPARE(intakelog::readAll(dataRoot()).last().Vetelezes, cur(intake));
+    if (logged) QCOMPARE(readIntakeLog(dataRoot()).last().Vetelezes, cur(intake));
 }
 
 void TestDailyClosing::intakeLogKeepsItsWholeRecordsOnly()
@@ -189,14 +189,14 @@ void TestDailyClosing::intakeLogKeepsItsWholeRecordsOnly()
     const QByteArray whole = VetelezesRekord{QStringLiteral("Bor"), QStringLiteral("l"), cur(3),
                                              toOleDate(QDate(2026, 2, 20))}
                                  .toBytes();
-    TestEnv::writeBytes(intakelog::path(dataRoot()), whole + QByteArray(10, 'x'));
+    TestEnv::writeBytes(intakeLogPath(dataRoot()), whole + QByteArray(10, 'x'));
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
-    const QByteArray log = TestEnv::bytes(intakelog::path(dataRoot()));
+    const QByteArray log = TestEnv::bytes(intakeLogPath(dataRoot()));
     QCOMPARE(log.size(), 2 * VetelezesRekord::Size);
     QCOMPARE(log.left(VetelezesRekord::Size), whole);
-    QCOMPARE(intakelog::readAll(dataRoot()).last().Megnevezes, QStringLiteral("Sör 0,5"));
+    QCOMPARE(readIntakeLog(dataRoot()).last().Megnevezes, QStringLiteral("Sör 0,5"));
 }
 
 void TestDailyClosing::fiveProductsMakeA700ByteFile()
@@ -211,7 +211,7 @@ void TestDailyClosing::fiveProductsMakeA700ByteFile()
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
     QCOMPARE(QFileInfo(csaposClosingFile()).size(), qint64(700));
-    const QList<ZarasRekord> archived = closingfiles::readAll(csaposClosingFile());
+    const QList<ZarasRekord> archived = closing::readClosingRecords(csaposClosingFile());
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(archived[i].Megnevezes, products[i].Megnevezes);
         QCOMPARE(archived[i].Fogyas, products[i].Fogyas);
@@ -228,7 +228,7 @@ void TestDailyClosing::emptySheetGivesAnEmptyClosingFile()
 
     QVERIFY(QFileInfo(csaposClosingFile()).isFile());
     QCOMPARE(QFileInfo(csaposClosingFile()).size(), qint64(0));
-    QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), QByteArray());
+    QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), QByteArray());
 }
 
 void TestDailyClosing::confirmationAndDateBoxTexts()
@@ -266,7 +266,7 @@ void TestDailyClosing::workerIsCutTo28InTheRecord()
 
     QVERIFY(closeDay(input).zarasKesz);
 
-    const auto archived = closingfiles::readAll(
+    const auto archived = closing::readClosingRecords(
         dataRoot().programDir() + QStringLiteral("/2026/Kovácsné Szabó Erzsébet Mária Anna03052207.zar"));
     QCOMPARE(archived.size(), 3);
     QCOMPARE(archived[0].Dolgozo, QStringLiteral("Kovácsné Szabó Erzsébet Mári"));
@@ -296,7 +296,7 @@ void TestDailyClosing::daysAreRoundedHalvesToEven()
 
     QVERIFY(closeDay(input).zarasKesz);
 
-    for (const ZarasRekord& z : closingfiles::readAll(csaposClosingFile()))
+    for (const ZarasRekord& z : closing::readClosingRecords(csaposClosingFile()))
         QCOMPARE(int(z.Napok), napok);
 }
 
@@ -419,7 +419,7 @@ void TestDailyClosing::yearFolderComesFromTheMainWindowsDate()
     QVERIFY(closeDay(input, QStringLiteral("2025.12.31")).zarasKesz);
 
     const QString file = dataRoot().programDir() + QStringLiteral("/2025/Csapos12310010.zar");
-    const auto archived = closingfiles::readAll(file);
+    const auto archived = closing::readClosingRecords(file);
     QCOMPARE(archived.size(), 3);
     QCOMPARE(oleDateToDate(archived[0].ZarasDatum), QDate(2026, 1, 1));
     QVERIFY(!QFileInfo::exists(dataRoot().programDir() + QStringLiteral("/2026")));
@@ -462,7 +462,7 @@ void TestDailyClosing::expensesAreDeletedOnlyWhenSetToOne()
     TestEnv env;
     seedTypicalDay();
     writeSettings(std::int16_t(kiadasDel));
-    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok));
+    const QString expenses = dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat));
     if (!hadExpenses) QFile::remove(expenses);
     const QByteArray before = TestEnv::bytes(expenses);
 
@@ -534,15 +534,15 @@ void TestDailyClosing::filesKeepTheirPermissions()
 {
     TestEnv env;
     seedTypicalDay();
-    QVERIFY(QFile::setPermissions(productfile::path(dataRoot()),
+    QVERIFY(QFile::setPermissions(productFilePath(dataRoot()),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
-    QVERIFY(QFile::setPermissions(intakelog::path(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    QVERIFY(QFile::setPermissions(intakeLogPath(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                          | QFileDevice::ReadOther));
 
     QVERIFY(closeDay(csaposInput()).zarasKesz);
 
-    QCOMPARE(modeOf(productfile::path(dataRoot())), 0640);
-    QCOMPARE(modeOf(intakelog::path(dataRoot())), 0604);
+    QCOMPARE(modeOf(productFilePath(dataRoot())), 0640);
+    QCOMPARE(modeOf(intakeLogPath(dataRoot())), 0604);
 }
 
 // A symbolic link planted under a staged file's name is not followed: the
@@ -553,7 +553,7 @@ void TestDailyClosing::stagedFileIsNeverOpenedThroughALink()
     seedTypicalDay();
     const QString victim = env.workingDir() + QStringLiteral("/elsewhere.dat");
     TestEnv::writeBytes(victim, QByteArray("not to be touched"));
-    QVERIFY(QFile::link(victim, sideFilePath(productfile::path(dataRoot()), SideFile::Staged)));
+    QVERIFY(QFile::link(victim, sideFilePath(productFilePath(dataRoot()), SideFile::Staged)));
     const ClosingFiles before = captureClosingFiles(csaposClosingFile());
 
     ScriptedDialogs dialogs;

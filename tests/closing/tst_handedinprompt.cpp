@@ -51,7 +51,7 @@ void TestHandedInPrompt::offAsksNothingMore()
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
     QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
     QCOMPARE(dialogs.asked().size(), 2);
-    QVERIFY(!QFileInfo::exists(handedin::filePath(dataRoot())));
+    QVERIFY(!QFileInfo::exists(closing::handedInPath(dataRoot())));
 }
 
 void TestHandedInPrompt::answers_data()
@@ -82,7 +82,7 @@ void TestHandedInPrompt::answers()
     QFETCH(std::optional<qint64>, recorded);
     TestEnv env;
     seedDay();
-    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
+    QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Yes).expectInput(QString());
     for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -101,14 +101,14 @@ void TestHandedInPrompt::answers()
         QCOMPARE(error.message.text, QStringLiteral("Hibás összeg: ") + errors.at(i) + Crlf + Crlf
                                          + QStringLiteral("Egész forintot írj be, például 25000.") + Crlf);
     }
-    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    const closing::HandedInFile file = closing::readHandedIn(dataRoot());
     QCOMPARE(file.broken, QList<int>{});
     if (!recorded) {
         QVERIFY(file.records.isEmpty());
         return;
     }
     QCOMPARE(file.records.size(), 1);
-    const handedin::HandedInRecord& r = file.records.first();
+    const closing::HandedInRecord& r = file.records.first();
     QCOMPARE(r.handedIn, *recorded);
     QCOMPARE(r.expected, cur(-200));
     QCOMPARE(r.worker, QStringLiteral("Csapos"));
@@ -140,10 +140,10 @@ void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone()
     QFETCH(int, records);
     TestEnv env;
     seedDay();
-    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
-    QVERIFY(handedin::append(dataRoot(), {2026, QStringLiteral("Anna03041200.zar"), QStringLiteral("Anna"), cur(5), 5, 0}));
+    QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
+    QVERIFY(closing::appendHandedIn(dataRoot(), {2026, QStringLiteral("Anna03041200.zar"), QStringLiteral("Anna"), cur(5), 5, 0}));
     FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-        if (call.path == handedin::filePath(dataRoot()) && failing.removeOne(call.operation))
+        if (call.path == closing::handedInPath(dataRoot()) && failing.removeOne(call.operation))
             return FailingFileOps::Mode::Fail;
         return std::nullopt;
     });
@@ -156,7 +156,7 @@ void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone()
     QVERIFY2(message.message.text.startsWith(told), qPrintable(message.message.text));
     QVERIFY(message.message.text.contains(QStringLiteral("atadott.dat")));
     QVERIFY(message.message.text.contains(QStringLiteral("A zárás ettől még rendben megtörtént.")));
-    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    const closing::HandedInFile file = closing::readHandedIn(dataRoot());
     QCOMPARE(file.records.size(), records);
     QCOMPARE(file.broken, QList<int>{});
 }

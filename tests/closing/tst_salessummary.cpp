@@ -17,11 +17,11 @@
 #include <sys/stat.h>
 
 using namespace pultavo;
-using namespace pultavo::salessummary;
+using namespace pultavo::closing;
 using namespace pultavo::test;
 
 namespace {
-QStringList summary(const QString& product) { return lines(termekEladas(product)); }
+QStringList summary(const QString& product) { return summaryLines(termekEladas(product)); }
 
 QStringList block(const QString& worker, const QString& middle)
 {
@@ -36,7 +36,7 @@ QStringList closingsRead(SalesIndex& index)
         if (call.isRead() && call.path.endsWith(QLatin1String(".zar"))) read.append(call.path);
         return std::nullopt;
     });
-    lines(termekEladas(QStringLiteral("Sör"), index));
+    summaryLines(termekEladas(QStringLiteral("Sör"), index));
     read.sort();
     return read;
 }
@@ -199,9 +199,9 @@ private slots:
 
         make(Change(change), first);
         SalesIndex fresh;
-        const QStringList expected = lines(termekEladas(QStringLiteral("Sör"), fresh));
+        const QStringList expected = summaryLines(termekEladas(QStringLiteral("Sör"), fresh));
         QCOMPARE(expected[1], line);
-        QCOMPARE(lines(termekEladas(QStringLiteral("Sör"), kept)), expected);
+        QCOMPARE(summaryLines(termekEladas(QStringLiteral("Sör"), kept)), expected);
     }
 
     // A file changed within the tick of the file system's clock in which

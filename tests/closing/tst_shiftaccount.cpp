@@ -49,13 +49,13 @@ ZarasRekord record(const P& p, int napok)
     return r;
 }
 
-QList<shift::ReadClosing> closings(const QList<Shift>& shifts)
+QList<closing::ReadClosing> closings(const QList<Shift>& shifts)
 {
-    QList<shift::ReadClosing> out;
+    QList<closing::ReadClosing> out;
     for (const Shift& s : shifts) {
-        shift::ReadClosing read{archive::entryOf(2026, s.file), std::nullopt};
+        closing::ReadClosing read{closing::entryOf(2026, s.file), std::nullopt};
         if (!s.unreadable) {
-            read.closing = archive::Closing{read.entry, {}};
+            read.closing = closing::Closing{read.entry, {}};
             for (const P& p : s.products) read.closing->records.append(record(p, s.napok));
         }
         out.append(read);
@@ -63,19 +63,19 @@ QList<shift::ReadClosing> closings(const QList<Shift>& shifts)
     return out;
 }
 
-shift::Year yearOf(const QList<Shift>& shifts, const QList<handedin::HandedInRecord>& cash = {})
+closing::ShiftYear yearOf(const QList<Shift>& shifts, const QList<closing::HandedInRecord>& cash = {})
 {
-    return shift::analyse(2026, closings(shifts), handedin::HandedInFile{cash, {}, false});
+    return closing::analyseShifts(2026, closings(shifts), closing::HandedInFile{cash, {}, false});
 }
 
 QString money(Currency c) { return QString::number(c.toDouble(), 'f', 2); }
 QString money(const std::optional<Currency>& c) { return c ? money(*c) : QStringLiteral("-"); }
 
 // "worker closings days sales shortage surplus"
-QStringList workerLines(const shift::Account& a)
+QStringList workerLines(const closing::ShiftAccount& a)
 {
     QStringList out;
-    for (const shift::WorkerTotals& w : a.workers)
+    for (const closing::WorkerTotals& w : a.workers)
         out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                    .arg(w.worker)
                    .arg(w.closings)
@@ -85,12 +85,12 @@ QStringList workerLines(const shift::Account& a)
 }
 
 // "kind product before>after quantity value"
-QStringList breakLines(const shift::Year& y, const QList<int>& breaks)
+QStringList breakLines(const closing::ShiftYear& y, const QList<int>& breaks)
 {
     static const char* kinds[] = {"changed", "gone", "new"};
     QStringList out;
     for (int i : breaks) {
-        const shift::ContinuityBreak& b = y.breaks.at(i);
+        const closing::ContinuityBreak& b = y.breaks.at(i);
         out << QStringLiteral("%1 %2 %3>%4 %5 %6")
                    .arg(QString::fromLatin1(kinds[int(b.kind)]), b.product, y.closings.at(b.before).entry.fileName,
                         y.closings.at(b.after).entry.fileName, money(b.quantity), money(b.value));
@@ -105,13 +105,13 @@ QList<int> all(qsizetype n)
     return out;
 }
 
-handedin::HandedInRecord cashRecord(const QString& file, std::optional<double> expected, std::int64_t handed,
+closing::HandedInRecord cashRecord(const QString& file, std::optional<double> expected, std::int64_t handed,
                                     int year = 2026)
 {
-    handedin::HandedInRecord r;
+    closing::HandedInRecord r;
     r.year = year;
     r.fileName = file;
-    r.worker = archive::entryOf(year, file).worker;
+    r.worker = closing::entryOf(year, file).worker;
     if (expected) r.expected = cur(*expected);
     r.handedIn = handed;
     return r;
@@ -120,7 +120,7 @@ handedin::HandedInRecord cashRecord(const QString& file, std::optional<double> e
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Shift>)
-Q_DECLARE_METATYPE(QList<handedin::HandedInRecord>)
+Q_DECLARE_METATYPE(QList<closing::HandedInRecord>)
 
 class TestShiftAccount : public QObject {
     Q_OBJECT
@@ -175,8 +175,8 @@ void TestShiftAccount::shortagesAndSurplusesPerWorker()
     QFETCH(QList<Shift>, shifts);
     QFETCH(QStringList, workers);
     QFETCH(int, shortages);
-    const shift::Year y = yearOf(shifts);
-    const shift::Account a = shift::account(y, {});
+    const closing::ShiftYear y = yearOf(shifts);
+    const closing::ShiftAccount a = closing::shiftAccount(y, {});
     QCOMPARE(workerLines(a), workers);
     QCOMPARE(a.shortages.size(), shortages);
 }
@@ -218,42 +218,42 @@ void TestShiftAccount::continuityBetweenShifts()
 {
     QFETCH(QList<Shift>, shifts);
     QFETCH(QStringList, breaks);
-    const shift::Year y = yearOf(shifts);
+    const closing::ShiftYear y = yearOf(shifts);
     QCOMPARE(breakLines(y, all(y.breaks.size())), breaks);
-    QCOMPARE(breakLines(y, shift::account(y, {}).breaks), breaks);
+    QCOMPARE(breakLines(y, closing::shiftAccount(y, {}).breaks), breaks);
 }
 
 void TestShiftAccount::cashDifferences_data()
 {
-    QTest::addColumn<QList<handedin::HandedInRecord>>("cash");
+    QTest::addColumn<QList<closing::HandedInRecord>>("cash");
     QTest::addColumn<int>("recorded");
     QTest::addColumn<QString>("expected");  // expected handed difference
     const QString a = "Kati03051200.zar", b = "Kati03061200.zar";
 
-    QTest::newRow("none recorded") << QList<handedin::HandedInRecord>{} << 0 << "0.00 0.00 -";
+    QTest::newRow("none recorded") << QList<closing::HandedInRecord>{} << 0 << "0.00 0.00 -";
     QTest::newRow("recorded, short")
-        << QList<handedin::HandedInRecord>{cashRecord(a, 10000, 9500), cashRecord(b, 5000, 5000)} << 2
+        << QList<closing::HandedInRecord>{cashRecord(a, 10000, 9500), cashRecord(b, 5000, 5000)} << 2
         << "15000.00 14500.00 -500.00";
-    QTest::newRow("one skipped") << QList<handedin::HandedInRecord>{cashRecord(b, 5000, 5100)} << 1
+    QTest::newRow("one skipped") << QList<closing::HandedInRecord>{cashRecord(b, 5000, 5100)} << 1
                                  << "5000.00 5100.00 100.00";
     QTest::newRow("expected unknown is not compared")
-        << QList<handedin::HandedInRecord>{cashRecord(a, std::nullopt, 900), cashRecord(b, 5000, 5100)} << 2
+        << QList<closing::HandedInRecord>{cashRecord(a, std::nullopt, 900), cashRecord(b, 5000, 5100)} << 2
         << "5000.00 5100.00 100.00";
-    QTest::newRow("another year's record") << QList<handedin::HandedInRecord>{cashRecord(a, 10000, 1, 2025)} << 0
+    QTest::newRow("another year's record") << QList<closing::HandedInRecord>{cashRecord(a, 10000, 1, 2025)} << 0
                                            << "0.00 0.00 -";
     QTest::newRow("recorded twice: the last holds")
-        << QList<handedin::HandedInRecord>{cashRecord(a, 10000, 1), cashRecord(a, 10000, 9000)} << 1
+        << QList<closing::HandedInRecord>{cashRecord(a, 10000, 1), cashRecord(a, 10000, 9000)} << 1
         << "10000.00 9000.00 -1000.00";
 }
 
 void TestShiftAccount::cashDifferences()
 {
-    QFETCH(QList<handedin::HandedInRecord>, cash);
+    QFETCH(QList<closing::HandedInRecord>, cash);
     QFETCH(int, recorded);
     QFETCH(QString, expected);
-    const shift::Year y = yearOf({{"Kati03051200.zar", {{"Sör", 10, 10, 4, 6}}}, {"Kati03061200.zar", {{"Sör", 4, 4, 4, 0}}}},
+    const closing::ShiftYear y = yearOf({{"Kati03051200.zar", {{"Sör", 10, 10, 4, 6}}}, {"Kati03061200.zar", {{"Sör", 4, 4, 4, 0}}}},
                                  cash);
-    const shift::WorkerTotals w = shift::account(y, {}).workers.value(0);
+    const closing::WorkerTotals w = closing::shiftAccount(y, {}).workers.value(0);
     QCOMPARE(w.cashRecorded, recorded);
     QCOMPARE(QStringLiteral("%1 %2 %3").arg(money(w.expected), money(w.handedIn), money(w.cashDifference())), expected);
 }
@@ -287,24 +287,24 @@ void TestShiftAccount::monthAndWorkerCut()
     QFETCH(int, shortages);
     QFETCH(int, breaks);
     // March: Kati short 1; April: Peti opens 1 short of Kati's remainder, Kati 1 short of Peti's.
-    const shift::Year y = yearOf({{"Kati03311200.zar", {{"Sör", 10, 10, 3, 6}}},
+    const closing::ShiftYear y = yearOf({{"Kati03311200.zar", {{"Sör", 10, 10, 3, 6}}},
                                   {"Peti04011200.zar", {{"Sör", 2, 2, 2, 0}}},
                                   {"Kati04021200.zar", {{"Sör", 1, 11, 4, 6}}}});
-    const shift::Account a = shift::account(y, {month, worker});
+    const closing::ShiftAccount a = closing::shiftAccount(y, {month, worker});
     QCOMPARE(workerLines(a), workers);
     QCOMPARE(a.shortages.size(), shortages);
     QCOMPARE(a.breaks.size(), breaks);
-    for (const shift::WorkerTotals& w : a.workers)
-        for (int i : w.closingIndexes) QVERIFY((shift::Filter{month, w.worker}.takes(y.closings.at(i))));
+    for (const closing::WorkerTotals& w : a.workers)
+        for (int i : w.closingIndexes) QVERIFY((closing::ShiftFilter{month, w.worker}.takes(y.closings.at(i))));
 }
 
 void TestShiftAccount::chartSeries()
 {
-    const shift::Year y = yearOf({{"Kati01101200.zar", {{"Sör", 10, 10, 3, 6}, {"Bor", 2, 2, 2, 0}}},
+    const closing::ShiftYear y = yearOf({{"Kati01101200.zar", {{"Sör", 10, 10, 3, 6}, {"Bor", 2, 2, 2, 0}}},
                                   {"Peti01111200.zar", {{"Sör", 3, 3, 3, 0}, {"Bor", 2, 2, 1, 1, 800}}},
                                   {"Kati03011200.zar", {{"Sör", 3, 23, 4, 20}}},
                                   {"Peti12311200.zar", {{"Sör", 4, 4, 5, 0}}}});
-    const QList<shift::WorkerMonths> turnover = shift::turnoverByMonth(y, {});
+    const QList<closing::WorkerMonths> turnover = closing::turnoverByMonth(y, {});
     QCOMPARE(turnover.size(), 2);
     QCOMPARE(turnover.at(0).worker, QStringLiteral("Kati"));
     QCOMPARE(turnover.at(0).values[0], cur(600));
@@ -313,37 +313,37 @@ void TestShiftAccount::chartSeries()
     QCOMPARE(turnover.at(1).values[0], cur(800));
     QCOMPARE(turnover.at(1).values[11], cur(0));
 
-    const QList<shift::WorkerMonths> shortage = shift::shortageByMonth(y, QStringLiteral("Peti"));
+    const QList<closing::WorkerMonths> shortage = closing::shortageByMonth(y, QStringLiteral("Peti"));
     QCOMPARE(shortage.size(), 1);
     QCOMPARE(shortage.at(0).values[0], cur(0));
     QCOMPARE(shortage.at(0).values[11], cur(-100));
-    QCOMPARE(shift::shortageByMonth(y, {}).at(0).values[0], cur(100));
+    QCOMPARE(closing::shortageByMonth(y, {}).at(0).values[0], cur(100));
 
-    const shift::ProductMonths sor = shift::productByMonth(y, QStringLiteral("Sör"), {});
+    const closing::ProductMonths sor = closing::productByMonth(y, QStringLiteral("Sör"), {});
     QCOMPARE(sor.consumption[0], cur(6));
     QCOMPARE(sor.consumption[2], cur(20));
     QCOMPARE(sor.shortage[0], cur(1));
     QCOMPARE(sor.shortage[2], cur(-1));
     QCOMPARE(sor.shortage[11], cur(-1));
-    QCOMPARE(shift::productByMonth(y, QStringLiteral("Sör"), QStringLiteral("Kati")).shortage[11], cur(0));
-    QCOMPARE(shift::productNames(y), (QStringList{"Bor", "Sör"}));
+    QCOMPARE(closing::productByMonth(y, QStringLiteral("Sör"), QStringLiteral("Kati")).shortage[11], cur(0));
+    QCOMPARE(closing::productNames(y), (QStringList{"Bor", "Sör"}));
 }
 
 // A product's month takes its first record in each closing, wherever it
 // stood in the closing before.
 void TestShiftAccount::productChartTakesTheFirstOfANameHeldTwice()
 {
-    const shift::Year y = yearOf({{"Kati01101200.zar", {{"Bor", 5, 5, 4, 1}, {"Sör", 9, 9, 4, 5}}},
+    const closing::ShiftYear y = yearOf({{"Kati01101200.zar", {{"Bor", 5, 5, 4, 1}, {"Sör", 9, 9, 4, 5}}},
                                   {"Peti02101200.zar", {{"Sör", 4, 4, 2, 2}, {"Sör", 9, 9, 0, 9}}},
                                   {"Kati03101200.zar", {{"Sör", 7, 7, 4, 3}, {"Bor", 4, 4, 4, 0}}},
                                   {"Peti04101200.zar", {{"Bor", 4, 4, 4, 0}}}});
-    const shift::ProductMonths sor = shift::productByMonth(y, QStringLiteral(" Sör "), {});
+    const closing::ProductMonths sor = closing::productByMonth(y, QStringLiteral(" Sör "), {});
     QCOMPARE(sor.consumption[0], cur(5));
     QCOMPARE(sor.consumption[1], cur(2));
     QCOMPARE(sor.consumption[2], cur(3));
     QCOMPARE(sor.consumption[3], cur(0));
-    QCOMPARE(shift::productByMonth(y, QStringLiteral("Pálinka"), {}).consumption, shift::Months{});
-    QCOMPARE(shift::productNames(y), (QStringList{"Bor", "Sör"}));
+    QCOMPARE(closing::productByMonth(y, QStringLiteral("Pálinka"), {}).consumption, closing::MonthAmounts{});
+    QCOMPARE(closing::productNames(y), (QStringList{"Bor", "Sör"}));
 }
 
 void TestShiftAccount::loadYearListsUnreadableClosings()
@@ -357,10 +357,10 @@ void TestShiftAccount::loadYearListsUnreadableClosings()
         if (call.isRead() && call.path == broken) return FailingFileOps::Mode::ReadError;
         return std::nullopt;
     });
-    QVERIFY(handedin::append(dataRoot(), cashRecord("Kati03051200.zar", 700, 650)));
-    const shift::Year y = shift::loadYear(dataRoot(), 2026);
+    QVERIFY(closing::appendHandedIn(dataRoot(), cashRecord("Kati03051200.zar", 700, 650)));
+    const closing::ShiftYear y = closing::loadShiftYear(dataRoot(), 2026);
     QCOMPARE(y.closings.size(), 3);
-    const shift::Account a = shift::account(y, {});
+    const closing::ShiftAccount a = closing::shiftAccount(y, {});
     QCOMPARE(a.unreadable.size(), 2);
     QCOMPARE(y.closings.at(a.unreadable.at(0)).entry.fileName, QStringLiteral("Peti03061200.zar"));
     QCOMPARE(y.closings.at(a.unreadable.at(1)).entry.fileName, QStringLiteral("Peti03071200.zar"));
@@ -394,8 +394,8 @@ void TestShiftAccount::sideFileReportsBrokenRecords()
     QFETCH(int, sound);
     QFETCH(QList<int>, broken);
     TestEnv env;
-    TestEnv::writeBytes(handedin::filePath(dataRoot()), bytes);
-    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    TestEnv::writeBytes(closing::handedInPath(dataRoot()), bytes);
+    const closing::HandedInFile file = closing::readHandedIn(dataRoot());
     QCOMPARE(file.records.size(), sound);
     QCOMPARE(file.broken, broken);
     QVERIFY(!file.unreadable);
@@ -410,9 +410,9 @@ void TestShiftAccount::appendWritesOverACutRecord()
 {
     TestEnv env;
     const QByteArray first = cashRecord("Kati03051200.zar", 700, 650).toBytes();
-    TestEnv::writeBytes(handedin::filePath(dataRoot()), first + first.left(30));
-    QVERIFY(handedin::append(dataRoot(), cashRecord("Peti03061200.zar", std::nullopt, 10)));
-    const handedin::HandedInFile file = handedin::readHandedIn(dataRoot());
+    TestEnv::writeBytes(closing::handedInPath(dataRoot()), first + first.left(30));
+    QVERIFY(closing::appendHandedIn(dataRoot(), cashRecord("Peti03061200.zar", std::nullopt, 10)));
+    const closing::HandedInFile file = closing::readHandedIn(dataRoot());
     QCOMPARE(file.broken, QList<int>{});
     QCOMPARE(file.records.size(), 2);
     QCOMPARE(file.records.at(1).fileName, QStringLiteral("Peti03061200.zar"));
@@ -424,18 +424,18 @@ void TestShiftAccount::optionKeepsTheRestOfTheIni()
     TestEnv env;
     const QString ini = dataRoot().inProgramDir(QStringLiteral("Pultavo.ini"));
     const QByteArray before = TestEnv::bytes(ini);
-    QVERIFY(!handedin::askAfterClosing(dataRoot()));
-    QVERIFY(handedin::setAskAfterClosing(dataRoot(), true));
-    QVERIFY(handedin::askAfterClosing(dataRoot()));
+    QVERIFY(!closing::askHandedInCash(dataRoot()));
+    QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
+    QVERIFY(closing::askHandedInCash(dataRoot()));
     QVERIFY(TestEnv::bytes(ini).startsWith(before));
-    QVERIFY(handedin::setAskAfterClosing(dataRoot(), false));
-    QVERIFY(!handedin::askAfterClosing(dataRoot()));
+    QVERIFY(closing::setAskHandedInCash(dataRoot(), false));
+    QVERIFY(!closing::askHandedInCash(dataRoot()));
     QCOMPARE(TestEnv::bytes(ini).count("AtadottKeszpenz"), 1);
     QVERIFY(TestEnv::bytes(ini).contains("AlapJelszo=979"));
 
     FailingFileOps ops(1);
-    QVERIFY(!handedin::setAskAfterClosing(dataRoot(), true));
-    QVERIFY(!handedin::askAfterClosing(dataRoot()));
+    QVERIFY(!closing::setAskHandedInCash(dataRoot(), true));
+    QVERIFY(!closing::askHandedInCash(dataRoot()));
 }
 
 QTEST_GUILESS_MAIN(TestShiftAccount)

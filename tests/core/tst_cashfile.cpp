@@ -42,7 +42,7 @@ class TestCashFile : public QObject {
     static void givenEntries(CashBook book, const QList<std::int32_t>& amounts)
     {
         int i = 0;
-        for (std::int32_t a : amounts) QVERIFY((!cashfile::append(dataRoot(), book, entry(a, QStringLiteral("e%1").arg(++i))).failed()));
+        for (std::int32_t a : amounts) QVERIFY((!appendCashEntry(dataRoot(), book, entry(a, QStringLiteral("e%1").arg(++i))).failed()));
     }
 
 private slots:
@@ -55,13 +55,13 @@ private slots:
         QFETCH(CashBook, book);
         QFETCH(QString, name);
         QFETCH(int, length);
-        QCOMPARE(cashfile::path(dataRoot(), book), env_->workingDir() + u'/' + name);
-        QCOMPARE(cashfile::recordLength(book), length);
-        QCOMPARE(cashfile::count(dataRoot(), book), 0);
-        QVERIFY(QFileInfo(cashfile::path(dataRoot(), book)).isFile());
-        QVERIFY((!cashfile::append(dataRoot(), book, entry(1500)).failed()));
-        QCOMPARE(QFileInfo(cashfile::path(dataRoot(), book)).size(), length);
-        const CashEntry got = cashfile::read(dataRoot(), book, 1).entry.value();
+        QCOMPARE(cashBookPath(dataRoot(), book), env_->workingDir() + u'/' + name);
+        QCOMPARE(cashRecordLength(book), length);
+        QCOMPARE(cashEntryCount(dataRoot(), book), 0);
+        QVERIFY(QFileInfo(cashBookPath(dataRoot(), book)).isFile());
+        QVERIFY((!appendCashEntry(dataRoot(), book, entry(1500)).failed()));
+        QCOMPARE(QFileInfo(cashBookPath(dataRoot(), book)).size(), length);
+        const CashEntry got = readCashEntry(dataRoot(), book, 1).entry.value();
         QCOMPARE(got.Datum, QStringLiteral("2026.03.05"));
         QCOMPARE(got.Osszeg, 1500);
         QCOMPARE(got.Leiras.trimmed(), QStringLiteral("tétel"));
@@ -74,12 +74,12 @@ private slots:
         QFETCH(int, width);
         QString text;
         for (int i = 0; i < 100; ++i) text.append(QChar(u'a' + i % 26));
-        QCOMPARE(cashfile::descriptionWidth(book), width);
-        QVERIFY((!cashfile::append(dataRoot(), book, entry(10, text.left(60))).failed()));
-        QVERIFY((!cashfile::append(dataRoot(), book, entry(10, text)).failed()));
+        QCOMPARE(cashDescriptionWidth(book), width);
+        QVERIFY((!appendCashEntry(dataRoot(), book, entry(10, text.left(60))).failed()));
+        QVERIFY((!appendCashEntry(dataRoot(), book, entry(10, text)).failed()));
         // Read back with its padding: always the field's full width.
-        QCOMPARE(cashfile::read(dataRoot(), book, 1).entry->Leiras, text.left(60).leftJustified(width, u' ', true));
-        QCOMPARE(cashfile::read(dataRoot(), book, 2).entry->Leiras, text.left(width));
+        QCOMPARE(readCashEntry(dataRoot(), book, 1).entry->Leiras, text.left(60).leftJustified(width, u' ', true));
+        QCOMPARE(readCashEntry(dataRoot(), book, 2).entry->Leiras, text.left(width));
     }
 
     void blankingKeepsNumbersOfTheOthers_data() { addBooks(); }
@@ -89,55 +89,55 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, width);
         givenEntries(book, {10, 20, 30, 40, 50});
-        QVERIFY((!cashfile::blank(dataRoot(), book, 3).failed()));
-        QCOMPARE(cashfile::count(dataRoot(), book), 5);
-        const QByteArray raw = TestEnv::bytes(cashfile::path(dataRoot(), book)).mid(2 * length, length);
+        QVERIFY((!blankCashEntry(dataRoot(), book, 3).failed()));
+        QCOMPARE(cashEntryCount(dataRoot(), book), 5);
+        const QByteArray raw = TestEnv::bytes(cashBookPath(dataRoot(), book)).mid(2 * length, length);
         QCOMPARE(raw, QByteArray(10, ' ') + QByteArray(4, '\0') + QByteArray(width, ' '));
-        QCOMPARE(cashfile::read(dataRoot(), book, 4).entry->Osszeg, 40);
-        QCOMPARE(cashfile::read(dataRoot(), book, 4).entry->Leiras.trimmed(), QStringLiteral("e4"));
+        QCOMPARE(readCashEntry(dataRoot(), book, 4).entry->Osszeg, 40);
+        QCOMPARE(readCashEntry(dataRoot(), book, 4).entry->Leiras.trimmed(), QStringLiteral("e4"));
     }
 
     void blankOutsideTheFileIsRefused()
     {
         givenEntries(CashBook::Kiadasok, {10, 20});
-        QVERIFY(!(!cashfile::blank(dataRoot(), CashBook::Kiadasok, 3).failed()));
-        QVERIFY(!(!cashfile::blank(dataRoot(), CashBook::Kiadasok, 0).failed()));
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 2);
+        QVERIFY(!(!blankCashEntry(dataRoot(), CashBook::Kiadasok, 3).failed()));
+        QVERIFY(!(!blankCashEntry(dataRoot(), CashBook::Kiadasok, 0).failed()));
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Kiadasok), 2);
     }
 
     void rewriteKeepsDatum_data() { addBooks(); }
     void rewriteKeepsDatum()
     {
         QFETCH(CashBook, book);
-        QVERIFY((!cashfile::append(dataRoot(), book, CashEntry{QStringLiteral("2026.01.02"), 10, QStringLiteral("első")}).failed()));
-        QVERIFY((!cashfile::append(dataRoot(), book, CashEntry{QStringLiteral("2026.01.03"), 20, QStringLiteral("második")}).failed()));
-        QVERIFY((!cashfile::rewrite(dataRoot(), book, 1, 777, QStringLiteral("javított")).failed()));
-        const CashEntry first = cashfile::read(dataRoot(), book, 1).entry.value();
+        QVERIFY((!appendCashEntry(dataRoot(), book, CashEntry{QStringLiteral("2026.01.02"), 10, QStringLiteral("első")}).failed()));
+        QVERIFY((!appendCashEntry(dataRoot(), book, CashEntry{QStringLiteral("2026.01.03"), 20, QStringLiteral("második")}).failed()));
+        QVERIFY((!rewriteCashEntry(dataRoot(), book, 1, 777, QStringLiteral("javított")).failed()));
+        const CashEntry first = readCashEntry(dataRoot(), book, 1).entry.value();
         QCOMPARE(first.Datum, QStringLiteral("2026.01.02"));
         QCOMPARE(first.Osszeg, 777);
         QCOMPARE(first.Leiras.trimmed(), QStringLiteral("javított"));
-        QCOMPARE(cashfile::read(dataRoot(), book, 2).entry->Osszeg, 20);
-        QVERIFY(!(!cashfile::rewrite(dataRoot(), book, 3, 1, QStringLiteral("x")).failed()));
-        QCOMPARE(cashfile::count(dataRoot(), book), 2);
+        QCOMPARE(readCashEntry(dataRoot(), book, 2).entry->Osszeg, 20);
+        QVERIFY(!(!rewriteCashEntry(dataRoot(), book, 3, 1, QStringLiteral("x")).failed()));
+        QCOMPARE(cashEntryCount(dataRoot(), book), 2);
     }
 
     void removeFileThenAppendStartsAnew()
     {
         givenEntries(CashBook::Bevetele, {10, 20});
-        QVERIFY((!cashfile::removeFile(dataRoot(), CashBook::Bevetele).failed()));
-        QVERIFY(!QFileInfo::exists(cashfile::path(dataRoot(), CashBook::Bevetele)));
-        QVERIFY(!(!cashfile::removeFile(dataRoot(), CashBook::Bevetele).failed()));
-        QVERIFY((!cashfile::append(dataRoot(), CashBook::Bevetele, entry(5)).failed()));
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Bevetele), 1);
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 5);
+        QVERIFY((!removeCashFile(dataRoot(), CashBook::Bevetele).failed()));
+        QVERIFY(!QFileInfo::exists(cashBookPath(dataRoot(), CashBook::Bevetele)));
+        QVERIFY(!(!removeCashFile(dataRoot(), CashBook::Bevetele).failed()));
+        QVERIFY((!appendCashEntry(dataRoot(), CashBook::Bevetele, entry(5)).failed()));
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Bevetele), 1);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 5);
     }
 
     void removeOnlyItsOwnFile()
     {
         givenEntries(CashBook::Kiadasok, {10});
         givenEntries(CashBook::Bevetele, {20});
-        QVERIFY((!cashfile::removeFile(dataRoot(), CashBook::Kiadasok).failed()));
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Bevetele), 1);
+        QVERIFY((!removeCashFile(dataRoot(), CashBook::Kiadasok).failed()));
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Bevetele), 1);
     }
 
     void totals_data()
@@ -161,9 +161,9 @@ private slots:
         // Both record layouts: the sums read the amounts where they lie.
         for (CashBook book : {CashBook::Kiadasok, CashBook::Elvitel}) {
             givenEntries(book, amounts);
-            if (blanked) QVERIFY((!cashfile::blank(dataRoot(), book, blanked).failed()));
-            QCOMPARE(cashfile::plainTotal(dataRoot(), book), plain);
-            const cashfile::Totals totals = cashfile::readTotals(dataRoot(), book);
+            if (blanked) QVERIFY((!blankCashEntry(dataRoot(), book, blanked).failed()));
+            QCOMPARE(cashTotal(dataRoot(), book), plain);
+            const CashTotals totals = readCashTotals(dataRoot(), book);
             QVERIFY(!totals.failure.failed());
             QCOMPARE(totals.plain, plain);
             QCOMPARE(totals.positive, positive);
@@ -189,27 +189,27 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(int, code);
         givenEntries(CashBook::Kiadasok, {100, 200});
-        const QByteArray before = TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok));
+        const QByteArray before = TestEnv::bytes(cashBookPath(dataRoot(), CashBook::Kiadasok));
         const bool reading = operation == QLatin1String("read");
         FailingFileOps ops(1, reading ? FailingFileOps::Mode::ReadError : FailingFileOps::Mode::Fail);
         ops.setErrorCode(code);
 
         FailureCode hiba;
         const CashBook book = CashBook::Kiadasok;
-        if (operation == QLatin1String("append")) hiba = cashfile::append(dataRoot(), book, entry(5));
-        else if (operation == QLatin1String("blank")) hiba = cashfile::blank(dataRoot(), book, 2);
-        else if (operation == QLatin1String("rewrite")) hiba = cashfile::rewrite(dataRoot(), book, 2, 7, QStringLiteral("x"));
-        else if (operation == QLatin1String("remove")) hiba = cashfile::removeFile(dataRoot(), book);
-        else hiba = cashfile::readAll(dataRoot(), book).failure;
+        if (operation == QLatin1String("append")) hiba = appendCashEntry(dataRoot(), book, entry(5));
+        else if (operation == QLatin1String("blank")) hiba = blankCashEntry(dataRoot(), book, 2);
+        else if (operation == QLatin1String("rewrite")) hiba = rewriteCashEntry(dataRoot(), book, 2, 7, QStringLiteral("x"));
+        else if (operation == QLatin1String("remove")) hiba = removeCashFile(dataRoot(), book);
+        else hiba = readCashEntries(dataRoot(), book).failure;
 
         QTEST(hiba.code, "hiba");
-        QCOMPARE(TestEnv::bytes(cashfile::path(dataRoot(), CashBook::Kiadasok)), before);
+        QCOMPARE(TestEnv::bytes(cashBookPath(dataRoot(), CashBook::Kiadasok)), before);
     }
 
     void readAllListsEveryRecord()
     {
         givenEntries(CashBook::Elvitel, {1, -2, 3});
-        const QList<CashEntry> all = cashfile::readAll(dataRoot(), CashBook::Elvitel).entries;
+        const QList<CashEntry> all = readCashEntries(dataRoot(), CashBook::Elvitel).entries;
         QCOMPARE(all.size(), 3);
         QCOMPARE(all[1].Osszeg, -2);
         QCOMPARE(all[2].Leiras.size(), 80);

@@ -59,14 +59,14 @@ private slots:
     {
         QFETCH(QString, year);
         QFETCH(bool, valid);
-        const std::optional<QString> folder = closingfiles::yearFolder(dataRoot(), year);
+        const std::optional<QString> folder = closing::yearFolder(dataRoot(), year);
         QCOMPARE(folder.has_value(), valid);
         if (valid) QCOMPARE(*folder, env_->programDir() + u'/' + year);
     }
 
     void yearFolderOfNumber()
     {
-        QCOMPARE(closingfiles::yearFolder(dataRoot(), 2012), env_->programDir() + QStringLiteral("/2012"));
+        QCOMPARE(closing::yearFolder(dataRoot(), 2012), env_->programDir() + QStringLiteral("/2012"));
     }
 
     void isFileableWorker_data()
@@ -100,8 +100,8 @@ private slots:
     {
         QFETCH(QString, worker);
         QFETCH(bool, fileable);
-        QCOMPARE(closingfiles::isFileableWorker(worker), fileable);
-        QCOMPARE(closingfiles::fileName(worker, QDate(2012, 3, 5), QTime(22, 7)).has_value(), fileable);
+        QCOMPARE(closing::isFileableWorker(worker), fileable);
+        QCOMPARE(closing::closingFileName(worker, QDate(2012, 3, 5), QTime(22, 7)).has_value(), fileable);
     }
 
     void fileName_data()
@@ -120,13 +120,13 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QTime, clock);
         QFETCH(QString, expected);
-        QCOMPARE(closingfiles::fileName(worker, date, clock).value_or(QString()), expected);
+        QCOMPARE(closing::closingFileName(worker, date, clock).value_or(QString()), expected);
     }
 
     void fileNameNeedsRealDateAndTime()
     {
-        QVERIFY(!closingfiles::fileName(QStringLiteral("Anna"), QDate(), QTime(1, 2)));
-        QVERIFY(!closingfiles::fileName(QStringLiteral("Anna"), QDate(2012, 3, 5), QTime()));
+        QVERIFY(!closing::closingFileName(QStringLiteral("Anna"), QDate(), QTime(1, 2)));
+        QVERIFY(!closing::closingFileName(QStringLiteral("Anna"), QDate(2012, 3, 5), QTime()));
     }
 
     void parse_data()
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, dolgozo);
         QFETCH(QString, datum);
-        const closingfiles::ParsedName p = closingfiles::parse(file, year);
+        const closing::ParsedClosingName p = closing::parseClosingName(file, year);
         QCOMPARE(p.dolgozo, dolgozo);
         QCOMPARE(p.datum, datum);
         QCOMPARE(p.fajlnev, file);
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, worker);
         QFETCH(bool, belongs);
-        QCOMPARE(closingfiles::belongsTo(file, worker), belongs);
+        QCOMPARE(closing::closingBelongsTo(file, worker), belongs);
     }
 
     void listShowsOnlyThatYearsClosings()
@@ -203,19 +203,19 @@ private slots:
         touch(QStringLiteral("2012"), QStringLiteral("zar"));
         QDir(env_->programDir()).mkpath(QStringLiteral("2012/mappa.zar"));
         touch(QStringLiteral("2013"), QStringLiteral("Bela01022200.zar"));
-        QStringList l2012 = closingfiles::list(dataRoot(), QStringLiteral("2012"));
+        QStringList l2012 = closing::listClosingFiles(dataRoot(), QStringLiteral("2012"));
         l2012.sort();
         QCOMPARE(l2012, QStringList({"Anna03062210.zar", "Csapos03052207.zar"}));
-        QCOMPARE(closingfiles::list(dataRoot(), QStringLiteral("2013")), QStringList({"Bela01022200.zar"}));
+        QCOMPARE(closing::listClosingFiles(dataRoot(), QStringLiteral("2013")), QStringList({"Bela01022200.zar"}));
     }
 
     void listOfMissingOrInvalidYearIsEmpty()
     {
         touch(QStringLiteral("2012"), QStringLiteral("Csapos03052207.zar"));
-        QVERIFY(closingfiles::list(dataRoot(), QStringLiteral("2014")).isEmpty());
+        QVERIFY(closing::listClosingFiles(dataRoot(), QStringLiteral("2014")).isEmpty());
         QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2014")));
-        QVERIFY(closingfiles::list(dataRoot(), QStringLiteral("../program/2012")).isEmpty());
-        QVERIFY(closingfiles::list(dataRoot(), QStringLiteral("")).isEmpty());
+        QVERIFY(closing::listClosingFiles(dataRoot(), QStringLiteral("../program/2012")).isEmpty());
+        QVERIFY(closing::listClosingFiles(dataRoot(), QStringLiteral("")).isEmpty());
     }
 
     void readsWholeRecords()
@@ -223,10 +223,10 @@ private slots:
         const ZarasRekord a = closingRecord(QStringLiteral("Sör"), 2), b = closingRecord(QStringLiteral("Bor"), 2);
         const QString file = touch(QStringLiteral("2012"), QStringLiteral("Csapos03052207.zar"),
                                    a.toBytes() + b.toBytes() + "tail");
-        QCOMPARE(closingfiles::count(file), 2);
-        QCOMPARE(closingfiles::read(file, 2).value().toBytes(), b.toBytes());
-        QVERIFY(!closingfiles::read(file, 3));
-        const QList<ZarasRekord> all = closingfiles::readAll(file);
+        QCOMPARE(closing::closingRecordCount(file), 2);
+        QCOMPARE(closing::readClosingRecord(file, 2).value().toBytes(), b.toBytes());
+        QVERIFY(!closing::readClosingRecord(file, 3));
+        const QList<ZarasRekord> all = closing::readClosingRecords(file);
         QCOMPARE(all.size(), 2);
         QCOMPARE(all[0].Megnevezes, QStringLiteral("Sör"));
         QCOMPARE(all[1].Napok, std::int16_t(2));
@@ -248,10 +248,10 @@ private slots:
         const ZarasRekord a = closingRecord(QStringLiteral("Sör"), 2), b = closingRecord(QStringLiteral("Bor"), 2);
         const QString file = touch(QStringLiteral("2012"), QStringLiteral("Csapos03052207.zar"),
                                    a.toBytes() + b.toBytes() + "tail");
-        QCOMPARE(closingfiles::readExistingBytes(file).value_or(QByteArray()), a.toBytes() + b.toBytes());
+        QCOMPARE(closing::readExistingClosingBytes(file).value_or(QByteArray()), a.toBytes() + b.toBytes());
         FailingFileOps ops(1, mode);
 
-        const auto image = closingfiles::readExistingBytes(file);
+        const auto image = closing::readExistingClosingBytes(file);
 
         QVERIFY(!image);
         QCOMPARE(image.error().file, file);
@@ -261,9 +261,9 @@ private slots:
     void readingMissingFileCreatesNothing()
     {
         const QString file = env_->programDir() + QStringLiteral("/2012/Nincs03052207.zar");
-        QCOMPARE(closingfiles::count(file), 0);
-        QVERIFY(!closingfiles::read(file, 1));
-        QVERIFY(closingfiles::readAll(file).isEmpty());
+        QCOMPARE(closing::closingRecordCount(file), 0);
+        QVERIFY(!closing::readClosingRecord(file, 1));
+        QVERIFY(closing::readClosingRecords(file).isEmpty());
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(!QFileInfo::exists(env_->programDir() + QStringLiteral("/2012")));
     }

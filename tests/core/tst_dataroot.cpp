@@ -81,25 +81,25 @@ private slots:
         TestEnv env;
         OtherRoot other;
         const DataRoot mine = env.root();
-        QVERIFY(productfile::replaceAll(mine, {product(QStringLiteral("Sör")), product(QStringLiteral("Kóla"))}));
-        QVERIFY(productfile::replaceAll(other.root, {product(QStringLiteral("Víz"))}));
-        QVERIFY(!cashfile::append(mine, CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 500, {}}).failed());
-        QVERIFY(!cashfile::append(other.root, CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 70, {}}).failed());
+        QVERIFY(replaceProducts(mine, {product(QStringLiteral("Sör")), product(QStringLiteral("Kóla"))}));
+        QVERIFY(replaceProducts(other.root, {product(QStringLiteral("Víz"))}));
+        QVERIFY(!appendCashEntry(mine, CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 500, {}}).failed());
+        QVERIFY(!appendCashEntry(other.root, CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 70, {}}).failed());
         QVERIFY(updateSettings(other.root, [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Másik bolt"); }));
-        QVERIFY(users::append(other.root, user(QStringLiteral("Pista"), 12)));
+        QVERIFY(access::appendUser(other.root, user(QStringLiteral("Pista"), 12)));
         QDir().mkpath(other.root.inProgramDir(QStringLiteral("2026")));
         TestEnv::writeBytes(other.root.inProgramDir(QStringLiteral("2026/Pista03052207.zar")), QByteArray());
 
-        QCOMPARE(productfile::count(mine), 2);
-        QCOMPARE(productfile::readAll(other.root).value(0).Megnevezes, QStringLiteral("Víz"));
-        QCOMPARE(cashfile::plainTotal(mine, CashBook::Kiadasok), 500);
-        QCOMPARE(cashfile::plainTotal(other.root, CashBook::Kiadasok), 70);
+        QCOMPARE(productCount(mine), 2);
+        QCOMPARE(readProducts(other.root).value(0).Megnevezes, QStringLiteral("Víz"));
+        QCOMPARE(cashTotal(mine, CashBook::Kiadasok), 500);
+        QCOMPARE(cashTotal(other.root, CashBook::Kiadasok), 70);
         QCOMPARE(readSettings(other.root).BoltNeve.trimmed(), QStringLiteral("Másik bolt"));
         QVERIFY(readSettings(mine).BoltNeve.trimmed().isEmpty());
-        QCOMPARE(users::read(other.root, 2).Nev.trimmed(), QStringLiteral("Pista"));
-        QCOMPARE(users::count(mine), 0);
-        QCOMPARE(closingfiles::list(other.root, QStringLiteral("2026")), QStringList{QStringLiteral("Pista03052207.zar")});
-        QVERIFY(closingfiles::list(mine, QStringLiteral("2026")).isEmpty());
+        QCOMPARE(access::readUser(other.root, 2).Nev.trimmed(), QStringLiteral("Pista"));
+        QCOMPARE(access::userCount(mine), 0);
+        QCOMPARE(closing::listClosingFiles(other.root, QStringLiteral("2026")), QStringList{QStringLiteral("Pista03052207.zar")});
+        QVERIFY(closing::listClosingFiles(mine, QStringLiteral("2026")).isEmpty());
         // The running program's root is the test's throughout.
         QCOMPARE(dataRoot(), mine);
         QVERIFY(!QFileInfo::exists(other.root.inWorkingDir(QStringLiteral("keszletx.dat"))));

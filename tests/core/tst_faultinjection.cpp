@@ -42,17 +42,17 @@ Scenario prepare(Operation op)
     Scenario s;
     switch (op) {
     case Operation::Delete:
-        s.file = productfile::path(dataRoot());
+        s.file = productFilePath(dataRoot());
         s.before = productImage({"A", "B", "C"});
         s.after = productImage({"A", "C"});
-        s.run = [] { return productfile::remove(dataRoot(), 2).ok(); };
+        s.run = [] { return removeProduct(dataRoot(), 2).ok(); };
         break;
     case Operation::Compact: {
         const auto admin = user("Admin", 979), u2 = user("Anna", 2), u3 = user("Bela", 3), u4 = user("Cili", 4);
-        s.file = users::path(dataRoot());
+        s.file = access::usersFilePath(dataRoot());
         s.before = userImage({admin, u2, u3, u4});
         s.after = userImage({admin, u3, u4});
-        s.run = [] { return users::compact(dataRoot(), 2).ok(); };
+        s.run = [] { return access::compactUsers(dataRoot(), 2).ok(); };
         break;
     }
     }

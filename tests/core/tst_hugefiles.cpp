@@ -67,12 +67,12 @@ private slots:
     void productFileOnTheMainWindow()
     {
         TestEnv env;
-        const QString file = productfile::path(dataRoot());
+        const QString file = productFilePath(dataRoot());
         makeSparse(file, ThreeGigabytes);
         const auto before = listing({env.workingDir(), env.programDir()});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const sheet::Sheet shown = sheet::load();
+        const stock::Sheet shown = stock::loadSheet();
         QVERIFY(shown.products.isEmpty());
         checkNamed(dialogs.last(), QStringLiteral("keszlet.dat"));
         QCOMPARE(listing({env.workingDir(), env.programDir()}), before);
@@ -81,8 +81,8 @@ private slots:
     void productFileAtTheClosing()
     {
         TestEnv env;
-        loginState() = LoginState{QStringLiteral("Admin"), 1, 979};
-        const QString file = productfile::path(dataRoot());
+        access::loginState() = access::LoginState{QStringLiteral("Admin"), 1, 979};
+        const QString file = productFilePath(dataRoot());
         makeSparse(file, ThreeGigabytes);
         const auto before = listing({env.workingDir(), env.programDir()});
         ScriptedDialogs dialogs;
@@ -101,7 +101,7 @@ private slots:
     void intakeLogWindow()
     {
         TestEnv env;
-        const QString file = dataRoot().inWorkingDir(QString::fromLatin1(files::Vetelez));
+        const QString file = dataRoot().inWorkingDir(QString::fromLatin1(VetelezDat));
         makeSparse(file, ThreeGigabytes);
         const auto before = listing({env.workingDir()});
         ScriptedDialogs dialogs;

@@ -15,12 +15,12 @@ class TestProductFile : public QObject {
 
     std::unique_ptr<TestEnv> env_;
     static QString work() { return dataRoot().inWorkingDir(QStringLiteral("keszletx.dat")); }
-    static void givenProducts(const QStringList& names) { TestEnv::writeBytes(productfile::path(dataRoot()), productImage(names)); }
+    static void givenProducts(const QStringList& names) { TestEnv::writeBytes(productFilePath(dataRoot()), productImage(names)); }
     static bool replaceWithFour()
     {
-        return productfile::replaceAll(dataRoot(), {product("A"), product("new"), product("B"), product("C")}).ok();
+        return replaceProducts(dataRoot(), {product("A"), product("new"), product("B"), product("C")}).ok();
     }
-    static QStringList productNames() { return namesIn(TestEnv::bytes(productfile::path(dataRoot()))); }
+    static QStringList productNames() { return namesIn(TestEnv::bytes(productFilePath(dataRoot()))); }
 
 private slots:
     void init() { env_ = std::make_unique<TestEnv>(); }
@@ -28,16 +28,16 @@ private slots:
 
     void productFileLiesInWorkingDirectory()
     {
-        QCOMPARE(productfile::path(dataRoot()), env_->workingDir() + QStringLiteral("/keszlet.dat"));
-        QCOMPARE(intakelog::path(dataRoot()), env_->workingDir() + QStringLiteral("/Vetelez.dat"));
+        QCOMPARE(productFilePath(dataRoot()), env_->workingDir() + QStringLiteral("/keszlet.dat"));
+        QCOMPARE(intakeLogPath(dataRoot()), env_->workingDir() + QStringLiteral("/Vetelez.dat"));
     }
 
     void missingFilesReadAsEmptyAndExistAfterwards()
     {
-        QCOMPARE(productfile::count(dataRoot()), 0);
-        QVERIFY(productfile::readAll(dataRoot()).isEmpty());
-        QVERIFY(intakelog::readAll(dataRoot()).isEmpty());
-        QVERIFY(units::readAll(dataRoot()).isEmpty());
+        QCOMPARE(productCount(dataRoot()), 0);
+        QVERIFY(readProducts(dataRoot()).isEmpty());
+        QVERIFY(readIntakeLog(dataRoot()).isEmpty());
+        QVERIFY(readUnits(dataRoot()).isEmpty());
         for (const char* name : {"keszlet.dat", "Vetelez.dat", "Egysegek.dat"}) {
             const QFileInfo info(dataRoot().inWorkingDir(QString::fromLatin1(name)));
             QVERIFY2(info.isFile() && info.size() == 0, name);
@@ -46,9 +46,9 @@ private slots:
 
     void fileOf225BytesHoldsTwoProducts()
     {
-        TestEnv::writeBytes(productfile::path(dataRoot()), productImage({"A", "B"}) + QByteArray(5, 'x'));
-        QCOMPARE(productfile::count(dataRoot()), 2);
-        const QList<KeszletRekord> all = productfile::readAll(dataRoot());
+        TestEnv::writeBytes(productFilePath(dataRoot()), productImage({"A", "B"}) + QByteArray(5, 'x'));
+        QCOMPARE(productCount(dataRoot()), 2);
+        const QList<KeszletRekord> all = readProducts(dataRoot());
         QCOMPARE(all.size(), 2);
         QCOMPARE(all[1].toBytes(), product("B").toBytes());
     }
@@ -56,10 +56,10 @@ private slots:
     void readAndWriteRowByNumber()
     {
         givenProducts({"A", "B", "C"});
-        QCOMPARE(productfile::read(dataRoot(), 2).optional().value().toBytes(), product("B").toBytes());
-        QVERIFY(productfile::write(dataRoot(), 2, product("X")));
+        QCOMPARE(readProduct(dataRoot(), 2).optional().value().toBytes(), product("B").toBytes());
+        QVERIFY(writeProduct(dataRoot(), 2, product("X")));
         QCOMPARE(productNames(), QStringList({"A", "X", "C"}));
-        QCOMPARE(productfile::read(dataRoot(), 2).optional().value().toBytes(), product("X").toBytes());
+        QCOMPARE(readProduct(dataRoot(), 2).optional().value().toBytes(), product("X").toBytes());
     }
 
     void readBeyondTheEndGivesNothing_data()
@@ -73,13 +73,13 @@ private slots:
     {
         QFETCH(int, n);
         givenProducts({"A", "B", "C"});
-        QVERIFY(!productfile::read(dataRoot(), n));
+        QVERIFY(!readProduct(dataRoot(), n));
     }
 
     void appendAddsAtTheEnd()
     {
         givenProducts({"A"});
-        QVERIFY(productfile::append(dataRoot(), product("B")));
+        QVERIFY(appendProduct(dataRoot(), product("B")));
         QCOMPARE(productNames(), QStringList({"A", "B"}));
     }
 
@@ -96,17 +96,17 @@ private slots:
         QFETCH(int, r);
         QFETCH(QStringList, expected);
         givenProducts({"A", "B", "C"});
-        QVERIFY(productfile::remove(dataRoot(), r));
-        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage(expected));
+        QVERIFY(removeProduct(dataRoot(), r));
+        QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), productImage(expected));
         QVERIFY(!QFileInfo::exists(work()));
     }
 
     void removeOfOnlyProductLeavesEmptyFile()
     {
         givenProducts({"A"});
-        QVERIFY(productfile::remove(dataRoot(), 1));
-        QVERIFY(QFileInfo(productfile::path(dataRoot())).isFile());
-        QCOMPARE(productfile::count(dataRoot()), 0);
+        QVERIFY(removeProduct(dataRoot(), 1));
+        QVERIFY(QFileInfo(productFilePath(dataRoot())).isFile());
+        QCOMPARE(productCount(dataRoot()), 0);
     }
 
     void removeOutOfRangeIsRefused_data()
@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(int, r);
         givenProducts({"A", "B", "C"});
-        QVERIFY(!productfile::remove(dataRoot(), r));
+        QVERIFY(!removeProduct(dataRoot(), r));
         QCOMPARE(productNames(), QStringList({"A", "B", "C"}));
     }
 
@@ -127,23 +127,23 @@ private slots:
     {
         givenProducts({"A", "B", "C"});
         TestEnv::writeBytes(work(), productImage({"old1", "old2", "old3", "old4"}) + "junk");
-        QVERIFY(productfile::remove(dataRoot(), 2));
-        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"A", "C"}));
+        QVERIFY(removeProduct(dataRoot(), 2));
+        QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), productImage({"A", "C"}));
         QVERIFY(!QFileInfo::exists(work()));
     }
 
     void removeDropsPartialTail()
     {
-        TestEnv::writeBytes(productfile::path(dataRoot()), productImage({"A", "B"}) + "torn");
-        QVERIFY(productfile::remove(dataRoot(), 1));
-        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"B"}));
+        TestEnv::writeBytes(productFilePath(dataRoot()), productImage({"A", "B"}) + "torn");
+        QVERIFY(removeProduct(dataRoot(), 1));
+        QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), productImage({"B"}));
     }
 
     void replaceAllWritesTheGivenRecords()
     {
         givenProducts({"A", "B", "C"});
-        QVERIFY(productfile::replaceAll(dataRoot(), {product("X"), product("Y")}));
-        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"X", "Y"}));
+        QVERIFY(replaceProducts(dataRoot(), {product("X"), product("Y")}));
+        QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), productImage({"X", "Y"}));
     }
 
     void intakeLogReadsWholeRecordsInOrder()
@@ -155,9 +155,9 @@ private slots:
         a.VetelezesDatum = 46086.0;
         VetelezesRekord b = a;
         b.Megnevezes = QStringLiteral("Bor");
-        TestEnv::writeBytes(intakelog::path(dataRoot()), a.toBytes() + b.toBytes() + "x");
-        QCOMPARE(intakelog::count(dataRoot()), 2);
-        const QList<VetelezesRekord> all = intakelog::readAll(dataRoot());
+        TestEnv::writeBytes(intakeLogPath(dataRoot()), a.toBytes() + b.toBytes() + "x");
+        QCOMPARE(intakeLogCount(dataRoot()), 2);
+        const QList<VetelezesRekord> all = readIntakeLog(dataRoot());
         QCOMPARE(all.size(), 2);
         QCOMPARE(all[0].toBytes(), a.toBytes());
         QCOMPARE(all[1].Megnevezes, QStringLiteral("Bor"));
@@ -165,11 +165,11 @@ private slots:
 
     void unitsAreAppendedAndReadTrimmed()
     {
-        QVERIFY(units::append(dataRoot(), QStringLiteral("db")));
-        QVERIFY(units::append(dataRoot(), QStringLiteral(" liter")));
-        QVERIFY(units::append(dataRoot(), QStringLiteral("kilogrammos")));
+        QVERIFY(appendUnit(dataRoot(), QStringLiteral("db")));
+        QVERIFY(appendUnit(dataRoot(), QStringLiteral(" liter")));
+        QVERIFY(appendUnit(dataRoot(), QStringLiteral("kilogrammos")));
         QCOMPARE(QFileInfo(dataRoot().inWorkingDir(QStringLiteral("Egysegek.dat"))).size(), 24);
-        QCOMPARE(units::readAll(dataRoot()), QStringList({"db", "liter", "kilogram"}));
+        QCOMPARE(readUnits(dataRoot()), QStringList({"db", "liter", "kilogram"}));
     }
 
     // A product file replaced through its work file keeps the permissions
@@ -184,10 +184,10 @@ private slots:
     {
         QFETCH(bool, whole);
         givenProducts({"A", "B", "C"});
-        QVERIFY(QFile::setPermissions(productfile::path(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        QVERIFY(QFile::setPermissions(productFilePath(dataRoot()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                | QFileDevice::ReadGroup));
-        QVERIFY(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok());
-        QCOMPARE(modeOf(productfile::path(dataRoot())), 0640);
+        QVERIFY(whole ? replaceWithFour() : removeProduct(dataRoot(), 2).ok());
+        QCOMPARE(modeOf(productFilePath(dataRoot())), 0640);
     }
 
     // A symbolic link planted under the work file's name is not followed:
@@ -202,12 +202,12 @@ private slots:
         const QString work = env_->workingDir() + QStringLiteral("/keszletx.dat");
         QVERIFY(QFile::link(victim, work));
 
-        QVERIFY(!(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok()));
+        QVERIFY(!(whole ? replaceWithFour() : removeProduct(dataRoot(), 2).ok()));
 
         QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
-        QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), productImage({"A", "B", "C"}));
+        QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), productImage({"A", "B", "C"}));
         QVERIFY(!QFileInfo(work).isSymLink()); // the link is gone, a retry works
-        QVERIFY(whole ? replaceWithFour() : productfile::remove(dataRoot(), 2).ok());
+        QVERIFY(whole ? replaceWithFour() : removeProduct(dataRoot(), 2).ok());
         QCOMPARE(TestEnv::bytes(victim), QByteArray("not to be touched"));
     }
 };

@@ -54,7 +54,7 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
             TestEnv::writeBytes(file, QByteArrayLiteral("data"));
         }
-        QVERIFY(journal::recoverAll(root));
+        QVERIFY(recoverJournals(root));
         QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
         for (const QString& file : kept) QCOMPARE(TestEnv::bytes(file), QByteArrayLiteral("data"));
     }

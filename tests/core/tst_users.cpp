@@ -43,13 +43,13 @@ private slots:
 
     void filesLieWhereExpected()
     {
-        QCOMPARE(users::path(dataRoot()), usersDat());
-        QCOMPARE(users::biztPath(dataRoot()), env_->systemDir() + QStringLiteral("/biztfile.dat"));
+        QCOMPARE(access::usersFilePath(dataRoot()), usersDat());
+        QCOMPARE(access::biztPath(dataRoot()), env_->systemDir() + QStringLiteral("/biztfile.dat"));
     }
 
     void missingFileIsCreatedEmptyOwnerOnly()
     {
-        QCOMPARE(users::count(dataRoot()), 0);
+        QCOMPARE(access::userCount(dataRoot()), 0);
         QCOMPARE(QFileInfo(usersDat()).size(), 0);
         QCOMPARE(modeOf(usersDat()), 0600);
     }
@@ -57,8 +57,8 @@ private slots:
     void appendIntoEmptyFileLandsAtRecordTwo()
     {
         const auto anna = user("Anna", 1234, 1);
-        QVERIFY(users::append(dataRoot(), anna));
-        QCOMPARE(users::count(dataRoot()), 2);
+        QVERIFY(access::appendUser(dataRoot(), anna));
+        QCOMPARE(access::userCount(dataRoot()), 2);
         QCOMPARE(TestEnv::bytes(usersDat()), zeroRecord() + anna.toBytes());
         QCOMPARE(modeOf(usersDat()), 0600);
     }
@@ -67,7 +67,7 @@ private slots:
     {
         const auto admin = user("Admin", 979), anna = user("Anna", 1), bela = user("Bela", 2);
         TestEnv::writeBytes(usersDat(), image({admin, anna}));
-        QVERIFY(users::append(dataRoot(), bela));
+        QVERIFY(access::appendUser(dataRoot(), bela));
         QCOMPARE(TestEnv::bytes(usersDat()), image({admin, anna, bela}));
     }
 
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(int, n);
         TestEnv::writeBytes(usersDat(), contents);
-        const FelhasznaloRekord r = users::read(dataRoot(), n);
+        const FelhasznaloRekord r = access::readUser(dataRoot(), n);
         QVERIFY(r.Nev.isEmpty());
         QCOMPARE(r.Jelszo, 0);
         for (std::int16_t right : r.Jogok) QCOMPARE(right, std::int16_t(0));
@@ -94,11 +94,11 @@ private slots:
     {
         const auto admin = user("Admin", 979), anna = user("Anna", 1), bela = user("Bela", 2, 1);
         TestEnv::writeBytes(usersDat(), image({admin, anna}));
-        QCOMPARE(users::read(dataRoot(), 2).toBytes(), anna.toBytes());
-        QVERIFY(users::write(dataRoot(), 2, bela));
-        QVERIFY(!users::write(dataRoot(), 4, anna));
-        QCOMPARE(users::readAll(dataRoot()).size(), 2);
-        QCOMPARE(users::readAll(dataRoot()).at(1).toBytes(), bela.toBytes());
+        QCOMPARE(access::readUser(dataRoot(), 2).toBytes(), anna.toBytes());
+        QVERIFY(access::writeUser(dataRoot(), 2, bela));
+        QVERIFY(!access::writeUser(dataRoot(), 4, anna));
+        QCOMPARE(access::readUsers(dataRoot()).size(), 2);
+        QCOMPARE(access::readUsers(dataRoot()).at(1).toBytes(), bela.toBytes());
     }
 
     void compactMovesLaterUsersDown_data()
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QList<int>, kept);
         const QList<FelhasznaloRekord> all = {user("Admin", 979), user("Anna", 1), user("Bela", 2), user("Cili", 3)};
         TestEnv::writeBytes(usersDat(), image(all));
-        QVERIFY(users::compact(dataRoot(), k));
+        QVERIFY(access::compactUsers(dataRoot(), k));
         QList<FelhasznaloRekord> expected;
         for (int i : kept) expected.append(all[i]);
         QCOMPARE(TestEnv::bytes(usersDat()), image(expected));
@@ -127,8 +127,8 @@ private slots:
     {
         const QByteArray before = image({user("Admin", 979), user("Anna", 1)});
         TestEnv::writeBytes(usersDat(), before);
-        QVERIFY(!users::compact(dataRoot(), 0));
-        QVERIFY(!users::compact(dataRoot(), 3));
+        QVERIFY(!access::compactUsers(dataRoot(), 0));
+        QVERIFY(!access::compactUsers(dataRoot(), 3));
         QCOMPARE(TestEnv::bytes(usersDat()), before);
     }
 
@@ -138,7 +138,7 @@ private slots:
         TestEnv::writeBytes(usersDat(), image({admin, anna, bela}));
         TestEnv::writeBytes(xxDat(), image({user("Old", 7), user("Old", 8), user("Old", 9)}) + "x");
         QFile::setPermissions(xxDat(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        QVERIFY(users::compact(dataRoot(), 2));
+        QVERIFY(access::compactUsers(dataRoot(), 2));
         QCOMPARE(TestEnv::bytes(usersDat()), image({admin, bela}));
         QCOMPARE(modeOf(usersDat()), 0600);
     }
@@ -149,23 +149,23 @@ private slots:
         TestEnv::writeBytes(usersDat(), image({user("Admin", 979), anna, bela}));
         QDir(env_->systemDir()).removeRecursively();
         const auto master = user("Főnök", 4321);
-        QVERIFY(users::writeMaster(dataRoot(), master));
+        QVERIFY(access::writeMaster(dataRoot(), master));
         QCOMPARE(TestEnv::bytes(usersDat()), image({master, anna, bela}));
-        QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), master.toBytes());
-        QCOMPARE(modeOf(users::biztPath(dataRoot())), 0600);
-        QCOMPARE(users::read(dataRoot(), 1).Nev, QStringLiteral("Főnök"));
+        QCOMPARE(TestEnv::bytes(access::biztPath(dataRoot())), master.toBytes());
+        QCOMPARE(modeOf(access::biztPath(dataRoot())), 0600);
+        QCOMPARE(access::readUser(dataRoot(), 1).Nev, QStringLiteral("Főnök"));
     }
 
     void writeMasterIntoEmptyFile()
     {
         const auto master = user("Admin", 555);
-        QVERIFY(users::writeMaster(dataRoot(), master));
+        QVERIFY(access::writeMaster(dataRoot(), master));
         QCOMPARE(TestEnv::bytes(usersDat()), master.toBytes());
         QCOMPARE(modeOf(usersDat()), 0600);
         // A second store replaces the copy's record 1, never adds one.
         const auto changed = user("Admin", 556);
-        QVERIFY(users::writeMaster(dataRoot(), changed));
-        QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), changed.toBytes());
+        QVERIFY(access::writeMaster(dataRoot(), changed));
+        QCOMPARE(TestEnv::bytes(access::biztPath(dataRoot())), changed.toBytes());
     }
 
     // The two copies of the master record change together: wherever the
@@ -183,13 +183,13 @@ private slots:
         const auto admin = user("Admin", 979), anna = user("Anna", 1), master = user("Admin", 4321);
         const auto seed = [&] {
             TestEnv::writeBytes(usersDat(), image({admin, anna}));
-            TestEnv::writeBytes(users::biztPath(dataRoot()), admin.toBytes());
+            TestEnv::writeBytes(access::biztPath(dataRoot()), admin.toBytes());
         };
         seed();
         int total = 0;
         {
             FailingFileOps counter;
-            QVERIFY(users::writeMaster(dataRoot(), master));
+            QVERIFY(access::writeMaster(dataRoot(), master));
             total = counter.calls();
         }
         QVERIFY(total > 6);
@@ -202,24 +202,24 @@ private slots:
             QVERIFY(child >= 0);
             if (child == 0) {
                 FailingFileOps ops(n, mode);
-                ::_exit(users::writeMaster(dataRoot(), master) ? 0 : 3);
+                ::_exit(access::writeMaster(dataRoot(), master) ? 0 : 3);
             }
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);
             QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == FailingFileOps::DiedExitCode);
 
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             const QByteArray nowUsers = TestEnv::bytes(usersDat());
-            const QByteArray nowBizt = TestEnv::bytes(users::biztPath(dataRoot()));
+            const QByteArray nowBizt = TestEnv::bytes(access::biztPath(dataRoot()));
             const bool old = nowUsers == image({admin, anna}) && nowBizt == admin.toBytes();
             const bool changed = nowUsers == image({master, anna}) && nowBizt == master.toBytes();
             QVERIFY2(old || changed, qPrintable(QStringLiteral("call %1").arg(n)));
             (old ? sawOld : sawNew) = true;
             if (changed) {
                 QCOMPARE(modeOf(usersDat()), 0600);
-                QCOMPARE(modeOf(users::biztPath(dataRoot())), 0600);
+                QCOMPARE(modeOf(access::biztPath(dataRoot())), 0600);
             }
-            QVERIFY(!journal::masterJournal(dataRoot()).exists());
+            QVERIFY(!masterJournal(dataRoot()).exists());
         }
         QVERIFY(sawOld);
         QVERIFY(sawNew);
@@ -230,13 +230,13 @@ private slots:
     {
         const auto admin = user("Admin", 979);
         TestEnv::writeBytes(usersDat(), admin.toBytes());
-        TestEnv::writeBytes(users::biztPath(dataRoot()), admin.toBytes());
+        TestEnv::writeBytes(access::biztPath(dataRoot()), admin.toBytes());
         FailingFileOps ops(1);
         for (int n = 1; n < 40; ++n) {
             ops.failAt(n);
-            if (users::writeMaster(dataRoot(), user("Admin", 1)) || journal::masterJournal(dataRoot()).exists()) continue;
+            if (access::writeMaster(dataRoot(), user("Admin", 1)) || masterJournal(dataRoot()).exists()) continue;
             QCOMPARE(TestEnv::bytes(usersDat()), admin.toBytes());
-            QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), admin.toBytes());
+            QCOMPARE(TestEnv::bytes(access::biztPath(dataRoot())), admin.toBytes());
         }
     }
 
@@ -254,17 +254,17 @@ private slots:
     {
         QFETCH(QString, command);
         TestEnv::writeBytes(usersDat(), image({user("Admin", 979), user("Anna", 1)}));
-        TestEnv::writeBytes(users::biztPath(dataRoot()), user("Admin", 979).toBytes());
+        TestEnv::writeBytes(access::biztPath(dataRoot()), user("Admin", 979).toBytes());
         const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                           | QFileDevice::ReadOther;
         QVERIFY(QFile::setPermissions(usersDat(), open));
-        QVERIFY(QFile::setPermissions(users::biztPath(dataRoot()), open));
-        if (command == QStringLiteral("write")) QVERIFY(users::write(dataRoot(), 2, user("Bela", 2)));
-        if (command == QStringLiteral("append")) QVERIFY(users::append(dataRoot(), user("Bela", 2)));
-        if (command == QStringLiteral("compact")) QVERIFY(users::compact(dataRoot(), 2));
-        if (command == QStringLiteral("master")) QVERIFY(users::writeMaster(dataRoot(), user("Admin", 5)));
+        QVERIFY(QFile::setPermissions(access::biztPath(dataRoot()), open));
+        if (command == QStringLiteral("write")) QVERIFY(access::writeUser(dataRoot(), 2, user("Bela", 2)));
+        if (command == QStringLiteral("append")) QVERIFY(access::appendUser(dataRoot(), user("Bela", 2)));
+        if (command == QStringLiteral("compact")) QVERIFY(access::compactUsers(dataRoot(), 2));
+        if (command == QStringLiteral("master")) QVERIFY(access::writeMaster(dataRoot(), user("Admin", 5)));
         QCOMPARE(modeOf(usersDat()), 0600);
-        if (command == QStringLiteral("master")) QCOMPARE(modeOf(users::biztPath(dataRoot())), 0600);
+        if (command == QStringLiteral("master")) QCOMPARE(modeOf(access::biztPath(dataRoot())), 0600);
     }
 };
 

@@ -53,18 +53,18 @@ inline QList<int> writeProducts(int n)
                         i % 5, 150 + 10 * i, i % 4 + 1);
         numbers << i;
     }
-    [&] { QVERIFY(productfile::replaceAll(dataRoot(), recs)); }();
+    [&] { QVERIFY(replaceProducts(dataRoot(), recs)); }();
     return numbers;
 }
 
 inline void writeProducts(const QList<KeszletRekord>& recs)
 {
-    QVERIFY(productfile::replaceAll(dataRoot(), recs));
+    QVERIFY(replaceProducts(dataRoot(), recs));
 }
 
 inline void addExpense(std::int32_t amount)
 {
-    QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, {QStringLiteral("2026.03.05"), amount, QStringLiteral("áru")}).failed()));
+    QVERIFY((!appendCashEntry(dataRoot(), CashBook::Kiadasok, {QStringLiteral("2026.03.05"), amount, QStringLiteral("áru")}).failed()));
 }
 
 inline QString goldenPath(const QString& name) { return QStringLiteral(GOLDEN_DIR "/") + name + ".txt"; }

@@ -30,8 +30,8 @@ using Report = std::function<PrintResult(RecordingDevice&)>;
 QList<std::pair<QString, Report>> reports(const QList<int>& recs)
 {
     TurnoverInput turnover;
-    turnover.shown.kind = archive::ViewKind::Single;
-    archive::ProductRow sor;
+    turnover.shown.kind = closing::ViewKind::Single;
+    closing::ProductRow sor;
     sor.name = QStringLiteral("Sör");
     sor.nyito = Currency::fromRaw(Currency::Scale);
     sor.fogyas = Currency::fromRaw(2 * Currency::Scale);

@@ -23,9 +23,9 @@ namespace {
 
 Currency amount(double value) { return *Currency::fromDouble(value); }
 
-archive::ProductRow turnoverRow(int i)
+closing::ProductRow turnoverRow(int i)
 {
-    archive::ProductRow row;
+    closing::ProductRow row;
     row.name = QStringLiteral("Sör %1").arg(i);
     row.rec = i;
     row.nyito = amount(i + 0.5);
@@ -38,17 +38,17 @@ archive::ProductRow turnoverRow(int i)
     return row;
 }
 
-archive::ClosingEntry closingOf(const QString& datum)
+closing::ClosingEntry closingOf(const QString& datum)
 {
     // year.MM.dd. as the closing's file name gives it.
-    return archive::entryOf(datum.left(4).toInt(),
+    return closing::entryOf(datum.left(4).toInt(),
                             QStringLiteral("Csapos") + datum.mid(5, 2) + datum.mid(8, 2) + QStringLiteral("2207.zar"));
 }
 
 // Label2 as the closings window shows it: a closing's date, a range or blanks.
-archive::Period period(const QString& label2)
+closing::Period period(const QString& label2)
 {
-    using Kind = archive::Period::Kind;
+    using Kind = closing::Period::Kind;
     if (label2.trimmed().isEmpty()) return {Kind::Blank, std::nullopt, std::nullopt};
     if (label2.contains(QStringLiteral(" - ")))
         return {Kind::Range, closingOf(label2.section(QStringLiteral(" - "), 1)),
@@ -59,7 +59,7 @@ archive::Period period(const QString& label2)
 TurnoverInput turnoverInput(int rows, const QString& label2, std::optional<int> napok)
 {
     TurnoverInput in;
-    in.shown.kind = archive::ViewKind::Single;
+    in.shown.kind = closing::ViewKind::Single;
     for (int i = 1; i <= rows; ++i) in.shown.rows << turnoverRow(i);
     in.shown.label2 = period(label2);
     in.shown.napok = napok;

@@ -15,15 +15,14 @@
 
 using namespace pultavo;
 using namespace pultavo::test;
-using barcodes::Kind;
 
-Q_DECLARE_METATYPE(barcodes::Kind)
+Q_DECLARE_METATYPE(stock::BarcodeKind)
 
 namespace {
 
-QList<barcodes::Entry> storedCodes() { return barcodes::readAll(dataRoot()).value_or(QList<barcodes::Entry>{}); }
+QList<stock::BarcodeEntry> storedCodes() { return stock::readBarcodes(dataRoot()).value_or(QList<stock::BarcodeEntry>{}); }
 
-void writeCodes(const QList<barcodes::Entry>& entries) { QVERIFY(barcodes::replaceAll(dataRoot(), entries)); }
+void writeCodes(const QList<stock::BarcodeEntry>& entries) { QVERIFY(stock::replaceBarcodes(dataRoot(), entries)); }
 
 } // namespace
 
@@ -33,31 +32,31 @@ private slots:
     void classify_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<Kind>("kind");
-        QTest::newRow("EAN-13") << "5901234123457" << Kind::Ean13;
-        QTest::newRow("EAN-13, check digit 0") << "4006381333931" << Kind::Ean13;
-        QTest::newRow("EAN-13, last digit off by one") << "5901234123458" << Kind::WrongCheckDigit;
-        QTest::newRow("EAN-13, two digits swapped") << "5901234213457" << Kind::WrongCheckDigit;
-        QTest::newRow("EAN-8") << "96385074" << Kind::Ean8;
-        QTest::newRow("EAN-8, wrong check digit") << "96385075" << Kind::WrongCheckDigit;
-        QTest::newRow("UPC-A") << "036000291452" << Kind::UpcA;
-        QTest::newRow("UPC-A, wrong check digit") << "036000291453" << Kind::WrongCheckDigit;
-        QTest::newRow("store code of digits") << "12345" << Kind::Other;
-        QTest::newRow("store code of letters and digits") << "KV2024" << Kind::Other;
-        QTest::newRow("four characters") << "AB12" << Kind::Other;
-        QTest::newRow("twenty characters") << "ABCDEFGHIJ0123456789" << Kind::Other;
-        QTest::newRow("three characters") << "123" << Kind::Invalid;
-        QTest::newRow("twenty-one characters") << "ABCDEFGHIJ01234567890" << Kind::Invalid;
-        QTest::newRow("a dash") << "AB-12" << Kind::Invalid;
-        QTest::newRow("an accented letter") << "ÁB12" << Kind::Invalid;
-        QTest::newRow("a blank inside") << "12 34" << Kind::Invalid;
-        QTest::newRow("empty") << "" << Kind::Invalid;
+        QTest::addColumn<stock::BarcodeKind>("kind");
+        QTest::newRow("EAN-13") << "5901234123457" << stock::BarcodeKind::Ean13;
+        QTest::newRow("EAN-13, check digit 0") << "4006381333931" << stock::BarcodeKind::Ean13;
+        QTest::newRow("EAN-13, last digit off by one") << "5901234123458" << stock::BarcodeKind::WrongCheckDigit;
+        QTest::newRow("EAN-13, two digits swapped") << "5901234213457" << stock::BarcodeKind::WrongCheckDigit;
+        QTest::newRow("EAN-8") << "96385074" << stock::BarcodeKind::Ean8;
+        QTest::newRow("EAN-8, wrong check digit") << "96385075" << stock::BarcodeKind::WrongCheckDigit;
+        QTest::newRow("UPC-A") << "036000291452" << stock::BarcodeKind::UpcA;
+        QTest::newRow("UPC-A, wrong check digit") << "036000291453" << stock::BarcodeKind::WrongCheckDigit;
+        QTest::newRow("store code of digits") << "12345" << stock::BarcodeKind::Other;
+        QTest::newRow("store code of letters and digits") << "KV2024" << stock::BarcodeKind::Other;
+        QTest::newRow("four characters") << "AB12" << stock::BarcodeKind::Other;
+        QTest::newRow("twenty characters") << "ABCDEFGHIJ0123456789" << stock::BarcodeKind::Other;
+        QTest::newRow("three characters") << "123" << stock::BarcodeKind::Invalid;
+        QTest::newRow("twenty-one characters") << "ABCDEFGHIJ01234567890" << stock::BarcodeKind::Invalid;
+        QTest::newRow("a dash") << "AB-12" << stock::BarcodeKind::Invalid;
+        QTest::newRow("an accented letter") << "ÁB12" << stock::BarcodeKind::Invalid;
+        QTest::newRow("a blank inside") << "12 34" << stock::BarcodeKind::Invalid;
+        QTest::newRow("empty") << "" << stock::BarcodeKind::Invalid;
     }
     void classify()
     {
         QFETCH(QString, code);
-        QFETCH(Kind, kind);
-        QCOMPARE(barcodes::classify(code), kind);
+        QFETCH(stock::BarcodeKind, kind);
+        QCOMPARE(stock::classifyBarcode(code), kind);
     }
 
     void normalize_data()
@@ -73,7 +72,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        QCOMPARE(barcodes::normalize(typed), kept);
+        QCOMPARE(stock::normalizeBarcode(typed), kept);
     }
 
     void assignValidCodeStoresIt()
@@ -81,12 +80,12 @@ private slots:
         TestEnv env;
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2), product("Bor", 4, 1)});
-        QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Assigned);
+        QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Assigned);
         // A second code for the same product, sent by the scanner as UPC-A.
-        QCOMPARE(barcodes::assign("036000291452", "Sör"), barcodes::AssignOutcome::Assigned);
-        QCOMPARE(storedCodes(), (QList<barcodes::Entry>{{"5901234123457", "Sör"}, {"0036000291452", "Sör"}}));
+        QCOMPARE(stock::assignBarcode("036000291452", "Sör"), stock::AssignOutcome::Assigned);
+        QCOMPARE(storedCodes(), (QList<stock::BarcodeEntry>{{"5901234123457", "Sör"}, {"0036000291452", "Sör"}}));
         // 50-byte records: the code in 20 characters, the name in 30 (code page 1250).
-        const QByteArray bytes = TestEnv::bytes(barcodes::path(dataRoot()));
+        const QByteArray bytes = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
         QCOMPARE(bytes.size(), 100);
         QCOMPARE(bytes.mid(20, 4), QByteArray("S\xF6r "));
         QCOMPARE(dialogs.asked().size(), 0);
@@ -98,12 +97,12 @@ private slots:
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2), product("Bor", 4, 1)});
         writeCodes({{"5901234123457", "Bor"}});
-        const QByteArray before = TestEnv::bytes(barcodes::path(dataRoot()));
+        const QByteArray before = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
         dialogs.expectMessage(Answer::Ok);
-        QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Refused);
+        QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Refused);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A(z) 5901234123457 vonalkód már a(z) „Bor” termékhez tartozik!"));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
-        QCOMPARE(TestEnv::bytes(barcodes::path(dataRoot())), before);
+        QCOMPARE(TestEnv::bytes(stock::barcodeFilePath(dataRoot())), before);
     }
 
     void codeOfAProductNoLongerThereIsGivenAnew()
@@ -112,8 +111,8 @@ private slots:
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2)});
         writeCodes({{"5901234123457", "Pálinka"}});
-        QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Assigned);
-        QCOMPARE(storedCodes(), (QList<barcodes::Entry>{{"5901234123457", "Sör"}}));
+        QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Assigned);
+        QCOMPARE(storedCodes(), (QList<stock::BarcodeEntry>{{"5901234123457", "Sör"}}));
     }
 
     void nonStandardCodeNeedsTheUsersYes_data()
@@ -139,8 +138,8 @@ private slots:
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2)});
         dialogs.expectMessage(yes ? Answer::Yes : Answer::No);
-        QCOMPARE(barcodes::assign(code, "Sör"),
-                 yes ? barcodes::AssignOutcome::Assigned : barcodes::AssignOutcome::Unchanged);
+        QCOMPARE(stock::assignBarcode(code, "Sör"),
+                 yes ? stock::AssignOutcome::Assigned : stock::AssignOutcome::Unchanged);
         QCOMPARE(dialogs.last().message.text, question);
         QCOMPARE(dialogs.last().message.defaultButton, std::optional<Answer>(Answer::No));
         QCOMPARE(storedCodes().size(), yes ? 1 : 0);
@@ -152,9 +151,9 @@ private slots:
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2)});
         dialogs.expectMessage(Answer::Ok);
-        QCOMPARE(barcodes::assign("12-3", "Sör"), barcodes::AssignOutcome::Refused);
+        QCOMPARE(stock::assignBarcode("12-3", "Sör"), stock::AssignOutcome::Refused);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A vonalkód 4–20 számjegyből és betűből állhat!"));
-        QVERIFY(!QFile::exists(barcodes::path(dataRoot())));
+        QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot())));
     }
 
     // Every change of the file failing in turn: the codes stay as they were
@@ -165,24 +164,24 @@ private slots:
         TestEnv env;
         writeProducts({product("Sör", 10, 2)});
         writeCodes({{"96385074", "Sör"}});
-        const QByteArray before = TestEnv::bytes(barcodes::path(dataRoot()));
+        const QByteArray before = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
         int changes = 0;
         {
             FailingFileOps counting;
             ScriptedDialogs dialogs;
-            QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Assigned);
+            QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Assigned);
             changes = counting.calls();
         }
-        const QByteArray after = TestEnv::bytes(barcodes::path(dataRoot()));
+        const QByteArray after = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
         bool refused = false;
         for (int n = 1; n <= changes; ++n) {
             writeCodes({{"96385074", "Sör"}});
             FailingFileOps failing(n);
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
-            const barcodes::AssignOutcome outcome = barcodes::assign("5901234123457", "Sör");
-            const QByteArray seen = TestEnv::bytes(barcodes::path(dataRoot()));
-            if (outcome == barcodes::AssignOutcome::Assigned) {
+            const stock::AssignOutcome outcome = stock::assignBarcode("5901234123457", "Sör");
+            const QByteArray seen = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
+            if (outcome == stock::AssignOutcome::Assigned) {
                 QCOMPARE(seen, after);
                 dialogs.clear();
                 continue;
@@ -191,7 +190,7 @@ private slots:
             QCOMPARE(dialogs.last().message.text,
                      QStringLiteral("A vonalkód mentése nem sikerült!\r\nA vonalkódok változatlanok maradtak."));
             QCOMPARE(seen, before);
-            QVERIFY(!QFile::exists(barcodes::path(dataRoot()) + ".new"));
+            QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot()) + ".new"));
         }
         QVERIFY(refused);
     }
@@ -205,10 +204,10 @@ private slots:
             if (call.isRead() && call.path.endsWith("vonalkod.dat")) return FailingFileOps::Mode::ReadError;
             return std::nullopt;
         });
-        QCOMPARE(barcodes::lookup("96385074").status, barcodes::ScanResult::Unreadable);
+        QCOMPARE(stock::lookupBarcode("96385074").status, stock::ScanResult::Unreadable);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QCOMPARE(barcodes::assign("5901234123457", "Sör"), barcodes::AssignOutcome::Refused);
+        QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Refused);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A vonalkódok (vonalkod.dat) nem olvashatók!"));
     }
 
@@ -217,12 +216,12 @@ private slots:
         TestEnv env;
         writeProducts({product("Bor", 4, 1), product("Sör", 10, 2), product("Sör", 3, 2)});
         writeCodes({{"5901234123457", "Sör"}, {"96385074", "Pálinka"}});
-        const barcodes::ScanResult found = barcodes::lookup(" 5901234123457");
-        QCOMPARE(found.status, barcodes::ScanResult::Found);
+        const stock::ScanResult found = stock::lookupBarcode(" 5901234123457");
+        QCOMPARE(found.status, stock::ScanResult::Found);
         QCOMPARE(found.recNo, 2);
-        QCOMPARE(barcodes::lookup("036000291452").status, barcodes::ScanResult::Unknown);
+        QCOMPARE(stock::lookupBarcode("036000291452").status, stock::ScanResult::Unknown);
         // A code whose product is gone is unknown.
-        QCOMPARE(barcodes::lookup("96385074").status, barcodes::ScanResult::Unknown);
+        QCOMPARE(stock::lookupBarcode("96385074").status, stock::ScanResult::Unknown);
     }
 
     void unassignAsksFirst_data()
@@ -238,16 +237,16 @@ private slots:
         ScriptedDialogs dialogs;
         writeCodes({{"96385074", "Sör"}, {"5901234123457", "Sör"}});
         dialogs.expectMessage(yes ? Answer::Yes : Answer::No);
-        QCOMPARE(barcodes::unassign("96385074"), yes);
+        QCOMPARE(stock::unassignBarcode("96385074"), yes);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("Törölhető a(z) 96385074 vonalkód?\r\n"));
         const QStringList left = yes ? QStringList{"5901234123457"} : QStringList{"96385074", "5901234123457"};
-        QCOMPARE(barcodes::codesOf(storedCodes(), "Sör"), left);
+        QCOMPARE(stock::barcodesOf(storedCodes(), "Sör"), left);
     }
 
     // ---- Scanner or person ---------------------------------------------------
 
-    // Keys as "characters/gaps": each character after the first comes `gap`
-    // milliseconds after the one before; Enter `enterGap` after the last.
+    // Keys with the milliseconds before each: a gap before every character
+    // after the first, and the last gap before Enter.
     void scanByTiming_data()
     {
         QTest::addColumn<QString>("typed");
@@ -272,7 +271,7 @@ private slots:
         QFETCH(QList<int>, gaps);
         QFETCH(QString, scanned);
         QCOMPARE(gaps.size(), typed.size());
-        scan::Detector detector;
+        stock::ScanDetector detector;
         std::uint64_t t = 1'000'000;
         for (int i = 0; i < typed.size(); ++i) {
             if (i > 0) t += gaps.at(i - 1);
@@ -285,7 +284,7 @@ private slots:
 
     void runAfterTypingBeginsAnew()
     {
-        scan::Detector detector;
+        stock::ScanDetector detector;
         // A figure typed by hand, then a scan: only the scan's characters count,
         // and its first character begins a new run.
         QVERIFY(detector.character(u'7', 1000));

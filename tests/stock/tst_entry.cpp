@@ -11,11 +11,10 @@
 #include <QTest>
 
 using namespace pultavo;
-using entry::Box;
 
-Q_DECLARE_METATYPE(pultavo::entry::Box)
-Q_DECLARE_METATYPE(pultavo::entry::Fault)
-Q_DECLARE_METATYPE(pultavo::entry::CountOutcome)
+Q_DECLARE_METATYPE(pultavo::stock::EntryBox)
+Q_DECLARE_METATYPE(pultavo::stock::EntryFault)
+Q_DECLARE_METATYPE(pultavo::stock::CountOutcome)
 
 namespace {
 
@@ -24,9 +23,9 @@ using test::countedExample;
 
 const QString TooBig = QStringLiteral("99999999999999999");
 
-entry::Boxes countBoxes(const QString& keszlet, const QString& maradvany, const QString& egysar)
+stock::EntryBoxes countBoxes(const QString& keszlet, const QString& maradvany, const QString& egysar)
 {
-    entry::Boxes b;
+    stock::EntryBoxes b;
     b.megnevezes = QStringLiteral("Sör");
     b.keszlet = keszlet;
     b.maradvany = maradvany;
@@ -50,8 +49,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isNumber");
         QTest::addColumn<double>("value");
-        QTest::addColumn<entry::Fault>("fault");
-        using F = entry::Fault;
+        QTest::addColumn<stock::EntryFault>("fault");
+        using F = stock::EntryFault;
         QTest::newRow("decimal comma") << "12,5" << true << 12.5 << F::None;
         QTest::newRow("grouped") << " 1 234,5 " << true << 1234.5 << F::None;
         QTest::newRow("negative") << "-0,25" << true << -0.25 << F::None;
@@ -68,7 +67,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, isNumber);
         QFETCH(double, value);
-        const entry::Number n = entry::readNumber(text);
+        const stock::EntryNumber n = stock::readNumber(text);
         QCOMPARE(n.value.has_value(), isNumber);
         if (isNumber) QCOMPARE(*n.value, cur(value));
         QTEST(n.fault, "fault");
@@ -76,23 +75,23 @@ private slots:
 
     void refusalTexts_data()
     {
-        QTest::addColumn<Box>("box");
-        QTest::addColumn<entry::Fault>("fault");
+        QTest::addColumn<stock::EntryBox>("box");
+        QTest::addColumn<stock::EntryFault>("fault");
         QTest::addColumn<QString>("text");
-        using F = entry::Fault;
-        QTest::newRow("remainder") << Box::Maradvany << F::NotANumber
+        using F = stock::EntryFault;
+        QTest::newRow("remainder") << stock::EntryBox::Maradvany << F::NotANumber
                                    << "A Maradvány mezőben nem szám áll!\r\nÍgy nem rögzíthető!";
-        QTest::newRow("price, with Az") << Box::Egysar << F::NotANumber
+        QTest::newRow("price, with Az") << stock::EntryBox::Egysar << F::NotANumber
                                         << "Az Egységár mezőben nem szám áll!\r\nÍgy nem rögzíthető!";
-        QTest::newRow("intake") << Box::Vetelezes << F::NotANumber
+        QTest::newRow("intake") << stock::EntryBox::Vetelezes << F::NotANumber
                                 << "A Vételezés mezőben nem szám áll!\r\nÍgy nem rögzíthető!";
-        QTest::newRow("too large") << Box::Fogyott << F::TooLarge << "A beírt szám túl nagy, így nem rögzíthető!";
+        QTest::newRow("too large") << stock::EntryBox::Fogyott << F::TooLarge << "A beírt szám túl nagy, így nem rögzíthető!";
     }
     void refusalTexts()
     {
-        QFETCH(Box, box);
-        QFETCH(entry::Fault, fault);
-        QTEST(entry::refusalText({box, fault}), "text");
+        QFETCH(stock::EntryBox, box);
+        QFETCH(stock::EntryFault, fault);
+        QTEST(stock::refusalText({box, fault}), "text");
     }
 
     void boxesFromRecord()
@@ -100,7 +99,7 @@ private slots:
         KeszletRekord r = stored();
         r.Megnevezes = QStringLiteral(" Sör ");
         r.Maradvany = cur(12.5);
-        const entry::Boxes b = entry::boxesFrom(r);
+        const stock::EntryBoxes b = stock::boxesFrom(r);
         QCOMPARE(b.megnevezes, QStringLiteral("Sör"));
         QCOMPARE(b.egyseg, QStringLiteral("üveg"));
         QCOMPARE(b.nyitoKeszlet, QStringLiteral("10"));
@@ -129,15 +128,15 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, kave);
-        QTEST(entry::coffeeRule(name, std::int16_t(kave)), "applies");
+        QTEST(stock::coffeeRule(name, std::int16_t(kave)), "applies");
     }
 
     void coffeeRuleReadsTheSettings()
     {
         test::TestEnv env;
-        QVERIFY(!entry::coffeeRuleNow(QStringLiteral("Kávé")));
+        QVERIFY(!stock::coffeeRuleNow(QStringLiteral("Kávé")));
         QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.Kave = 1; }));
-        QVERIFY(entry::coffeeRuleNow(QStringLiteral("Kávé")));
+        QVERIFY(stock::coffeeRuleNow(QStringLiteral("Kávé")));
     }
 
     void count_data()
@@ -147,28 +146,28 @@ private slots:
         QTest::addColumn<QString>("egysar");
         QTest::addColumn<bool>("coffee");
         QTest::addColumn<bool>("ask");
-        QTest::addColumn<entry::CountOutcome>("outcome");
+        QTest::addColumn<stock::CountOutcome>("outcome");
         QTest::addColumn<QString>("fogyott");
         QTest::addColumn<QString>("ertek");
-        QTest::addColumn<Box>("refused");
-        using O = entry::CountOutcome;
-        const Box none = Box::None;
+        QTest::addColumn<stock::EntryBox>("refused");
+        using O = stock::CountOutcome;
+        const stock::EntryBox none = stock::EntryBox::None;
         QTest::newRow("total 10, remainder 7, price 350") << "10" << "7" << "350" << false << false << O::Save << "3" << "1050" << none;
         QTest::newRow("remainder above total") << "10" << "12" << "350" << false << true << O::Save << "-2" << "-700" << none;
         QTest::newRow("coffee counter 1000 to 1050") << "1000" << "1050" << "100" << true << false << O::Save << "50" << "5000" << none;
         QTest::newRow("coffee counter going back") << "1000" << "990" << "100" << true << false << O::Save << "-10" << "-1000" << none;
         QTest::newRow("empty boxes count 0") << "" << "" << "350" << false << false << O::Save << "0" << "0" << none;
         QTest::newRow("remainder typed with a point") << "10" << "4.5" << "100" << false << false << O::Save << "5,5" << "550" << none;
-        QTest::newRow("remainder of letters refused") << "10" << "x" << "350" << false << false << O::Refused << "" << "777" << Box::Maradvany;
-        QTest::newRow("remainder with point and comma refused") << "10" << "4.5,0" << "350" << false << false << O::Refused << "" << "777" << Box::Maradvany;
-        QTest::newRow("price of letters refused") << "10" << "7" << "ár" << false << false << O::Refused << "" << "777" << Box::Egysar;
+        QTest::newRow("remainder of letters refused") << "10" << "x" << "350" << false << false << O::Refused << "" << "777" << stock::EntryBox::Maradvany;
+        QTest::newRow("remainder with point and comma refused") << "10" << "4.5,0" << "350" << false << false << O::Refused << "" << "777" << stock::EntryBox::Maradvany;
+        QTest::newRow("price of letters refused") << "10" << "7" << "ár" << false << false << O::Refused << "" << "777" << stock::EntryBox::Egysar;
         QTest::newRow("no price: nothing to save") << "10" << "7" << "" << false << false << O::NoPrice << "3" << "777" << none;
         QTest::newRow("price below one forint reads 0") << "10" << "7" << "0,5" << false << false << O::NoPrice << "3" << "777" << none;
         QTest::newRow("negative price keeps the value box") << "10" << "7" << "-5" << false << false << O::Save << "3" << "777" << none;
         QTest::newRow("decimal figures") << "10,5" << "7,25" << "300" << false << false << O::Save << "3,25" << "975" << none;
-        QTest::newRow("total too large") << TooBig << "7" << "350" << false << false << O::Refused << "" << "777" << Box::Keszlet;
-        QTest::newRow("remainder too large") << "10" << TooBig << "350" << false << false << O::Refused << "" << "777" << Box::Maradvany;
-        QTest::newRow("value beyond the range") << "900000000000000" << "0" << "900000000000000" << false << false << O::Refused << "900000000000000" << "777" << Box::Maradvany;
+        QTest::newRow("total too large") << TooBig << "7" << "350" << false << false << O::Refused << "" << "777" << stock::EntryBox::Keszlet;
+        QTest::newRow("remainder too large") << "10" << TooBig << "350" << false << false << O::Refused << "" << "777" << stock::EntryBox::Maradvany;
+        QTest::newRow("value beyond the range") << "900000000000000" << "0" << "900000000000000" << false << false << O::Refused << "900000000000000" << "777" << stock::EntryBox::Maradvany;
     }
     void count()
     {
@@ -176,26 +175,26 @@ private slots:
         QFETCH(QString, maradvany);
         QFETCH(QString, egysar);
         QFETCH(bool, coffee);
-        entry::Boxes b = countBoxes(keszlet, maradvany, egysar);
-        const entry::CountCheck check = entry::checkCount(b, coffee);
+        stock::EntryBoxes b = countBoxes(keszlet, maradvany, egysar);
+        const stock::CountCheck check = stock::checkCount(b, coffee);
         QTEST(check.askRemainder, "ask");
-        const entry::CountResult result = entry::applyCount(b, check, coffee);
+        const stock::CountResult result = stock::applyCount(b, check, coffee);
         QTEST(result.outcome, "outcome");
         QTEST(result.refused.box, "refused");
-        QCOMPARE(bool(result.refused), result.outcome == entry::CountOutcome::Refused);
+        QCOMPARE(bool(result.refused), result.outcome == stock::CountOutcome::Refused);
         QTEST(b.fogyott, "fogyott");
         QTEST(b.eladottErtek, "ertek");
     }
 
     void remainderQuestionText()
     {
-        QCOMPARE(entry::remainderQuestion(cur(10), cur(12.5)),
+        QCOMPARE(stock::remainderQuestion(cur(10), cur(12.5)),
                  QStringLiteral("A maradvány nem lehet nagyobb a készletnél!\r\nKészlet: 10\r\nMaradvány: 12,5\r\n"
                                 "A maradvány max. 10 lehet.\r\n        MEHET ÍGY TOVÁBB ? \r\n"
                                 "Ha IGEN, a fogyás NEGATÍV lesz!\r\n"));
-        QCOMPARE(entry::remainderQuestionTitle(), QStringLiteral(" FIGYELEM !"));
-        QCOMPARE(entry::consumptionQuestion(), QStringLiteral("A FOGYÁS több mint a \r\n\r\nMARADVÁNY???\r\n"));
-        QCOMPARE(entry::consumptionQuestionTitle(), QStringLiteral(" FIGYELEM "));
+        QCOMPARE(stock::remainderQuestionTitle(), QStringLiteral(" FIGYELEM !"));
+        QCOMPARE(stock::consumptionQuestion(), QStringLiteral("A FOGYÁS több mint a \r\n\r\nMARADVÁNY???\r\n"));
+        QCOMPARE(stock::consumptionQuestionTitle(), QStringLiteral(" FIGYELEM "));
     }
 
     void consumption_data()
@@ -218,12 +217,12 @@ private slots:
         QFETCH(QString, maradvany);
         QFETCH(QString, fogyott);
         QFETCH(bool, coffee);
-        entry::Boxes b;
+        stock::EntryBoxes b;
         b.maradvany = maradvany;
         b.fogyott = fogyott;
-        const entry::ConsumptionCheck check = entry::checkConsumption(b, coffee);
+        const stock::ConsumptionCheck check = stock::checkConsumption(b, coffee);
         QTEST(check.askConsumption, "ask");
-        QVERIFY(!entry::applyConsumption(b, check, coffee));
+        QVERIFY(!stock::applyConsumption(b, check, coffee));
         QTEST(b.maradvany, "newMaradvany");
     }
 
@@ -231,25 +230,25 @@ private slots:
     {
         QTest::addColumn<QString>("maradvany");
         QTest::addColumn<QString>("fogyott");
-        QTest::addColumn<Box>("box");
-        QTest::addColumn<entry::Fault>("fault");
-        QTest::newRow("consumption too large") << "7" << TooBig << Box::Fogyott << entry::Fault::TooLarge;
-        QTest::newRow("consumption of letters") << "7" << "2db" << Box::Fogyott << entry::Fault::NotANumber;
-        QTest::newRow("remainder of letters") << "hét" << "2" << Box::Maradvany << entry::Fault::NotANumber;
+        QTest::addColumn<stock::EntryBox>("box");
+        QTest::addColumn<stock::EntryFault>("fault");
+        QTest::newRow("consumption too large") << "7" << TooBig << stock::EntryBox::Fogyott << stock::EntryFault::TooLarge;
+        QTest::newRow("consumption of letters") << "7" << "2db" << stock::EntryBox::Fogyott << stock::EntryFault::NotANumber;
+        QTest::newRow("remainder of letters") << "hét" << "2" << stock::EntryBox::Maradvany << stock::EntryFault::NotANumber;
     }
     void consumptionRefused()
     {
         QFETCH(QString, maradvany);
         QFETCH(QString, fogyott);
-        QFETCH(Box, box);
-        QFETCH(entry::Fault, fault);
-        entry::Boxes b;
+        QFETCH(stock::EntryBox, box);
+        QFETCH(stock::EntryFault, fault);
+        stock::EntryBoxes b;
         b.maradvany = maradvany;
         b.fogyott = fogyott;
-        const entry::ConsumptionCheck check = entry::checkConsumption(b, false);
-        QCOMPARE(check.refused, (entry::Refusal{box, fault}));
+        const stock::ConsumptionCheck check = stock::checkConsumption(b, false);
+        QCOMPARE(check.refused, (stock::Refusal{box, fault}));
         QVERIFY(!check.askConsumption); // refused before any question
-        QCOMPARE(entry::applyConsumption(b, check, false), (entry::Refusal{box, fault}));
+        QCOMPARE(stock::applyConsumption(b, check, false), (stock::Refusal{box, fault}));
         QCOMPARE(b.maradvany, maradvany);
     }
 
@@ -257,25 +256,25 @@ private slots:
     {
         QTest::addColumn<QString>("fogyott");
         QTest::addColumn<QString>("egysar");
-        QTest::addColumn<Box>("refused");
+        QTest::addColumn<stock::EntryBox>("refused");
         QTest::addColumn<QString>("ertek");
-        QTest::newRow("4 x 250") << "4" << "250" << Box::None << "1000";
-        QTest::newRow("rounded to four decimals") << "0,333" << "0,333" << Box::None << "0,1109";
-        QTest::newRow("empty boxes") << "" << "" << Box::None << "0";
-        QTest::newRow("price too large") << "4" << TooBig << Box::Egysar << "old";
-        QTest::newRow("product too large") << "900000000000000" << "900000000000000" << Box::Fogyott << "old";
-        QTest::newRow("consumption of letters") << "négy" << "250" << Box::Fogyott << "old";
-        QTest::newRow("points for the commas") << "4.5" << "100.5" << Box::None << "452,25";
+        QTest::newRow("4 x 250") << "4" << "250" << stock::EntryBox::None << "1000";
+        QTest::newRow("rounded to four decimals") << "0,333" << "0,333" << stock::EntryBox::None << "0,1109";
+        QTest::newRow("empty boxes") << "" << "" << stock::EntryBox::None << "0";
+        QTest::newRow("price too large") << "4" << TooBig << stock::EntryBox::Egysar << "old";
+        QTest::newRow("product too large") << "900000000000000" << "900000000000000" << stock::EntryBox::Fogyott << "old";
+        QTest::newRow("consumption of letters") << "négy" << "250" << stock::EntryBox::Fogyott << "old";
+        QTest::newRow("points for the commas") << "4.5" << "100.5" << stock::EntryBox::None << "452,25";
     }
     void directConsumption()
     {
-        entry::Boxes b;
+        stock::EntryBoxes b;
         QFETCH(QString, fogyott);
         QFETCH(QString, egysar);
         b.fogyott = fogyott;
         b.egysar = egysar;
         b.eladottErtek = QStringLiteral("old");
-        QTEST(entry::applyDirectConsumption(b).box, "refused");
+        QTEST(stock::applyDirectConsumption(b).box, "refused");
         QTEST(b.eladottErtek, "ertek");
     }
 
@@ -284,20 +283,20 @@ private slots:
         QTest::addColumn<QString>("nyito");
         QTest::addColumn<QString>("maradvany");
         QTest::addColumn<QString>("vetelezes");
-        QTest::addColumn<Box>("refused");
+        QTest::addColumn<stock::EntryBox>("refused");
         QTest::addColumn<QString>("keszlet");
         QTest::addColumn<QString>("newMaradvany");
-        QTest::newRow("opening 10, remainder 4, intake 6") << "10" << "4" << "6" << Box::None << "16" << "10";
-        QTest::newRow("remainder without a number stays") << "10" << "" << "6" << Box::None << "16" << "";
-        QTest::newRow("empty intake counts 0") << "10" << "4" << "" << Box::None << "10" << "4";
-        QTest::newRow("intake with a point") << "10" << "4" << "2.5" << Box::None << "12,5" << "6,5";
-        QTest::newRow("intake of letters refused") << "10" << "4" << "x" << Box::Vetelezes << "old" << "4";
-        QTest::newRow("intake too large") << "10" << "4" << TooBig << Box::Vetelezes << "old" << "4";
-        QTest::newRow("sum too large") << "922337203685477" << "4" << "1" << Box::Vetelezes << "old" << "4";
+        QTest::newRow("opening 10, remainder 4, intake 6") << "10" << "4" << "6" << stock::EntryBox::None << "16" << "10";
+        QTest::newRow("remainder without a number stays") << "10" << "" << "6" << stock::EntryBox::None << "16" << "";
+        QTest::newRow("empty intake counts 0") << "10" << "4" << "" << stock::EntryBox::None << "10" << "4";
+        QTest::newRow("intake with a point") << "10" << "4" << "2.5" << stock::EntryBox::None << "12,5" << "6,5";
+        QTest::newRow("intake of letters refused") << "10" << "4" << "x" << stock::EntryBox::Vetelezes << "old" << "4";
+        QTest::newRow("intake too large") << "10" << "4" << TooBig << stock::EntryBox::Vetelezes << "old" << "4";
+        QTest::newRow("sum too large") << "922337203685477" << "4" << "1" << stock::EntryBox::Vetelezes << "old" << "4";
     }
     void intake()
     {
-        entry::Boxes b;
+        stock::EntryBoxes b;
         QFETCH(QString, nyito);
         QFETCH(QString, maradvany);
         QFETCH(QString, vetelezes);
@@ -305,7 +304,7 @@ private slots:
         b.maradvany = maradvany;
         b.vetelezes = vetelezes;
         b.keszlet = QStringLiteral("old");
-        QTEST(entry::applyIntake(b).box, "refused");
+        QTEST(stock::applyIntake(b).box, "refused");
         QTEST(b.keszlet, "keszlet");
         QTEST(b.maradvany, "newMaradvany");
     }
@@ -328,7 +327,7 @@ private slots:
         QFETCH(QString, egysar);
         QFETCH(QString, fogyott);
         QFETCH(QString, value);
-        const std::optional<QString> got = entry::valueWhilePricing(egysar, fogyott);
+        const std::optional<QString> got = stock::valueWhilePricing(egysar, fogyott);
         QCOMPARE(got.value_or(QStringLiteral("-")), value);
     }
 
@@ -345,14 +344,14 @@ private slots:
     void saveKind()
     {
         QFETCH(QString, vetelezes);
-        entry::Boxes b = entry::boxesFrom(stored());
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         b.vetelezes = vetelezes;
-        QTEST(entry::saveKind(stored(), b) == entry::SaveKind::Intake, "intake");
+        QTEST(stock::saveKind(stored(), b) == stock::SaveKind::Intake, "intake");
     }
 
     void rowSaveTakesTheBoxes()
     {
-        entry::Boxes b = entry::boxesFrom(stored());
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         b.megnevezes = QStringLiteral("Barna sör ");
         b.egyseg = QStringLiteral("korsó");
         b.maradvany = QStringLiteral("7");
@@ -360,7 +359,7 @@ private slots:
         b.eladottErtek = QStringLiteral("2400");
         b.minimum = QStringLiteral("3");
         b.egysar = QString(); // empty: the stored price stays
-        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Row, QDate(2026, 3, 5));
+        const stock::SaveResult r = stock::recordToSave(stored(), b, stock::SaveKind::Row, QDate(2026, 3, 5));
         QVERIFY(r.record);
         QVERIFY(!r.refused);
         QCOMPARE(r.record->Megnevezes, QStringLiteral("Barna sör "));
@@ -376,11 +375,11 @@ private slots:
 
     void intakeSaveStampsTheDate()
     {
-        entry::Boxes b = entry::boxesFrom(stored());
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         b.vetelezes = QStringLiteral("6");
         b.minimum = QStringLiteral("9");
         b.keszlet = QStringLiteral("16");
-        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Intake, QDate(2026, 3, 5));
+        const stock::SaveResult r = stock::recordToSave(stored(), b, stock::SaveKind::Intake, QDate(2026, 3, 5));
         QVERIFY(r.record);
         QCOMPARE(r.record->Vetelezes, cur(6));
         QCOMPARE(r.record->Osszesen, cur(16));
@@ -390,9 +389,9 @@ private slots:
 
     void intakeSaveOfAnEmptyIntakeBoxStoresZero()
     {
-        entry::Boxes b = entry::boxesFrom(stored());
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         b.vetelezes.clear();
-        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Intake, QDate(2026, 3, 5));
+        const stock::SaveResult r = stock::recordToSave(stored(), b, stock::SaveKind::Intake, QDate(2026, 3, 5));
         QVERIFY(r.record);
         QCOMPARE(r.record->Vetelezes, Currency());
     }
@@ -402,40 +401,40 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<Box>("box");
-        QTest::addColumn<entry::Fault>("fault");
-        using F = entry::Fault;
-        QTest::newRow("row: remainder too large") << 0 << "maradvany" << TooBig << Box::Maradvany << F::TooLarge;
-        QTest::newRow("row: minimum too large") << 0 << "minimum" << TooBig << Box::Minimum << F::TooLarge;
-        QTest::newRow("intake: intake too large") << 1 << "vetelezes" << TooBig << Box::Vetelezes << F::TooLarge;
-        QTest::newRow("intake: price too large") << 1 << "egysar" << TooBig << Box::Egysar << F::TooLarge;
-        QTest::newRow("row: remainder of letters") << 0 << "maradvany" << "sok" << Box::Maradvany << F::NotANumber;
-        QTest::newRow("row: minimum of letters") << 0 << "minimum" << "2db" << Box::Minimum << F::NotANumber;
-        QTest::newRow("intake: price of letters") << 1 << "egysar" << "ár" << Box::Egysar << F::NotANumber;
-        QTest::newRow("intake: intake of letters") << 1 << "vetelezes" << "öt" << Box::Vetelezes << F::NotANumber;
+        QTest::addColumn<stock::EntryBox>("box");
+        QTest::addColumn<stock::EntryFault>("fault");
+        using F = stock::EntryFault;
+        QTest::newRow("row: remainder too large") << 0 << "maradvany" << TooBig << stock::EntryBox::Maradvany << F::TooLarge;
+        QTest::newRow("row: minimum too large") << 0 << "minimum" << TooBig << stock::EntryBox::Minimum << F::TooLarge;
+        QTest::newRow("intake: intake too large") << 1 << "vetelezes" << TooBig << stock::EntryBox::Vetelezes << F::TooLarge;
+        QTest::newRow("intake: price too large") << 1 << "egysar" << TooBig << stock::EntryBox::Egysar << F::TooLarge;
+        QTest::newRow("row: remainder of letters") << 0 << "maradvany" << "sok" << stock::EntryBox::Maradvany << F::NotANumber;
+        QTest::newRow("row: minimum of letters") << 0 << "minimum" << "2db" << stock::EntryBox::Minimum << F::NotANumber;
+        QTest::newRow("intake: price of letters") << 1 << "egysar" << "ár" << stock::EntryBox::Egysar << F::NotANumber;
+        QTest::newRow("intake: intake of letters") << 1 << "vetelezes" << "öt" << stock::EntryBox::Vetelezes << F::NotANumber;
     }
     void saveRefusesABox()
     {
         QFETCH(int, kind);
         QFETCH(QString, field);
         QFETCH(QString, text);
-        QFETCH(Box, box);
-        QFETCH(entry::Fault, fault);
-        entry::Boxes b = entry::boxesFrom(stored());
+        QFETCH(stock::EntryBox, box);
+        QFETCH(stock::EntryFault, fault);
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         QString* boxes[] = {&b.maradvany, &b.minimum, &b.vetelezes, &b.egysar};
         const QStringList names = {"maradvany", "minimum", "vetelezes", "egysar"};
         *boxes[names.indexOf(field)] = text;
-        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind(kind), QDate(2026, 3, 5));
+        const stock::SaveResult r = stock::recordToSave(stored(), b, stock::SaveKind(kind), QDate(2026, 3, 5));
         QVERIFY(!r.record);
-        QCOMPARE(r.refused, (entry::Refusal{box, fault}));
+        QCOMPARE(r.refused, (stock::Refusal{box, fault}));
     }
 
     void saveReadsAPointAsTheComma()
     {
-        entry::Boxes b = entry::boxesFrom(stored());
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         b.maradvany = QStringLiteral("4.5");
         b.minimum = QStringLiteral("1.25");
-        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Row, QDate(2026, 3, 5));
+        const stock::SaveResult r = stock::recordToSave(stored(), b, stock::SaveKind::Row, QDate(2026, 3, 5));
         QVERIFY(r.record);
         QCOMPARE(r.record->Maradvany, cur(4.5));
         QCOMPARE(r.record->Minimum, cur(1.25));
@@ -443,9 +442,9 @@ private slots:
 
     void intakeSaveIgnoresAMinimumTooLarge()
     {
-        entry::Boxes b = entry::boxesFrom(stored());
+        stock::EntryBoxes b = stock::boxesFrom(stored());
         b.minimum = TooBig;
-        const entry::SaveResult r = entry::recordToSave(stored(), b, entry::SaveKind::Intake, QDate(2026, 3, 5));
+        const stock::SaveResult r = stock::recordToSave(stored(), b, stock::SaveKind::Intake, QDate(2026, 3, 5));
         QVERIFY(r.record);
         QCOMPARE(r.record->Minimum, cur(2));
     }

@@ -41,9 +41,9 @@ void TestMinStock::membership()
     TestEnv env;
     writeProducts({product("Sör", maradvany, minimum)});
 
-    QCOMPARE(minstock::isShort(productfile::read(dataRoot(), 1).optional().value()), listed);
-    QCOMPARE(minstock::rows().size(), listed ? 1 : 0);
-    QCOMPARE(minstock::shortCount(), listed ? 1 : 0);
+    QCOMPARE(stock::isShort(readProduct(dataRoot(), 1).optional().value()), listed);
+    QCOMPARE(stock::minStockRows().size(), listed ? 1 : 0);
+    QCOMPARE(stock::shortCount(), listed ? 1 : 0);
 }
 
 // Készlet is the total (opening + intake), not the remainder; a minimum of
@@ -53,7 +53,7 @@ void TestMinStock::columnsOfAListedProduct()
     TestEnv env;
     writeProducts({product("  Kóla  ", 1, 3, 2, 10, " üveg "), product("Ásványvíz", 0, 0, 0, 0)});
 
-    const QList<minstock::MinRow> rows = minstock::rows();
+    const QList<stock::MinRow> rows = stock::minStockRows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].megnevezes, QStringLiteral("Kóla"));
     QCOMPARE(rows[0].egyseg, QStringLiteral("üveg"));
@@ -76,20 +76,20 @@ void TestMinStock::rowsKeepRecordOrderAndNumbers()
     writeProducts(recs);
 
     QStringList names, numbers;
-    for (const minstock::MinRow& row : minstock::rows()) {
+    for (const stock::MinRow& row : stock::minStockRows()) {
         names.append(row.megnevezes);
         numbers.append(row.rec);
     }
     QCOMPARE(names, (QStringList{"Termék 3", "Termék 6", "Termék 9", "Termék 12"}));
     QCOMPARE(numbers, (QStringList{"3", "6", "9", "12"}));
-    QCOMPARE(minstock::shortCount(), 4);
+    QCOMPARE(stock::shortCount(), 4);
 }
 
 void TestMinStock::noProductFile()
 {
     TestEnv env;
-    QVERIFY(minstock::rows().isEmpty());
-    QCOMPARE(minstock::shortCount(), 0);
+    QVERIFY(stock::minStockRows().isEmpty());
+    QCOMPARE(stock::shortCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMinStock)

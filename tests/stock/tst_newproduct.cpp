@@ -17,21 +17,19 @@
 
 using namespace pultavo;
 using namespace pultavo::test;
-using newproduct::Box;
-using newproduct::Entry;
 
-Q_DECLARE_METATYPE(pultavo::newproduct::Box)
-Q_DECLARE_METATYPE(pultavo::newproduct::Entry)
+Q_DECLARE_METATYPE(pultavo::stock::NewProductBox)
+Q_DECLARE_METATYPE(pultavo::stock::NewProductEntry)
 Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 
 const QString Refused = QStringLiteral("\r\nÍgy nem rögzíthető!\r\n");
 
-Entry entry(const QString& name, const QString& quantity = "5", const QString& price = "100",
+stock::NewProductEntry entry(const QString& name, const QString& quantity = "5", const QString& price = "100",
             const QString& minimum = "", const QString& unit = "liter")
 {
-    return Entry{name, unit, quantity, price, minimum};
+    return stock::NewProductEntry{name, unit, quantity, price, minimum};
 }
 
 QList<KeszletRekord> threeProducts()
@@ -39,7 +37,7 @@ QList<KeszletRekord> threeProducts()
     return {product("Első", 1, 0), product("Második", 2, 0), product("Harmadik", 3, 0)};
 }
 
-QString unitsPath() { return dataRoot().inWorkingDir(QString::fromLatin1(files::Egysegek)); }
+QString unitsPath() { return dataRoot().inWorkingDir(QString::fromLatin1(EgysegekDat)); }
 
 QByteArray unitRecord(const QString& unit)
 {
@@ -73,53 +71,53 @@ private slots:
 
 void TestNewProduct::refusals_data()
 {
-    QTest::addColumn<Entry>("input");
+    QTest::addColumn<stock::NewProductEntry>("input");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Box>("focus");
+    QTest::addColumn<stock::NewProductBox>("focus");
     const QString noName = "Nincs megnevezés!" + Refused;
     const QString noQuantity = "Nincs mennyiség!" + Refused;
     const QString noPrice = "Nincs egységár!" + Refused;
     const QString tooLarge = "A beírt szám túl nagy!" + Refused;
-    QTest::newRow("empty name") << entry("") << noName << Box::Megnevezes;
-    QTest::newRow("name of spaces") << entry("   ") << noName << Box::Megnevezes;
-    QTest::newRow("name checked first") << entry("", "", "", "x") << noName << Box::Megnevezes;
-    QTest::newRow("quantity 0") << entry("Sör", "0") << noQuantity << Box::Vetelezes;
-    QTest::newRow("quantity 0,00") << entry("Sör", "0,00") << noQuantity << Box::Vetelezes;
-    QTest::newRow("quantity of letters") << entry("Sör", "abc") << noQuantity << Box::Vetelezes;
-    QTest::newRow("quantity empty") << entry("Sör", "") << noQuantity << Box::Vetelezes;
-    QTest::newRow("quantity below storable") << entry("Sör", "0,00001") << noQuantity << Box::Vetelezes;
-    QTest::newRow("quantity before price") << entry("Sör", "", "") << noQuantity << Box::Vetelezes;
-    QTest::newRow("price empty") << entry("Sör", "5", "") << noPrice << Box::Egysar;
-    QTest::newRow("price 0") << entry("Sör", "5", "0") << noPrice << Box::Egysar;
-    QTest::newRow("price of letters") << entry("Sör", "5", "ár") << noPrice << Box::Egysar;
+    QTest::newRow("empty name") << entry("") << noName << stock::NewProductBox::Megnevezes;
+    QTest::newRow("name of spaces") << entry("   ") << noName << stock::NewProductBox::Megnevezes;
+    QTest::newRow("name checked first") << entry("", "", "", "x") << noName << stock::NewProductBox::Megnevezes;
+    QTest::newRow("quantity 0") << entry("Sör", "0") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("quantity 0,00") << entry("Sör", "0,00") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("quantity of letters") << entry("Sör", "abc") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("quantity empty") << entry("Sör", "") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("quantity below storable") << entry("Sör", "0,00001") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("quantity before price") << entry("Sör", "", "") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("price empty") << entry("Sör", "5", "") << noPrice << stock::NewProductBox::Egysar;
+    QTest::newRow("price 0") << entry("Sör", "5", "0") << noPrice << stock::NewProductBox::Egysar;
+    QTest::newRow("price of letters") << entry("Sör", "5", "ár") << noPrice << stock::NewProductBox::Egysar;
     QTest::newRow("quantity too large")
-        << entry("Sör", "1 000 000 000 000 000") << tooLarge << Box::Vetelezes;
+        << entry("Sör", "1 000 000 000 000 000") << tooLarge << stock::NewProductBox::Vetelezes;
     QTest::newRow("price too large")
-        << entry("Sör", "5", "-9999999999999999") << tooLarge << Box::Egysar;
+        << entry("Sör", "5", "-9999999999999999") << tooLarge << stock::NewProductBox::Egysar;
     QTest::newRow("minimum too large")
-        << entry("Sör", "5", "100", "922337203685478") << tooLarge << Box::Minimum;
+        << entry("Sör", "5", "100", "922337203685478") << tooLarge << stock::NewProductBox::Minimum;
     QTest::newRow("minimum of letters")
-        << entry("Sör", "5", "100", "sok") << "A minimum nem szám!" + Refused << Box::Minimum;
-    QTest::newRow("quantity with two points") << entry("Sör", "1.2.3") << noQuantity << Box::Vetelezes;
-    QTest::newRow("price with a point and a comma") << entry("Sör", "5", "1.250,5") << noPrice << Box::Egysar;
+        << entry("Sör", "5", "100", "sok") << "A minimum nem szám!" + Refused << stock::NewProductBox::Minimum;
+    QTest::newRow("quantity with two points") << entry("Sör", "1.2.3") << noQuantity << stock::NewProductBox::Vetelezes;
+    QTest::newRow("price with a point and a comma") << entry("Sör", "5", "1.250,5") << noPrice << stock::NewProductBox::Egysar;
 }
 
 // A refused entry shows its message and stores nothing: the product file,
 // the unit list and the selection stay as they were.
 void TestNewProduct::refusals()
 {
-    QFETCH(Entry, input);
+    QFETCH(stock::NewProductEntry, input);
     QFETCH(QString, text);
-    QFETCH(Box, focus);
+    QFETCH(stock::NewProductBox, focus);
     TestEnv env;
     writeProducts(threeProducts());
-    const QByteArray before = TestEnv::bytes(productfile::path(dataRoot()));
+    const QByteArray before = TestEnv::bytes(productFilePath(dataRoot()));
     int kijelolt = 2;
 
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
 
-    const newproduct::Outcome out = newproduct::store(input, true, kijelolt);
+    const stock::NewProductOutcome out = stock::storeNewProduct(input, true, kijelolt);
 
     QVERIFY(!out.stored);
     QCOMPARE(dialogs.asked().size(), 1);
@@ -128,8 +126,8 @@ void TestNewProduct::refusals()
     QCOMPARE(dialogs.last().message.buttons, Buttons::Ok);
     QCOMPARE(dialogs.last().message.icon, Icon::Exclamation);
     QCOMPARE(out.focus, focus);
-    QCOMPARE(TestEnv::bytes(productfile::path(dataRoot())), before);
-    QVERIFY(units::readAll(dataRoot()).isEmpty());
+    QCOMPARE(TestEnv::bytes(productFilePath(dataRoot())), before);
+    QVERIFY(readUnits(dataRoot()).isEmpty());
     QCOMPARE(out.kijeloltTetel, 2);
 }
 
@@ -150,8 +148,8 @@ void TestNewProduct::minimumBox()
     QFETCH(qint64, raw);
     TestEnv env;
     int kijelolt = 0;
-    QVERIFY(newproduct::store(entry("Sör", "5", "100", text), false, kijelolt).stored);
-    QCOMPARE(productfile::read(dataRoot(), 1)->Minimum.raw(), raw);
+    QVERIFY(stock::storeNewProduct(entry("Sör", "5", "100", text), false, kijelolt).stored);
+    QCOMPARE(readProduct(dataRoot(), 1)->Minimum.raw(), raw);
 }
 
 // The first stock enters as an intake of today: opening 0, intake, total and
@@ -161,15 +159,15 @@ void TestNewProduct::firstProductIntoEmptyFile()
     TestEnv env; // today is 2026-03-05, 22:07
     int kijelolt = 0;
     ScriptedDialogs dialogs; // a message would fail the test
-    const newproduct::Outcome out =
-        newproduct::store(entry("Csapolt sör", "12,5", "450", "3", "korsó"), true, kijelolt);
+    const stock::NewProductOutcome out =
+        stock::storeNewProduct(entry("Csapolt sör", "12,5", "450", "3", "korsó"), true, kijelolt);
 
     QVERIFY(out.stored);
     QVERIFY(dialogs.asked().isEmpty());
     QCOMPARE(out.target, 1);
     QCOMPARE(out.kijeloltTetel, 1);
-    QCOMPARE(productfile::count(dataRoot()), 1);
-    const KeszletRekord rec = productfile::read(dataRoot(), 1).optional().value();
+    QCOMPARE(productCount(dataRoot()), 1);
+    const KeszletRekord rec = readProduct(dataRoot(), 1).optional().value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Csapolt sör"));
     QCOMPARE(rec.Egyseg, QStringLiteral("korsó"));
     QCOMPARE(rec.NyitoKeszlet.raw(), 0);
@@ -208,14 +206,14 @@ void TestNewProduct::placement()
     TestEnv env;
     writeProducts(threeProducts());
 
-    const newproduct::Outcome out = newproduct::store(entry("Új"), beforeSelected, kijelolt);
+    const stock::NewProductOutcome out = stock::storeNewProduct(entry("Új"), beforeSelected, kijelolt);
 
     QVERIFY(out.stored);
     QCOMPARE(productNames(), order);
     QCOMPARE(out.target, target);
     QCOMPARE(out.kijeloltTetel, target);
     // The records moved up keep every field.
-    const KeszletRekord moved = productfile::readAll(dataRoot()).at(order.indexOf("Második"));
+    const KeszletRekord moved = readProducts(dataRoot()).at(order.indexOf("Második"));
     QCOMPARE(moved.toBytes(), product("Második", 2, 0).toBytes());
 }
 
@@ -223,9 +221,9 @@ void TestNewProduct::secondProductGoesBeforeTheFirstNewOne()
 {
     TestEnv env;
     writeProducts(threeProducts());
-    const newproduct::Outcome first = newproduct::store(entry("Új 1"), true, 2);
+    const stock::NewProductOutcome first = stock::storeNewProduct(entry("Új 1"), true, 2);
     QVERIFY(first.stored);
-    const newproduct::Outcome second = newproduct::store(entry("Új 2"), true, first.kijeloltTetel);
+    const stock::NewProductOutcome second = stock::storeNewProduct(entry("Új 2"), true, first.kijeloltTetel);
     QVERIFY(second.stored);
     QCOMPARE(productNames(), (QStringList{"Első", "Új 2", "Új 1", "Második", "Harmadik"}));
     QCOMPARE(second.kijeloltTetel, 2);
@@ -251,10 +249,10 @@ void TestNewProduct::priceRule()
     QFETCH(qint64, raw);
     TestEnv env;
     int kijelolt = 0;
-    const newproduct::Outcome out = newproduct::store(entry("Kávé", "1", price), false, kijelolt);
+    const stock::NewProductOutcome out = stock::storeNewProduct(entry("Kávé", "1", price), false, kijelolt);
     QVERIFY(out.stored);
     QCOMPARE(out.priceBox, box);
-    QCOMPARE(productfile::read(dataRoot(), 1)->Egysegar.raw(), raw);
+    QCOMPARE(readProduct(dataRoot(), 1)->Egysegar.raw(), raw);
 }
 
 void TestNewProduct::unitList_data()
@@ -281,15 +279,15 @@ void TestNewProduct::unitList()
     QFETCH(QStringList, after);
     TestEnv env;
     if (fileExists) TestEnv::writeBytes(unitsPath(), QByteArray());
-    for (const QString& unit : stored) QVERIFY(units::append(dataRoot(), unit));
+    for (const QString& unit : stored) QVERIFY(appendUnit(dataRoot(), unit));
 
     int kijelolt = 0;
-    QVERIFY(newproduct::store(entry("Sör", "5", "100", "", typed), false, kijelolt).stored);
+    QVERIFY(stock::storeNewProduct(entry("Sör", "5", "100", "", typed), false, kijelolt).stored);
 
-    QCOMPARE(units::readAll(dataRoot()), after);
+    QCOMPARE(readUnits(dataRoot()), after);
     QCOMPARE(TestEnv::bytes(unitsPath()).size(), after.size() * EgysegRekord::Size);
     // The product keeps the unit as typed (read back trimmed).
-    QCOMPARE(productfile::read(dataRoot(), 1)->Egyseg, typed.trimmed());
+    QCOMPARE(readProduct(dataRoot(), 1)->Egyseg, typed.trimmed());
 }
 
 // Whichever change to the disk fails, the product and its new unit are
@@ -304,22 +302,22 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
         TestEnv env;
         writeProducts(threeProducts());
         TestEnv::writeBytes(unitsPath(), unitRecord("liter"));
-        const QByteArray before = TestEnv::bytes(productfile::path(dataRoot()));
+        const QByteArray before = TestEnv::bytes(productFilePath(dataRoot()));
         const QByteArray unitsBefore = TestEnv::bytes(unitsPath());
         int kijelolt = 2;
         FailingFileOps ops(failAt);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok); // asked only when the product is not stored
 
-        const newproduct::Outcome out = newproduct::store(entry("Új", "5", "100", "", "db"), true, kijelolt);
+        const stock::NewProductOutcome out = stock::storeNewProduct(entry("Új", "5", "100", "", "db"), true, kijelolt);
         const bool told = dialogs.pending() == 0;
         dialogs.clear();
 
         const QString where = QStringLiteral("failing change %1").arg(failAt);
-        const bool pending = journal::productJournal(dataRoot()).exists();
+        const bool pending = productJournal(dataRoot()).exists();
         if (out.stored) {
             QVERIFY2(productNames() == stored, qPrintable(where));
-            QCOMPARE(units::readAll(dataRoot()), QStringList({"liter", "db"}));
+            QCOMPARE(readUnits(dataRoot()), QStringList({"liter", "db"}));
             QVERIFY2(!told, qPrintable(where));
         } else if (pending) {
             QVERIFY2(told, qPrintable(where));
@@ -327,16 +325,16 @@ void TestNewProduct::failingDiskStoresAllOrNothing()
                      QStringLiteral("A termék rögzítése nem fejeződött be!\r\nA program következő indításakor "
                                     "befejeződik.\r\n"));
             ops.failAt(0);
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             QVERIFY2(productNames() == stored, qPrintable(where));
-            QCOMPARE(units::readAll(dataRoot()), QStringList({"liter", "db"}));
+            QCOMPARE(readUnits(dataRoot()), QStringList({"liter", "db"}));
         } else {
             sawRefusal = true;
             QVERIFY2(told, qPrintable(where));
             QCOMPARE(dialogs.last().message.text,
                      QStringLiteral("A készletfájl nem írható!\r\nA termék nem lett rögzítve.\r\n"));
             QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
-            QVERIFY2(TestEnv::bytes(productfile::path(dataRoot())) == before, qPrintable(where));
+            QVERIFY2(TestEnv::bytes(productFilePath(dataRoot())) == before, qPrintable(where));
             QVERIFY2(TestEnv::bytes(unitsPath()) == unitsBefore, qPrintable(where));
             QCOMPARE(out.kijeloltTetel, 2);
         }
@@ -367,13 +365,13 @@ void TestNewProduct::productAndNewUnitAreOneChange()
         writeProducts(threeProducts());
         TestEnv::writeBytes(unitsPath(), unitRecord("liter"));
         const int code = FailingFileOps::runDying(n, mode, powerLoss, [] {
-            return newproduct::store(entry("Új", "5", "100", "", "db"), false, 0).stored;
+            return stock::storeNewProduct(entry("Új", "5", "100", "", "db"), false, 0).stored;
         });
         const QString where = QStringLiteral("died at change %1").arg(n);
         QVERIFY2(code == 0 || code == FailingFileOps::DiedExitCode, qPrintable(where));
-        QVERIFY(journal::recoverAll(dataRoot()));
+        QVERIFY(recoverJournals(dataRoot()));
         const QStringList names = productNames();
-        const QStringList units = units::readAll(dataRoot());
+        const QStringList units = readUnits(dataRoot());
         if (names == namesAfter) {
             QVERIFY2(units == QStringList({"liter", "db"}), qPrintable(where + u' ' + units.join(u',')));
             sawAfter = true;
@@ -394,16 +392,16 @@ void TestNewProduct::unreadableProductFileIsNotReplaced()
 {
     TestEnv env;
     // A folder in the file's place: its size reads as records that cannot be read.
-    QVERIFY(QDir().mkpath(productfile::path(dataRoot())));
-    if (productfile::count(dataRoot()) == 0) QSKIP("folders have no size on this file system");
+    QVERIFY(QDir().mkpath(productFilePath(dataRoot())));
+    if (productCount(dataRoot()) == 0) QSKIP("folders have no size on this file system");
     int kijelolt = 0;
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    const newproduct::Outcome out = newproduct::store(entry("Sör"), false, kijelolt);
+    const stock::NewProductOutcome out = stock::storeNewProduct(entry("Sör"), false, kijelolt);
     QVERIFY(!out.stored);
     QCOMPARE(dialogs.last().message.text,
              QStringLiteral("A készletfájl nem olvasható!\r\nA termék nem lett rögzítve.\r\n"));
-    QVERIFY(QFileInfo(productfile::path(dataRoot())).isDir());
+    QVERIFY(QFileInfo(productFilePath(dataRoot())).isDir());
     QCOMPARE(out.kijeloltTetel, 0);
 }
 

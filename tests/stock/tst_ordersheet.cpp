@@ -16,8 +16,8 @@ using namespace pultavo;
 using namespace pultavo::test;
 
 Q_DECLARE_METATYPE(pultavo::KeszletRekord)
-Q_DECLARE_METATYPE(std::optional<pultavo::parlevels::Level>)
-Q_DECLARE_METATYPE(QList<pultavo::parlevels::Level>)
+Q_DECLARE_METATYPE(std::optional<pultavo::stock::ParLevel>)
+Q_DECLARE_METATYPE(QList<pultavo::stock::ParLevel>)
 
 namespace {
 
@@ -29,12 +29,12 @@ KeszletRekord counted(double total, double remainder, double minimum = 0)
     return rec;
 }
 
-std::optional<parlevels::Level> level(double par, double pack = 0)
+std::optional<stock::ParLevel> level(double par, double pack = 0)
 {
-    return parlevels::Level{"Sör", cur(par), cur(pack)};
+    return stock::ParLevel{"Sör", cur(par), cur(pack)};
 }
 
-QList<parlevels::Level> storedLevels() { return parlevels::readAll(dataRoot()).value_or(QList<parlevels::Level>{}); }
+QList<stock::ParLevel> storedLevels() { return stock::readParLevels(dataRoot()).value_or(QList<stock::ParLevel>{}); }
 
 } // namespace
 
@@ -44,11 +44,11 @@ private slots:
     void quantity_data()
     {
         QTest::addColumn<KeszletRekord>("rec");
-        QTest::addColumn<std::optional<parlevels::Level>>("lvl");
+        QTest::addColumn<std::optional<stock::ParLevel>>("lvl");
         QTest::addColumn<bool>("listed");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("stock");
-        const std::optional<parlevels::Level> noPar;
+        const std::optional<stock::ParLevel> noPar;
         QTest::newRow("below par, no pack") << counted(30, 7) << level(24) << true << 17.0 << 7.0;
         QTest::newRow("at par") << counted(30, 24) << level(24) << false << 0.0 << 24.0;
         QTest::newRow("above par") << counted(30, 25) << level(24) << false << 0.0 << 25.0;
@@ -69,12 +69,12 @@ private slots:
     void quantity()
     {
         QFETCH(KeszletRekord, rec);
-        QFETCH(std::optional<parlevels::Level>, lvl);
+        QFETCH(std::optional<stock::ParLevel>, lvl);
         QFETCH(bool, listed);
         QFETCH(double, quantity);
         QFETCH(double, stock);
-        QCOMPARE(ordersheet::currentStock(rec), cur(stock));
-        const std::optional<ordersheet::Line> line = ordersheet::lineOf(rec, 3, lvl);
+        QCOMPARE(stock::currentStock(rec), cur(stock));
+        const std::optional<stock::OrderLine> line = stock::orderLineOf(rec, 3, lvl);
         QCOMPARE(line.has_value(), listed);
         if (!line) return;
         QCOMPARE(line->quantity, cur(quantity));
@@ -91,8 +91,8 @@ private slots:
         KeszletRekord viz = counted(10, 9, 2);
         viz.Megnevezes = "Víz";
         writeProducts({sor, bor, viz});
-        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Víz", cur(12), cur(6)}, {"Sör", cur(24), cur(0)}}));
-        const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
+        QVERIFY(stock::replaceParLevels(dataRoot(), {{"Víz", cur(12), cur(6)}, {"Sör", cur(24), cur(0)}}));
+        const FileResult<QList<stock::OrderLine>> lines = stock::loadOrderSheet(dataRoot());
         QVERIFY(lines);
         QCOMPARE(lines->size(), 3);
         QCOMPARE(lines->at(0).name, QStringLiteral("Sör"));
@@ -112,24 +112,24 @@ private slots:
         QTest::addColumn<bool>("stored");
         QTest::addColumn<int>("focus");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QList<parlevels::Level>>("after");
-        const QList<parlevels::Level> before{{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}};
+        QTest::addColumn<QList<stock::ParLevel>>("after");
+        const QList<stock::ParLevel> before{{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}};
         QTest::newRow("new level replaces the old in its place")
-            << "48" << "24" << true << int(parlevels::Field::None) << ""
-            << QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}};
+            << "48" << "24" << true << int(stock::ParLevelField::None) << ""
+            << QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}};
         QTest::newRow("decimal comma, no pack")
-            << "12,5" << "" << true << int(parlevels::Field::None) << ""
-            << QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Sör", cur(12.5), cur(0)}};
+            << "12,5" << "" << true << int(stock::ParLevelField::None) << ""
+            << QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}, {"Sör", cur(12.5), cur(0)}};
         QTest::newRow("empty level removes it")
-            << "" << "" << true << int(parlevels::Field::None) << "" << QList<parlevels::Level>{{"Bor", cur(6), cur(0)}};
+            << "" << "" << true << int(stock::ParLevelField::None) << "" << QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}};
         QTest::newRow("letters in the level")
-            << "sok" << "" << false << int(parlevels::Field::Par)
+            << "sok" << "" << false << int(stock::ParLevelField::Par)
             << "A rendelési szint nem lehet negatív, és számnak kell lennie!" << before;
         QTest::newRow("negative pack")
-            << "24" << "-6" << false << int(parlevels::Field::Pack)
+            << "24" << "-6" << false << int(stock::ParLevelField::Pack)
             << "A kiszerelés nem lehet negatív, és számnak kell lennie!" << before;
         QTest::newRow("a pack without a level")
-            << "" << "6" << false << int(parlevels::Field::Par)
+            << "" << "6" << false << int(stock::ParLevelField::Par)
             << "Kiszerelés csak rendelési szinttel együtt adható meg!" << before;
     }
     void storeLevels()
@@ -139,12 +139,12 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(int, focus);
         QFETCH(QString, message);
-        QFETCH(QList<parlevels::Level>, after);
+        QFETCH(QList<stock::ParLevel>, after);
         TestEnv env;
         ScriptedDialogs dialogs;
-        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}}));
+        QVERIFY(stock::replaceParLevels(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(24), cur(24)}}));
         if (!message.isEmpty()) dialogs.expectMessage(Answer::Ok);
-        const parlevels::Outcome outcome = parlevels::store({"Sör", par, pack});
+        const stock::ParLevelOutcome outcome = stock::storeParLevel({"Sör", par, pack});
         QCOMPARE(outcome.stored, stored);
         QCOMPARE(int(outcome.focus), focus);
         if (!message.isEmpty()) QCOMPARE(dialogs.last().message.text, message);
@@ -155,12 +155,12 @@ private slots:
     // as Currency (× 10 000, little-endian).
     void recordLayout()
     {
-        const QByteArray bytes = parlevels::Level{"Sör", cur(24), cur(0.75)}.toBytes();
+        const QByteArray bytes = stock::ParLevel{"Sör", cur(24), cur(0.75)}.toBytes();
         QCOMPARE(bytes.size(), 46);
         QCOMPARE(bytes.left(4), QByteArray("S\xF6r "));
         QCOMPARE(bytes.mid(30, 8), QByteArray::fromHex("80A9030000000000"));
         QCOMPARE(bytes.mid(38, 8), QByteArray::fromHex("4C1D000000000000"));
-        QCOMPARE(parlevels::Level::fromBytes(bytes.constData()), (parlevels::Level{"Sör", cur(24), cur(0.75)}));
+        QCOMPARE(stock::ParLevel::fromBytes(bytes.constData()), (stock::ParLevel{"Sör", cur(24), cur(0.75)}));
     }
 
     // Every change failing in turn: the levels stay as they were and the
@@ -168,23 +168,23 @@ private slots:
     void failedWriteChangesNothing()
     {
         TestEnv env;
-        QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(24), cur(24)}}));
-        const QByteArray before = TestEnv::bytes(parlevels::path(dataRoot()));
+        QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(24), cur(24)}}));
+        const QByteArray before = TestEnv::bytes(stock::parLevelFilePath(dataRoot()));
         int changes = 0;
         {
             FailingFileOps counting;
-            QVERIFY(parlevels::store({"Sör", "48", "24"}).stored);
+            QVERIFY(stock::storeParLevel({"Sör", "48", "24"}).stored);
             changes = counting.calls();
         }
-        const QByteArray after = TestEnv::bytes(parlevels::path(dataRoot()));
+        const QByteArray after = TestEnv::bytes(stock::parLevelFilePath(dataRoot()));
         bool refused = false;
         for (int n = 1; n <= changes; ++n) {
-            QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(24), cur(24)}}));
+            QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(24), cur(24)}}));
             FailingFileOps failing(n);
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
-            const bool stored = parlevels::store({"Sör", "48", "24"}).stored;
-            const QByteArray seen = TestEnv::bytes(parlevels::path(dataRoot()));
+            const bool stored = stock::storeParLevel({"Sör", "48", "24"}).stored;
+            const QByteArray seen = TestEnv::bytes(stock::parLevelFilePath(dataRoot()));
             if (stored) {
                 QCOMPARE(seen, after);
                 dialogs.clear();

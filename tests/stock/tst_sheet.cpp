@@ -29,9 +29,9 @@ KeszletRekord product(const QString& name, double maradvany = 0, double egysegar
 // A column's texts of the products in a showing order (record order when none is given).
 QStringList column(const QList<KeszletRekord>& products, int c, QList<int> order = {})
 {
-    if (order.isEmpty()) order = sheet::recordOrder(products.size());
+    if (order.isEmpty()) order = stock::recordOrder(products.size());
     QStringList out;
-    for (int i : order) out << sheet::cellText(products.at(i), i + 1, c);
+    for (int i : order) out << stock::cellText(products.at(i), i + 1, c);
     return out;
 }
 
@@ -44,11 +44,11 @@ private slots:
     {
         const QStringList expected = {"Megnevezés", "Egys.", "Nyitó", "Vételezés", "Dátum", "Összesen",
                                       "Marad", "Fogyás", "Egys.ár", "Érték", "Minimum", "rec"};
-        for (int c = 0; c < sheet::ColumnCount; ++c) QCOMPARE(sheet::header(c), expected.at(c));
-        QCOMPARE(sheet::alignment(sheet::ColMegnevezes), sheet::Align::Left);
-        QCOMPARE(sheet::alignment(sheet::ColEgyseg), sheet::Align::Left);
-        QCOMPARE(sheet::alignment(sheet::ColDatum), sheet::Align::Centre);
-        for (int c : {2, 3, 5, 6, 7, 8, 9, 10, 11}) QCOMPARE(sheet::alignment(c), sheet::Align::Right);
+        for (int c = 0; c < stock::ColumnCount; ++c) QCOMPARE(stock::columnHeader(c), expected.at(c));
+        QCOMPARE(stock::columnAlignment(stock::ColMegnevezes), stock::ColumnAlign::Left);
+        QCOMPARE(stock::columnAlignment(stock::ColEgyseg), stock::ColumnAlign::Left);
+        QCOMPARE(stock::columnAlignment(stock::ColDatum), stock::ColumnAlign::Centre);
+        for (int c : {2, 3, 5, 6, 7, 8, 9, 10, 11}) QCOMPARE(stock::columnAlignment(c), stock::ColumnAlign::Right);
     }
 
     void cellText_data()
@@ -56,15 +56,15 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("remainder 1234.5, one leading space") << int(sheet::ColMarad) << 1234.5 << " 1 234,50";
-        QTest::newRow("ten characters unpadded") << int(sheet::ColMarad) << 123456.78 << "123 456,78";
-        QTest::newRow("value width 11") << int(sheet::ColErtek) << 12345.0 << "  12 345,00";
-        QTest::newRow("zero opening blank") << int(sheet::ColNyito) << 0.0 << "         ";
-        QTest::newRow("fraction rounding to zero blank") << int(sheet::ColMarad) << 0.004 << "         ";
-        QTest::newRow("consumption 0.004 not blank") << int(sheet::ColFogyas) << 0.004 << "     0,00";
-        QTest::newRow("consumption exactly zero blank") << int(sheet::ColFogyas) << 0.0 << "         ";
-        QTest::newRow("negative remainder") << int(sheet::ColMarad) << -2.0 << "    -2,00";
-        QTest::newRow("minimum") << int(sheet::ColMinimum) << 5.0 << "     5,00";
+        QTest::newRow("remainder 1234.5, one leading space") << int(stock::ColMarad) << 1234.5 << " 1 234,50";
+        QTest::newRow("ten characters unpadded") << int(stock::ColMarad) << 123456.78 << "123 456,78";
+        QTest::newRow("value width 11") << int(stock::ColErtek) << 12345.0 << "  12 345,00";
+        QTest::newRow("zero opening blank") << int(stock::ColNyito) << 0.0 << "         ";
+        QTest::newRow("fraction rounding to zero blank") << int(stock::ColMarad) << 0.004 << "         ";
+        QTest::newRow("consumption 0.004 not blank") << int(stock::ColFogyas) << 0.004 << "     0,00";
+        QTest::newRow("consumption exactly zero blank") << int(stock::ColFogyas) << 0.0 << "         ";
+        QTest::newRow("negative remainder") << int(stock::ColMarad) << -2.0 << "    -2,00";
+        QTest::newRow("minimum") << int(stock::ColMinimum) << 5.0 << "     5,00";
     }
     void cellText()
     {
@@ -72,14 +72,14 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         KeszletRekord r = product(QStringLiteral("Sör"));
-        Currency* fields[sheet::ColumnCount] = {};
-        fields[sheet::ColNyito] = &r.NyitoKeszlet;
-        fields[sheet::ColMarad] = &r.Maradvany;
-        fields[sheet::ColFogyas] = &r.Fogyas;
-        fields[sheet::ColErtek] = &r.Ertek;
-        fields[sheet::ColMinimum] = &r.Minimum;
+        Currency* fields[stock::ColumnCount] = {};
+        fields[stock::ColNyito] = &r.NyitoKeszlet;
+        fields[stock::ColMarad] = &r.Maradvany;
+        fields[stock::ColFogyas] = &r.Fogyas;
+        fields[stock::ColErtek] = &r.Ertek;
+        fields[stock::ColMinimum] = &r.Minimum;
         *fields[column] = cur(value);
-        QCOMPARE(sheet::rowTexts(r, 1)[column], expected);
+        QCOMPARE(stock::rowTexts(r, 1)[column], expected);
     }
 
     void intakeAndDateColumns_data()
@@ -95,21 +95,21 @@ private slots:
     void intakeAndDateColumns()
     {
         QFETCH(double, intake);
-        const sheet::Row row = sheet::rowTexts(product(QStringLiteral("Bor"), 0, 0, 0, intake), 1);
-        QTEST(row[sheet::ColVetelezes], "intakeText");
-        QTEST(row[sheet::ColDatum], "date");
+        const stock::SheetRow row = stock::rowTexts(product(QStringLiteral("Bor"), 0, 0, 0, intake), 1);
+        QTEST(row[stock::ColVetelezes], "intakeText");
+        QTEST(row[stock::ColDatum], "date");
     }
 
     void nameUnitAndRecord()
     {
         KeszletRekord r = product(QStringLiteral("  Kávé  "));
         r.Egyseg = QStringLiteral(" adag ");
-        const sheet::Row row = sheet::rowTexts(r, 7);
-        QCOMPARE(row[sheet::ColMegnevezes], QStringLiteral("Kávé"));
-        QCOMPARE(row[sheet::ColEgyseg], QStringLiteral("adag"));
-        QCOMPARE(row[sheet::ColRec], QStringLiteral("    7"));
-        QCOMPARE(sheet::rowTexts(r, 12345)[sheet::ColRec], QStringLiteral("12345"));
-        QCOMPARE(sheet::rowTexts(r, 123456)[sheet::ColRec], QStringLiteral("123456"));
+        const stock::SheetRow row = stock::rowTexts(r, 7);
+        QCOMPARE(row[stock::ColMegnevezes], QStringLiteral("Kávé"));
+        QCOMPARE(row[stock::ColEgyseg], QStringLiteral("adag"));
+        QCOMPARE(row[stock::ColRec], QStringLiteral("    7"));
+        QCOMPARE(stock::rowTexts(r, 12345)[stock::ColRec], QStringLiteral("12345"));
+        QCOMPARE(stock::rowTexts(r, 123456)[stock::ColRec], QStringLiteral("123456"));
     }
 
     // The widths of the columns follow the longest texts, found from the
@@ -119,21 +119,21 @@ private slots:
         QList<KeszletRekord> products = {product("A", 5, 100), product("B", -123456.5, 2), product("C", 1234567, 3),
                                          product("D", 0, 0, 0, 4)};
         products[0].Egyseg = QStringLiteral("üveg");
-        const sheet::Row longest = sheet::longestTexts(products);
-        QCOMPARE(longest[sheet::ColMarad], QStringLiteral("1 234 567,00"));
-        QCOMPARE(longest[sheet::ColEgysar], QStringLiteral("   100,00"));
-        QCOMPARE(longest[sheet::ColEgyseg], QStringLiteral("üveg"));
-        QCOMPARE(longest[sheet::ColDatum], QStringLiteral("2026.03.03"));
-        QCOMPARE(longest[sheet::ColRec], QStringLiteral("    4"));
-        for (int c = 0; c < sheet::ColumnCount; ++c) {
-            if (c == sheet::ColMegnevezes) continue;
+        const stock::SheetRow longest = stock::longestTexts(products);
+        QCOMPARE(longest[stock::ColMarad], QStringLiteral("1 234 567,00"));
+        QCOMPARE(longest[stock::ColEgysar], QStringLiteral("   100,00"));
+        QCOMPARE(longest[stock::ColEgyseg], QStringLiteral("üveg"));
+        QCOMPARE(longest[stock::ColDatum], QStringLiteral("2026.03.03"));
+        QCOMPARE(longest[stock::ColRec], QStringLiteral("    4"));
+        for (int c = 0; c < stock::ColumnCount; ++c) {
+            if (c == stock::ColMegnevezes) continue;
             qsizetype widest = 0;
             for (qsizetype i = 0; i < products.size(); ++i)
-                widest = qMax(widest, sheet::cellText(products.at(i), int(i + 1), c).size());
+                widest = qMax(widest, stock::cellText(products.at(i), int(i + 1), c).size());
             QCOMPARE(longest[c].size(), widest);
         }
         products[2].Maradvany = cur(3);
-        QCOMPARE(sheet::longestTexts(products)[sheet::ColMarad], QStringLiteral("-123 456,50"));
+        QCOMPARE(stock::longestTexts(products)[stock::ColMarad], QStringLiteral("-123 456,50"));
     }
 
     void labels_data()
@@ -176,9 +176,9 @@ private slots:
         QFETCH(QList<KeszletRekord>, products);
         QFETCH(qint64, kiadas);
         QFETCH(QStringList, expected);
-        const sheet::Sheet s = sheet::build(products, kiadas);
+        const stock::Sheet s = stock::buildSheet(products, kiadas);
         QCOMPARE(s.products, products);
-        const sheet::Labels& l = s.labels;
+        const stock::SheetLabels& l = s.labels;
         QCOMPARE(QStringList({l.tetelNo, l.vetelezesDb, l.ertek, l.keszletertek, l.kiadas, l.leadott}), expected);
         QVERIFY(!s.totalsOverflowed);
     }
@@ -206,11 +206,11 @@ private slots:
         huge.Ertek = Currency::fromRaw(ertekRaw);
         huge.Maradvany = Currency::fromRaw(maradvanyRaw);
         huge.Egysegar = cur(3);
-        const sheet::Sheet s = sheet::build({product("A", 1, 100, 50), huge, product("B", 2, 100, 70)}, 500);
+        const stock::Sheet s = stock::buildSheet({product("A", 1, 100, 50), huge, product("B", 2, 100, 70)}, 500);
         QVERIFY(s.totalsOverflowed);
         QCOMPARE(s.products.size(), 3);
         QCOMPARE(s.labels.tetelNo, QStringLiteral("3"));
-        const sheet::Labels& l = s.labels;
+        const stock::SheetLabels& l = s.labels;
         QTEST(QStringList({l.ertek, l.keszletertek, l.kiadas, l.leadott}), "labels");
     }
 
@@ -236,7 +236,7 @@ private slots:
             r.Ertek = Currency::fromRaw(std::int64_t(v * Currency::Scale));
             products << r;
         }
-        const sheet::Sheet s = sheet::build(products, 0);
+        const stock::Sheet s = stock::buildSheet(products, 0);
         QTEST(s.closingDue, "due");
         QCOMPARE(s.closingDue, s.labels.ertek != QStringLiteral("0,-Ft"));
     }
@@ -244,16 +244,16 @@ private slots:
     void loadReadsTheFiles()
     {
         test::TestEnv env;
-        QVERIFY(productfile::append(dataRoot(), product("Sör", 10, 450, 900)));
-        QVERIFY(productfile::append(dataRoot(), product("Bor", 3, 1000, 0, 2)));
+        QVERIFY(appendProduct(dataRoot(), product("Sör", 10, 450, 900)));
+        QVERIFY(appendProduct(dataRoot(), product("Bor", 3, 1000, 0, 2)));
         CashEntry expense;
         expense.Datum = QStringLiteral("2026.03.05");
         expense.Osszeg = 300;
         expense.Leiras = QStringLiteral("jég");
-        QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, expense).failed()));
-        const sheet::Sheet s = sheet::load();
-        QCOMPARE(column(s.products, sheet::ColMegnevezes), QStringList({"Sör", "Bor"}));
-        QCOMPARE(column(s.products, sheet::ColRec), QStringList({"    1", "    2"}));
+        QVERIFY((!appendCashEntry(dataRoot(), CashBook::Kiadasok, expense).failed()));
+        const stock::Sheet s = stock::loadSheet();
+        QCOMPARE(column(s.products, stock::ColMegnevezes), QStringList({"Sör", "Bor"}));
+        QCOMPARE(column(s.products, stock::ColRec), QStringList({"    1", "    2"}));
         QCOMPARE(s.labels.ertek, QStringLiteral("900,-Ft"));
         QCOMPARE(s.labels.keszletertek, QStringLiteral("7 500,-Ft"));
         QCOMPARE(s.labels.vetelezesDb, QStringLiteral("1"));
@@ -264,7 +264,7 @@ private slots:
     void loadOfMissingFiles()
     {
         test::TestEnv env;
-        const sheet::Sheet s = sheet::load();
+        const stock::Sheet s = stock::loadSheet();
         QVERIFY(s.products.isEmpty());
         QCOMPARE(s.labels.tetelNo, QStringLiteral("0"));
         QCOMPARE(s.labels.leadott, QStringLiteral("0 Ft."));
@@ -275,13 +275,13 @@ private slots:
         QList<KeszletRekord> products;
         const QStringList names = {"bor", "Alma", "Ásványvíz", "Cukor", "Csoki", "alma", "Zsemle", "Zab"};
         for (const QString& name : names) products.append(product(name));
-        QList<int> order = sheet::recordOrder(products.size());
-        sheet::sortOrder(products, order, sheet::ColMegnevezes);
+        QList<int> order = stock::recordOrder(products.size());
+        stock::sortOrder(products, order, stock::ColMegnevezes);
         // Case does not count, equal names keep their order, and the
         // Hungarian alphabet puts "cs" after "c" and "zs" after "z".
-        QCOMPARE(column(products, sheet::ColMegnevezes, order),
+        QCOMPARE(column(products, stock::ColMegnevezes, order),
                  QStringList({"Alma", "alma", "Ásványvíz", "bor", "Cukor", "Csoki", "Zab", "Zsemle"}));
-        QCOMPARE(column(products, sheet::ColRec, order).first(), QStringLiteral("    2"));
+        QCOMPARE(column(products, stock::ColRec, order).first(), QStringLiteral("    2"));
     }
 
     void sortByNumberColumnIsNumeric()
@@ -290,11 +290,11 @@ private slots:
         const QList<double> remainders = {100, 5, 0, 1234.5, 12, 5};
         for (int i = 0; i < remainders.size(); ++i)
             products.append(product(QStringLiteral("P%1").arg(i), remainders.at(i)));
-        QList<int> order = sheet::recordOrder(products.size());
-        sheet::sortOrder(products, order, sheet::ColMarad);
-        QCOMPARE(column(products, sheet::ColMegnevezes, order), QStringList({"P2", "P1", "P5", "P4", "P0", "P3"}));
-        sheet::sortOrder(products, order, sheet::ColRec);
-        QCOMPARE(column(products, sheet::ColMegnevezes, order), QStringList({"P0", "P1", "P2", "P3", "P4", "P5"}));
+        QList<int> order = stock::recordOrder(products.size());
+        stock::sortOrder(products, order, stock::ColMarad);
+        QCOMPARE(column(products, stock::ColMegnevezes, order), QStringList({"P2", "P1", "P5", "P4", "P0", "P3"}));
+        stock::sortOrder(products, order, stock::ColRec);
+        QCOMPARE(column(products, stock::ColMegnevezes, order), QStringList({"P0", "P1", "P2", "P3", "P4", "P5"}));
     }
 };
 

@@ -28,33 +28,33 @@ struct World {
 
 World world()
 {
-    return {TestEnv::bytes(productfile::path(dataRoot())), TestEnv::bytes(barcodes::path(dataRoot())),
-            TestEnv::bytes(parlevels::path(dataRoot()))};
+    return {TestEnv::bytes(productFilePath(dataRoot())), TestEnv::bytes(stock::barcodeFilePath(dataRoot())),
+            TestEnv::bytes(stock::parLevelFilePath(dataRoot()))};
 }
 
 // Sör (record 1) and Bor (record 2), with codes and levels.
 void writeWorld()
 {
     writeProducts({product("Sör", 10, 2, 10), product("Bor", 4, 1, 4)});
-    QVERIFY(barcodes::replaceAll(dataRoot(), {{"5901234123457", "Sör"}, {"96385074", "Bor"}, {"KV2024", "Sör"}}));
-    QVERIFY(parlevels::replaceAll(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
+    QVERIFY(stock::replaceBarcodes(dataRoot(), {{"5901234123457", "Sör"}, {"96385074", "Bor"}, {"KV2024", "Sör"}}));
+    QVERIFY(stock::replaceParLevels(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
 }
 
 // The row save of record 1 with its name box changed.
-entry::EntryResult rename(const QString& newName)
+stock::EntryResult rename(const QString& newName)
 {
-    entry::EntryRequest request;
-    request.boxes = entry::boxesFrom(*productfile::read(dataRoot(), 1));
+    stock::EntryRequest request;
+    request.boxes = stock::boxesFrom(*readProduct(dataRoot(), 1));
     request.boxes.megnevezes = newName;
     request.kijeloltTetel = 1;
     request.held = true;
-    return entry::rowSave(request);
+    return stock::rowSave(request);
 }
 
 bool deleteFirst(ScriptedDialogs& dialogs)
 {
     dialogs.expectMessage(Answer::Yes);
-    return products::deleteProduct({1, true, "Sör"});
+    return stock::deleteProduct({1, true, "Sör"});
 }
 
 } // namespace
@@ -62,8 +62,8 @@ bool deleteFirst(ScriptedDialogs& dialogs)
 class TestSideFiles : public QObject {
     Q_OBJECT
 private slots:
-    void init() { loginState() = LoginState{"Admin", 1, 979}; }
-    void cleanup() { loginState() = LoginState{}; }
+    void init() { access::loginState() = access::LoginState{"Admin", 1, 979}; }
+    void cleanup() { access::loginState() = access::LoginState{}; }
 
     void renameCarriesCodesAndLevel()
     {
@@ -71,14 +71,14 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         QVERIFY(rename("Dreher sör").saved());
-        QCOMPARE(productfile::read(dataRoot(), 1)->Megnevezes, QStringLiteral("Dreher sör"));
-        const QList<barcodes::Entry> codes = *barcodes::readAll(dataRoot());
-        QCOMPARE(barcodes::codesOf(codes, "Dreher sör"), (QStringList{"5901234123457", "KV2024"}));
-        QCOMPARE(barcodes::codesOf(codes, "Sör"), QStringList{});
-        QCOMPARE(barcodes::codesOf(codes, "Bor"), QStringList{"96385074"});
-        QCOMPARE(*parlevels::readAll(dataRoot()),
-                 (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}, {"Dreher sör", cur(48), cur(24)}}));
-        QVERIFY(!journal::productJournal(dataRoot()).exists());
+        QCOMPARE(readProduct(dataRoot(), 1)->Megnevezes, QStringLiteral("Dreher sör"));
+        const QList<stock::BarcodeEntry> codes = *stock::readBarcodes(dataRoot());
+        QCOMPARE(stock::barcodesOf(codes, "Dreher sör"), (QStringList{"5901234123457", "KV2024"}));
+        QCOMPARE(stock::barcodesOf(codes, "Sör"), QStringList{});
+        QCOMPARE(stock::barcodesOf(codes, "Bor"), QStringList{"96385074"});
+        QCOMPARE(*stock::readParLevels(dataRoot()),
+                 (QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}, {"Dreher sör", cur(48), cur(24)}}));
+        QVERIFY(!productJournal(dataRoot()).exists());
     }
 
     // A name cut to 30 characters is the name the side files get.
@@ -88,9 +88,9 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         QVERIFY(rename("Soproni Óvatos Duhaj IPA 0,5 literes üveges").saved());
-        const QString stored = productfile::read(dataRoot(), 1)->Megnevezes;
+        const QString stored = readProduct(dataRoot(), 1)->Megnevezes;
         QCOMPARE(stored.size(), 30);
-        QCOMPARE(barcodes::nameOf(*barcodes::readAll(dataRoot()), "KV2024"), std::optional<QString>(stored));
+        QCOMPARE(stock::productNameOfBarcode(*stock::readBarcodes(dataRoot()), "KV2024"), std::optional<QString>(stored));
     }
 
     void deleteTakesCodesAndLevelAway()
@@ -99,9 +99,9 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         QVERIFY(deleteFirst(dialogs));
-        QCOMPARE(productfile::count(dataRoot()), 1);
-        QCOMPARE(*barcodes::readAll(dataRoot()), (QList<barcodes::Entry>{{"96385074", "Bor"}}));
-        QCOMPARE(*parlevels::readAll(dataRoot()), (QList<parlevels::Level>{{"Bor", cur(6), cur(0)}}));
+        QCOMPARE(productCount(dataRoot()), 1);
+        QCOMPARE(*stock::readBarcodes(dataRoot()), (QList<stock::BarcodeEntry>{{"96385074", "Bor"}}));
+        QCOMPARE(*stock::readParLevels(dataRoot()), (QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}}));
     }
 
     // Two products of one name share its codes: renaming or deleting one of
@@ -111,13 +111,13 @@ private slots:
         TestEnv env;
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 10, 2, 10), product("Sör", 4, 1, 4), product("Sör", 1, 1, 1)});
-        QVERIFY(barcodes::replaceAll(dataRoot(), {{"5901234123457", "Sör"}}));
-        const QByteArray codes = TestEnv::bytes(barcodes::path(dataRoot()));
+        QVERIFY(stock::replaceBarcodes(dataRoot(), {{"5901234123457", "Sör"}}));
+        const QByteArray codes = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
         QVERIFY(rename("Csapolt sör").saved());
-        QCOMPARE(TestEnv::bytes(barcodes::path(dataRoot())), codes);
+        QCOMPARE(TestEnv::bytes(stock::barcodeFilePath(dataRoot())), codes);
         dialogs.expectMessage(Answer::Yes);
-        QVERIFY(products::deleteProduct({2, true, "Sör"}));
-        QCOMPARE(*barcodes::readAll(dataRoot()), (QList<barcodes::Entry>{{"5901234123457", "Sör"}}));
+        QVERIFY(stock::deleteProduct({2, true, "Sör"}));
+        QCOMPARE(*stock::readBarcodes(dataRoot()), (QList<stock::BarcodeEntry>{{"5901234123457", "Sör"}}));
     }
 
     // A save that keeps the name, and a product without codes or level,
@@ -128,13 +128,13 @@ private slots:
         ScriptedDialogs dialogs;
         writeWorld();
         FailingFileOps counting;
-        entry::EntryRequest request;
-        request.boxes = entry::boxesFrom(*productfile::read(dataRoot(), 2));
+        stock::EntryRequest request;
+        request.boxes = stock::boxesFrom(*readProduct(dataRoot(), 2));
         request.boxes.maradvany = "3";
         request.kijeloltTetel = 2;
         request.held = true;
-        QVERIFY(entry::rowSave(request).saved());
-        QCOMPARE(counting.log(), (QStringList{"writeAt " + productfile::path(dataRoot()), "syncFile " + productfile::path(dataRoot())}));
+        QVERIFY(stock::rowSave(request).saved());
+        QCOMPARE(counting.log(), (QStringList{"writeAt " + productFilePath(dataRoot()), "syncFile " + productFilePath(dataRoot())}));
     }
 
     // Every change of a rename or a delete failing in turn: afterwards (and
@@ -154,7 +154,7 @@ private slots:
             ScriptedDialogs dialogs;
             if (deleting) dialogs.expectMessage(Answer::Yes);
             dialogs.expectMessage(Answer::Ok); // the failure's message, when one is shown
-            const bool done = deleting ? products::deleteProduct({1, true, "Sör"}) : rename("Dreher sör").saved();
+            const bool done = deleting ? stock::deleteProduct({1, true, "Sör"}) : rename("Dreher sör").saved();
             dialogs.clear();
             return done;
         };
@@ -178,7 +178,7 @@ private slots:
             const World seen = world();
             QVERIFY2(seen == before || seen == after, qPrintable(QString("change %1").arg(n)));
             if (done) QVERIFY2(seen == after, qPrintable(QString("change %1 reported done").arg(n)));
-            QVERIFY(journal::recoverAll(dataRoot()));
+            QVERIFY(recoverJournals(dataRoot()));
             const World recovered = world();
             QVERIFY2(recovered == before || recovered == after, qPrintable(QString("change %1").arg(n)));
         }

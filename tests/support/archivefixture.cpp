@@ -47,7 +47,7 @@ void writeUsers(const QStringList& names)
         r.Jelszo = recs.isEmpty() ? 4321 : 11;
         recs.append(r);
     }
-    TypedRecordFile<FelhasznaloRekord>(users::path(dataRoot())).replaceAll(recs);
+    TypedRecordFile<FelhasznaloRekord>(access::usersFilePath(dataRoot())).replaceAll(recs);
 }
 
 } // namespace pultavo::test

@@ -29,9 +29,9 @@ inline QByteArray cashImage(CashBook book, const QList<Rec>& recs)
 
 inline void writeBook(CashBook book, const QList<Rec>& recs)
 {
-    TestEnv::writeBytes(cashfile::path(dataRoot(), book), cashImage(book, recs));
+    TestEnv::writeBytes(cashBookPath(dataRoot(), book), cashImage(book, recs));
 }
 
-inline QByteArray bookBytes(CashBook book) { return TestEnv::bytes(cashfile::path(dataRoot(), book)); }
+inline QByteArray bookBytes(CashBook book) { return TestEnv::bytes(cashBookPath(dataRoot(), book)); }
 
 } // namespace pultavo::test

@@ -59,7 +59,7 @@ chain::ClosingKey Venue::writeClosing(int year, const QString& fileName, QList<Z
 {
     const QString folder = programDir() + u'/' + QString::number(year);
     QDir().mkpath(folder);
-    const QString worker = closingfiles::writtenWorker(fileName).value_or(QString());
+    const QString worker = closing::writtenWorker(fileName).value_or(QString());
     QByteArray bytes;
     for (ZarasRekord& r : records) {
         r.Dolgozo = worker;

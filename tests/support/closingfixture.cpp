@@ -36,12 +36,12 @@ QByteArray image(const QList<T>& records)
 
 void writeProducts(const QList<KeszletRekord>& products)
 {
-    TestEnv::writeBytes(productfile::path(dataRoot()), image(products));
+    TestEnv::writeBytes(productFilePath(dataRoot()), image(products));
 }
 
 void writeIntakeLog(const QList<VetelezesRekord>& entries)
 {
-    TestEnv::writeBytes(intakelog::path(dataRoot()), image(entries));
+    TestEnv::writeBytes(intakeLogPath(dataRoot()), image(entries));
 }
 
 void writeExpenses(int entries)
@@ -49,19 +49,19 @@ void writeExpenses(int entries)
     QList<PenzTetel> records;
     for (int i = 1; i <= entries; ++i)
         records.append(PenzTetel{QStringLiteral("2026.03.05"), 1000 * i, QStringLiteral("Jég")});
-    TestEnv::writeBytes(dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok)), image(records));
+    TestEnv::writeBytes(dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat)), image(records));
 }
 
 void writeSettings(std::int16_t kiadasDel)
 {
     BeallitasRekord settings;
     settings.KiadasDel = kiadasDel;
-    TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(files::Setup)), settings.toBytes());
+    TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(SetupDat)), settings.toBytes());
 }
 
 void loginAsAdmin()
 {
-    loginState() = LoginState{QStringLiteral("Csapos"), 1, 979};
+    access::loginState() = access::LoginState{QStringLiteral("Csapos"), 1, 979};
 }
 
 closing::DailyClosingInput csaposInput()
@@ -97,9 +97,9 @@ QString ClosingFiles::describe() const
 
 ClosingFiles captureClosingFiles(const QString& closingFile)
 {
-    return ClosingFiles{contents(productfile::path(dataRoot())), contents(intakelog::path(dataRoot())),
+    return ClosingFiles{contents(productFilePath(dataRoot())), contents(intakeLogPath(dataRoot())),
                         contents(closingFile),
-                        contents(dataRoot().inWorkingDir(QString::fromLatin1(files::Kiadasok)))};
+                        contents(dataRoot().inWorkingDir(QString::fromLatin1(KiadasokDat)))};
 }
 
 quint64 inodeOf(const QString& path)

@@ -87,7 +87,8 @@ public:
     FileStatus makeDir(const QString& path) override;
 
 private:
-    // The failure a failing call reports, with errorCode() as the system's reason.
+    // The failure a failing call reports, with the code setErrorCode() set (EIO
+    // unless set) as the system's reason.
     FileError failure(FileError::Operation operation, const QString& path) const;
     // What goes wrong with this change; the process ends here in the Die modes.
     std::optional<Mode> change(const QString& operation, const QString& path, const QString& line);

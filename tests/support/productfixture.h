@@ -26,13 +26,13 @@ inline KeszletRekord product(const QString& name, double maradvany, double minim
 
 inline void writeProducts(const QList<KeszletRekord>& recs)
 {
-    QVERIFY(productfile::replaceAll(dataRoot(), recs));
+    QVERIFY(replaceProducts(dataRoot(), recs));
 }
 
 inline QStringList productNames()
 {
     QStringList names;
-    for (const KeszletRekord& rec : productfile::readAll(dataRoot())) names.append(rec.Megnevezes);
+    for (const KeszletRekord& rec : readProducts(dataRoot())) names.append(rec.Megnevezes);
     return names;
 }
 

@@ -43,43 +43,43 @@ KeszletRekord record(const Product& p)
 StartFixture::StartFixture()
 {
     ui::setShell(&shell);
-    loginState() = LoginState{QStringLiteral("Pista"), 1, 979};
+    access::loginState() = access::LoginState{QStringLiteral("Pista"), 1, 979};
 }
 
 StartFixture::~StartFixture()
 {
     window_.reset();
     ui::setShell(nullptr);
-    loginState() = LoginState{};
+    access::loginState() = access::LoginState{};
 }
 
 void StartFixture::writeProducts(const QList<Product>& products)
 {
     QList<KeszletRekord> recs;
     for (const Product& p : products) recs.append(record(p));
-    QVERIFY(productfile::replaceAll(dataRoot(), recs));
+    QVERIFY(replaceProducts(dataRoot(), recs));
 }
 
 KeszletRekord StartFixture::stored(int n) const
 {
-    const std::optional<KeszletRekord> r = productfile::read(dataRoot(), n).optional();
+    const std::optional<KeszletRekord> r = readProduct(dataRoot(), n).optional();
     return r.value_or(KeszletRekord{});
 }
 
-QByteArray StartFixture::productBytes() const { return TestEnv::bytes(productfile::path(dataRoot())); }
+QByteArray StartFixture::productBytes() const { return TestEnv::bytes(productFilePath(dataRoot())); }
 
 void StartFixture::logInUserWithoutRights(int grantedRight)
 {
     FelhasznaloRekord admin;
     admin.Nev = QStringLiteral("Admin");
     admin.Jelszo = 4321;
-    QVERIFY(users::writeMaster(dataRoot(), admin));
+    QVERIFY(access::writeMaster(dataRoot(), admin));
     FelhasznaloRekord juli;
     juli.Nev = QStringLiteral("Juli");
     juli.Jelszo = 11;
     if (grantedRight >= 0) juli.Jogok[grantedRight] = 1;
-    QVERIFY(users::append(dataRoot(), juli));
-    loginState() = LoginState{QStringLiteral("Juli"), 2, 11};
+    QVERIFY(access::appendUser(dataRoot(), juli));
+    access::loginState() = access::LoginState{QStringLiteral("Juli"), 2, 11};
 }
 
 ui::Start& StartFixture::open()

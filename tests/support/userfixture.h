@@ -20,7 +20,7 @@ inline FelhasznaloRekord user(const QString& name, std::int32_t password,
     return rec;
 }
 
-inline QString usersPath() { return dataRoot().inProgramDir(QString::fromLatin1(files::Users)); }
+inline QString usersPath() { return dataRoot().inProgramDir(QString::fromLatin1(UsersDat)); }
 
 inline void writeUsers(const QList<FelhasznaloRekord>& records)
 {

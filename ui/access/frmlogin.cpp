@@ -22,7 +22,7 @@ const QColor DarkBlue(0x00, 0x00, 0x80);
 QLabel* hintLabel(QWidget* parent)
 {
     // Only the name is hinted; the default password is never shown.
-    auto* hint = new QLabel(QStringLiteral("Név: ") + QString::fromLatin1(AdminName), parent);
+    auto* hint = new QLabel(QStringLiteral("Név: ") + QString::fromLatin1(access::AdminName), parent);
     hint->setAlignment(Qt::AlignCenter);
     QPalette palette = hint->palette();
     palette.setColor(QPalette::WindowText, DarkBlue);
@@ -87,12 +87,12 @@ void frmLogin::showEvent(QShowEvent* event)
 
 void frmLogin::tryLogin()
 {
-    LoginBoxes boxes{txtUserName_->text(), txtPassword_->text()};
-    const LoginOutcome outcome = attemptLogin(boxes);
+    access::LoginBoxes boxes{txtUserName_->text(), txtPassword_->text()};
+    const access::LoginOutcome outcome = access::attemptLogin(boxes);
     // The filled-in defaults stay in the boxes.
     txtUserName_->setText(boxes.name);
     txtPassword_->setText(boxes.password);
-    if (outcome == LoginOutcome::Failure) {
+    if (outcome == access::LoginOutcome::Failure) {
         txtUserName_->setFocus();
         txtUserName_->selectAll();
         return;

@@ -50,7 +50,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(buildFilterRow());
     layout->addWidget(tabs, 1);
     layout->addWidget(summary);
-    paintColour(this, colourFromBgr(archive::windowColours().window));
+    paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
     {
@@ -80,7 +80,7 @@ QWidget* CentralReportWindow::buildFilterRow()
     yearBox->setKeyboardTracking(false); // a year typed is read once, not digit by digit
     monthBox = named(new QComboBox, "monthBox");
     monthBox->addItem(QStringLiteral("Egész év"));
-    for (int m = 1; m <= 12; ++m) monthBox->addItem(shift::monthName(m));
+    for (int m = 1; m <= 12; ++m) monthBox->addItem(closing::monthName(m));
     refreshButton = named(new QPushButton(QStringLiteral("&Frissítés")), "refreshButton");
     printButton = named(new QPushButton(QStringLiteral("&Nyomtatás")), "printButton");
     exportButton = named(new QPushButton(ExportLabel), "exportButton");
@@ -146,7 +146,7 @@ void CentralReportWindow::reload()
                          .arg(chain::periodTitle(report.filter))
                          .arg(report.venues.size())
                          .arg(closings)
-                         .arg(shift::forints(sales)));
+                         .arg(closing::forintText(sales)));
 }
 
 void CentralReportWindow::printList()

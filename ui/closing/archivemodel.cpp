@@ -10,14 +10,14 @@ namespace {
 // Numbers come padded on the left; the name and the date read from the left.
 Qt::Alignment alignment(int column)
 {
-    const bool left = column == archive::ColMegnevezes || column == archive::ColDatum;
+    const bool left = column == closing::ColMegnevezes || column == closing::ColDatum;
     return (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 } // namespace
 
 ArchiveModel::ArchiveModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ArchiveModel::setRows(archive::ViewKind kind, QList<archive::ProductRow> rows)
+void ArchiveModel::setRows(closing::ViewKind kind, QList<closing::ProductRow> rows)
 {
     beginResetModel();
     kind_ = kind;
@@ -29,18 +29,18 @@ int ArchiveModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 int ArchiveModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : archive::ColumnCount;
+    return parent.isValid() ? 0 : closing::ColumnCount;
 }
 
 QVariant ArchiveModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
-    const archive::ProductRow& row = rows_.at(index.row());
+    const closing::ProductRow& row = rows_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return archive::cellText(kind_, row, index.column());
+    case Qt::DisplayRole: return closing::cellText(kind_, row, index.column());
     case Qt::TextAlignmentRole: return int(alignment(index.column()));
     case Qt::ForegroundRole:
-        if (row.red && index.column() == archive::ColMegnevezes) return QColor(255, 0, 0);
+        if (row.red && index.column() == closing::ColMegnevezes) return QColor(255, 0, 0);
         return {};
     default: return {};
     }
@@ -49,7 +49,7 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const
 QVariant ArchiveModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::DisplayRole) return archive::header(section);
+    if (role == Qt::DisplayRole) return closing::archiveColumnHeader(section);
     if (role == Qt::TextAlignmentRole) return int(alignment(section));
     return {};
 }

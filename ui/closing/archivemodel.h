@@ -14,9 +14,9 @@ class ArchiveModel : public QAbstractTableModel {
 public:
     explicit ArchiveModel(QObject* parent = nullptr);
 
-    void setRows(archive::ViewKind kind, QList<archive::ProductRow> rows);
+    void setRows(closing::ViewKind kind, QList<closing::ProductRow> rows);
     void clear() { setRows(kind_, {}); }
-    const QList<archive::ProductRow>& rows() const { return rows_; }
+    const QList<closing::ProductRow>& rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,8 +24,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    archive::ViewKind kind_ = archive::ViewKind::Full;
-    QList<archive::ProductRow> rows_;
+    closing::ViewKind kind_ = closing::ViewKind::Full;
+    QList<closing::ProductRow> rows_;
 };
 
 } // namespace pultavo::ui

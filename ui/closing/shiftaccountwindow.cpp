@@ -61,7 +61,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Elszámolás"));
     buildControls();
     addHelpKey(this, QStringLiteral("elszamolas.htm"));
-    paintColour(this, colourFromBgr(archive::windowColours().window));
+    paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
     {
@@ -70,16 +70,16 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     }
     {
         const QSignalBlocker quiet(askCash);
-        askCash->setChecked(handedin::askAfterClosing(dataRoot()));
+        askCash->setChecked(closing::askHandedInCash(dataRoot()));
     }
     readYear();
 }
 
 ShiftAccountWindow::~ShiftAccountWindow() = default;
 
-shift::Filter ShiftAccountWindow::filter() const
+closing::ShiftFilter ShiftAccountWindow::filter() const
 {
-    shift::Filter f;
+    closing::ShiftFilter f;
     if (monthBox->currentIndex() > 0) f.month = monthBox->currentIndex();
     if (workerBox->currentIndex() > 0) f.worker = workerBox->currentText();
     return f;
@@ -125,7 +125,7 @@ QWidget* ShiftAccountWindow::buildFilterRow()
     yearBox->setRange(1, 9999);
     monthBox = named(new QComboBox, "monthBox");
     monthBox->addItem(QStringLiteral("Egész év"));
-    for (int m = 1; m <= 12; ++m) monthBox->addItem(shift::monthName(m));
+    for (int m = 1; m <= 12; ++m) monthBox->addItem(closing::monthName(m));
     workerBox = named(new QComboBox, "workerBox");
     workerBox->addItem(QStringLiteral("Minden dolgozó"));
     workerBox->setMinimumContentsLength(16);
@@ -173,7 +173,7 @@ QWidget* ShiftAccountWindow::buildChartsTab()
     auto* layout = new QVBoxLayout(page);
     auto* controls = new QHBoxLayout;
     chartKind = named(new QComboBox, "chartKind");
-    chartKind->addItems(shiftcharts::kindNames());
+    chartKind->addItems(shiftChartNames());
     productBox = named(new QComboBox, "productBox");
     productBox->setMinimumContentsLength(20);
     auto* png = named(new QPushButton(QStringLiteral("Mentés PN&G-be")), "savePng");
@@ -201,13 +201,13 @@ QWidget* ShiftAccountWindow::buildChartsTab()
 
 void ShiftAccountWindow::readYear()
 {
-    year_ = shift::loadYear(dataRoot(), yearBox->value());
+    year_ = closing::loadShiftYear(dataRoot(), yearBox->value());
     fillWorkers();
     {
         const QSignalBlocker quiet(productBox);
         const QString product = productBox->currentText();
         productBox->clear();
-        productBox->addItems(shift::productNames(year_));
+        productBox->addItems(closing::productNames(year_));
         productBox->setCurrentIndex(std::max(0, int(productBox->findText(product))));
     }
     refresh();
@@ -225,14 +225,14 @@ void ShiftAccountWindow::fillWorkers()
 
 void ShiftAccountWindow::refresh()
 {
-    const shift::Account account = shift::account(year_, filter());
-    workers_->setTable(shift::workerTable(year_, account));
-    shortages_->setTable(shift::shortageTable(year_, account));
-    breaks_->setTable(shift::breakTable(year_, account));
-    problems_->setTable(shift::problemTable(year_, account));
-    closings_->setTable(shift::closingTable(year_, {}));
+    const closing::ShiftAccount account = closing::shiftAccount(year_, filter());
+    workers_->setTable(closing::workerTable(year_, account));
+    shortages_->setTable(closing::shortageTable(year_, account));
+    breaks_->setTable(closing::breakTable(year_, account));
+    problems_->setTable(closing::problemTable(year_, account));
+    closings_->setTable(closing::closingTable(year_, {}));
     int closings = 0;
-    for (const shift::WorkerTotals& w : account.workers) closings += int(w.closingIndexes.size());
+    for (const closing::WorkerTotals& w : account.workers) closings += int(w.closingIndexes.size());
     summary->setText(QStringLiteral("Zárások: %1   Olvashatatlan: %2   Hiányos tétel: %3   Folytonossági eltérés: %4")
                          .arg(closings)
                          .arg(account.unreadable.size())
@@ -248,28 +248,28 @@ void ShiftAccountWindow::rowClicked(QTableView* view, const QModelIndex& index)
     if (!model || !index.isValid()) return;
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-    closings_->setTable(shift::closingTable(year_, model->table().closings.value(row)));
+    closings_->setTable(closing::closingTable(year_, model->table().closings.value(row)));
     closingTable->resizeColumnsToContents();
 }
 
 void ShiftAccountWindow::redrawChart()
 {
     if (tabs->currentWidget() != chartView_->parentWidget()) return;
-    const auto kind = shiftcharts::Kind(chartKind->currentIndex());
-    productBox->setEnabled(kind == shiftcharts::Kind::Product);
+    const auto kind = ShiftChartKind(chartKind->currentIndex());
+    productBox->setEnabled(kind == ShiftChartKind::Product);
     QChart* old = chartView_->chart();
-    chartView_->setChart(shiftcharts::build(kind, year_, filter().worker, productBox->currentText(),
-                                            colourFromBgr(archive::windowColours().window)));
+    chartView_->setChart(buildShiftChart(kind, year_, filter().worker, productBox->currentText(),
+                                            colourFromBgr(closing::windowColours().window)));
     delete old;
 }
 
 void ShiftAccountWindow::optionToggled(bool on)
 {
-    if (handedin::setAskAfterClosing(dataRoot(), on)) return;
+    if (closing::setAskHandedInCash(dataRoot(), on)) return;
     const QSignalBlocker quiet(askCash);
     askCash->setChecked(!on);
     showError(QStringLiteral("A beállítás nem menthető ide:") + Crlf
-              + QDir::toNativeSeparators(dataRoot().inProgramDir(QString::fromLatin1(files::Installation))) + Crlf);
+              + QDir::toNativeSeparators(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni))) + Crlf);
 }
 
 void ShiftAccountWindow::printList()
@@ -280,7 +280,7 @@ void ShiftAccountWindow::printList()
         return;
     }
     const QTableView& view = *lists_.at(tab);
-    const print::ShiftReportInput in{shift::periodTitle(year_.year, filter()), tabs->tabText(tab).remove(u'&'),
+    const print::ShiftReportInput in{closing::periodTitle(year_.year, filter()), tabs->tabText(tab).remove(u'&'),
                                      shownTable(view)};
     ReportTarget target(this);
     print::printShiftReport(in, target.device());
@@ -292,7 +292,7 @@ void ShiftAccountWindow::exportCurrentList()
     const int tab = tabs->currentIndex();
     if (tab < 0 || tab >= lists_.size()) return;
     exportView(*lists_.at(tab), tabs->tabText(tab).remove(u'&') + QStringLiteral(" – ")
-                                    + shift::periodTitle(year_.year, filter()));
+                                    + closing::periodTitle(year_.year, filter()));
 }
 
 void ShiftAccountWindow::saveChart(bool pdf)
@@ -306,7 +306,7 @@ void ShiftAccountWindow::saveChart(bool pdf)
     if (!answer) return;
     QString path = answer->path;
     if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
-    const bool saved = pdf ? shiftcharts::savePdf(*chartView_, path) : shiftcharts::savePng(*chartView_, path);
+    const bool saved = pdf ? saveChartPdf(*chartView_, path) : saveChartPng(*chartView_, path);
     if (!saved) showError(QStringLiteral("A grafikon nem menthető ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
 }
 
@@ -315,12 +315,12 @@ void ShiftAccountWindow::saveChart(bool pdf)
 // by the print job, which shows it in the preview and sends it on.
 void ShiftAccountWindow::printChart()
 {
-    const auto kind = shiftcharts::Kind(chartKind->currentIndex());
-    const QString product = kind == shiftcharts::Kind::Product ? productBox->currentText() : QString();
+    const auto kind = ShiftChartKind(chartKind->currentIndex());
+    const QString product = kind == ShiftChartKind::Product ? productBox->currentText() : QString();
     const print::ShiftChartInput in{
-        shift::periodTitle(year_.year, filter()),
+        closing::periodTitle(year_.year, filter()),
         chartKind->currentText() + (product.isEmpty() ? QString() : QStringLiteral(": ") + product),
-        shiftcharts::drawing(kind, year_, filter().worker, product), QSizeF(shiftcharts::PaperSize)};
+        shiftChartDrawing(kind, year_, filter().worker, product), QSizeF(ShiftChartPaperSize)};
     ReportTarget target(this);
     print::printShiftChart(in, target.device());
 }

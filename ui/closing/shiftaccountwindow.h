@@ -29,8 +29,8 @@ public:
     explicit ShiftAccountWindow(QWidget* parent = nullptr);
     ~ShiftAccountWindow() override;
 
-    const shift::Year& year() const { return year_; }
-    shift::Filter filter() const;
+    const closing::ShiftYear& year() const { return year_; }
+    closing::ShiftFilter filter() const;
     // The lists' models, with every row (for export and tests).
     ShiftTableModel* workerModel() const { return workers_; }
     ShiftTableModel* shortageModel() const { return shortages_; }
@@ -74,7 +74,7 @@ private:
     ShiftTableModel* problems_ = nullptr;
     ShiftTableModel* closings_ = nullptr;
     QList<QTableView*> lists_;
-    shift::Year year_;
+    closing::ShiftYear year_;
 };
 
 } // namespace pultavo::ui

@@ -19,7 +19,7 @@
 #include <QValueAxis>
 #include <QWidget>
 
-namespace pultavo::ui::shiftcharts {
+namespace pultavo::ui {
 
 namespace {
 
@@ -51,7 +51,7 @@ void addAxes(QChart* chart, QAbstractSeries* series, const QString& unit, const 
 {
     const QColor ink = readableOn(background);
     auto* months = new QBarCategoryAxis;
-    months->append(monthCaptions());
+    months->append(chartMonthCaptions());
     months->setLabelsColor(ink);
     auto* values = new QValueAxis;
     values->setLabelFormat(QStringLiteral("%.0f"));
@@ -65,9 +65,9 @@ void addAxes(QChart* chart, QAbstractSeries* series, const QString& unit, const 
     fitValues(values);
 }
 
-void addBars(QAbstractBarSeries* series, const QList<shift::WorkerMonths>& workers)
+void addBars(QAbstractBarSeries* series, const QList<closing::WorkerMonths>& workers)
 {
-    for (const shift::WorkerMonths& w : workers) {
+    for (const closing::WorkerMonths& w : workers) {
         auto* set = new QBarSet(w.worker);
         for (const Currency& value : w.values) set->append(double(value.roundedUnits()));
         series->append(set);
@@ -75,7 +75,7 @@ void addBars(QAbstractBarSeries* series, const QList<shift::WorkerMonths>& worke
 }
 
 // A chart of forints a month, a bar set a worker.
-QChart* barChart(const QString& title, QAbstractBarSeries* series, const QList<shift::WorkerMonths>& workers,
+QChart* barChart(const QString& title, QAbstractBarSeries* series, const QList<closing::WorkerMonths>& workers,
                  const QColor& background)
 {
     QChart* chart = newChart(title, background);
@@ -89,33 +89,33 @@ QString forWhom(const QString& worker) { return worker.isEmpty() ? QStringLitera
 
 } // namespace
 
-QStringList kindNames()
+QStringList shiftChartNames()
 {
     return {QStringLiteral("Forgalom havonta dolgozónként"), QStringLiteral("Hiány értéke havonta dolgozónként"),
             QStringLiteral("Egy áru fogyása és hiánya az évben")};
 }
 
-QStringList monthCaptions()
+QStringList chartMonthCaptions()
 {
     return {QStringLiteral("jan."), QStringLiteral("febr."), QStringLiteral("márc."), QStringLiteral("ápr."),
             QStringLiteral("máj."), QStringLiteral("jún."),  QStringLiteral("júl."),  QStringLiteral("aug."),
             QStringLiteral("szept."), QStringLiteral("okt."), QStringLiteral("nov."), QStringLiteral("dec.")};
 }
 
-QChart* build(Kind kind, const shift::Year& year, const QString& worker, const QString& product,
+QChart* buildShiftChart(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product,
               const QColor& background)
 {
     const QString period = QString::number(year.year) + QStringLiteral(". – ") + forWhom(worker);
     switch (kind) {
-    case Kind::Turnover:
+    case ShiftChartKind::Turnover:
         return barChart(QStringLiteral("Forgalom havonta, ") + period, new QStackedBarSeries,
-                        shift::turnoverByMonth(year, worker), background);
-    case Kind::Shortage:
+                        closing::turnoverByMonth(year, worker), background);
+    case ShiftChartKind::Shortage:
         return barChart(QStringLiteral("Hiány értéke havonta (többlet: negatív), ") + period, new QBarSeries,
-                        shift::shortageByMonth(year, worker), background);
-    case Kind::Product: {
+                        closing::shortageByMonth(year, worker), background);
+    case ShiftChartKind::Product: {
         QChart* chart = newChart(product + QStringLiteral(" fogyása és hiánya, ") + period, background);
-        const shift::ProductMonths months = shift::productByMonth(year, product, worker);
+        const closing::ProductMonths months = closing::productByMonth(year, product, worker);
         auto* consumption = new QLineSeries;
         consumption->setName(QStringLiteral("Fogyás"));
         auto* shortage = new QLineSeries;
@@ -145,10 +145,10 @@ QChart* build(Kind kind, const shift::Year& year, const QString& worker, const Q
     return newChart(QString(), background);
 }
 
-QByteArray drawing(Kind kind, const shift::Year& year, const QString& worker, const QString& product, QSize size)
+QByteArray shiftChartDrawing(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product, QSize size)
 {
     QGraphicsScene scene;
-    QChart* chart = build(kind, year, worker, product, Qt::white);
+    QChart* chart = buildShiftChart(kind, year, worker, product, Qt::white);
     scene.addItem(chart);
     const QRectF frame(QPointF(0, 0), size);
     chart->setGeometry(frame);
@@ -163,7 +163,7 @@ QByteArray drawing(Kind kind, const shift::Year& year, const QString& worker, co
     return QByteArray(picture.data(), picture.size());
 }
 
-bool render(QWidget& view, QPaintDevice& device)
+bool renderChart(QWidget& view, QPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -174,9 +174,9 @@ bool render(QWidget& view, QPaintDevice& device)
     return painter.end();
 }
 
-bool savePng(QWidget& view, const QString& path) { return view.grab().save(path, "PNG"); }
+bool saveChartPng(QWidget& view, const QString& path) { return view.grab().save(path, "PNG"); }
 
-bool savePdf(QWidget& view, const QString& path)
+bool saveChartPdf(QWidget& view, const QString& path)
 {
     QPdfWriter pdf(path);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -185,7 +185,7 @@ bool savePdf(QWidget& view, const QString& path)
     // window, so its legend and labels keep their places (the page stays vector).
     pdf.setResolution(view.logicalDpiX());
     pdf.setTitle(QStringLiteral("Elszámolás"));
-    return render(view, pdf);
+    return renderChart(view, pdf);
 }
 
-} // namespace pultavo::ui::shiftcharts
+} // namespace pultavo::ui

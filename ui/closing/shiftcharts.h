@@ -16,31 +16,31 @@ class QChart;
 class QPaintDevice;
 class QWidget;
 
-namespace pultavo::ui::shiftcharts {
+namespace pultavo::ui {
 
-enum class Kind { Turnover, Shortage, Product };
-// The captions of the chart chooser, in the order of Kind.
-QStringList kindNames();
+enum class ShiftChartKind { Turnover, Shortage, Product };
+// The captions of the chart chooser, in the order of ShiftChartKind.
+QStringList shiftChartNames();
 
 // A new chart (the caller owns it) of the year, for one worker or everyone
-// (an empty name), and the product for Kind::Product.
-QChart* build(Kind kind, const shift::Year& year, const QString& worker, const QString& product,
+// (an empty name), and the product for ShiftChartKind::Product.
+QChart* buildShiftChart(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product,
               const QColor& background);
 
 // The month captions of the axis: "jan." … "dec.".
-QStringList monthCaptions();
+QStringList chartMonthCaptions();
 
 // The chart on paper: drawn on white at `size` (in pixels of the screen's
 // resolution), recorded as a picture for the printouts (ReportDevice::picture).
-inline constexpr QSize PaperSize{840, 620};
-QByteArray drawing(Kind kind, const shift::Year& year, const QString& worker, const QString& product,
-                   QSize size = PaperSize);
+inline constexpr QSize ShiftChartPaperSize{840, 620};
+QByteArray shiftChartDrawing(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product,
+                   QSize size = ShiftChartPaperSize);
 
 // Draws a widget (the chart's view) scaled to fit a page of the device,
 // keeping its shape; false when the device cannot be painted on.
-bool render(QWidget& view, QPaintDevice& device);
+bool renderChart(QWidget& view, QPaintDevice& device);
 // Writes the view as a PNG picture or an A4 landscape PDF page; false when the file cannot be written.
-bool savePng(QWidget& view, const QString& path);
-bool savePdf(QWidget& view, const QString& path);
+bool saveChartPng(QWidget& view, const QString& path);
+bool saveChartPdf(QWidget& view, const QString& path);
 
-} // namespace pultavo::ui::shiftcharts
+} // namespace pultavo::ui

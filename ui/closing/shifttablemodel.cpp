@@ -7,7 +7,7 @@ namespace pultavo::ui {
 
 ShiftTableModel::ShiftTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ShiftTableModel::setTable(shift::Table table)
+void ShiftTableModel::setTable(closing::ShiftTable table)
 {
     beginResetModel();
     table_ = std::move(table);
@@ -27,9 +27,9 @@ int ShiftTableModel::columnCount(const QModelIndex& parent) const
 QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= table_.rows.size()) return {};
-    const QList<shift::Cell>& row = table_.rows.at(index.row());
+    const QList<closing::ShiftCell>& row = table_.rows.at(index.row());
     if (index.column() >= row.size()) return {};
-    const shift::Cell& cell = row.at(index.column());
+    const closing::ShiftCell& cell = row.at(index.column());
     switch (role) {
     case Qt::DisplayRole: return cell.text;
     case Qt::UserRole: return cell.number ? QVariant(*cell.number) : QVariant(cell.text);
@@ -51,12 +51,12 @@ const ShiftTableModel* shiftModelOf(const QAbstractItemView& view)
     return qobject_cast<const ShiftTableModel*>(proxy ? proxy->sourceModel() : view.model());
 }
 
-shift::Table shownTable(const QAbstractItemView& view)
+closing::ShiftTable shownTable(const QAbstractItemView& view)
 {
     const ShiftTableModel* source = shiftModelOf(view);
     if (!source) return {};
-    const shift::Table& table = source->table();
-    shift::Table shown = table;
+    const closing::ShiftTable& table = source->table();
+    closing::ShiftTable shown = table;
     shown.rows.clear();
     shown.closings.clear();
     const QAbstractItemModel* model = view.model();

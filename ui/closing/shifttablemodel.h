@@ -19,8 +19,8 @@ class ShiftTableModel : public QAbstractTableModel {
 public:
     explicit ShiftTableModel(QObject* parent = nullptr);
 
-    void setTable(shift::Table table);
-    const shift::Table& table() const { return table_; }
+    void setTable(closing::ShiftTable table);
+    const closing::ShiftTable& table() const { return table_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,13 +28,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    shift::Table table_;
+    closing::ShiftTable table_;
 };
 
 // A list view's table: its model (through the sorting proxy, when there is
 // one) and the rows in the order the view shows them, for a printout.
 const ShiftTableModel* shiftModelOf(const QAbstractItemView& view);
-shift::Table shownTable(const QAbstractItemView& view);
+closing::ShiftTable shownTable(const QAbstractItemView& view);
 
 class ShiftSortModel : public QSortFilterProxyModel {
     Q_OBJECT

@@ -59,9 +59,9 @@ ZarasFrm::~ZarasFrm() = default;
 // The designed widths, or wider where a figure shown would not fit them.
 void ZarasFrm::fitColumns()
 {
-    static constexpr int ColumnTwips[archive::ColumnCount] = {2400, 1000, 1000, 1200, 1000,
+    static constexpr int ColumnTwips[closing::ColumnCount] = {2400, 1000, 1000, 1200, 1000,
                                                               1000, 1000, 1100, 1300, 500};
-    for (int c = 0; c < archive::ColumnCount; ++c)
+    for (int c = 0; c < closing::ColumnCount; ++c)
         ListView1->setColumnWidth(c, std::max(twipsToPixels(ColumnTwips[c]),
                                               cellWidthFor(ListView1, longestShown(ListView1, c))));
 }
@@ -249,7 +249,7 @@ QString ZarasFrm::viewTitle() const
 
 void ZarasFrm::applySettingsLook()
 {
-    const archive::Colours colours = archive::windowColours();
+    const closing::ArchiveColours colours = closing::windowColours();
     const QColor window = colourFromBgr(colours.window);
     paintColour(this, window);
     for (QRadioButton* option : {optEves, optHavi}) paintColour(option, window);
@@ -270,7 +270,7 @@ void ZarasFrm::startUp()
     }
     shownYear_ = txtEv->text();
     shown_.year = shownYear_.toInt();
-    const archive::ClosingsList list = archive::startUpList(shownYear_);
+    const closing::ClosingsList list = closing::startUpList(shownYear_);
     fillClosingsList(list.entries);
     for (int month = 1; month <= 12; ++month) cmbHonap->addItem(QString::number(month));
     cmbHonap->setCurrentIndex(-1);
@@ -285,19 +285,19 @@ bool ZarasFrm::lista2Feltoltes()
 {
     shownYear_ = txtEv->text();
     shown_.year = shownYear_.toInt();
-    const archive::ClosingsList list = archive::lista2Feltoltes(shownYear_);
+    const closing::ClosingsList list = closing::lista2Feltoltes(shownYear_);
     fillClosingsList(list.entries);
     return !list.failed;
 }
 
-void ZarasFrm::fillClosingsList(const QList<archive::ClosingEntry>& entries)
+void ZarasFrm::fillClosingsList(const QList<closing::ClosingEntry>& entries)
 {
     ListView2->clear();
     entries_ = entries;
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
-    for (const archive::ClosingEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.worker, archive::dateText(e), e.fileName}));
+    for (const closing::ClosingEntry& e : entries)
+        items.append(new QTreeWidgetItem(QStringList{e.worker, closing::dateText(e), e.fileName}));
     ListView2->addTopLevelItems(items);
     if (entries.isEmpty()) clearProducts();
 }
@@ -321,7 +321,7 @@ void ZarasFrm::yearChanged(const QString& text)
 void ZarasFrm::fillWorkers()
 {
     cmbDolgozo->clear();
-    cmbDolgozo->addItems(archive::workerNames());
+    cmbDolgozo->addItems(closing::workerNames());
     cmbDolgozo->setCurrentIndex(-1);
     cmbDolgozo->setEditText(QString());
 }
@@ -374,7 +374,7 @@ void ZarasFrm::itemClicked(QTreeWidgetItem* item)
     if (index < 0 || index >= entries_.size()) return;
     remembered_ = entries_.at(index);
     cmbDolgozo->setEditText(remembered_->worker);
-    const archive::View view = archive::loadSingle(*remembered_);
+    const closing::ArchiveView view = closing::loadSingle(*remembered_);
     // The clicked closing is the current one even when it has gone since.
     currentFile_ = view.currentFile;
     showView(view);
@@ -387,19 +387,19 @@ void ZarasFrm::doubleClicked()
     cmbDolgozo->setEditText(QString());
 }
 
-void ZarasFrm::showView(const archive::View& view)
+void ZarasFrm::showView(const closing::ArchiveView& view)
 {
     shown_.apply(view);
     model_->setRows(view.kind, view.rows);
     fitColumns();
-    const archive::ShownTexts texts = archive::shownTexts(shown_);
+    const closing::ShownTexts texts = closing::shownTexts(shown_);
     txNapok->setText(texts.napok);
     if (view.ertek) lbErtek->setText(texts.ertek);
     if (view.keszletertek) lbKeszletertek->setText(texts.keszletertek);
     if (view.label2) Label2->setText(texts.label2);
     if (view.shortage) {
-        lbHiany->setVisible(*view.shortage != archive::Shortage::None);
-        if (*view.shortage != archive::Shortage::None) lbHiany->setText(archive::shortageCaption(*view.shortage));
+        lbHiany->setVisible(*view.shortage != closing::Shortage::None);
+        if (*view.shortage != closing::Shortage::None) lbHiany->setText(closing::shortageCaption(*view.shortage));
     }
     if (!view.currentFile.isEmpty()) currentFile_ = view.currentFile;
 }
@@ -408,7 +408,7 @@ void ZarasFrm::fullTurnover()
 {
     printMode_ = PrintMode::Turnover;
     cmbDolgozo->setEditText(QStringLiteral(" Összes dolgozó!  "));
-    showView(archive::loadFull(entries_, optHavi->isChecked(), cmbHonap->currentText()));
+    showView(closing::loadFull(entries_, optHavi->isChecked(), cmbHonap->currentText()));
 }
 
 QStringList ZarasFrm::selectedFileNames() const
@@ -421,7 +421,7 @@ QStringList ZarasFrm::selectedFileNames() const
 void ZarasFrm::selectedTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    showView(archive::loadSelected(shownYear_, selectedFileNames()));
+    showView(closing::loadSelected(shownYear_, selectedFileNames()));
     // The selection ends on the last closing summed.
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }
@@ -429,16 +429,16 @@ void ZarasFrm::selectedTurnover()
 void ZarasFrm::workerTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    const archive::WorkerView worker = archive::loadWorker(shownYear_, cmbDolgozo->currentText().trimmed());
+    const closing::WorkerView worker = closing::loadWorker(shownYear_, cmbDolgozo->currentText().trimmed());
     Lista1->clear();
     Lista1->addItems(worker.lista1);
     showView(worker.view);
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }
 
-void ZarasFrm::deleteCurrent() { afterDelete(archive::deleteCurrent(currentFile_).refill); }
+void ZarasFrm::deleteCurrent() { afterDelete(closing::deleteCurrent(currentFile_).refill); }
 
-void ZarasFrm::deleteYear() { afterDelete(archive::deleteYear(shownYear_).refill); }
+void ZarasFrm::deleteYear() { afterDelete(closing::deleteYear(shownYear_).refill); }
 
 // The totals keep what the last view showed; Lista1 keeps its names.
 void ZarasFrm::afterDelete(bool refill)

@@ -34,7 +34,7 @@ public:
     enum class PrintMode { SingleClosing, Turnover };
     PrintMode printMode() const { return printMode_; }
     // The rows of ListView1 and the labels, as values: what a printout takes.
-    const archive::Shown& shown() const { return shown_; }
+    const closing::Shown& shown() const { return shown_; }
     QString shownYear() const { return shownYear_; }
     QString currentFile() const { return currentFile_; }
 
@@ -56,13 +56,13 @@ private:
     void startUp();
 
     bool lista2Feltoltes();
-    void fillClosingsList(const QList<archive::ClosingEntry>& entries);
+    void fillClosingsList(const QList<closing::ClosingEntry>& entries);
     void clearProducts();
     void yearChanged(const QString& text);
     void fillWorkers();
     void itemClicked(QTreeWidgetItem* item);
     void doubleClicked();
-    void showView(const archive::View& view);
+    void showView(const closing::ArchiveView& view);
     void fullTurnover();
     void selectedTurnover();
     void workerTurnover();
@@ -93,10 +93,10 @@ private:
     QPushButton* cmdOsszesDel = nullptr;
 
     QString shownYear_;
-    QList<archive::ClosingEntry> entries_; // ListView2's closings, in list order
-    archive::Shown shown_;                 // what ListView1 and the labels show
+    QList<closing::ClosingEntry> entries_; // ListView2's closings, in list order
+    closing::Shown shown_;                 // what ListView1 and the labels show
     QString currentFile_;
-    std::optional<archive::ClosingEntry> remembered_; // the entry clicked last
+    std::optional<closing::ClosingEntry> remembered_; // the entry clicked last
     PrintMode printMode_ = PrintMode::Turnover;
     bool releaseEndsDoubleClick_ = false; // the next click is the double-click's own release
 };

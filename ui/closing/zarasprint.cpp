@@ -14,7 +14,7 @@ namespace pultavo::ui {
 
 void ZarasFrm::printList()
 {
-    const print::TurnoverInput in{shown_, loginState().BelepettDolgozo};
+    const print::TurnoverInput in{shown_, access::loginState().BelepettDolgozo};
     ReportTarget target(this);
     if (printMode() == PrintMode::SingleClosing) print::printSingleClosing(in, target.device());
     else print::tobbNapPrint(in, target.device());

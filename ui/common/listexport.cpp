@@ -89,7 +89,7 @@ std::optional<ShownNumber> shownNumber(QString text)
     if (digits.size() > 1 && digits.front() == u'0' && digits.at(1).isDigit()) return std::nullopt;
     const auto value = strictCurrency(text);
     if (!value) return std::nullopt;
-    const qsizetype comma = text.indexOf(hu::DecimalSeparator);
+    const qsizetype comma = text.indexOf(DecimalSeparator);
     const int decimals = comma < 0 ? 0 : int(std::min<qsizetype>(4, text.size() - comma - 1));
     return ShownNumber{*value, decimals, money};
 }

@@ -49,7 +49,7 @@ std::optional<bool>& previewSwitch()
 bool previewBeforePrint()
 {
     if (!previewSwitch()) {
-        const QString path = dataRoot().inProgramDir(QString::fromLatin1(files::Installation));
+        const QString path = dataRoot().inProgramDir(QString::fromLatin1(PultavoIni));
         previewSwitch() = !QFileInfo::exists(path)
                           || QSettings(path, QSettings::IniFormat).value(QStringLiteral("Nyomtatas/Elonezet"), true).toBool();
     }

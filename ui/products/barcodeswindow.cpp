@@ -51,7 +51,7 @@ void BarcodesWindow::buildControls()
     codes_->setObjectName(QStringLiteral("codeList"));
     txCode_ = new QLineEdit(this);
     txCode_->setObjectName(QStringLiteral("txCode"));
-    txCode_->setMaxLength(barcodes::LongestCode + 2);
+    txCode_->setMaxLength(stock::LongestBarcode + 2);
     txCode_->setToolTip(QStringLiteral("Olvassa be vagy írja be a vonalkódot, majd ENTER."));
     connect(txCode_, &QLineEdit::returnPressed, this, &BarcodesWindow::assignCode);
     assign_ = new QPushButton(QStringLiteral("&Hozzárendelés"), this);
@@ -81,9 +81,9 @@ void BarcodesWindow::buildControls()
 void BarcodesWindow::fill(int recNo)
 {
     products_->clear();
-    const std::optional<QList<barcodes::ProductCodes>> list = barcodes::productCodes();
+    const std::optional<QList<stock::ProductCodes>> list = stock::productCodes();
     if (!list) return;
-    for (const barcodes::ProductCodes& p : *list) {
+    for (const stock::ProductCodes& p : *list) {
         auto* item = new QTreeWidgetItem(
             QStringList{p.name, p.unit, p.codes.join(QStringLiteral(", ")), QString::number(p.recNo)});
         item->setTextAlignment(ColRec, Qt::AlignRight | Qt::AlignVCenter);
@@ -115,8 +115,8 @@ void BarcodesWindow::showCodes()
 void BarcodesWindow::assignCode()
 {
     if (txCode_->text().trimmed().isEmpty()) return;
-    const barcodes::AssignOutcome outcome = barcodes::assign(txCode_->text(), selectedName());
-    if (outcome == barcodes::AssignOutcome::Assigned) {
+    const stock::AssignOutcome outcome = stock::assignBarcode(txCode_->text(), selectedName());
+    if (outcome == stock::AssignOutcome::Assigned) {
         txCode_->clear();
         fill(selectedRecNo());
     } else {
@@ -129,7 +129,7 @@ void BarcodesWindow::removeCode()
 {
     const QListWidgetItem* code = codes_->currentItem();
     if (!code) return;
-    if (barcodes::unassign(code->text())) fill(selectedRecNo());
+    if (stock::unassignBarcode(code->text())) fill(selectedRecNo());
     txCode_->setFocus();
 }
 

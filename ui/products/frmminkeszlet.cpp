@@ -75,8 +75,8 @@ void frmMinKeszlet::buildControls()
 
 void frmMinKeszlet::fillList()
 {
-    const QList<minstock::MinRow> rows = minstock::rows();
-    for (const minstock::MinRow& row : rows) {
+    const QList<stock::MinRow> rows = stock::minStockRows();
+    for (const stock::MinRow& row : rows) {
         auto* item = new QTreeWidgetItem(
             QStringList{row.megnevezes, row.egyseg, row.keszlet, row.minimum, row.rec});
         for (int c = 0; c < ColumnCount; ++c)

@@ -107,7 +107,7 @@ void frmUjAru::buildControls()
 // The units to pick from, and where the new product may go.
 void frmUjAru::setUpPlacement()
 {
-    const newproduct::Opening opening = newproduct::opening(kijeloltTetel_);
+    const stock::NewProductOpening opening = stock::newProductOpening(kijeloltTetel_);
     cmbEgyseg_->addItems(opening.units);
     cmbEgyseg_->setEditText(DefaultUnit);
     opHelyzet0_->setEnabled(opening.beforeEnabled);
@@ -121,19 +121,19 @@ void frmUjAru::setUpPlacement()
 
 void frmUjAru::onOption0Clicked()
 {
-    if (!newproduct::chooseBeforeSelected(kijeloltTetel_)) opHelyzet1_->setChecked(true);
+    if (!stock::chooseBeforeSelected(kijeloltTetel_)) opHelyzet1_->setChecked(true);
 }
 
-newproduct::Entry frmUjAru::entry() const
+stock::NewProductEntry frmUjAru::entry() const
 {
-    return newproduct::Entry{txMegnevezes_->text(), cmbEgyseg_->currentText(),
+    return stock::NewProductEntry{txMegnevezes_->text(), cmbEgyseg_->currentText(),
                              txVetelezes_->text(), txEgysar_->text(), txMinimum_->text()};
 }
 
 void frmUjAru::onStore()
 {
-    const newproduct::Outcome outcome =
-        newproduct::store(entry(), opHelyzet0_->isChecked(), kijeloltTetel_);
+    const stock::NewProductOutcome outcome =
+        stock::storeNewProduct(entry(), opHelyzet0_->isChecked(), kijeloltTetel_);
     kijeloltTetel_ = outcome.kijeloltTetel;
     txEgysar_->setText(outcome.priceBox);
     if (!outcome.stored) {
@@ -172,14 +172,14 @@ QWidget* frmUjAru::nextOnEnter(QWidget* from) const
     return nullptr;
 }
 
-void frmUjAru::focusBox(newproduct::Box box)
+void frmUjAru::focusBox(stock::NewProductBox box)
 {
     switch (box) {
-    case newproduct::Box::Megnevezes: focusSelected(txMegnevezes_); break;
-    case newproduct::Box::Vetelezes: focusSelected(txVetelezes_); break;
-    case newproduct::Box::Egysar: focusSelected(txEgysar_); break;
-    case newproduct::Box::Minimum: focusSelected(txMinimum_); break;
-    case newproduct::Box::None: break;
+    case stock::NewProductBox::Megnevezes: focusSelected(txMegnevezes_); break;
+    case stock::NewProductBox::Vetelezes: focusSelected(txVetelezes_); break;
+    case stock::NewProductBox::Egysar: focusSelected(txEgysar_); break;
+    case stock::NewProductBox::Minimum: focusSelected(txMinimum_); break;
+    case stock::NewProductBox::None: break;
     }
 }
 

@@ -34,9 +34,9 @@ private:
     void setUpPlacement();
     void onOption0Clicked();
     void onStore();
-    void focusBox(newproduct::Box box);
+    void focusBox(stock::NewProductBox box);
     QWidget* nextOnEnter(QWidget* from) const;
-    newproduct::Entry entry() const;
+    stock::NewProductEntry entry() const;
 
     int kijeloltTetel_;
 

@@ -18,7 +18,7 @@ const char16_t* const Headers[OrderSheetModel::ColumnCount] = {
 
 OrderSheetModel::OrderSheetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void OrderSheetModel::setLines(QList<ordersheet::Line> lines)
+void OrderSheetModel::setLines(QList<stock::OrderLine> lines)
 {
     beginResetModel();
     lines_ = std::move(lines);
@@ -29,7 +29,7 @@ int OrderSheetModel::rowCount(const QModelIndex& parent) const { return parent.i
 
 int OrderSheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
-std::optional<Currency> OrderSheetModel::figure(const ordersheet::Line& line, int column) const
+std::optional<Currency> OrderSheetModel::figure(const stock::OrderLine& line, int column) const
 {
     switch (column) {
     case ColStock: return line.stock;
@@ -48,7 +48,7 @@ std::optional<Currency> OrderSheetModel::figure(const ordersheet::Line& line, in
 QVariant OrderSheetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= lines_.size()) return {};
-    const ordersheet::Line& line = lines_.at(index.row());
+    const stock::OrderLine& line = lines_.at(index.row());
     const int column = index.column();
     const std::optional<Currency> value = figure(line, column);
     switch (role) {

@@ -19,9 +19,9 @@ public:
 
     explicit OrderSheetModel(QObject* parent = nullptr);
 
-    void setLines(QList<ordersheet::Line> lines);
+    void setLines(QList<stock::OrderLine> lines);
     // The lines with the amounts as the worker settled them.
-    const QList<ordersheet::Line>& lines() const { return lines_; }
+    const QList<stock::OrderLine>& lines() const { return lines_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,8 +33,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
-    std::optional<Currency> figure(const ordersheet::Line& line, int column) const;
-    QList<ordersheet::Line> lines_;
+    std::optional<Currency> figure(const stock::OrderLine& line, int column) const;
+    QList<stock::OrderLine> lines_;
 };
 
 } // namespace pultavo::ui

@@ -24,7 +24,7 @@ namespace {
 constexpr int WidthTwips = 10200;
 constexpr int HeightTwips = 8400;
 
-print::OrderRow printRow(const ordersheet::Line& line)
+print::OrderRow printRow(const stock::OrderLine& line)
 {
     return print::OrderRow{line.name, line.unit, line.stock, line.target, line.byPar, line.pack, line.quantity};
 }
@@ -72,12 +72,12 @@ void OrderSheetWindow::buildControls()
 
 void OrderSheetWindow::load()
 {
-    const FileResult<QList<ordersheet::Line>> lines = ordersheet::load(dataRoot());
+    const FileResult<QList<stock::OrderLine>> lines = stock::loadOrderSheet(dataRoot());
     if (!lines)
         showError(QStringLiteral("A rendelőlap nem készíthető el: a készlet vagy a rendelési szintek "
                                  "nem olvashatók!")
                   + Crlf + Crlf + lines.error().text());
-    model_->setLines(lines.value_or(QList<ordersheet::Line>{}));
+    model_->setLines(lines.value_or(QList<stock::OrderLine>{}));
     for (int c = OrderSheetModel::ColUnit; c < OrderSheetModel::ColumnCount; ++c) list_->resizeColumnToContents(c);
     showCount();
     if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, OrderSheetModel::ColQuantity));
@@ -88,7 +88,7 @@ void OrderSheetWindow::load()
 void OrderSheetWindow::showCount()
 {
     int ordered = 0;
-    for (const ordersheet::Line& line : model_->lines())
+    for (const stock::OrderLine& line : model_->lines())
         if (line.quantity.raw() > 0) ++ordered;
     count_->setText(QString::number(ordered));
 }
@@ -96,7 +96,7 @@ void OrderSheetWindow::showCount()
 void OrderSheetWindow::printSheet()
 {
     QList<print::OrderRow> rows;
-    for (const ordersheet::Line& line : model_->lines()) rows.append(printRow(line));
+    for (const stock::OrderLine& line : model_->lines()) rows.append(printRow(line));
     ReportTarget target(this);
     print::printOrderSheet(rows, worker_, target.device());
 }

@@ -25,7 +25,7 @@ constexpr int HeightTwips = 7800;
 constexpr int NumberWidth = 9;
 enum Column { ColName, ColUnit, ColStock, ColMinimum, ColPar, ColPack, ColRec, ColumnCount };
 
-QString levelText(const std::optional<parlevels::Level>& level, Currency parlevels::Level::*field)
+QString levelText(const std::optional<stock::ParLevel>& level, Currency stock::ParLevel::*field)
 {
     return level ? boxForm((*level).*field) : QString();
 }
@@ -81,12 +81,12 @@ void ParLevelsWindow::buildControls()
 void ParLevelsWindow::fill(int recNo)
 {
     products_->clear();
-    const std::optional<QList<parlevels::ProductLevel>> list = parlevels::productLevels();
+    const std::optional<QList<stock::ProductLevel>> list = stock::productLevels();
     if (!list) return;
-    for (const parlevels::ProductLevel& p : *list) {
+    for (const stock::ProductLevel& p : *list) {
         auto* item = new QTreeWidgetItem(QStringList{
             p.name, p.unit, oszlopSzoveg(p.stock, NumberWidth), oszlopSzoveg(p.minimum, NumberWidth),
-            levelText(p.level, &parlevels::Level::par), levelText(p.level, &parlevels::Level::pack),
+            levelText(p.level, &stock::ParLevel::par), levelText(p.level, &stock::ParLevel::pack),
             QString::number(p.recNo)});
         for (int c = ColStock; c < ColumnCount; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         products_->addTopLevelItem(item);
@@ -109,14 +109,14 @@ void ParLevelsWindow::showLevel()
 void ParLevelsWindow::store()
 {
     const QTreeWidgetItem* item = products_->currentItem();
-    const parlevels::Outcome outcome =
-        parlevels::store({item ? item->text(ColName) : QString(), txSzint_->text(), txKiszereles_->text()});
+    const stock::ParLevelOutcome outcome =
+        stock::storeParLevel({item ? item->text(ColName) : QString(), txSzint_->text(), txKiszereles_->text()});
     if (outcome.stored) {
         fill(selectedRecNo());
         products_->setFocus();
         return;
     }
-    QLineEdit* refused = outcome.focus == parlevels::Field::Pack ? txKiszereles_ : txSzint_;
+    QLineEdit* refused = outcome.focus == stock::ParLevelField::Pack ? txKiszereles_ : txSzint_;
     refused->setFocus();
     refused->selectAll();
 }

@@ -140,7 +140,7 @@ void frmSetup::showEvent(QShowEvent* event)
 }
 
 void frmSetup::addColourRow(QGroupBox* frame, const QString& caption, const char* buttonName,
-                            const char* sampleName, setup::Colour which)
+                            const char* sampleName, access::SetupColour which)
 {
     auto* grid = static_cast<QGridLayout*>(frame->layout());
     auto* pick = noDefaultButton(caption, buttonName, frame);
@@ -160,11 +160,11 @@ QGroupBox* frmSetup::buildColourFrame()
     auto* frame = new QGroupBox(QStringLiteral("Színbeállítások"));
     frame->setLayout(new QGridLayout);
     addColourRow(frame, QStringLiteral("Főablak háttér színe"), "cmdFoAblakHatter", "lbFoAblakHatter",
-                 setup::Colour::FoAblakHatter);
+                 access::SetupColour::FoAblakHatter);
     addColourRow(frame, QStringLiteral("Árulista háttér színe"), "cmdArulistaSzin", "lbArulistaSzin",
-                 setup::Colour::ArulistaSzin);
+                 access::SetupColour::ArulistaSzin);
     addColourRow(frame, QStringLiteral("Zárások ablak háttér"), "cmdZarasokAblakSzin", "lbZarasokAblakSzin",
-                 setup::Colour::ZarasokAblakSzin);
+                 access::SetupColour::ZarasokAblakSzin);
     return frame;
 }
 
@@ -329,10 +329,10 @@ QWidget* frmSetup::buildPrinterTab()
 // the state of the master tab. Both flags start cleared.
 void frmSetup::load()
 {
-    const BeallitasRekord s = setup::storedSettings();
-    paintSample(samples_[int(setup::Colour::FoAblakHatter)], s.FoAblakHatter);
-    paintSample(samples_[int(setup::Colour::ArulistaSzin)], s.ArulistaSzin);
-    paintSample(samples_[int(setup::Colour::ZarasokAblakSzin)], s.ZarasokAblakSzin);
+    const BeallitasRekord s = access::storedSettings();
+    paintSample(samples_[int(access::SetupColour::FoAblakHatter)], s.FoAblakHatter);
+    paintSample(samples_[int(access::SetupColour::ArulistaSzin)], s.ArulistaSzin);
+    paintSample(samples_[int(access::SetupColour::ZarasokAblakSzin)], s.ZarasokAblakSzin);
     chkMinFigyel->setChecked(s.MinFigyel == 1);
     chkArJel->setChecked(s.ArJel == 1);
     chkKave->setChecked(s.Kave != 0);
@@ -353,7 +353,7 @@ void frmSetup::load()
     }
 
     fillUserList();
-    const bool masterSet = setup::masterIsSet();
+    const bool masterSet = access::masterIsSet();
     cmdMesterRogzit->setEnabled(!masterSet);
     cmdMesterTorles->setEnabled(masterSet);
     showRights({});

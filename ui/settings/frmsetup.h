@@ -52,11 +52,11 @@ private:
     QGroupBox* buildColourFrame();
     QGroupBox* buildRightsFrame();
     void addColourRow(QGroupBox* frame, const QString& caption, const char* button, const char* sample,
-                      setup::Colour which);
+                      access::SetupColour which);
     void load();
 
     // Commands (frmsetupcommands.cpp).
-    void pickColour(setup::Colour which);
+    void pickColour(access::SetupColour which);
     void saveOptions();
     void fillUserList();
     void userChosen();
@@ -69,9 +69,9 @@ private:
     void printerOptionChanged();
     void fontChosen(int box);
     void savePrinter();
-    setup::Jogok rights() const;
-    void showRights(const setup::Jogok& jogok);
-    void focusAfterRefusal(setup::Box box, QLineEdit* name, QLineEdit* password);
+    access::Jogok rights() const;
+    void showRights(const access::Jogok& jogok);
+    void focusAfterRefusal(access::SetupBox box, QLineEdit* name, QLineEdit* password);
 
     MainWindowHooks main_;
     QStringList printers_;

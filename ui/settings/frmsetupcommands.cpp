@@ -16,27 +16,27 @@
 
 namespace pultavo::ui {
 
-void frmSetup::pickColour(setup::Colour which)
+void frmSetup::pickColour(access::SetupColour which)
 {
-    const std::optional<std::int32_t> picked = setup::pickColour(which, lastPicked_);
+    const std::optional<std::int32_t> picked = access::pickColour(which, lastPicked_);
     if (!picked) return;
     lastPicked_ = *picked;
     paintColour(samples_[int(which)], colourFromBgr(*picked));
     // The closings window takes its colour when it next opens.
-    if (which != setup::Colour::ZarasokAblakSzin && main_.reapplyLook) main_.reapplyLook();
+    if (which != access::SetupColour::ZarasokAblakSzin && main_.reapplyLook) main_.reapplyLook();
 }
 
 void frmSetup::saveOptions()
 {
-    const setup::Options options{chkMinFigyel->isChecked(), chkArJel->isChecked(), chkKave->isChecked(),
+    const access::SetupOptions options{chkMinFigyel->isChecked(), chkArJel->isChecked(), chkKave->isChecked(),
                                  chkKiadasDel->isChecked(), txtBoltNeve->text()};
-    if (setup::saveOptions(options)) nameSaved_ = true;
+    if (access::saveOptions(options)) nameSaved_ = true;
 }
 
 void frmSetup::fillUserList()
 {
     ListView1->clear();
-    for (const setup::UserLine& line : setup::userList())
+    for (const access::UserLine& line : access::userList())
         ListView1->addTopLevelItem(new QTreeWidgetItem({line.nev, QString::number(line.rec)}));
 }
 
@@ -46,33 +46,33 @@ void frmSetup::userChosen()
     if (!item) return;
     selectedUser_ = item->text(1).toInt();
     txtUser2->setText(item->text(0));
-    showRights(setup::userRights(selectedUser_));
+    showRights(access::userRights(selectedUser_));
     cmdJogModositas->setEnabled(true);
     cmdFelhasznaloTorles->setEnabled(true);
 }
 
-setup::Jogok frmSetup::rights() const
+access::Jogok frmSetup::rights() const
 {
-    setup::Jogok jogok{};
+    access::Jogok jogok{};
     for (int i = 0; i < FelhasznaloRekord::JogokSzama; ++i) jogok[i] = chkJog[i]->isChecked() ? 1 : 0;
     return jogok;
 }
 
-void frmSetup::showRights(const setup::Jogok& jogok)
+void frmSetup::showRights(const access::Jogok& jogok)
 {
     for (int i = 0; i < FelhasznaloRekord::JogokSzama; ++i) chkJog[i]->setChecked(jogok[i] == 1);
 }
 
-void frmSetup::focusAfterRefusal(setup::Box box, QLineEdit* name, QLineEdit* password)
+void frmSetup::focusAfterRefusal(access::SetupBox box, QLineEdit* name, QLineEdit* password)
 {
-    if (box == setup::Box::Name) focusSelected(name);
-    if (box == setup::Box::Password) focusSelected(password);
+    if (box == access::SetupBox::Name) focusSelected(name);
+    if (box == access::SetupBox::Password) focusSelected(password);
 }
 
 void frmSetup::addUser()
 {
-    const setup::StoreResult result =
-        setup::addUser({txtUser2->text(), txJelszo->text(), txJelszo2->text()}, rights());
+    const access::SetupResult result =
+        access::addUser({txtUser2->text(), txJelszo->text(), txJelszo2->text()}, rights());
     focusAfterRefusal(result.focus, txtUser2, txJelszo);
     // The boxes keep their texts.
     if (result.stored) fillUserList();
@@ -80,12 +80,12 @@ void frmSetup::addUser()
 
 void frmSetup::changeRights()
 {
-    if (setup::changeRights(selectedUser_, rights())) cmdJogModositas->setEnabled(false);
+    if (access::changeRights(selectedUser_, rights())) cmdJogModositas->setEnabled(false);
 }
 
 void frmSetup::deleteUser()
 {
-    if (!setup::deleteUser(selectedUser_)) return;
+    if (!access::deleteUser(selectedUser_)) return;
     selectedUser_ = 0;
     fillUserList();
     txtUser2->clear();
@@ -95,14 +95,14 @@ void frmSetup::deleteUser()
 
 void frmSetup::storeMaster()
 {
-    const setup::StoreResult result = setup::storeMaster({txtUser->text(), txtJelszo->text(), txtJelszo2->text()});
+    const access::SetupResult result = access::storeMaster({txtUser->text(), txtJelszo->text(), txtJelszo2->text()});
     focusAfterRefusal(result.focus, txtUser, txtJelszo);
     if (result.stored) cmdMesterRogzit->setEnabled(false);
 }
 
 void frmSetup::resetMaster()
 {
-    if (!setup::resetMaster()) return;
+    if (!access::resetMaster()) return;
     cmdMesterRogzit->setEnabled(true);
     cmdMesterTorles->setEnabled(false);
 }
@@ -120,7 +120,7 @@ void frmSetup::fontChosen(int box)
 
 void frmSetup::savePrinter()
 {
-    setup::savePrinter({lbPrintNum->text(), opAlapNyomtato->isChecked(), ComboBetuTipus[0]->currentText(),
+    access::savePrinter({lbPrintNum->text(), opAlapNyomtato->isChecked(), ComboBetuTipus[0]->currentText(),
                         ComboBetuTipus[1]->currentText()});
 }
 
@@ -128,8 +128,8 @@ void frmSetup::savePrinter()
 // caption then shows the name box as it is, saved or not.
 void frmSetup::reject()
 {
-    if (!setup::mayClose(nameEdited_, nameSaved_)) return;
-    if (main_.setCaption) main_.setCaption(setup::mainCaption(txtBoltNeve->text()));
+    if (!access::mayCloseSetup(nameEdited_, nameSaved_)) return;
+    if (main_.setCaption) main_.setCaption(access::mainCaption(txtBoltNeve->text()));
     QDialog::reject();
 }
 

@@ -11,7 +11,7 @@
 
 namespace pultavo::ui {
 
-using entry::Box;
+using stock::EntryBox;
 
 namespace {
 
@@ -117,14 +117,14 @@ bool EntryRow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-entry::Boxes EntryRow::boxes() const
+stock::EntryBoxes EntryRow::boxes() const
 {
     return {txMegnevezes->text(), txEgyseg->text(),  txNyitoKeszlet->text(), txVetelezes->text(),
             txKeszlet->text(),    txMaradvany->text(), txFogyott->text(),    txEgysar->text(),
             txEladottErtek->text(), txMinimum->text()};
 }
 
-void EntryRow::setBoxes(const entry::Boxes& b)
+void EntryRow::setBoxes(const stock::EntryBoxes& b)
 {
     txMegnevezes->setText(b.megnevezes);
     txEgyseg->setText(b.egyseg);
@@ -138,7 +138,7 @@ void EntryRow::setBoxes(const entry::Boxes& b)
     txMinimum->setText(b.minimum);
 }
 
-void EntryRow::load(const entry::Boxes& b)
+void EntryRow::load(const stock::EntryBoxes& b)
 {
     setBoxes(b);
     valueStale_ = false;
@@ -146,28 +146,28 @@ void EntryRow::load(const entry::Boxes& b)
 
 void EntryRow::clearAll()
 {
-    load(entry::Boxes{});
+    load(stock::EntryBoxes{});
 }
 
-QLineEdit* EntryRow::box(Box box) const
+QLineEdit* EntryRow::box(EntryBox box) const
 {
     switch (box) {
-    case Box::None: return nullptr;
-    case Box::Megnevezes: return txMegnevezes;
-    case Box::Egyseg: return txEgyseg;
-    case Box::NyitoKeszlet: return txNyitoKeszlet;
-    case Box::Vetelezes: return txVetelezes;
-    case Box::Keszlet: return txKeszlet;
-    case Box::Maradvany: return txMaradvany;
-    case Box::Fogyott: return txFogyott;
-    case Box::Egysar: return txEgysar;
-    case Box::EladottErtek: return txEladottErtek;
-    case Box::Minimum: return txMinimum;
+    case EntryBox::None: return nullptr;
+    case EntryBox::Megnevezes: return txMegnevezes;
+    case EntryBox::Egyseg: return txEgyseg;
+    case EntryBox::NyitoKeszlet: return txNyitoKeszlet;
+    case EntryBox::Vetelezes: return txVetelezes;
+    case EntryBox::Keszlet: return txKeszlet;
+    case EntryBox::Maradvany: return txMaradvany;
+    case EntryBox::Fogyott: return txFogyott;
+    case EntryBox::Egysar: return txEgysar;
+    case EntryBox::EladottErtek: return txEladottErtek;
+    case EntryBox::Minimum: return txMinimum;
     }
     return nullptr;
 }
 
-void EntryRow::focusBox(Box b)
+void EntryRow::focusBox(EntryBox b)
 {
     focusSelected(box(b));
 }
@@ -183,7 +183,7 @@ void EntryRow::intakeModeChanged(bool on)
 // The value box follows the price as it is typed.
 void EntryRow::priceChanged()
 {
-    const std::optional<QString> value = entry::valueWhilePricing(txEgysar->text(), txFogyott->text());
+    const std::optional<QString> value = stock::valueWhilePricing(txEgysar->text(), txFogyott->text());
     valueStale_ = !value;
     if (value) txEladottErtek->setText(*value);
 }

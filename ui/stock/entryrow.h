@@ -19,17 +19,17 @@ class EntryRow : public QWidget {
 public:
     explicit EntryRow(QWidget* parent = nullptr);
 
-    entry::Boxes boxes() const;
+    stock::EntryBoxes boxes() const;
     // Shows these texts; the value box is set after the price box, whose
     // change computes a value of its own, so it ends up with the given value.
-    void setBoxes(const entry::Boxes& boxes);
+    void setBoxes(const stock::EntryBoxes& boxes);
     // The boxes of a product just chosen: their value box is the stored one.
-    void load(const entry::Boxes& boxes);
+    void load(const stock::EntryBoxes& boxes);
     // Empties every box, the unit and the minimum too.
     void clearAll();
 
-    QLineEdit* box(entry::Box box) const;
-    void focusBox(entry::Box box);
+    QLineEdit* box(stock::EntryBox box) const;
+    void focusBox(stock::EntryBox box);
     QCheckBox* intakeCheck() const { return chkVetelezes; }
     bool intakeMode() const;
     // The value box could not take price × consumption while the price was typed.

@@ -42,7 +42,7 @@ void SalesPanel::rowChosen(const QString& productName)
         return;
     }
     List1->clear();
-    List1->addItems(salessummary::lines(salessummary::termekEladas(productName)));
+    List1->addItems(closing::summaryLines(closing::termekEladas(productName)));
     show();
     raise();
 }

@@ -33,7 +33,7 @@ private:
     void restore();
 
     QWidget* window_;
-    scan::Detector detector_;
+    stock::ScanDetector detector_;
     // The box that had the focus when the run began, and what it held.
     QPointer<QLineEdit> box_;
     QString text_;

@@ -6,10 +6,10 @@ namespace {
 
 Qt::Alignment qtAlignment(int column)
 {
-    switch (sheet::alignment(column)) {
-    case sheet::Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case sheet::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case sheet::Align::Centre: return Qt::AlignCenter;
+    switch (stock::columnAlignment(column)) {
+    case stock::ColumnAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case stock::ColumnAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case stock::ColumnAlign::Centre: return Qt::AlignCenter;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -34,8 +34,8 @@ void SheetModel::show(QList<KeszletRekord> products, int sortColumn)
     for (qsizetype i = 0; i < products.size(); ++i) {
         if (products.at(i) == products_.at(i)) continue;
         const int recNo = int(i + 1);
-        if (sortColumn != sheet::ColRec &&
-            sheet::cellText(products.at(i), recNo, sortColumn) != sheet::cellText(products_.at(i), recNo, sortColumn)) {
+        if (sortColumn != stock::ColRec &&
+            stock::cellText(products.at(i), recNo, sortColumn) != stock::cellText(products_.at(i), recNo, sortColumn)) {
             showWhole(std::move(products), sortColumn);
             return;
         }
@@ -49,8 +49,8 @@ void SheetModel::showWhole(QList<KeszletRekord> products, int sortColumn)
 {
     beginResetModel();
     products_ = std::move(products);
-    order_ = sheet::recordOrder(products_.size());
-    if (sortColumn != sheet::ColRec) sheet::sortOrder(products_, order_, sortColumn);
+    order_ = stock::recordOrder(products_.size());
+    if (sortColumn != stock::ColRec) stock::sortOrder(products_, order_, sortColumn);
     freshSortColumn_ = sortColumn;
     indexRows();
     endResetModel();
@@ -59,7 +59,7 @@ void SheetModel::showWhole(QList<KeszletRekord> products, int sortColumn)
 void SheetModel::changed(const QList<int>& records)
 {
     if (records.isEmpty()) return;
-    const int last = sheet::ColumnCount - 1;
+    const int last = stock::ColumnCount - 1;
     if (records.size() > RowSignalsAtMost) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, last));
         return;
@@ -73,11 +73,11 @@ void SheetModel::changed(const QList<int>& records)
 void SheetModel::sortBy(int column)
 {
     beginResetModel();
-    sheet::sortOrder(products_, order_, column);
+    stock::sortOrder(products_, order_, column);
     // Sorted from a sorted order, equal texts keep that order rather than
     // the record order a fresh sort gives.
-    const bool fromRecordOrder = freshSortColumn_ == sheet::ColRec;
-    freshSortColumn_ = fromRecordOrder || column == sheet::ColRec ? column : NoFreshSort;
+    const bool fromRecordOrder = freshSortColumn_ == stock::ColRec;
+    freshSortColumn_ = fromRecordOrder || column == stock::ColRec ? column : NoFreshSort;
     indexRows();
     endResetModel();
 }
@@ -92,7 +92,7 @@ QString SheetModel::text(int row, int column) const
 {
     if (row < 0 || row >= order_.size()) return {};
     const int i = order_.at(row);
-    return sheet::cellText(products_.at(i), i + 1, column);
+    return stock::cellText(products_.at(i), i + 1, column);
 }
 
 int SheetModel::recNo(int row) const
@@ -115,7 +115,7 @@ int SheetModel::rowCount(const QModelIndex& parent) const
 
 int SheetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : sheet::ColumnCount;
+    return parent.isValid() ? 0 : stock::ColumnCount;
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const
@@ -129,7 +129,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::DisplayRole) return sheet::header(section);
+    if (role == Qt::DisplayRole) return stock::columnHeader(section);
     if (role == Qt::TextAlignmentRole) return int(qtAlignment(section));
     return {};
 }

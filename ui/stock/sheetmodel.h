@@ -31,7 +31,7 @@ public:
     // The record numbers of the rows, in list order.
     QList<int> recNumbers() const;
     // The longest text of each column.
-    sheet::Row longestTexts() const { return sheet::longestTexts(products_); }
+    stock::SheetRow longestTexts() const { return stock::longestTexts(products_); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,7 +49,7 @@ private:
     // The column by which order_ is the sort of the records in file order,
     // as a fresh load sorts them; NoFreshSort after a sort of a sorted list.
     static constexpr int NoFreshSort = -1;
-    int freshSortColumn_ = sheet::ColRec;
+    int freshSortColumn_ = stock::ColRec;
 };
 
 } // namespace pultavo::ui

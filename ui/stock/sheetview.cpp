@@ -43,21 +43,21 @@ void SheetView::selectRowQuietly(int row)
 int SheetView::widthFor(const QString& text) const { return cellWidthFor(this, text); }
 
 // The widths of the columns but the name column at the view's font.
-QList<int> SheetView::fixedWidths(const sheet::Row& longest) const
+QList<int> SheetView::fixedWidths(const stock::SheetRow& longest) const
 {
     QList<int> widths;
-    for (int c = 0; c < sheet::ColumnCount; ++c)
-        widths << (c == sheet::ColMegnevezes
+    for (int c = 0; c < stock::ColumnCount; ++c)
+        widths << (c == stock::ColMegnevezes
                        ? 0
-                       : std::max({widthFor(sheet::widestText(c)), widthFor(longest[c]),
+                       : std::max({widthFor(stock::widestText(c)), widthFor(longest[c]),
                                    horizontalHeader()->sectionSizeHint(c)}));
     return widths;
 }
 
-sheet::Row SheetView::longestTexts() const
+stock::SheetRow SheetView::longestTexts() const
 {
     const auto* sheet = qobject_cast<const SheetModel*>(model());
-    return sheet ? sheet->longestTexts() : sheet::Row();
+    return sheet ? sheet->longestTexts() : stock::SheetRow();
 }
 
 void SheetView::fitColumns()
@@ -70,10 +70,10 @@ void SheetView::fitColumns()
     // beside the names otherwise; never below a size still easy to read.
     QFont f = baseFont_;
     setFont(f);
-    const sheet::Row longest = longestTexts();
+    const stock::SheetRow longest = longestTexts();
     QList<int> widths = fixedWidths(longest);
     auto used = [&] {
-        int sum = horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes);
+        int sum = horizontalHeader()->sectionSizeHint(stock::ColMegnevezes);
         for (int w : widths) sum += w;
         return sum;
     };
@@ -83,13 +83,13 @@ void SheetView::fitColumns()
         widths = fixedWidths(longest);
     }
     int others = 0;
-    for (int c = 0; c < sheet::ColumnCount; ++c) {
-        if (c == sheet::ColMegnevezes) continue;
+    for (int c = 0; c < stock::ColumnCount; ++c) {
+        if (c == stock::ColMegnevezes) continue;
         setColumnWidth(c, widths.at(c));
         others += widths.at(c);
     }
-    setColumnWidth(sheet::ColMegnevezes,
-                   qMax(horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes), room - others));
+    setColumnWidth(stock::ColMegnevezes,
+                   qMax(horizontalHeader()->sectionSizeHint(stock::ColMegnevezes), room - others));
 }
 
 void SheetView::resizeEvent(QResizeEvent* event)

@@ -17,7 +17,7 @@ public:
     // Selects a row and makes it current without it counting as chosen.
     void selectRowQuietly(int row);
 
-    // Sizes every column for its widest text (sheet::widestText, or a
+    // Sizes every column for its widest text (stock::widestText, or a
     // longer one that it shows) and its header in the list's fonts; the name column takes the rest of the
     // width, so the list needs no horizontal scrolling. Where the figures
     // and the names do not fit side by side, the list's font is made
@@ -39,8 +39,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    QList<int> fixedWidths(const sheet::Row& longest) const;
-    sheet::Row longestTexts() const;
+    QList<int> fixedWidths(const stock::SheetRow& longest) const;
+    stock::SheetRow longestTexts() const;
     // The smallest font the list shrinks to so that its columns fit.
     static constexpr double SmallestPointSize = 7.0;
     QFont baseFont_;

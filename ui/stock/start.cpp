@@ -43,7 +43,7 @@ constexpr int DesignedHeight = 10095;
 
 } // namespace
 
-Start::Start(QWidget* parent) : QMainWindow(parent), sortColumn_(sheet::ColRec)
+Start::Start(QWidget* parent) : QMainWindow(parent), sortColumn_(stock::ColRec)
 {
     buildControls();
     startUp();
@@ -57,7 +57,7 @@ void Start::startUp()
     applySettingsLook();
     layoutForHeight();
     centreOnScreen(this);
-    if (startwindow::askAboutMinimumStock()) openMinimumStock();
+    if (stock::askAboutMinimumStock()) openMinimumStock();
     DTP1->setDate(pultavo::clock().today());
     activated();
     startChain();
@@ -65,7 +65,7 @@ void Start::startUp()
 
 void Start::activated()
 {
-    lbBelepett->setText(loginState().BelepettDolgozo);
+    lbBelepett->setText(access::loginState().BelepettDolgozo);
     beolvas();
 }
 
@@ -79,13 +79,13 @@ void Start::runModal(QDialog& window)
 
 void Start::beolvas()
 {
-    sheet::Sheet loaded = sheet::load();
+    stock::Sheet loaded = stock::loadSheet();
     model_->show(std::move(loaded.products), sortColumn_);
     // The load leaves no row selected, as a list filled afresh would.
     ListView1->selectionModel()->clear();
     ListView1->fitColumns();
     closingDue_ = loaded.closingDue;
-    const sheet::Labels& l = loaded.labels;
+    const stock::SheetLabels& l = loaded.labels;
     lbTetelNo->setText(l.tetelNo);
     lbVetelezesDb->setText(l.vetelezesDb);
     // The amounts are 12-point bold; a total beyond what the band was sized
@@ -98,7 +98,7 @@ void Start::beolvas()
 
 void Start::sortChanged()
 {
-    sortColumn_ = ChkRendezes->isChecked() ? sheet::ColMegnevezes : sheet::ColRec;
+    sortColumn_ = ChkRendezes->isChecked() ? stock::ColMegnevezes : stock::ColRec;
     model_->sortBy(sortColumn_);
 }
 
@@ -114,7 +114,7 @@ void Start::headerClicked(int column)
 void Start::helpKey()
 {
     openHelp();
-    if (focusWidget() == entryRow_->box(entry::Box::Fogyott)) run(&entry::directConsumption);
+    if (focusWidget() == entryRow_->box(stock::EntryBox::Fogyott)) run(&stock::directConsumption);
 }
 
 void Start::openHelp()
@@ -135,7 +135,7 @@ void Start::openMinimumStock()
 
 void Start::newProduct()
 {
-    if (!mayOpen(GuardedWindow::NewProduct)) return;
+    if (!access::mayOpen(access::GuardedWindow::NewProduct)) return;
     frmUjAru window(kijeloltTetel_, this);
     // The sheet behind the window shows each product as soon as it is stored.
     connect(&window, &frmUjAru::productStored, this, &Start::productStored);
@@ -184,7 +184,7 @@ void Start::closeEvent(QCloseEvent* event)
 
 void Start::storeHeight()
 {
-    startwindow::storeHeight(pixelsToTwips(height()));
+    stock::storeStartHeight(pixelsToTwips(height()));
 }
 
 void Start::resizeEvent(QResizeEvent* event)
@@ -196,20 +196,20 @@ void Start::resizeEvent(QResizeEvent* event)
 void Start::connectControls()
 {
     connect(ListView1, &SheetView::rowChosen, this, &Start::rowChosen);
-    connect(ListView1, &SheetView::enterPressed, this, [this] { entryRow_->focusBox(entry::Box::Maradvany); });
+    connect(ListView1, &SheetView::enterPressed, this, [this] { entryRow_->focusBox(stock::EntryBox::Maradvany); });
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Start::headerClicked);
     connect(ChkRendezes, &QCheckBox::toggled, this, &Start::sortChanged);
     connect(txNapok, &QLineEdit::returnPressed, this, [this] { dailyClosing(); });
-    connect(entryRow_, &EntryRow::countEntered, this, [this] { run(&entry::countEntry); });
-    connect(entryRow_, &EntryRow::consumptionEntered, this, [this] { run(&entry::consumptionEntry); });
-    connect(entryRow_, &EntryRow::intakeEntered, this, [this] { run(&entry::intakeEntry); });
+    connect(entryRow_, &EntryRow::countEntered, this, [this] { run(&stock::countEntry); });
+    connect(entryRow_, &EntryRow::consumptionEntered, this, [this] { run(&stock::consumptionEntry); });
+    connect(entryRow_, &EntryRow::intakeEntered, this, [this] { run(&stock::intakeEntry); });
     connect(entryRow_, &EntryRow::downFromRemainder, this, [this] {
         // The row whose position is KijeloltTetel, selected without loading it.
         ListView1->selectRowQuietly(kijeloltTetel_ - 1);
         ListView1->setFocus();
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { run(&entry::rowSave); });
-    connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&entry::intakeSave); });
+    connect(Command1, &QPushButton::clicked, this, [this] { run(&stock::rowSave); });
+    connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&stock::intakeSave); });
     connect(cmdFelvitel, &QPushButton::clicked, this, &Start::newProduct);
     connect(cmdDel, &QPushButton::clicked, this, &Start::deleteRow);
     scanListener_ = new ScanListener(this);

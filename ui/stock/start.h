@@ -120,9 +120,9 @@ private:
     // The entry row's commands (startentry.cpp).
     void rowChosen(int row);
     void productStored(int recNo);
-    void run(entry::EntryResult (*command)(const entry::EntryRequest&));
-    entry::EntryRequest entryRequest() const;
-    void showResult(const entry::EntryResult& result);
+    void run(stock::EntryResult (*command)(const stock::EntryRequest&));
+    stock::EntryRequest entryRequest() const;
+    void showResult(const stock::EntryResult& result);
     void releaseProduct();
     void reloadAndRelease();
 

@@ -10,7 +10,7 @@ namespace pultavo::ui {
 
 void Start::openClosings()
 {
-    if (!mayOpen(GuardedWindow::Closings)) return;
+    if (!access::mayOpen(access::GuardedWindow::Closings)) return;
     ZarasFrm window(this);
     runModal(window);
 }
@@ -22,7 +22,7 @@ namespace pultavo::ui {
 // The shift account shows the same closings, so it asks the same right.
 void Start::openShiftAccount()
 {
-    if (!mayOpen(GuardedWindow::ShiftAccount)) return;
+    if (!access::mayOpen(access::GuardedWindow::ShiftAccount)) return;
     ShiftAccountWindow window(this);
     runModal(window);
 }

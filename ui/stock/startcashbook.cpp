@@ -10,7 +10,7 @@ namespace pultavo::ui {
 
 void Start::openExpenses()
 {
-    if (!mayOpen(GuardedWindow::CashBook)) return;
+    if (!access::mayOpen(access::GuardedWindow::CashBook)) return;
     CashBookWindow window(expensesParams(), this);
     runModal(window);
 }

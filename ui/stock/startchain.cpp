@@ -65,7 +65,7 @@ int Start::statusLineHeight() const
 
 void Start::openCentralReport()
 {
-    if (!mayOpen(GuardedWindow::CentralReport)) return;
+    if (!access::mayOpen(access::GuardedWindow::CentralReport)) return;
     CentralReportWindow window(this);
     runModal(window);
 }

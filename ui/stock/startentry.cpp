@@ -22,10 +22,10 @@ void Start::rowChosen(int row)
     kijeloltTetel_ = model_->recNo(row);
     if (kijeloltTetel_ == 0) return;
     kijeloltSor_ = row;
-    kijeloltNev_ = model_->text(row, sheet::ColMegnevezes);
+    kijeloltNev_ = model_->text(row, stock::ColMegnevezes);
     entryRow_->intakeCheck()->setEnabled(true);
     Keret1->rowChosen(kijeloltNev_);
-    const std::optional<entry::Boxes> chosen = entry::chooseRow(kijeloltTetel_);
+    const std::optional<stock::EntryBoxes> chosen = stock::chooseRow(kijeloltTetel_);
     if (!chosen) {
         // The boxes must not keep another product under this record number.
         mezoDel1();
@@ -35,18 +35,18 @@ void Start::rowChosen(int row)
     held_ = true;
 }
 
-entry::EntryRequest Start::entryRequest() const
+stock::EntryRequest Start::entryRequest() const
 {
     return {entryRow_->boxes(), kijeloltTetel_, held_, entryRow_->intakeMode(), entryRow_->valueStale(),
             DTP1->date()};
 }
 
-void Start::run(entry::EntryResult (*command)(const entry::EntryRequest&))
+void Start::run(stock::EntryResult (*command)(const stock::EntryRequest&))
 {
     showResult(command(entryRequest()));
 }
 
-void Start::showResult(const entry::EntryResult& result)
+void Start::showResult(const stock::EntryResult& result)
 {
     entryRow_->setBoxes(result.boxes);
     if (result.valueFresh) entryRow_->markValueFresh();
@@ -57,15 +57,15 @@ void Start::showResult(const entry::EntryResult& result)
     }
     if (result.reselectRow) ListView1->selectRowQuietly(kijeloltSor_);
     switch (result.focus) {
-    case entry::Focus::Keep: break;
-    case entry::Focus::Box: entryRow_->focusBox(result.focusBox); break;
-    case entry::Focus::List: ListView1->setFocus(); break;
+    case stock::EntryFocus::Keep: break;
+    case stock::EntryFocus::Box: entryRow_->focusBox(result.focusBox); break;
+    case stock::EntryFocus::List: ListView1->setFocus(); break;
     }
 }
 
 void Start::mezoDel1()
 {
-    entryRow_->load(entry::cleared(entryRow_->boxes()));
+    entryRow_->load(stock::clearedBoxes(entryRow_->boxes()));
     held_ = false;
 }
 
@@ -73,7 +73,7 @@ void Start::mezoDel1()
 // that followed the deleted one.
 void Start::deleteRow()
 {
-    if (products::deleteProduct({kijeloltTetel_, held_, entryRow_->boxes().megnevezes})) reloadAndRelease();
+    if (stock::deleteProduct({kijeloltTetel_, held_, entryRow_->boxes().megnevezes})) reloadAndRelease();
 }
 
 // A product stored in the new-product window becomes the selected record.

@@ -161,8 +161,8 @@ void Start::buildBottomBand(QWidget* area)
         showFitted(amount, QString(), AmountPointSize);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    const int valueWidth = textTwips(lbErtek, sheet::widestTotal(sheet::Total::Ertek));
-    const int cashWidth = textTwips(lbKiadas, sheet::widestTotal(sheet::Total::Kiadas));
+    const int valueWidth = textTwips(lbErtek, stock::widestTotal(stock::SheetTotal::Ertek));
+    const int cashWidth = textTwips(lbKiadas, stock::widestTotal(stock::SheetTotal::Kiadas));
     const int valueX = DesignedWidth - SideMargin - valueWidth;
     QLabel* ertekCaption = caption(area, QStringLiteral("Eladási érték összesen:"));
     QLabel* keszletCaption = caption(area, QStringLiteral("Jelenlegi készletérték:"));
@@ -295,7 +295,7 @@ void Start::buildKeys()
     connect(help, &QAction::triggered, this, &Start::helpKey);
     QAction* toRemainder = new QAction(this);
     toRemainder->setShortcut(Qt::Key_F2);
-    connect(toRemainder, &QAction::triggered, this, [this] { entryRow_->focusBox(entry::Box::Maradvany); });
+    connect(toRemainder, &QAction::triggered, this, [this] { entryRow_->focusBox(stock::EntryBox::Maradvany); });
     QAction* clearBoxes = new QAction(this);
     clearBoxes->setShortcut(Qt::Key_F3);
     connect(clearBoxes, &QAction::triggered, this, &Start::mezoDel1);
@@ -305,7 +305,7 @@ void Start::buildKeys()
 
 void Start::applySettingsLook()
 {
-    const startwindow::Look look = startwindow::look();
+    const stock::StartLook look = stock::startLook();
     const QColor window = colourFromBgr(look.foAblakHatter);
     paintColour(this, window);
     paintColour(entryRow_->intakeCheck(), window);

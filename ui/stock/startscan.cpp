@@ -25,20 +25,20 @@ namespace pultavo::ui {
 // nothing: the worker types the figure and presses Enter.
 void Start::scanned(const QString& code)
 {
-    const barcodes::ScanResult found = barcodes::lookup(code);
-    if (found.status == barcodes::ScanResult::Unreadable) {
+    const stock::ScanResult found = stock::lookupBarcode(code);
+    if (found.status == stock::ScanResult::Unreadable) {
         showError(QStringLiteral("A vonalkódok nem olvashatók!"));
         return;
     }
-    if (found.status == barcodes::ScanResult::Unknown) {
-        if (barcodes::offerToAssign(found.code)) openBarcodes(found.code);
+    if (found.status == stock::ScanResult::Unknown) {
+        if (stock::offerToAssignBarcode(found.code)) openBarcodes(found.code);
         return;
     }
     for (int row = 0; row < model_->rowCount(); ++row) {
         if (model_->recNo(row) != found.recNo) continue;
         ListView1->selectRowQuietly(row);
         rowChosen(row);
-        const entry::Box box = entryRow_->intakeMode() ? entry::Box::Vetelezes : entry::Box::Maradvany;
+        const stock::EntryBox box = entryRow_->intakeMode() ? stock::EntryBox::Vetelezes : stock::EntryBox::Maradvany;
         entryRow_->focusBox(box);
         // The focus may have been there already: the figure typed next replaces the box's.
         entryRow_->box(box)->selectAll();
@@ -49,14 +49,14 @@ void Start::scanned(const QString& code)
 // Under the right for new products, as the products themselves.
 void Start::openBarcodes(const QString& code)
 {
-    if (!mayOpen(GuardedWindow::Barcodes)) return;
+    if (!access::mayOpen(access::GuardedWindow::Barcodes)) return;
     BarcodesWindow window(kijeloltTetel_, code, this);
     runModal(window);
 }
 
 void Start::openParLevels()
 {
-    if (!mayOpen(GuardedWindow::ParLevels)) return;
+    if (!access::mayOpen(access::GuardedWindow::ParLevels)) return;
     ParLevelsWindow window(kijeloltTetel_, this);
     runModal(window);
 }

@@ -12,7 +12,7 @@ namespace pultavo::ui {
 // and sets its caption when it closes.
 void Start::openSettings()
 {
-    if (!mayOpen(GuardedWindow::Settings)) return;
+    if (!access::mayOpen(access::GuardedWindow::Settings)) return;
     frmSetup window({[this] { applySettingsLook(); }, [this](const QString& caption) { setWindowTitle(caption); }},
                     this);
     runModal(window);

@@ -3,4 +3,4 @@
 // area itself, where it must compile.
 #include "stock/sheet.h"
 
-int wrongWayProbe() { return pultavo::sheet::ColumnCount; }
+int wrongWayProbe() { return pultavo::stock::ColumnCount; }

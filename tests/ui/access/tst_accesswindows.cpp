@@ -63,7 +63,7 @@ void verifyPasswordBox(QLineEdit* box)
     QVERIFY(box->font().bold());
 }
 
-const LoginState Untouched{QStringLiteral("előző"), 9, 99};
+const access::LoginState Untouched{QStringLiteral("előző"), 9, 99};
 
 } // namespace
 
@@ -75,7 +75,7 @@ private slots:
     void init()
     {
         env_ = std::make_unique<TestEnv>();
-        loginState() = Untouched;
+        access::loginState() = Untouched;
     }
     void cleanup() { env_.reset(); }
 
@@ -185,9 +185,9 @@ void TestAccessWindows::loginWithEnter()
 
     QCOMPARE(login.result(), QDialog::Accepted);
     QVERIFY(!login.isVisible());
-    QCOMPARE(loginState().BelepettDolgozo, QStringLiteral("Pista"));
-    QCOMPARE(int(loginState().AktualisFelhasznalo), 2);
-    QCOMPARE(int(loginState().AktualisJelszo), 5);
+    QCOMPARE(access::loginState().BelepettDolgozo, QStringLiteral("Pista"));
+    QCOMPARE(int(access::loginState().AktualisFelhasznalo), 2);
+    QCOMPARE(int(access::loginState().AktualisJelszo), 5);
 }
 
 void TestAccessWindows::loginFailureKeepsWindowOpen()
@@ -210,14 +210,14 @@ void TestAccessWindows::loginFailureKeepsWindowOpen()
     QVERIFY(login.isVisible());
     QCOMPARE(login.focusWidget(), name);
     QCOMPARE(name->selectedText(), QStringLiteral("Pista"));
-    QCOMPARE(loginState().AktualisFelhasznalo, Untouched.AktualisFelhasznalo);
+    QCOMPARE(access::loginState().AktualisFelhasznalo, Untouched.AktualisFelhasznalo);
 
     // Another try is allowed.
     password->clear();
     QTest::keyClicks(password, "5");
     QTest::mouseClick(login.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     QCOMPARE(login.result(), QDialog::Accepted);
-    QCOMPARE(int(loginState().AktualisFelhasznalo), 2);
+    QCOMPARE(int(access::loginState().AktualisFelhasznalo), 2);
 }
 
 void TestAccessWindows::loginReminder()
@@ -236,8 +236,8 @@ void TestAccessWindows::loginReminder()
     QCOMPARE(login.result(), QDialog::Accepted);
     QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), QStringLiteral("Admin"));
     QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("979"));
-    QCOMPARE(loginState().BelepettDolgozo, QStringLiteral("Admin"));
-    QCOMPARE(int(loginState().AktualisFelhasznalo), 1);
+    QCOMPARE(access::loginState().BelepettDolgozo, QStringLiteral("Admin"));
+    QCOMPARE(int(access::loginState().AktualisFelhasznalo), 1);
 }
 
 void TestAccessWindows::loginCancelling_data()
@@ -261,8 +261,8 @@ void TestAccessWindows::loginCancelling()
 
     QVERIFY(!login.isVisible());
     QCOMPARE(login.result(), QDialog::Rejected);
-    QCOMPARE(loginState().BelepettDolgozo, Untouched.BelepettDolgozo);
-    QCOMPARE(loginState().AktualisFelhasznalo, Untouched.AktualisFelhasznalo);
+    QCOMPARE(access::loginState().BelepettDolgozo, Untouched.BelepettDolgozo);
+    QCOMPARE(access::loginState().AktualisFelhasznalo, Untouched.AktualisFelhasznalo);
 }
 
 void TestAccessWindows::loginPasswordKeepsOnlyNumbers()

@@ -19,14 +19,14 @@
 using namespace pultavo;
 using namespace pultavo::test;
 
-Q_DECLARE_METATYPE(LoginOutcome)
+Q_DECLARE_METATYPE(access::LoginOutcome)
 
 namespace {
 
 const QByteArray NoIni = "<no ini>";
 enum class Told { Nothing, Failure, Installation };
 
-QString iniPath() { return dataRoot().inProgramDir(QString::fromLatin1(files::Installation)); }
+QString iniPath() { return dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)); }
 
 void setUpIni(const QByteArray& contents)
 {
@@ -47,15 +47,15 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<LoginOutcome>("outcome");
+        QTest::addColumn<access::LoginOutcome>("outcome");
         QTest::addColumn<Told>("told");
 
         const QStringList none;
         const QStringList staff{"Admin:4321", "Pista:5"};
         const QByteArray letters = "[Belepes]\nAlapJelszo=abc\n";
         const QByteArray sound = "[Belepes]\nAlapJelszo=979\n";
-        const auto F = LoginOutcome::Failure;
-        const auto S = LoginOutcome::Success;
+        const auto F = access::LoginOutcome::Failure;
+        const auto S = access::LoginOutcome::Success;
 
         QTest::newRow("no ini, no users, empty boxes") << none << NoIni << "" << "" << F << Told::Installation;
         QTest::newRow("no ini, no users, 979 typed") << none << NoIni << "Admin" << "979" << F << Told::Installation;
@@ -74,7 +74,7 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QString, name);
         QFETCH(QString, password);
-        QFETCH(LoginOutcome, outcome);
+        QFETCH(access::LoginOutcome, outcome);
         QFETCH(Told, told);
         TestEnv env;
         setUpIni(ini);
@@ -82,8 +82,8 @@ private slots:
 
         ScriptedDialogs dialogs; // a message not told for fails the test
         if (told != Told::Nothing) dialogs.expectMessage(Answer::Ok);
-        LoginBoxes boxes{name, password};
-        QCOMPARE(attemptLogin(boxes), outcome);
+        access::LoginBoxes boxes{name, password};
+        QCOMPARE(access::attemptLogin(boxes), outcome);
         QCOMPARE(dialogs.asked().size(), told == Told::Nothing ? 0 : 1);
         if (told == Told::Failure) {
             QCOMPARE(dialogs.last().message.text, QStringLiteral("Érvénytelen belépés, próbáld újra!"));

@@ -57,7 +57,7 @@ private slots:
         QTest::addColumn<int>("right");
         QTest::addColumn<bool>("asked");
         QTest::newRow("without right 5") << -1 << true;
-        QTest::newRow("with right 5") << int(KiadasokMegtekint) << false;
+        QTest::newRow("with right 5") << int(access::KiadasokMegtekint) << false;
     }
     void expensesAskForTheMasterPassword()
     {

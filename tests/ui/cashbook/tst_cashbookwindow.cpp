@@ -181,7 +181,7 @@ private slots:
     {
         QFETCH(int, which);
         const ui::CashBookParams p = paramsOf(which);
-        const int width = cashfile::descriptionWidth(p.setup.book);
+        const int width = cashDescriptionWidth(p.setup.book);
         ScriptedDialogs dialogs;
         Opened o(which);
         QWidget* w = &o.window;
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(box(w, "tx_osszeg")->text(), QString());
         QCOMPARE(box(w, "tx_leir")->text(), QString());
         QCOMPARE(focusName(w), QStringLiteral("tx_osszeg"));
-        QCOMPARE(cashfile::read(dataRoot(), p.setup.book, 1).entry->Osszeg, 1500);
+        QCOMPARE(readCashEntry(dataRoot(), p.setup.book, 1).entry->Osszeg, 1500);
     }
 
     void focusAfterOpening_data()
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! HIBA !"));
         QCOMPARE(focusName(w), QStringLiteral("tx_osszeg"));
         QCOMPARE(box(w, "tx_osszeg")->text(), QStringLiteral("-500"));
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 0);
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Kiadasok), 0);
         QVERIFY(lines(w).isEmpty());
     }
 
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(dialogs.last().message.text.contains(QStringLiteral("b").leftJustified(50)));
         QCOMPARE(lines(w), QStringList({line({D, 100, "a"}, 1), line({D, 300, "c"}, 3)}));
         QCOMPARE(label(w, "lb_osszes"), QStringLiteral("400 Ft."));
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 2).entry->Osszeg, 0);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 2).entry->Osszeg, 0);
     }
 
     void deleteAllEmptiesListAndTotal()
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(label(w, "lb_osszes"), QString());
         QCOMPARE(label(w, "lb_egyenleg"), QStringLiteral("200 Ft.")); // not touched
         QCOMPARE(box(w, "tx_osszeg")->text(), QString());
-        QVERIFY(!QFileInfo::exists(cashfile::path(dataRoot(), CashBook::Kiadasok)));
+        QVERIFY(!QFileInfo::exists(cashBookPath(dataRoot(), CashBook::Kiadasok)));
     }
 
     void failedDeleteAllKeepsTheList()
@@ -321,7 +321,7 @@ private slots:
         ScriptedDialogs dialogs;
         Opened o(Invoices);
         QWidget* w = &o.window;
-        QFile::remove(cashfile::path(dataRoot(), CashBook::Elvitel)); // gone behind the window's back
+        QFile::remove(cashBookPath(dataRoot(), CashBook::Elvitel)); // gone behind the window's back
         dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
         QTest::mouseClick(child<QPushButton>(w, "cmd_torles"), Qt::LeftButton);
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
@@ -505,7 +505,7 @@ private slots:
         child<QAction>(w, "mnu_bevetelek")->trigger();
         QCOMPARE(opened, QStringLiteral("Bevetelek"));
         QCOMPARE(label(w, "lb_egyenleg"), QStringLiteral("4 000 Ft."));
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 5000);
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 1).entry->Osszeg, 5000);
     }
 
     void invoiceDescriptionOf80Characters()
@@ -520,7 +520,7 @@ private slots:
         dialogs.expectMessage(Answer::Yes);
         enter(box(w, "tx_leir"));
         QCOMPARE(lines(w), QStringList{line({D, 900, QString(80, u'x')}, 1, 80)});
-        QCOMPARE(cashfile::read(dataRoot(), CashBook::Elvitel, 1).entry->Leiras, QString(80, u'x'));
+        QCOMPARE(readCashEntry(dataRoot(), CashBook::Elvitel, 1).entry->Leiras, QString(80, u'x'));
     }
 
     void unreadableFileIsReportedOnce()

@@ -66,14 +66,14 @@ private slots:
         QVERIFY(chain::writeCentralSettings(dataRoot(), venue));
         f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050},
                          Product{QStringLiteral("Bor"), 5, 0, 5, 5, 0, 900, 0}});
-        QVERIFY(!cashfile::append(dataRoot(), CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 1500, QStringLiteral("Jég")}).failed());
+        QVERIFY(!appendCashEntry(dataRoot(), CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 1500, QStringLiteral("Jég")}).failed());
         QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.KiadasDel = 1; }));
         f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt);
         ui::Start& w = f.open();
         f.type("txNapok", QStringLiteral("1"));
         f.enter("txNapok");
         QVERIFY(w.zarasKesz());
-        QCOMPARE(cashfile::count(dataRoot(), CashBook::Kiadasok), 0); // the closing emptied the expenses
+        QCOMPARE(cashEntryCount(dataRoot(), CashBook::Kiadasok), 0); // the closing emptied the expenses
         w.centralSender()->waitUntilIdle();
 
         const QString name = QStringLiteral("Pista03052207.zar");

@@ -209,7 +209,7 @@ private slots:
 
             clickClosing(w, "Anna03012200.zar");
             QCOMPARE(w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
-            QCOMPARE(columnOf(w, archive::ColMegnevezes), QStringList({"Sör", "Bor"}));
+            QCOMPARE(columnOf(w, closing::ColMegnevezes), QStringList({"Sör", "Bor"}));
             QCOMPARE(child<QTreeView>(w, "ListView1")->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
                      QColor(255, 0, 0));
             QVERIFY(child(w, "lbHiany")->isVisible());
@@ -224,11 +224,11 @@ private slots:
             // The closings are taken in list (directory) order; a product new
             // in the later closing goes to the top.
             if (rowOf(w, "Anna03012200.zar") == 0) {
-                QCOMPARE(columnOf(w, archive::ColMegnevezes), QStringList({"Gin", "Sör", "Bor"}));
-                QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"4", "3", "3"}));
+                QCOMPARE(columnOf(w, closing::ColMegnevezes), QStringList({"Gin", "Sör", "Bor"}));
+                QCOMPARE(columnOf(w, closing::ColFogyas), QStringList({"4", "3", "3"}));
             } else {
-                QCOMPARE(columnOf(w, archive::ColMegnevezes), QStringList({"Sör", "Bor", "Gin"}));
-                QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"3", "3", "4"}));
+                QCOMPARE(columnOf(w, closing::ColMegnevezes), QStringList({"Sör", "Bor", "Gin"}));
+                QCOMPARE(columnOf(w, closing::ColFogyas), QStringList({"3", "3", "4"}));
             }
             QCOMPARE(text(w, "txNapok"), QStringLiteral("2"));
             QCOMPARE(text(w, "cmbDolgozo"), QStringLiteral(" Összes dolgozó!  "));
@@ -243,7 +243,7 @@ private slots:
             QCOMPARE(lista1(w), QStringList({"Bela03022200.zar", "Bela03022200.zar"}));
             QCOMPARE(text(w, "cmbDolgozo"), QString());
             click(w, "ParancsGomb1");
-            QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"6", "2", "8"}));
+            QCOMPARE(columnOf(w, closing::ColFogyas), QStringList({"6", "2", "8"}));
             QCOMPARE(text(w, "Label2"), QString(10, u' '));
 
             // Deleting the clicked closing: the master password, then the question.
@@ -377,7 +377,7 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
         QCOMPARE(combo->currentText(), QStringLiteral("Esti"));
         QCOMPARE(lista1(w), QStringList({"Esti03012200.zar"}));
-        QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"2"}));
+        QCOMPARE(columnOf(w, closing::ColFogyas), QStringList({"2"}));
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::Turnover);
         click(w, "ParancsGomb2");
         QCOMPARE(lista1(w), QStringList());
@@ -429,7 +429,7 @@ private slots:
         Window w;
         clickClosing(w, "Bela03022200.zar", true);
         clickClosing(w, "Anna03012200.zar");
-        const QStringList rows = columnOf(w, archive::ColMegnevezes);
+        const QStringList rows = columnOf(w, closing::ColMegnevezes);
         auto* combo = child<QComboBox>(w, "cmbDolgozo");
         QCOMPARE(combo->currentText(), QStringLiteral("Anna"));
 
@@ -447,7 +447,7 @@ private slots:
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, entry);
         QCOMPARE(lista1(w), QStringList({"Bela03022200.zar"}));
-        QCOMPARE(columnOf(w, archive::ColMegnevezes), rows);
+        QCOMPARE(columnOf(w, closing::ColMegnevezes), rows);
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
         QCOMPARE(combo->currentText(), QStringLiteral("Anna"));
 
@@ -476,13 +476,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         clickClosing(w, "Bela03022200.zar", true);
         clickClosing(w, "Anna03012200.zar");
-        const QStringList rows = columnOf(w, archive::ColMegnevezes);
+        const QStringList rows = columnOf(w, closing::ColMegnevezes);
         QWidget* target = child(w, box.toUtf8().constData());
         target->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(w.w->printMode(), ui::ZarasFrm::PrintMode::SingleClosing);
-        QCOMPARE(columnOf(w, archive::ColMegnevezes), rows);
+        QCOMPARE(columnOf(w, closing::ColMegnevezes), rows);
         QCOMPARE(text(w, "Label2"), QStringLiteral("2026.03.01."));
 
         auto* button = child<QPushButton>(w, "ParancsGomb1");
@@ -503,7 +503,7 @@ private slots:
         QCOMPARE(text(w, "txNapok"), QString());
         child<QComboBox>(w, "cmbHonap")->setCurrentIndex(1);
         click(w, "cmdTeljesForgalom");
-        QCOMPARE(columnOf(w, archive::ColFogyas), QStringList({"5"}));
+        QCOMPARE(columnOf(w, closing::ColFogyas), QStringList({"5"}));
         QCOMPARE(text(w, "Label2"), QStringLiteral("2026.02.01. - 2026.02.01."));
     }
 
@@ -522,12 +522,12 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->size(), 1 + 3);
         QStringList headings;
-        for (int c = 0; c < archive::ColumnCount; ++c) headings << archive::header(c).trimmed();
+        for (int c = 0; c < closing::ColumnCount; ++c) headings << closing::archiveColumnHeader(c).trimmed();
         QCOMPARE(view->at(0), headings);
         for (int r = 0; r < 3; ++r) {
-            QCOMPARE(view->at(r + 1).at(archive::ColMegnevezes), columnOf(w, archive::ColMegnevezes).at(r).trimmed());
-            QString shown = columnOf(w, archive::ColFogyas).at(r).trimmed();
-            QCOMPARE(view->at(r + 1).at(archive::ColFogyas), shown.remove(u' '));
+            QCOMPARE(view->at(r + 1).at(closing::ColMegnevezes), columnOf(w, closing::ColMegnevezes).at(r).trimmed());
+            QString shown = columnOf(w, closing::ColFogyas).at(r).trimmed();
+            QCOMPARE(view->at(r + 1).at(closing::ColFogyas), shown.remove(u' '));
         }
         const auto closings = exportedCsv(*w.w, dialogs, "mnuExportZarasok");
         QVERIFY(closings);
@@ -552,7 +552,7 @@ private slots:
         StartFixture f;
         f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 300, 1800}});
         writeUsers({"Admin", "Anna"});
-        loginState() = LoginState{QStringLiteral("Admin"), 1, 4321};
+        access::loginState() = access::LoginState{QStringLiteral("Admin"), 1, 4321};
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 5)});
         writeClosing("2026", "Anna03022200.zar", {sold("Sör", 3)});
         ui::Start& main = f.open();

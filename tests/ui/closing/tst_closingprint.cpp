@@ -86,7 +86,7 @@ private slots:
     void init()
     {
         env_ = std::make_unique<TestEnv>();
-        loginState().BelepettDolgozo = QStringLiteral("Csapos");
+        access::loginState().BelepettDolgozo = QStringLiteral("Csapos");
         writeClosing("2026", "Anna03012200.zar", {sold("Sör", 3, 350), sold("Bor", 2.5, 500)});
         writeClosing("2026", "Bela03022200.zar", {sold("Sör", 1, 350)});
         writeClosing("2026", "Cili03042200.zar", {sold("Sör", 2, 350, 2)});

@@ -68,7 +68,7 @@ public:
     {
         if (broken_) return diskError(Op::Rename, to);
         if (FileStatus renamed = FileOps::rename(from, to); !renamed) return renamed;
-        broken_ = to == productfile::path(dataRoot());
+        broken_ = to == productFilePath(dataRoot());
         return {};
     }
 
@@ -137,11 +137,11 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
     QCOMPARE(days->text(), QStringLiteral("2"));
     QVERIFY(w->isVisible());
     // The worker of lbBelepett, the year of the window's date, the days typed.
-    const auto archived = closingfiles::readAll(csaposClosingFile());
+    const auto archived = closing::readClosingRecords(csaposClosingFile());
     QCOMPARE(archived.size(), 3);
     QCOMPARE(archived[0].Dolgozo, QStringLiteral("Csapos"));
     QCOMPARE(int(archived[0].Napok), 2);
-    QCOMPARE(productfile::readAll(dataRoot())[0].NyitoKeszlet, cur(4));
+    QCOMPARE(readProducts(dataRoot())[0].NyitoKeszlet, cur(4));
 }
 
 void TestClosingWindow::leavingTheProgram_data()
@@ -249,7 +249,7 @@ void TestClosingWindow::rolledSheetReleasesTheHeldProduct()
     QVERIFY(!w->zarasKesz());
     QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("A zárás rögzítve, de nem fejeződött be.")));
     QCOMPARE(name->text(), QString());
-    QCOMPARE(productfile::read(dataRoot(), 1)->Fogyas, Currency());
+    QCOMPARE(readProduct(dataRoot(), 1)->Fogyas, Currency());
 }
 
 QTEST_MAIN(TestClosingWindow)

@@ -63,13 +63,13 @@ void writeYear()
     writeClosing("2026", "Peti01111200.zar", {rec("Sör", 2, 2, 2, 0), rec("Bor", 2, 2, 2, 0, 900)});
     writeClosing("2026", "Kati03011200.zar", {rec("Sör", 2, 2, 2, 0), rec("Bor", 2, 2, 0, 2, 900)});
     TestEnv::writeBytes(dataRoot().programDir() + QStringLiteral("/2026/Peti03021200.zar"), QByteArray(10, 'x'));
-    handedin::HandedInRecord cash;
+    closing::HandedInRecord cash;
     cash.year = 2026;
     cash.fileName = QStringLiteral("Kati01101200.zar");
     cash.worker = QStringLiteral("Kati");
     cash.expected = Currency::fromUnits(600);
     cash.handedIn = 550;
-    QVERIFY(handedin::append(dataRoot(), cash));
+    QVERIFY(closing::appendHandedIn(dataRoot(), cash));
 }
 
 template <typename T> T* child(QWidget& w, const char* name)
@@ -217,7 +217,7 @@ void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
         auto* ask = child<QCheckBox>(w, "askCash");
         QVERIFY(!ask->isChecked());
         ask->click();
-        QVERIFY(handedin::askAfterClosing(dataRoot()));
+        QVERIFY(closing::askHandedInCash(dataRoot()));
         child<QComboBox>(w, "monthBox")->setCurrentIndex(1);
         child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
     }

@@ -135,7 +135,7 @@ TurnoverInput turnover(int rows)
 {
     TurnoverInput in;
     for (int i = 1; i <= rows; ++i) {
-        archive::ProductRow row;
+        closing::ProductRow row;
         row.name = QStringLiteral("Sör %1").arg(i);
         row.rec = i;
         row.nyito = amount(i + 0.5);
@@ -147,8 +147,8 @@ TurnoverInput turnover(int rows)
         in.shown.rows << row;
     }
     in.shown.year = 2012;
-    in.shown.label2 = archive::Period{archive::Period::Kind::Closing,
-                                      archive::entryOf(2012, QStringLiteral("Csapos03052207.zar")), std::nullopt};
+    in.shown.label2 = closing::Period{closing::Period::Kind::Closing,
+                                      closing::entryOf(2012, QStringLiteral("Csapos03052207.zar")), std::nullopt};
     in.shown.napok = 1;
     in.shown.ertek = amount(1234567);
     in.worker = QStringLiteral("Csapos");
@@ -232,17 +232,17 @@ IntakeListInput intakeLog(int count)
 // A year of the shift account in which every list is full and every text
 // long: workers with long names take turns, every product is short and
 // opens with other stock than the shift before left, cash is handed in.
-shift::Year crowdedYear(int closings)
+closing::ShiftYear crowdedYear(int closings)
 {
     const QStringList workers{QStringLiteral("Kovácsné Szabó Erzsébet"), QStringLiteral("Nagy Ferenc"),
                               QStringLiteral("Horváth-Kiss Zsuzsanna")};
-    QList<shift::ReadClosing> read;
-    handedin::HandedInFile cash;
+    QList<closing::ReadClosing> read;
+    closing::HandedInFile cash;
     for (int d = 0; d < closings; ++d) {
         const QString worker = workers.at(d % workers.size());
-        archive::Closing closing;
-        closing.entry = archive::entryOf(
-            2026, *closingfiles::fileName(worker, QDate(2026, 1, 1).addDays(d), QTime(22, 15)));
+        closing::Closing closing;
+        closing.entry = closing::entryOf(
+            2026, *closing::closingFileName(worker, QDate(2026, 1, 1).addDays(d), QTime(22, 15)));
         ZarasRekord r;
         r.Megnevezes = QStringLiteral("Szentkirályi szénsavas víz 1,5");
         r.NyitoKeszlet = amount(1200 + d);
@@ -254,20 +254,20 @@ shift::Year crowdedYear(int closings)
         r.Dolgozo = worker;
         r.Napok = 1;
         closing.records << r;
-        read << shift::ReadClosing{closing.entry, closing};
-        cash.records << handedin::HandedInRecord{2026, closing.entry.fileName, worker, amount(1234567), 1200000, 0};
+        read << closing::ReadClosing{closing.entry, closing};
+        cash.records << closing::HandedInRecord{2026, closing.entry.fileName, worker, amount(1234567), 1200000, 0};
     }
-    return shift::analyse(2026, read, cash);
+    return closing::analyseShifts(2026, read, cash);
 }
 
 Report shiftList(int list, int closings)
 {
     return Report([=](ReportDevice& d) {
-        const shift::Year year = crowdedYear(closings);
-        const shift::Account account = shift::account(year, {});
-        const shift::Table tables[] = {shift::workerTable(year, account), shift::shortageTable(year, account),
-                                       shift::breakTable(year, account)};
-        return printShiftReport({shift::periodTitle(2026, {}), QStringLiteral("Lista"), tables[list]}, d);
+        const closing::ShiftYear year = crowdedYear(closings);
+        const closing::ShiftAccount account = closing::shiftAccount(year, {});
+        const closing::ShiftTable tables[] = {closing::workerTable(year, account), closing::shortageTable(year, account),
+                                       closing::breakTable(year, account)};
+        return printShiftReport({closing::periodTitle(2026, {}), QStringLiteral("Lista"), tables[list]}, d);
     });
 }
 
@@ -359,7 +359,7 @@ void TestPrintPdf::textsStandInPlace()
     QFETCH(int, pages);
     QList<KeszletRekord> products;
     for (int i = 1; i <= 60; ++i) products << product(i);
-    QVERIFY(productfile::replaceAll(dataRoot(), products));
+    QVERIFY(replaceProducts(dataRoot(), products));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     auto printer = pdfPrinter(path);
@@ -379,7 +379,7 @@ void TestPrintPdf::textsStandInPlace()
 
 void TestPrintPdf::unwritableFileSendsNothing()
 {
-    QVERIFY(productfile::replaceAll(dataRoot(), {product(1)}));
+    QVERIFY(replaceProducts(dataRoot(), {product(1)}));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nincs/report.pdf"));
     auto printer = pdfPrinter(path);
@@ -604,7 +604,7 @@ void TestPrintPdf::realDeviceLayout()
     }));
     QList<KeszletRekord> products;
     for (int i = 1; i <= 60; ++i) products << product(i);
-    QVERIFY(productfile::replaceAll(dataRoot(), products));
+    QVERIFY(replaceProducts(dataRoot(), products));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QPointF origin;

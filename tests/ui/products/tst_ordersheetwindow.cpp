@@ -31,7 +31,7 @@ void writeStock()
     // Sör: remainder 7 of par 48 in crates of 24; Bor: below its minimum, no
     // par; Víz: above its par.
     writeProducts({product("Sör", 7, 0, 30), product("Bor", 1, 3, 10), product("Víz", 20, 0, 20)});
-    QVERIFY(parlevels::replaceAll(dataRoot(), {{"Sör", cur(48), cur(24)}, {"Víz", cur(12), cur(6)}}));
+    QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(48), cur(24)}, {"Víz", cur(12), cur(6)}}));
 }
 
 QStringList rowTexts(const QAbstractItemModel* model, int row)
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(!texts.contains("Bor"));
         QVERIFY(texts.contains("Tételek száma: 1  "));
         // The stock files are only read.
-        QCOMPARE(productfile::count(dataRoot()), 3);
+        QCOMPARE(productCount(dataRoot()), 3);
     }
 
     // The export takes the list as it stands, with a changed amount, the
@@ -148,7 +148,7 @@ private slots:
         TestEnv env;
         ScriptedDialogs dialogs;
         writeProducts({product("Sör", 7, 0, 30), product("Bor", 1, 3, 10)});
-        QVERIFY(barcodes::replaceAll(dataRoot(), {{"96385074", "Bor"}}));
+        QVERIFY(stock::replaceBarcodes(dataRoot(), {{"96385074", "Bor"}}));
         ui::BarcodesWindow window(1, "5901234123457");
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -164,7 +164,7 @@ private slots:
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A(z) 96385074 vonalkód már a(z) „Bor” termékhez tartozik!"));
         QCOMPARE(code->text(), QStringLiteral("96385074"));
-        QCOMPARE(barcodes::codesOf(*barcodes::readAll(dataRoot()), "Sör"), QStringList{"5901234123457"});
+        QCOMPARE(stock::barcodesOf(*stock::readBarcodes(dataRoot()), "Sör"), QStringList{"5901234123457"});
     }
 };
 

@@ -116,9 +116,9 @@ void TestUjAruWindow::controls()
 {
     TestEnv env;
     ScriptedDialogs dialogs;
-    QVERIFY(units::append(dataRoot(), "liter"));
-    QVERIFY(units::append(dataRoot(), "db"));
-    QVERIFY(units::append(dataRoot(), "üveg"));
+    QVERIFY(appendUnit(dataRoot(), "liter"));
+    QVERIFY(appendUnit(dataRoot(), "db"));
+    QVERIFY(appendUnit(dataRoot(), "üveg"));
     int kijelolt = 0;
     Window w(kijelolt);
     QVERIFY(matchesGolden(w.dialog, QStringLiteral(GOLDEN_DIR "/frmUjaru.txt")));
@@ -229,15 +229,15 @@ void TestUjAruWindow::firstProduct()
 {
     TestEnv env;
     ScriptedDialogs dialogs;
-    QVERIFY(units::append(dataRoot(), "liter"));
+    QVERIFY(appendUnit(dataRoot(), "liter"));
     int kijelolt = 0;
     Window w(kijelolt);
     w.type("cmbEgyseg", "Db");
     w.fill("Szóda", "24", "80", "6");
     w.click("cmdFelvitel");
 
-    QCOMPARE(productfile::count(dataRoot()), 1);
-    const KeszletRekord rec = productfile::read(dataRoot(), 1).optional().value();
+    QCOMPARE(productCount(dataRoot()), 1);
+    const KeszletRekord rec = readProduct(dataRoot(), 1).optional().value();
     QCOMPARE(rec.Megnevezes, QStringLiteral("Szóda"));
     QCOMPARE(rec.Egyseg, QStringLiteral("Db"));
     QCOMPARE(rec.NyitoKeszlet.raw(), 0);
@@ -246,7 +246,7 @@ void TestUjAruWindow::firstProduct()
     QCOMPARE(rec.Maradvany, cur(24));
     QCOMPARE(rec.Egysegar, cur(80));
     QCOMPARE(rec.Minimum, cur(6));
-    QCOMPARE(units::readAll(dataRoot()), (QStringList{"liter", "Db"}));
+    QCOMPARE(readUnits(dataRoot()), (QStringList{"liter", "Db"}));
     QCOMPARE(kijelolt, 1);
     QCOMPARE(w.storesReported, 1);
 
@@ -316,8 +316,8 @@ void TestUjAruWindow::refusals()
     QCOMPARE(asked.icon, Icon::Exclamation);
     QCOMPARE(asked.buttons, Buttons::Ok);
     QCOMPARE(w.dialog.focusWidget()->objectName(), focus);
-    QCOMPARE(productfile::count(dataRoot()), 0);
-    QVERIFY(units::readAll(dataRoot()).isEmpty());
+    QCOMPARE(productCount(dataRoot()), 0);
+    QVERIFY(readUnits(dataRoot()).isEmpty());
     QCOMPARE(w.storesReported, 0);
     QCOMPARE(kijelolt, 0);
     QCOMPARE(w.box("txVetelezes")->text(), quantity);
@@ -332,7 +332,7 @@ void TestUjAruWindow::vissza()
     w.fill("Félbehagyott", "1", "10");
     w.click("Command1");
     QVERIFY(!w.dialog.isVisible());
-    QCOMPARE(productfile::count(dataRoot()), 0);
+    QCOMPARE(productCount(dataRoot()), 0);
     QCOMPARE(w.storesReported, 0);
 }
 
@@ -354,8 +354,8 @@ void TestUjAruWindow::unitTypedKeepsItsCase()
     QFETCH(bool, enterInTheCombo);
     TestEnv env;
     ScriptedDialogs dialogs;
-    QVERIFY(units::append(dataRoot(), "liter"));
-    QVERIFY(units::append(dataRoot(), "db"));
+    QVERIFY(appendUnit(dataRoot(), "liter"));
+    QVERIFY(appendUnit(dataRoot(), "db"));
     int kijelolt = 0;
     Window w(kijelolt);
     w.type("cmbEgyseg", typed);
@@ -363,8 +363,8 @@ void TestUjAruWindow::unitTypedKeepsItsCase()
     QCOMPARE(w.get<QComboBox>("cmbEgyseg")->currentText(), typed);
     w.fill("Szóda", "24", "80");
     w.click("cmdFelvitel");
-    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Egyseg, typed);
-    QCOMPARE(units::readAll(dataRoot()), (QStringList{"liter", "db", typed}));
+    QCOMPARE(readProduct(dataRoot(), 1).optional().value().Egyseg, typed);
+    QCOMPARE(readUnits(dataRoot()), (QStringList{"liter", "db", typed}));
 }
 
 namespace {
@@ -404,10 +404,10 @@ void TestUjAruWindow::enterWalksToRogzites()
         visited << focusName();
     }
     QCOMPARE(visited, BoxesThenButton);
-    QCOMPARE(productfile::count(dataRoot()), 0);
+    QCOMPARE(productCount(dataRoot()), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(productfile::count(dataRoot()), 1);
-    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Minimum, cur(6));
+    QCOMPARE(productCount(dataRoot()), 1);
+    QCOMPARE(readProduct(dataRoot(), 1).optional().value().Minimum, cur(6));
     QCOMPARE(focusName(), QStringLiteral("txMegnevezes"));
     QVERIFY(dialogs.asked().isEmpty());
 }
@@ -439,8 +439,8 @@ void TestUjAruWindow::typingAfterEnterReplaces()
     };
     for (const QString& text : {"Szoda", "l", "24", "80", "6"}) typeAndEnter(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Rögzítés
-    QCOMPARE(productfile::count(dataRoot()), 1);
-    QCOMPARE(productfile::read(dataRoot(), 1).optional().value().Egyseg, QStringLiteral("l"));
+    QCOMPARE(productCount(dataRoot()), 1);
+    QCOMPARE(readProduct(dataRoot(), 1).optional().value().Egyseg, QStringLiteral("l"));
 
     for (const QString& text : {"Kola", "db", "x"}) typeAndEnter(text);
     // The quantity "x" is refused and its box gets the focus, selected.
@@ -454,12 +454,12 @@ void TestUjAruWindow::typingAfterEnterReplaces()
     typeAndEnter("50");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // minimum left empty
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(productfile::count(dataRoot()), 2);
-    const KeszletRekord second = productfile::read(dataRoot(), 2).optional().value();
+    QCOMPARE(productCount(dataRoot()), 2);
+    const KeszletRekord second = readProduct(dataRoot(), 2).optional().value();
     QCOMPARE(second.Egyseg, QStringLiteral("db"));
     QCOMPARE(second.Vetelezes, cur(12));
     QCOMPARE(second.Egysegar, cur(50));
-    QCOMPARE(units::readAll(dataRoot()), (QStringList{"l", "db"}));
+    QCOMPARE(readUnits(dataRoot()), (QStringList{"l", "db"}));
 }
 
 QTEST_MAIN(TestUjAruWindow)

@@ -55,7 +55,7 @@ KeszletRekord product(const char* name, const char* unit, double nyito, double v
 
 void seedVenue()
 {
-    productfile::replaceAll(dataRoot(), {
+    replaceProducts(dataRoot(), {
         product("Sör 0,5 l (csapolt)", "korsó", 120, 50, 96, 650, 40),
         product("Kóla 0,25 l", "üveg", 48, 24, 51, 450, 24),
         product("Kávé", "adag", 0, 0, 0, 390, 0),
@@ -77,27 +77,27 @@ void seedVenue()
     FelhasznaloRekord admin;
     admin.Nev = QStringLiteral("Fonok");
     admin.Jelszo = 4321;
-    users::writeMaster(dataRoot(), admin);
+    access::writeMaster(dataRoot(), admin);
     FelhasznaloRekord anna;
     anna.Nev = QStringLiteral("Anna");
     anna.Jelszo = 1234;
     anna.Jogok = {1, 1, 0, 1, 0, 1, 0};
-    users::append(dataRoot(), anna);
+    access::appendUser(dataRoot(), anna);
     FelhasznaloRekord bela = anna;
     bela.Nev = QStringLiteral("Béla");
     bela.Jogok = {0, 0, 0, 1, 0, 0, 0};
-    users::append(dataRoot(), bela);
-    loginState() = LoginState{QStringLiteral("Anna"), 2, 1234};
+    access::appendUser(dataRoot(), bela);
+    access::loginState() = access::LoginState{QStringLiteral("Anna"), 2, 1234};
 }
 
 // Codes and par levels for some of the sample products.
 void seedSideFiles()
 {
-    barcodes::replaceAll(dataRoot(), {{QStringLiteral("5991234000018"), QStringLiteral("Kóla 0,25 l")},
+    stock::replaceBarcodes(dataRoot(), {{QStringLiteral("5991234000018"), QStringLiteral("Kóla 0,25 l")},
                           {QStringLiteral("5991234000025"), QStringLiteral("Ásványvíz 0,5 l")},
                           {QStringLiteral("40063812"), QStringLiteral("Sós mogyoró")},
                           {QStringLiteral("5997654001017"), QStringLiteral("Sós mogyoró")}});
-    parlevels::replaceAll(dataRoot(), {{QStringLiteral("Kóla 0,25 l"), cur(96), cur(24)},
+    stock::replaceParLevels(dataRoot(), {{QStringLiteral("Kóla 0,25 l"), cur(96), cur(24)},
                            {QStringLiteral("Ásványvíz 0,5 l"), cur(48), cur(12)},
                            {QStringLiteral("Sör 0,5 l (csapolt)"), cur(150), cur(50)}});
 }
@@ -109,7 +109,7 @@ void seedClosings()
 {
     const QStringList workers{QStringLiteral("Anna"), QStringLiteral("Béla"), QStringLiteral("Csilla")};
     QDir(dataRoot().programDir()).mkpath(QStringLiteral("2026"));
-    const QList<KeszletRekord> products = productfile::readAll(dataRoot());
+    const QList<KeszletRekord> products = readProducts(dataRoot());
     QList<int> left(products.size(), 40);
     for (int day = 0; day < 63; ++day) {
         const QString worker = workers.at(day % 3);
@@ -137,10 +137,10 @@ void seedClosings()
             sales += r.Ertek.roundedUnits();
             bytes += r.toBytes();
         }
-        const QString name = *closingfiles::fileName(worker, QDate(2026, 1, 1).addDays(day), QTime(22, 10));
-        test::TestEnv::writeBytes(*archive::closingPath(QStringLiteral("2026"), name), bytes);
+        const QString name = *closing::closingFileName(worker, QDate(2026, 1, 1).addDays(day), QTime(22, 10));
+        test::TestEnv::writeBytes(*closing::closingPath(QStringLiteral("2026"), name), bytes);
         if (day % 4 != 3)
-            handedin::append(dataRoot(), {2026, name, worker, cur(double(sales)), sales - (worker == u"Béla" ? 1500 : 0), 0});
+            closing::appendHandedIn(dataRoot(), {2026, name, worker, cur(double(sales)), sales - (worker == u"Béla" ? 1500 : 0), 0});
     }
 }
 

@@ -87,8 +87,8 @@ private slots:
     void init()
     {
         env_ = std::make_unique<TestEnv>();
-        promptState() = PromptState{};
-        loginState() = LoginState{QStringLiteral("Admin"), 1, 979};
+        access::promptState() = access::PromptState{};
+        access::loginState() = access::LoginState{QStringLiteral("Admin"), 1, 979};
     }
     void cleanup() { env_.reset(); }
 
@@ -263,7 +263,7 @@ private slots:
     void savingOptionsAsAnotherUser()
     {
         writeUsers(QStringList{"Fonok:4321", "Anna:5"});
-        loginState() = LoginState{QStringLiteral("Anna"), 2, 5};
+        access::loginState() = access::LoginState{QStringLiteral("Anna"), 2, 5};
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("5")).expectMessage(Answer::Ok).expectPassword(QStringLiteral("4321"));
         Window w;
@@ -289,13 +289,13 @@ private slots:
         w.click("cmdFelhasznaloRogzit");
         QCOMPARE(w.listed(), QStringList{"Anna:2"});
         QCOMPARE(w.box("txtUser2")->text(), QStringLiteral("Anna"));
-        QVERIFY(users::read(dataRoot(), 2).hasRight(5));
+        QVERIFY(access::readUser(dataRoot(), 2).hasRight(5));
 
         // The same name again is refused, the focus in the name box.
         w.click("cmdFelhasznaloRogzit");
         QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("Ez a felhasználó név már foglalt!")));
         QCOMPARE(QApplication::focusWidget(), w.box("txtUser2"));
-        QCOMPARE(users::count(dataRoot()), 2);
+        QCOMPARE(access::userCount(dataRoot()), 2);
 
         w.get<QCheckBox>("chkJog5")->setChecked(false);
         w.clickUser(0);
@@ -304,7 +304,7 @@ private slots:
         w.get<QCheckBox>("chkJog0")->setChecked(true);
         w.click("cmdJogModositas");
         QCOMPARE(dialogs.last().title, QStringLiteral("Jelszó kérés Felhasználó Törléshez"));
-        QVERIFY(users::read(dataRoot(), 2).hasRight(0));
+        QVERIFY(access::readUser(dataRoot(), 2).hasRight(0));
         QVERIFY(!w.button("cmdJogModositas")->isEnabled());
     }
 
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(dialogs.last().message.text, QStringLiteral("Hibás jelszó!        \r\n\r\nEllenőrízd...\r\n"));
         QCOMPARE(QApplication::focusWidget(), w.box("txtJelszo"));
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
-        QCOMPARE(users::count(dataRoot()), 0);
+        QCOMPARE(access::userCount(dataRoot()), 0);
     }
 
     void deletingRecordTwoOfThree()
@@ -354,15 +354,15 @@ private slots:
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A Mester jelszó törlve."));
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
         QVERIFY(!w.button("cmdMesterTorles")->isEnabled());
-        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
+        QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
         w.type("txtUser", QStringLiteral("Gazda"));
         w.type("txtJelszo", QStringLiteral("55"));
         w.type("txtJelszo2", QStringLiteral("55"));
         w.click("cmdMesterRogzit");
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A Mester jelszó rögzítésre került."));
         QVERIFY(!w.button("cmdMesterRogzit")->isEnabled());
-        QCOMPARE(users::read(dataRoot(), 1).toBytes(), user("Gazda", 55).toBytes());
-        QCOMPARE(TestEnv::bytes(users::biztPath(dataRoot())), user("Gazda", 55).toBytes());
+        QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Gazda", 55).toBytes());
+        QCOMPARE(TestEnv::bytes(access::biztPath(dataRoot())), user("Gazda", 55).toBytes());
     }
 };
 

@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(r.Fogyas, cur(3));
         QCOMPARE(r.Ertek, cur(1050));
         QCOMPARE(r.Minimum, cur(2));
-        QCOMPARE(f.cell(0, sheet::ColFogyas), QStringLiteral("     3,00"));
-        QCOMPARE(f.cell(0, sheet::ColErtek), QStringLiteral("   1 050,00"));
+        QCOMPARE(f.cell(0, stock::ColFogyas), QStringLiteral("     3,00"));
+        QCOMPARE(f.cell(0, stock::ColErtek), QStringLiteral("   1 050,00"));
         QCOMPARE(f.label("lbErtek"), QStringLiteral("1 050,-Ft"));
         // The row is selected again, but that is not a row click: nothing is held.
         QVERIFY(!w.holdsProduct());
@@ -303,7 +303,7 @@ private slots:
         f.window().findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         QCOMPARE(f.stored(1).Megnevezes, QStringLiteral("Világos sör"));
         QCOMPARE(f.stored(1).Minimum, cur(4));
-        QCOMPARE(f.cell(0, sheet::ColMegnevezes), QStringLiteral("Világos sör"));
+        QCOMPARE(f.cell(0, stock::ColMegnevezes), QStringLiteral("Világos sör"));
         // Nothing held any more: the button does nothing.
         const QByteArray after = f.productBytes();
         f.window().findChild<QPushButton*>(QStringLiteral("Command1"))->click();

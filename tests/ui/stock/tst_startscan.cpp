@@ -72,7 +72,7 @@ void writeSheet(StartFixture& f)
 {
     f.writeProducts({Product{"Sör", 10, 0, 10, 10, 0, 350, 0, 2}, Product{"Bor", 4, 0, 4, 4, 0, 1200, 0, 1},
                      Product{"Víz", 20, 0, 2000, 2000, 0, 100, 0, 0}});
-    QVERIFY(barcodes::replaceAll(dataRoot(), {{BorCode, "Bor"}}));
+    QVERIFY(stock::replaceBarcodes(dataRoot(), {{BorCode, "Bor"}}));
 }
 
 } // namespace
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(f.box("txMegnevezes")->text(), QStringLiteral("Bor"));
         QCOMPARE(f.box("txMaradvany")->text(), QStringLiteral("4"));
         const int row = f.list()->currentIndex().row();
-        QCOMPARE(f.cell(row, sheet::ColMegnevezes), QStringLiteral("Bor"));
+        QCOMPARE(f.cell(row, stock::ColMegnevezes), QStringLiteral("Bor"));
         QCOMPARE(row, sorted ? 0 : 1);
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box(focused.toUtf8())));
         QCOMPARE(f.box("txNapok")->text(), QStringLiteral("2"));
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(asked.buttons, Buttons::YesNo);
         QCOMPARE(codeBox, yes ? QStringLiteral("5901234123457") : QString());
         QCOMPARE(product, yes ? QStringLiteral("Sör") : QString());
-        QCOMPARE(barcodes::readAll(dataRoot())->size(), 1);
+        QCOMPARE(stock::readBarcodes(dataRoot())->size(), 1);
     }
 };
 

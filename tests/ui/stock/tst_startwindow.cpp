@@ -47,7 +47,7 @@ const QList<Product> ThreeProducts = {
 QStringList namesShown(const StartFixture& f)
 {
     QStringList out;
-    for (int r = 0; r < f.list()->model()->rowCount(); ++r) out << f.cell(r, sheet::ColMegnevezes);
+    for (int r = 0; r < f.list()->model()->rowCount(); ++r) out << f.cell(r, stock::ColMegnevezes);
     return out;
 }
 
@@ -234,12 +234,12 @@ private slots:
         QVERIFY(records);
         QCOMPARE(records->size(), 3);
         QStringList headings;
-        for (int c = 0; c < sheet::ColumnCount; ++c) headings << sheet::header(c).trimmed();
+        for (int c = 0; c < stock::ColumnCount; ++c) headings << stock::columnHeader(c).trimmed();
         QCOMPARE(records->at(0), headings);
-        QCOMPARE(records->at(1).at(sheet::ColMegnevezes), QStringLiteral("Sör"));
-        QCOMPARE(records->at(2).at(sheet::ColMegnevezes), QStringLiteral("Bor; \"vörös\""));
-        QCOMPARE(records->at(1).at(sheet::ColEgysar), QStringLiteral("350,00"));
-        QCOMPARE(records->at(2).at(sheet::ColEgysar), QStringLiteral("1200,50"));
+        QCOMPARE(records->at(1).at(stock::ColMegnevezes), QStringLiteral("Sör"));
+        QCOMPARE(records->at(2).at(stock::ColMegnevezes), QStringLiteral("Bor; \"vörös\""));
+        QCOMPARE(records->at(1).at(stock::ColEgysar), QStringLiteral("350,00"));
+        QCOMPARE(records->at(2).at(stock::ColEgysar), QStringLiteral("1200,50"));
     }
 
     // The widest text of each column, as the sheet formats it: the columns
@@ -249,16 +249,16 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("widest");
-        QTest::newRow("Nyitó") << int(sheet::ColNyito) << "123 456,78";
-        QTest::newRow("Vételezés") << int(sheet::ColVetelezes) << "123 456,78";
-        QTest::newRow("Dátum") << int(sheet::ColDatum) << "2028.08.28";
-        QTest::newRow("Összesen") << int(sheet::ColOsszesen) << "123 456,78";
-        QTest::newRow("Marad") << int(sheet::ColMarad) << "123 456,78";
-        QTest::newRow("Fogyás") << int(sheet::ColFogyas) << "123 456,78";
-        QTest::newRow("Egys.ár") << int(sheet::ColEgysar) << "123 456,78";
-        QTest::newRow("Érték") << int(sheet::ColErtek) << "1 234 567,89";
-        QTest::newRow("Minimum") << int(sheet::ColMinimum) << "123 456,78";
-        QTest::newRow("rec") << int(sheet::ColRec) << "99999";
+        QTest::newRow("Nyitó") << int(stock::ColNyito) << "123 456,78";
+        QTest::newRow("Vételezés") << int(stock::ColVetelezes) << "123 456,78";
+        QTest::newRow("Dátum") << int(stock::ColDatum) << "2028.08.28";
+        QTest::newRow("Összesen") << int(stock::ColOsszesen) << "123 456,78";
+        QTest::newRow("Marad") << int(stock::ColMarad) << "123 456,78";
+        QTest::newRow("Fogyás") << int(stock::ColFogyas) << "123 456,78";
+        QTest::newRow("Egys.ár") << int(stock::ColEgysar) << "123 456,78";
+        QTest::newRow("Érték") << int(stock::ColErtek) << "1 234 567,89";
+        QTest::newRow("Minimum") << int(stock::ColMinimum) << "123 456,78";
+        QTest::newRow("rec") << int(stock::ColRec) << "99999";
     }
     void columnsFitTheirWidestTexts()
     {
@@ -271,22 +271,22 @@ private slots:
         QCOMPARE(w.width(), ui::twipsToPixels(12750));
         QTableView* list = f.list();
         // The figures shown are as long as the widest texts (the date is the fixture's own).
-        if (column != sheet::ColRec) QCOMPARE(f.cell(0, column).trimmed().size(), widest.trimmed().size());
+        if (column != stock::ColRec) QCOMPARE(f.cell(0, column).trimmed().size(), widest.trimmed().size());
         auto verifyFits = [&] {
             const QStringList cut = cutTexts(*list, column);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
             QVERIFY(list->columnWidth(column) >= list->horizontalHeader()->sectionSizeHint(column));
-            QVERIFY(list->columnWidth(sheet::ColMegnevezes)
-                    >= list->horizontalHeader()->sectionSizeHint(sheet::ColMegnevezes));
+            QVERIFY(list->columnWidth(stock::ColMegnevezes)
+                    >= list->horizontalHeader()->sectionSizeHint(stock::ColMegnevezes));
             // Every column is in sight: no scrolling sideways.
             QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         };
         verifyFits();
         // A wider window gives the names more room and keeps the figures whole.
-        const int nameWidth = list->columnWidth(sheet::ColMegnevezes);
+        const int nameWidth = list->columnWidth(stock::ColMegnevezes);
         w.resize(w.width() + 200, w.height());
         verifyFits();
-        QVERIFY(list->columnWidth(sheet::ColMegnevezes) > nameWidth);
+        QVERIFY(list->columnWidth(stock::ColMegnevezes) > nameWidth);
     }
 
     // A figure longer than the designed widths (a value of hundreds of
@@ -297,13 +297,13 @@ private slots:
         f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 9999, 9999, 9000, 999, 123456.78, 123333323.22, 10}});
         ui::Start& w = f.open();
         QTableView* list = f.list();
-        QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("123 333 323,22"));
-        QCOMPARE(cutTexts(*list, sheet::ColErtek).join(u'\n'), QString());
+        QCOMPARE(f.cell(0, stock::ColErtek).trimmed(), QStringLiteral("123 333 323,22"));
+        QCOMPARE(cutTexts(*list, stock::ColErtek).join(u'\n'), QString());
         // Rows that come with a reload are measured too.
         f.writeProducts({Product{QStringLiteral("Pezsgő"), 0, 0, 0, 0, 0, 1, 12345678901.5, 0}});
         w.beolvas();
-        QCOMPARE(f.cell(0, sheet::ColErtek).trimmed(), QStringLiteral("12 345 678 901,50"));
-        QCOMPARE(cutTexts(*list, sheet::ColErtek).join(u'\n'), QString());
+        QCOMPARE(f.cell(0, stock::ColErtek).trimmed(), QStringLiteral("12 345 678 901,50"));
+        QCOMPARE(cutTexts(*list, stock::ColErtek).join(u'\n'), QString());
     }
 
     void amountLabelsFitTheLargestTotals_data()
@@ -334,7 +334,7 @@ private slots:
         QFETCH(QStringList, labels);
         StartFixture f;
         f.writeProducts({Product{QStringLiteral("A"), 0, 0, 0, maradvany, 0, 1, ertek}});
-        if (kiadas) QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), kiadas, QStringLiteral("x")}).failed()));
+        if (kiadas) QVERIFY((!appendCashEntry(dataRoot(), CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), kiadas, QStringLiteral("x")}).failed()));
         ui::Start& w = f.open();
         const char* names[] = {"lbErtek", "lbKészletérték", "lbKiadas", "lbLeadott"};
         for (int i = 0; i < 4; ++i) {
@@ -355,7 +355,7 @@ private slots:
         // A value near the end of the range: the sum of the two cannot be computed.
         KeszletRekord rec = f.stored(2);
         rec.Ertek = Currency::fromRaw(std::numeric_limits<std::int64_t>::max() - 10);
-        QVERIFY(productfile::write(dataRoot(), 2, rec));
+        QVERIFY(writeProduct(dataRoot(), 2, rec));
         f.open();
         QCOMPARE(f.label("lbErtek"), QStringLiteral("túl nagy"));
         QCOMPARE(f.label("lbLeadott"), QStringLiteral("túl nagy"));
@@ -534,7 +534,7 @@ private slots:
         ui::Start& w = f.open();
         onNextModal([](QWidget* modal) {
             // Meanwhile the file changes; the main window shows it once the list closes.
-            QVERIFY(productfile::append(dataRoot(), record(Product{QStringLiteral("Új")})));
+            QVERIFY(appendProduct(dataRoot(), record(Product{QStringLiteral("Új")})));
             modal->close();
         });
         action(w, "mnuMinKeszletek")->trigger();
@@ -549,11 +549,11 @@ private slots:
         QHeaderView* header = f.list()->horizontalHeader();
         auto* rendezes = w.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"));
 
-        emit header->sectionClicked(sheet::ColMarad); // header clicks do nothing while unchecked
+        emit header->sectionClicked(stock::ColMarad); // header clicks do nothing while unchecked
         QCOMPARE(namesShown(f), QStringList({"Cukor", "Alma", "Bor"}));
         rendezes->setChecked(true);
         QCOMPARE(namesShown(f), QStringList({"Alma", "Bor", "Cukor"}));
-        emit header->sectionClicked(sheet::ColMarad);
+        emit header->sectionClicked(stock::ColMarad);
         QCOMPARE(namesShown(f), QStringList({"Alma", "Bor", "Cukor"})); // 1, 3, 5
 
         // A row click works on the record number, not the position.
@@ -568,9 +568,9 @@ private slots:
 
         rendezes->setChecked(false);
         QCOMPARE(namesShown(f), QStringList({"Cukor", "Alma", "Bor"}));
-        QCOMPARE(f.cell(0, sheet::ColRec), QStringLiteral("    1"));
+        QCOMPARE(f.cell(0, stock::ColRec), QStringLiteral("    1"));
         f.window().beolvas();
-        QCOMPARE(f.cell(2, sheet::ColRec), QStringLiteral("    3"));
+        QCOMPARE(f.cell(2, stock::ColRec), QStringLiteral("    3"));
     }
 
     // Whatever changed keszlet.dat since the last load (a row stored by
@@ -604,36 +604,36 @@ private slots:
         other.Egysegar = cur(70);
         const KeszletRekord dio = record(Product{QStringLiteral("Dió"), 1, 0, 1, 1, 0, 900, 0, 0});
         switch (change) {
-        case 0: QVERIFY(productfile::write(dataRoot(), 2, other)); break;
+        case 0: QVERIFY(writeProduct(dataRoot(), 2, other)); break;
         case 1: {
             KeszletRekord renamed = f.stored(1);
             renamed.Megnevezes = QStringLiteral("Zab");
-            QVERIFY(productfile::write(dataRoot(), 1, renamed));
+            QVERIFY(writeProduct(dataRoot(), 1, renamed));
             break;
         }
-        case 2: QVERIFY(productfile::remove(dataRoot(), 2)); break;
+        case 2: QVERIFY(removeProduct(dataRoot(), 2)); break;
         case 3: {
             // As the new-product window stores one: the file replaced with the row put in.
-            QList<KeszletRekord> products = productfile::readAll(dataRoot());
+            QList<KeszletRekord> products = readProducts(dataRoot());
             products.insert(1, dio);
-            QVERIFY(productfile::replaceAll(dataRoot(), products));
+            QVERIFY(replaceProducts(dataRoot(), products));
             break;
         }
-        case 4: QVERIFY(productfile::append(dataRoot(), dio)); break;
+        case 4: QVERIFY(appendProduct(dataRoot(), dio)); break;
         }
         w.beolvas();
 
-        const QList<KeszletRekord> fresh = productfile::readAll(dataRoot());
+        const QList<KeszletRekord> fresh = readProducts(dataRoot());
         QTEST(namesShown(f), "names");
         QCOMPARE(f.list()->model()->rowCount(), fresh.size());
         for (int row = 0; row < fresh.size(); ++row) {
-            const int recNo = f.cell(row, sheet::ColRec).trimmed().toInt();
+            const int recNo = f.cell(row, stock::ColRec).trimmed().toInt();
             QVERIFY(recNo >= 1 && recNo <= fresh.size());
-            const sheet::Row expected = sheet::rowTexts(fresh.at(recNo - 1), recNo);
-            for (int c = 0; c < sheet::ColumnCount; ++c) QCOMPARE(f.cell(row, c), expected[c]);
+            const stock::SheetRow expected = stock::rowTexts(fresh.at(recNo - 1), recNo);
+            for (int c = 0; c < stock::ColumnCount; ++c) QCOMPARE(f.cell(row, c), expected[c]);
         }
         QCOMPARE(f.label("lbTetelNo"), QString::number(fresh.size()));
-        QCOMPARE(f.label("lbKészletérték"), sheet::build(fresh, 0).labels.keszletertek);
+        QCOMPARE(f.label("lbKészletérték"), stock::buildSheet(fresh, 0).labels.keszletertek);
     }
 
     // A row save tells the list about that row alone; the rows around it
@@ -655,7 +655,7 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(changes.at(0).at(1).value<QModelIndex>().row(), 1);
-        QCOMPARE(f.cell(1, sheet::ColMarad), QStringLiteral("     2,00"));
+        QCOMPARE(f.cell(1, stock::ColMarad), QStringLiteral("     2,00"));
     }
 
     void deleteRow_data()
@@ -684,7 +684,7 @@ private slots:
             QVERIFY(w.holdsProduct());
             return;
         }
-        QCOMPARE(productfile::count(dataRoot()), 2);
+        QCOMPARE(productCount(dataRoot()), 2);
         QCOMPARE(f.stored(1).Megnevezes, QStringLiteral("Cukor"));
         QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Bor"));
         QVERIFY(!QFile::exists(QDir(f.env.workingDir()).filePath(QStringLiteral("keszletx.dat"))));
@@ -793,7 +793,7 @@ private slots:
         QCOMPARE(shownWhileOpen, QStringList({"Cukor", "Dió", "Alma", "Bor"}));
         QCOMPARE(countWhileOpen, QStringLiteral("4"));
         QVERIFY(!heldWhileOpen);
-        QCOMPARE(productfile::count(dataRoot()), 4);
+        QCOMPARE(productCount(dataRoot()), 4);
         QCOMPARE(f.stored(2).Megnevezes, QStringLiteral("Dió"));
         QCOMPARE(namesShown(f), QStringList({"Cukor", "Dió", "Alma", "Bor"}));
         QCOMPARE(w.kijeloltTetel(), 2);
@@ -826,9 +826,9 @@ private slots:
         f.writeProducts({Product{QStringLiteral("A"), 0, 2, 2, 1, 1, 6000, 6000},
                          Product{QStringLiteral("B"), 0, 0, 0, 0, 0, 0, 4000}});
         CashEntry e{QStringLiteral("2026.03.05"), 1500, QStringLiteral("jég")};
-        QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, e).failed()));
+        QVERIFY((!appendCashEntry(dataRoot(), CashBook::Kiadasok, e).failed()));
         e.Osszeg = 2500;
-        QVERIFY((!cashfile::append(dataRoot(), CashBook::Kiadasok, e).failed()));
+        QVERIFY((!appendCashEntry(dataRoot(), CashBook::Kiadasok, e).failed()));
         f.open();
         QCOMPARE(f.label("lbTetelNo"), QStringLiteral("2"));
         QCOMPARE(f.label("lbVetelezesDb"), QStringLiteral("1"));
