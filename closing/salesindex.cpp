@@ -61,7 +61,7 @@ std::optional<Sale> SalesIndex::saleOf(const File& file, const QByteArray& produ
     const auto found = std::lower_bound(file.sales.begin(), file.sales.end(), name->second,
                                         [](const Entry& e, std::int32_t n) { return e.name < n; });
     if (found == file.sales.end() || found->name != name->second) return std::nullopt;
-    return found->sale;
+    return Sale{found->napok, found->fogyas};
 }
 
 void SalesIndex::forgetUnused()
@@ -95,7 +95,7 @@ std::optional<SalesIndex::File> SalesIndex::read(const QString& path, const Stam
         if (consumption.Fogyas <= Currency()) continue;
         const char* name = ZarasRekord::nameBytes(bytes->constData() + off);
         file.sales.push_back(Entry{nameNumber(name, std::size_t(off / ZarasRekord::Size)),
-                                   Sale{consumption.Napok, consumption.Fogyas}});
+                                   consumption.Napok, consumption.Fogyas});
     }
     // By name, the first record of a name first; then one entry a name.
     const auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };

@@ -47,9 +47,11 @@ private:
         std::int64_t size = -1, modified = 0, changed = 0; // times in nanoseconds
         bool operator==(const Stamp&) const = default;
     };
+    // Sixteen bytes: a year's index is a few entries a product a closing.
     struct Entry {
         std::int32_t name; // in names_
-        Sale sale;
+        std::int32_t napok;
+        Currency fogyas;
     };
     struct File {
         Stamp stamp;
