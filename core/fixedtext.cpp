@@ -215,7 +215,7 @@ struct alignas(64) KnownText {
     }
 };
 static_assert(sizeof(KnownText) == 64);
-constexpr std::size_t KnownSets = 2048;
+constexpr std::size_t KnownSets = 4096;
 
 // Eight bytes at a time: a name is hashed in four steps.
 std::size_t setOf(const char* data, int n, bool padded)
@@ -240,9 +240,9 @@ std::size_t setOf(const char* data, int n, bool padded)
 
 } // namespace
 
-// A record's place in its file, for the first field: 4096 places, a sheet's
-// length; a longer file wraps round.
-constexpr std::size_t Places = 4096;
+// A record's place in its file, for the first field: room for the sheet of
+// a large venue (5 000 products and more); a longer file wraps round.
+constexpr std::size_t Places = 8192;
 
 struct SharedTexts::Known {
     std::vector<KnownText> texts = std::vector<KnownText>(2 * KnownSets);

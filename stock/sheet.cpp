@@ -10,6 +10,7 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace pultavo::stock {
@@ -89,19 +90,26 @@ void sortByCollation(const QList<KeszletRekord>& products, QList<int>& order, in
 // The longer of two texts, the first when they are as long.
 const QString& longer(const QString& a, const QString& b) { return b.size() > a.size() ? b : a; }
 
-Currency figure(const KeszletRekord& rec, int column)
+// The field a figure column shows; none for the other columns.
+Currency KeszletRekord::*figureField(int column)
 {
     switch (column) {
-    case ColNyito: return rec.NyitoKeszlet;
-    case ColVetelezes: return rec.Vetelezes;
-    case ColOsszesen: return rec.Osszesen;
-    case ColMarad: return rec.Maradvany;
-    case ColFogyas: return rec.Fogyas;
-    case ColEgysar: return rec.Egysegar;
-    case ColErtek: return rec.Ertek;
-    case ColMinimum: return rec.Minimum;
-    default: return Currency();
+    case ColNyito: return &KeszletRekord::NyitoKeszlet;
+    case ColVetelezes: return &KeszletRekord::Vetelezes;
+    case ColOsszesen: return &KeszletRekord::Osszesen;
+    case ColMarad: return &KeszletRekord::Maradvany;
+    case ColFogyas: return &KeszletRekord::Fogyas;
+    case ColEgysar: return &KeszletRekord::Egysegar;
+    case ColErtek: return &KeszletRekord::Ertek;
+    case ColMinimum: return &KeszletRekord::Minimum;
+    default: return nullptr;
     }
+}
+
+Currency figure(const KeszletRekord& rec, int column)
+{
+    const auto field = figureField(column);
+    return field ? rec.*field : Currency();
 }
 
 bool isFigureColumn(int column)
@@ -161,20 +169,43 @@ SheetRow longestTexts(const QList<KeszletRekord>& products)
     SheetRow longest;
     if (products.isEmpty()) return longest;
     const int n = int(products.size());
+    // The first product of the largest and of the lowest figure of each
+    // column, in one pass over the sheet (a reload after every row save).
+    std::array<qsizetype, ColumnCount> largest{}, lowest{};
+    std::array<Currency, ColumnCount> most{}, least{};
+    std::array<Currency KeszletRekord::*, ColumnCount> fields{};
     for (int c = 0; c < ColumnCount; ++c) {
-        if (!isFigureColumn(c)) continue;
-        qsizetype largest = 0, lowest = 0;
-        for (qsizetype i = 1; i < n; ++i) {
-            const Currency v = figure(products.at(i), c);
-            if (v > figure(products.at(largest), c)) largest = i;
-            if (v < figure(products.at(lowest), c)) lowest = i;
-        }
-        longest[c] = longer(cellText(products.at(largest), int(largest + 1), c),
-                            cellText(products.at(lowest), int(lowest + 1), c));
+        fields[c] = figureField(c);
+        most[c] = least[c] = figure(products.at(0), c);
     }
+    for (qsizetype i = 1; i < n; ++i) {
+        const KeszletRekord& rec = products.at(i);
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (!fields[c]) continue;
+            const Currency v = rec.*fields[c];
+            if (v > most[c]) {
+                most[c] = v;
+                largest[c] = i;
+            }
+            if (v < least[c]) {
+                least[c] = v;
+                lowest[c] = i;
+            }
+        }
+    }
+    for (int c = 0; c < ColumnCount; ++c)
+        if (isFigureColumn(c))
+            longest[c] = longer(cellText(products.at(largest[c]), int(largest[c] + 1), c),
+                                cellText(products.at(lowest[c]), int(lowest[c] + 1), c));
     qsizetype unit = 0;
-    for (qsizetype i = 1; i < n; ++i)
-        if (products.at(i).Egyseg.trimmed().size() > products.at(unit).Egyseg.trimmed().size()) unit = i;
+    qsizetype unitLength = QStringView(products.at(0).Egyseg).trimmed().size();
+    for (qsizetype i = 1; i < n; ++i) {
+        const qsizetype length = QStringView(products.at(i).Egyseg).trimmed().size();
+        if (length > unitLength) {
+            unit = i;
+            unitLength = length;
+        }
+    }
     longest[ColEgyseg] = cellText(products.at(unit), int(unit + 1), ColEgyseg);
     for (qsizetype i = 0; i < n && longest[ColDatum].size() <= 1; ++i)
         longest[ColDatum] = longer(longest[ColDatum], cellText(products.at(i), int(i + 1), ColDatum));
