@@ -38,7 +38,7 @@ bool done(const FailureCode& failure)
 Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
 {
     Rebuild out;
-    CashEntries own = readCashEntries(dataRoot(), setup.book);
+    CashRead own = readCashRecords(dataRoot(), setup.book);
     if (own.failure.failed()) {
         reportOnce(own.failure, memo);
         out.ok = false;
@@ -46,7 +46,7 @@ Rebuild listaFeltoltes(const BookSetup& setup, FailureMemo& memo)
         if (setup.balance) out.egyenleg = QString();
         return out;
     }
-    const Listing listing = buildListing(std::move(own.entries), cashDescriptionWidth(setup.book));
+    const Listing listing = buildListing(std::move(own.records));
     out.lines = listing.lines;
     out.setLabels = listing.hasRecords;
     if (!listing.hasRecords) {

@@ -17,11 +17,11 @@ QString listLine(const CashEntry& entry, int rec, int descriptionWidth)
            + QString::number(rec);
 }
 
-CashLines::CashLines(QList<CashEntry> entries, int descriptionWidth)
-    : entries_(std::move(entries)), descriptionWidth_(descriptionWidth)
+CashLines::CashLines(CashRecords records) : records_(std::move(records))
 {
-    for (int i = 0; i < entries_.size(); ++i) {
-        const std::int32_t osszeg = entries_.at(i).Osszeg;
+    // Only the amounts are read here: they choose the lines and make the total.
+    for (int i = 0; i < records_.size(); ++i) {
+        const std::int32_t osszeg = records_.amountAt(i);
         if (osszeg <= 0) continue;
         live_.append(i);
         total_ += osszeg;
@@ -31,16 +31,16 @@ CashLines::CashLines(QList<CashEntry> entries, int descriptionWidth)
 QString CashLines::text(qsizetype i) const
 {
     if (i < 0 || i >= live_.size()) return {};
-    return listLine(entries_.at(live_.at(i)), rec(i), descriptionWidth_);
+    return listLine(entry(i), rec(i), cashDescriptionWidth(records_.book()));
 }
 
 int CashLines::rec(qsizetype i) const { return i < 0 || i >= live_.size() ? 0 : live_.at(i) + 1; }
 
-Listing buildListing(QList<CashEntry> entries, int descriptionWidth)
+Listing buildListing(CashRecords records)
 {
     Listing listing;
-    listing.hasRecords = !entries.isEmpty();
-    listing.lines = CashLines(std::move(entries), descriptionWidth);
+    listing.hasRecords = !records.isEmpty();
+    listing.lines = CashLines(std::move(records));
     listing.total = listing.lines.total();
     return listing;
 }

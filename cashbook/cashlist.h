@@ -1,9 +1,9 @@
 #pragma once
 // The lines of a cash book list, built from the records without touching a
 // file: one line per live entry (amount above zero), in record order, each
-// line keeping its record number beside its text. A line's text is made
-// when it is asked for, so a book of many thousand entries opens at the
-// cost of reading it.
+// line keeping its record number beside its text. The records stay as read;
+// an entry is decoded and its line made when it is asked for, so a book of
+// many thousand entries opens at the cost of reading it.
 
 #include "core/cashfile.h"
 
@@ -27,7 +27,7 @@ QString listLine(const CashEntry& entry, int rec, int descriptionWidth);
 class CashLines {
 public:
     CashLines() = default;
-    CashLines(QList<CashEntry> entries, int descriptionWidth);
+    explicit CashLines(CashRecords records);
 
     qsizetype size() const { return live_.size(); }
     bool isEmpty() const { return live_.isEmpty(); }
@@ -35,15 +35,14 @@ public:
     CashLine operator[](qsizetype i) const { return {text(i), rec(i)}; }
     QString text(qsizetype i) const;
     int rec(qsizetype i) const;
-    // The entry line i shows (i within 0 … size() − 1).
-    const CashEntry& entry(qsizetype i) const { return entries_.at(live_.at(i)); }
+    // The entry line i shows (i within 0 … size() − 1), decoded.
+    CashEntry entry(qsizetype i) const { return records_.at(live_.at(i)); }
     // The sum of the listed amounts.
     std::int64_t total() const { return total_; }
 
 private:
-    QList<CashEntry> entries_; // every record, in order
-    QList<int> live_;          // the listed entries' indexes into entries_
-    int descriptionWidth_ = 0;
+    CashRecords records_; // every record, in order
+    QList<int> live_;     // the listed entries' indexes into records_
     std::int64_t total_ = 0;
 };
 
@@ -53,7 +52,7 @@ struct Listing {
     bool hasRecords = false; // the file has records, live or not
 };
 
-Listing buildListing(QList<CashEntry> entries, int descriptionWidth);
+Listing buildListing(CashRecords records);
 
 // The day of the week of a line's date (its first 10 characters), nothing
 // when they are not a date.

@@ -37,28 +37,7 @@ Rec toRecord(const CashEntry& entry)
 
 bool isInvoiceBook(CashBook book) { return book == CashBook::Elvitel; }
 
-template <typename Rec>
-QList<CashEntry> decodeAs(const QByteArray& all)
-{
-    // Each record straight into its entry: a book of many thousand entries
-    // is decoded once, into a list sized for it.
-    QList<CashEntry> out;
-    out.reserve(all.size() / Rec::Size);
-    SharedTexts shared;
-    for (qsizetype off = 0; off + Rec::Size <= all.size(); off += Rec::Size)
-        out.append(toEntry(Rec::fromBytes(all.constData() + off, shared)));
-    return out;
-}
-
-QList<CashEntry> decodeEntries(CashBook book, const QByteArray& all)
-{
-    return isInvoiceBook(book) ? decodeAs<SzamlaTetel>(all) : decodeAs<PenzTetel>(all);
-}
-
-QByteArray entryBytes(CashBook book, const CashEntry& entry)
-{
-    return isInvoiceBook(book) ? toRecord<SzamlaTetel>(entry).toBytes() : toRecord<PenzTetel>(entry).toBytes();
-}
+template <typename Rec> CashEntry decodeAs(const char* data) { return toEntry(Rec::fromBytes(data)); }
 
 RecordFile rawFile(const DataRoot& root, CashBook book)
 {
@@ -106,6 +85,31 @@ int cashDescriptionWidth(CashBook book)
 
 int cashEntryCount(const DataRoot& root, CashBook book) { return rawFile(root, book).count(); }
 
+CashRecords::CashRecords(CashBook book, QByteArray bytes) : book_(book), bytes_(std::move(bytes))
+{
+    bytes_.truncate(size() * cashRecordLength(book_));
+}
+
+qsizetype CashRecords::size() const { return bytes_.size() / cashRecordLength(book_); }
+
+CashEntry CashRecords::at(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    const char* data = bytes_.constData() + i * cashRecordLength(book_);
+    return isInvoiceBook(book_) ? decodeAs<SzamlaTetel>(data) : decodeAs<PenzTetel>(data);
+}
+
+std::int32_t CashRecords::amountAt(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    return cashAmountOf(bytes_.constData() + i * cashRecordLength(book_));
+}
+
+QByteArray cashEntryBytes(CashBook book, const CashEntry& entry)
+{
+    return isInvoiceBook(book) ? toRecord<SzamlaTetel>(entry).toBytes() : toRecord<PenzTetel>(entry).toBytes();
+}
+
 namespace {
 
 // The sums of the whole records of a book's bytes.
@@ -136,11 +140,20 @@ CashTotals readCashTotals(const DataRoot& root, CashBook book)
     return totalsOf(book, *all);
 }
 
-CashEntries readCashEntries(const DataRoot& root, CashBook book)
+CashRead readCashRecords(const DataRoot& root, CashBook book)
 {
     const auto all = rawFile(root, book).readAllExact();
-    if (!all) return {{}, fileFailureCode(all.error())};
-    return {decodeEntries(book, *all), {}};
+    if (!all) return {CashRecords(book, {}), fileFailureCode(all.error())};
+    return {CashRecords(book, *all), {}};
+}
+
+CashEntries readCashEntries(const DataRoot& root, CashBook book)
+{
+    const CashRead read = readCashRecords(root, book);
+    CashEntries out{{}, read.failure};
+    out.entries.reserve(read.records.size());
+    for (qsizetype i = 0; i < read.records.size(); ++i) out.entries.append(read.records.at(i));
+    return out;
 }
 
 CashRecord readCashEntry(const DataRoot& root, CashBook book, int n)
@@ -150,7 +163,8 @@ CashRecord readCashEntry(const DataRoot& root, CashBook book, int n)
     if (n < 1 || n > file.count()) return {std::nullopt, failureCodeOf(Failure::OutOfRange)};
     const auto bytes = file.read(n);
     if (!bytes) return {std::nullopt, fileFailureCode(bytes.error())};
-    return {decodeEntries(book, *bytes).value(0), {}};
+    const CashRecords one(book, *bytes);
+    return {one.isEmpty() ? CashEntry{} : one.at(0), {}};
 }
 
 FailureCode appendCashEntry(const DataRoot& root, CashBook book, const CashEntry& entry)
@@ -158,7 +172,7 @@ FailureCode appendCashEntry(const DataRoot& root, CashBook book, const CashEntry
     if (const FileStatus pending = finishPendingClosingBefore(root, cashBookPath(root, book)); !pending) return fileFailureCode(pending.error());
     const RecordFile file = rawFile(root, book);
     if (const FileStatus opened = file.open(); !opened) return fileFailureCode(opened.error());
-    return writeRestoring(file, file.count() + 1, entryBytes(book, entry));
+    return writeRestoring(file, file.count() + 1, cashEntryBytes(book, entry));
 }
 
 // A blanked record: Datum ten spaces, Osszeg 0, Leiras all spaces (empty
@@ -168,7 +182,7 @@ FailureCode blankCashEntry(const DataRoot& root, CashBook book, int n)
     if (const FileStatus pending = finishPendingClosingBefore(root, cashBookPath(root, book)); !pending) return fileFailureCode(pending.error());
     const CashRecord current = readCashEntry(root, book, n);
     if (!current.entry) return current.failure;
-    return writeRestoring(rawFile(root, book), n, entryBytes(book, CashEntry{}));
+    return writeRestoring(rawFile(root, book), n, cashEntryBytes(book, CashEntry{}));
 }
 
 FailureCode rewriteCashEntry(const DataRoot& root, CashBook book, int n, std::int32_t osszeg, const QString& leiras)
@@ -178,7 +192,7 @@ FailureCode rewriteCashEntry(const DataRoot& root, CashBook book, int n, std::in
     if (!current.entry) return current.failure;
     current.entry->Osszeg = osszeg;
     current.entry->Leiras = leiras;
-    return writeRestoring(rawFile(root, book), n, entryBytes(book, *current.entry));
+    return writeRestoring(rawFile(root, book), n, cashEntryBytes(book, *current.entry));
 }
 
 FailureCode removeCashFile(const DataRoot& root, CashBook book)

@@ -29,9 +29,39 @@ int cashEntryCount(const DataRoot& root, CashBook book);
 // Sum of every amount; a file that cannot be read counts as empty.
 std::int64_t cashTotal(const DataRoot& root, CashBook book);
 
+// A book's records as read, each decoded when it is asked for: a window
+// lists a screenful of a book of many thousand entries, so opening it costs
+// the read of the file and no more.
+class CashRecords {
+public:
+    CashRecords() = default;
+    // The whole records of the book's bytes (a partial tail is left out).
+    CashRecords(CashBook book, QByteArray bytes);
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    CashBook book() const { return book_; }
+    // Record number i + 1, decoded.
+    CashEntry at(qsizetype i) const;
+    // Its amount alone, read where it lies.
+    std::int32_t amountAt(qsizetype i) const;
+
+private:
+    CashBook book_ = CashBook::Kiadasok;
+    QByteArray bytes_;
+};
+
+// An entry as its book stores it.
+QByteArray cashEntryBytes(CashBook book, const CashEntry& entry);
+
 // The operations tell why they failed (a FailureCode whose code is 0 when all went
 // well). A change that failed leaves the file as it was, as far as the disk
 // lets it be put back.
+struct CashRead {
+    CashRecords records;
+    FailureCode failure;
+};
+CashRead readCashRecords(const DataRoot& root, CashBook book);
+
 struct CashEntries {
     QList<CashEntry> entries; // every whole record, in order
     FailureCode failure;

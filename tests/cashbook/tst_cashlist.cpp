@@ -8,9 +8,19 @@
 using namespace pultavo;
 using namespace pultavo::cashbook;
 
+Q_DECLARE_METATYPE(CashBook)
+
 namespace {
 const QString D = QStringLiteral("2026.03.05");
 QString pad(const QString& s, int w) { return s.leftJustified(w, u' '); }
+
+// The bytes of an expenses book holding these entries, as the list reads them.
+CashRecords expenses(const QList<CashEntry>& entries)
+{
+    QByteArray bytes;
+    for (const CashEntry& e : entries) bytes += cashEntryBytes(CashBook::Kiadasok, e);
+    return CashRecords(CashBook::Kiadasok, bytes);
+}
 } // namespace
 
 class TestCashList : public QObject {
@@ -62,21 +72,48 @@ private slots:
             {D, 0, QStringLiteral("zero")},
             {D, 250, QStringLiteral("b")},
         };
-        const Listing l = buildListing(entries, 50);
+        const Listing l = buildListing(expenses(entries));
         QVERIFY(l.hasRecords);
         QCOMPARE(l.total, 350);
         QCOMPARE(l.lines.size(), 2);
         QCOMPARE(l.lines[0].rec, 1);
         QCOMPARE(l.lines[1].rec, 5);
-        QVERIFY(l.lines[1].text.endsWith(QStringLiteral("      5")));
+        QCOMPARE(l.lines[1].text, listLine(CashEntry{D, 250, pad(QStringLiteral("b"), 50)}, 5, 50));
+        QCOMPARE(l.lines.entry(1).Leiras, pad(QStringLiteral("b"), 50));
+    }
+
+    // The lines decoded from the book's bytes as read, in its own layout; a
+    // record cut short at the end of the file is not listed.
+    void linesOfEitherLayout_data()
+    {
+        QTest::addColumn<CashBook>("book");
+        QTest::addColumn<int>("width");
+        QTest::newRow("expenses") << CashBook::Kiadasok << 50;
+        QTest::newRow("invoices") << CashBook::Elvitel << 80;
+    }
+    void linesOfEitherLayout()
+    {
+        QFETCH(CashBook, book);
+        QFETCH(int, width);
+        const QList<CashEntry> entries = {{D, 100, QStringLiteral("első")}, {D, 0, QStringLiteral("törölt")},
+                                          {QStringLiteral("2026.03.01"), 7, QString(width, u'ő')}};
+        QByteArray bytes;
+        for (const CashEntry& e : entries) bytes += cashEntryBytes(book, e);
+        bytes += cashEntryBytes(book, CashEntry{D, 900, QStringLiteral("csonka")}).left(cashRecordLength(book) - 1);
+        const CashLines lines(CashRecords(book, bytes));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.text(0), listLine(CashEntry{D, 100, pad(QStringLiteral("első"), width)}, 1, width));
+        QCOMPARE(lines.text(1), listLine(entries[2], 3, width));
+        QCOMPARE(lines.rec(1), 3);
+        QCOMPARE(lines.total(), 107);
     }
 
     void emptyAndHiddenOnly()
     {
-        const Listing none = buildListing({}, 50);
+        const Listing none = buildListing(expenses({}));
         QVERIFY(!none.hasRecords);
         QVERIFY(none.lines.isEmpty());
-        const Listing hidden = buildListing({{D, 0, QString()}, {D, -1, QString()}}, 50);
+        const Listing hidden = buildListing(expenses({{D, 0, QString()}, {D, -1, QString()}}));
         QVERIFY(hidden.hasRecords);
         QVERIFY(hidden.lines.isEmpty());
         QCOMPARE(hidden.total, 0);
@@ -85,7 +122,7 @@ private slots:
     void totalBeyond32Bits()
     {
         const QList<CashEntry> entries(3, CashEntry{D, 2147483647, QString()});
-        QCOMPARE(buildListing(entries, 50).total, std::int64_t(3) * 2147483647);
+        QCOMPARE(buildListing(expenses(entries)).total, std::int64_t(3) * 2147483647);
     }
 
     void dayNames_data()

@@ -22,9 +22,9 @@ int CashLineModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QString CashLineModel::fieldText(int row, int column) const
 {
-    const CashEntry& entry = lines_.entry(row);
+    if (column == LineColumn) return lines_.text(row);
+    const CashEntry entry = lines_.entry(row);
     switch (column) {
-    case LineColumn: return lines_.text(row);
     case DatumColumn: return entry.Datum.trimmed();
     case OsszegColumn: return QString::number(entry.Osszeg);
     case LeirasColumn: return entry.Leiras.trimmed();

@@ -298,6 +298,29 @@ private slots:
         QCOMPARE(readCashEntry(dataRoot(), CashBook::Bevetele, 2).entry->Osszeg, 0);
     }
 
+    // The list keeps the book as it was read: a book changed behind the
+    // window's back still shows the lines read, the selection still names
+    // its record, and the deletion asks about and blanks that record as the
+    // file now holds it; the list then shows the file whole.
+    void deleteAfterTheFileChangedBehindTheList()
+    {
+        writeBook(CashBook::Bevetele, {{D, 100, "a"}, {D, 200, "b"}, {D, 300, "c"}});
+        ScriptedDialogs dialogs;
+        Opened o(Revenues);
+        QWidget* w = &o.window;
+        QVERIFY(!rewriteCashEntry(dataRoot(), CashBook::Bevetele, 2, 250, QStringLiteral("b2")).failed());
+        QVERIFY(!blankCashEntry(dataRoot(), CashBook::Bevetele, 1).failed());
+        QVERIFY(!appendCashEntry(dataRoot(), CashBook::Bevetele, CashEntry{D, 400, QStringLiteral("d")}).failed());
+        QCOMPARE(lines(w), QStringList({line({D, 100, "a"}, 1), line({D, 200, "b"}, 2), line({D, 300, "c"}, 3)}));
+        setCurrentRow(list(w), 1);
+        QCOMPARE(o.window.selectedRec(), 2);
+        dialogs.expectMessage(Answer::Yes);
+        QTest::keyClick(list(w), Qt::Key_Delete);
+        QVERIFY(dialogs.last().message.text.contains(QStringLiteral("b2").leftJustified(50)));
+        QCOMPARE(lines(w), QStringList({line({D, 300, "c"}, 3), line({D, 400, "d"}, 4)}));
+        QCOMPARE(label(w, "lb_osszes"), QStringLiteral("700 Ft."));
+    }
+
     void deleteAllEmptiesListAndTotal()
     {
         writeBook(CashBook::Kiadasok, {{D, 100, "a"}});
