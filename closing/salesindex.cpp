@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace pultavo::closing {
@@ -20,6 +21,23 @@ namespace {
 constexpr std::size_t MostPlaces = 100000;
 
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Asks the system to back a large block with large pages where it can:
+// filling a block of many megabytes then takes a page fault every two
+// megabytes rather than every four kilobytes. Only an advice; it changes
+// nothing of what the block holds.
+void adviseLargePages(void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t Large = std::uintptr_t(2) << 20;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(Large - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 std::int64_t now()
 {
@@ -34,21 +52,25 @@ std::optional<Sale> SalesIndex::saleIn(const QString& path, const QByteArray& pr
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        files_.remove(path);
+        drop(path);
         return std::nullopt;
     }
     const Stamp stamp{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
                       nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
     auto it = files_.find(path);
     if (it == files_.end() || !(it->stamp == stamp)) {
+        drop(path);
         std::optional<File> file = read(path, stamp);
-        files_.remove(path);
         if (!file) return std::nullopt;
         // Kept only once its times have settled: a later change then
         // always shows in them.
         const std::int64_t settled = now() - std::chrono::nanoseconds(settle_).count();
-        if (stamp.modified >= settled || stamp.changed >= settled) return saleOf(*file, product);
-        it = files_.insert(path, std::move(*file));
+        if (stamp.modified >= settled || stamp.changed >= settled) {
+            const std::optional<Sale> sale = saleOf(*file, product);
+            entries_.resize(file->first); // its run is the last one
+            return sale;
+        }
+        it = files_.insert(path, *file);
     }
     it->used = true;
     return saleOf(*it, product);
@@ -58,9 +80,11 @@ std::optional<Sale> SalesIndex::saleOf(const File& file, const QByteArray& produ
 {
     const auto name = names_.find(std::string_view(product.constData(), std::size_t(product.size())));
     if (name == names_.end()) return std::nullopt;
-    const auto found = std::lower_bound(file.sales.begin(), file.sales.end(), name->second,
+    const auto begin = entries_.begin() + std::ptrdiff_t(file.first);
+    const auto end = begin + std::ptrdiff_t(file.count);
+    const auto found = std::lower_bound(begin, end, name->second,
                                         [](const Entry& e, std::int32_t n) { return e.name < n; });
-    if (found == file.sales.end() || found->name != name->second) return std::nullopt;
+    if (found == end || found->name != name->second) return std::nullopt;
     return Sale{found->napok, found->fogyas};
 }
 
@@ -68,42 +92,90 @@ void SalesIndex::forgetUnused()
 {
     for (auto it = files_.begin(); it != files_.end();) {
         if (!it->used) {
+            dropped_ += it->count;
             it = files_.erase(it);
         } else {
             it->used = false;
             ++it;
         }
     }
+    if (dropped_ > entries_.size() / 2) compact();
+}
+
+void SalesIndex::drop(const QString& path)
+{
+    const auto it = files_.constFind(path);
+    if (it == files_.cend()) return;
+    dropped_ += it->count;
+    files_.erase(it);
+}
+
+// The runs of the files kept, moved together into a block of their size.
+void SalesIndex::compact()
+{
+    std::vector<Entry> kept;
+    kept.reserve(entries_.size() - dropped_);
+    adviseLargePages(kept.data(), kept.capacity() * sizeof(Entry));
+    for (File& file : files_) {
+        const auto begin = entries_.begin() + std::ptrdiff_t(file.first);
+        file.first = kept.size();
+        kept.insert(kept.end(), begin, begin + std::ptrdiff_t(file.count));
+    }
+    entries_ = std::move(kept);
+    dropped_ = 0;
+}
+
+// Room for `more` entries after the last run, `records` the most the file
+// at hand can add. Grown at least twofold, and at the first read for every
+// file expected as large as this one, so that a summary's reads do not
+// move the block again and again.
+void SalesIndex::makeRoom(std::size_t more, std::size_t records)
+{
+    const std::size_t needed = entries_.size() + more;
+    if (needed <= entries_.capacity()) return;
+    const std::size_t expected = entries_.size() + records * std::size_t(expectedFiles_);
+    entries_ = inBlockOf(std::max({needed, 2 * entries_.capacity(), expected}));
+}
+
+// The entries kept moved into a new block of room for `capacity`, advised
+// before anything is written to it.
+std::vector<SalesIndex::Entry> SalesIndex::inBlockOf(std::size_t capacity) const
+{
+    std::vector<Entry> block;
+    block.reserve(capacity);
+    adviseLargePages(block.data(), block.capacity() * sizeof(Entry));
+    block.insert(block.end(), entries_.begin(), entries_.end());
+    return block;
 }
 
 // The file read as it stands now (its stamp taken before the read, so a
 // change during the read shows at the next use); the first record of each
-// name with a consumption above zero.
+// name with a consumption above zero, as a run after the last.
 std::optional<SalesIndex::File> SalesIndex::read(const QString& path, const Stamp& stamp)
 {
     const qint64 whole = stamp.size - stamp.size % ZarasRekord::Size;
     const FileResult<QByteArray> bytes = fileOps().read(path, 0, whole);
     if (!bytes || bytes->size() != whole) return std::nullopt;
-    File file{stamp, {}, true};
     const auto sold = [&bytes](qsizetype off) { return ZarasRekord::consumptionOf(bytes->constData() + off); };
     std::size_t sales = 0;
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size)
         sales += sold(off).Fogyas > Currency() ? 1 : 0;
-    file.sales.reserve(sales);
+    makeRoom(sales, std::size_t(whole / ZarasRekord::Size));
+    File file{stamp, entries_.size(), 0, true};
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
         const ZarasRekord::Consumption consumption = sold(off);
         if (consumption.Fogyas <= Currency()) continue;
         const char* name = ZarasRekord::nameBytes(bytes->constData() + off);
-        file.sales.push_back(Entry{nameNumber(name, std::size_t(off / ZarasRekord::Size)),
-                                   consumption.Napok, consumption.Fogyas});
+        entries_.push_back(Entry{nameNumber(name, std::size_t(off / ZarasRekord::Size)),
+                                 consumption.Napok, consumption.Fogyas});
     }
     // By name, the first record of a name first; then one entry a name.
+    const auto begin = entries_.begin() + std::ptrdiff_t(file.first);
     const auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };
-    if (!std::is_sorted(file.sales.begin(), file.sales.end(), byName))
-        std::stable_sort(file.sales.begin(), file.sales.end(), byName);
-    file.sales.erase(std::unique(file.sales.begin(), file.sales.end(),
-                                 [](const Entry& a, const Entry& b) { return a.name == b.name; }),
-                     file.sales.end());
+    if (!std::is_sorted(begin, entries_.end(), byName)) std::stable_sort(begin, entries_.end(), byName);
+    entries_.erase(std::unique(begin, entries_.end(), [](const Entry& a, const Entry& b) { return a.name == b.name; }),
+                   entries_.end());
+    file.count = entries_.size() - file.first;
     return file;
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/records.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     std::optional<Sale> saleIn(const QString& path, const QByteArray& product);
     // Forgets the files not asked for since the last call.
     void forgetUnused();
+    // About this many files are to be looked at: room for their sales is
+    // made at once when the first of them is read.
+    void expectFiles(qsizetype files) { expectedFiles_ = std::max<qsizetype>(files, 1); }
 
 private:
     struct Stamp {
@@ -53,9 +57,11 @@ private:
         std::int32_t napok;
         Currency fogyas;
     };
+    // A file's sales are a run of entries_, by name.
     struct File {
         Stamp stamp;
-        std::vector<Entry> sales; // by name
+        std::size_t first = 0;
+        std::size_t count = 0;
         bool used = true;
     };
     struct NameHash {
@@ -64,11 +70,22 @@ private:
     };
 
     std::optional<File> read(const QString& path, const Stamp& stamp);
+    void makeRoom(std::size_t more, std::size_t records);
+    std::vector<Entry> inBlockOf(std::size_t capacity) const;
+    void drop(const QString& path);
+    void compact();
     std::int32_t nameNumber(const char* field, std::size_t place);
     std::optional<Sale> saleOf(const File& file, const QByteArray& product) const;
 
     std::chrono::milliseconds settle_;
     QHash<QString, File> files_;
+    // The sales of every file kept, one run after the other, in one block:
+    // a year of closings is some hundred thousand entries, which built in
+    // a block of its own (and of large pages where the system has them)
+    // costs far fewer page faults than a block a file.
+    std::vector<Entry> entries_;
+    std::size_t dropped_ = 0; // entries of runs no file holds any more
+    qsizetype expectedFiles_ = 1;
     // Every name met, by its comparable bytes, numbered.
     std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> names_;
     // The name fields met last in each record place, with their numbers:

@@ -50,6 +50,7 @@ SalesSummary termekEladas(const QString& productName, SalesIndex& index)
         seen.insert(entry.fileName, sale);
         return sale;
     };
+    index.expectFiles(entries.size());
     SalesSummary summary{productName, {}};
     for (const FelhasznaloRekord& user : access::readUsers(dataRoot())) {
         Sales sales;

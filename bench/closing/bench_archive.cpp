@@ -18,6 +18,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/resource.h>
+
 using namespace pultavo;
 
 namespace {
@@ -51,9 +53,33 @@ void useYear(int scale)
 
 int closingsAt(const benchmark::State& state) { return Closings * int(state.range(0)); }
 
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The page faults of a run beside its time: memory touched for the first
+// time costs one a page, which a figure that grows with its files shows.
+class Faults {
+public:
+    explicit Faults(benchmark::State& state) : state_(state), start_(minorFaults()) {}
+    ~Faults()
+    {
+        state_.counters["faults"] =
+            benchmark::Counter(double(minorFaults() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
+
 void BM_RawRead(benchmark::State& state)
 {
     useYear(int(state.range(0)));
+    const Faults faults(state);
     for (auto _ : state) {
         qint64 bytes = 0;
         for (const QString& name : closing::listClosingFiles(dataRoot(), Year))
@@ -91,6 +117,7 @@ void BM_SalesSummaryClick(benchmark::State& state)
 {
     useYear(int(state.range(0)));
     closing::termekEladas(productName(1));
+    const Faults faults(state);
     int click = 0;
     for (auto _ : state) {
         const QStringList lines = closing::summaryLines(closing::termekEladas(productName(250 + click++ % 10)));
@@ -103,6 +130,7 @@ void BM_SalesSummaryClick(benchmark::State& state)
 void BM_SalesSummaryFirstClick(benchmark::State& state)
 {
     useYear(int(state.range(0)));
+    const Faults faults(state);
     for (auto _ : state) {
         closing::SalesIndex fresh;
         const QStringList lines = closing::summaryLines(closing::termekEladas(productName(250), fresh));

@@ -204,6 +204,38 @@ private slots:
         QCOMPARE(summaryLines(termekEladas(QStringLiteral("Sör"), kept)), expected);
     }
 
+    // Files changed over and over behind a kept index: the sales of the
+    // files read before are moved together as the old ones are given up,
+    // and after each round every product's summary is what a fresh read of
+    // every file gives.
+    void keptSalesStayEqualOverManyChanges()
+    {
+        writeUsers({"Anna", "Bela"});
+        const QStringList products = {"Sör", "Bor", "Pálinka", "Gin"};
+        writeClosing("2026", "Anna03042200.zar", {sold("Gin", 5), sold("Sör", 1), sold("Bor", 2)});
+        SalesIndex kept(std::chrono::milliseconds(50));
+        for (int round = 0; round < 6; ++round) {
+            QList<ZarasRekord> anna = {sold("Sör", round + 1), sold("Pálinka", 0)};
+            for (int extra = 0; extra < round % 3; ++extra) anna.append(sold("Bor", extra + 1));
+            writeClosing("2026", "Anna03012200.zar", anna);
+            if (round % 2 == 0)
+                writeClosing("2026", "Bela03022200.zar", {sold("Pálinka", round + 2), sold("Sör", 3)});
+            else
+                QVERIFY(QFile::remove(*closingPath(QStringLiteral("2026"), QStringLiteral("Bela03022200.zar"))));
+            QTest::qSleep(100); // the files' times settle: they are kept
+            // Twice: as the changes are read, then from what was kept.
+            for (int pass = 0; pass < 2; ++pass)
+                for (const QString& product : products) {
+                    SalesIndex fresh;
+                    const QStringList expected = summaryLines(termekEladas(product, fresh));
+                    QCOMPARE(summaryLines(termekEladas(product, kept)), expected);
+                }
+        }
+        SalesIndex fresh;
+        QCOMPARE(summaryLines(termekEladas(QStringLiteral("Sör"), fresh))[1],
+                 QStringLiteral("2 Nap alatt eladott mennyiseg= 7 azaz napi 3,50"));
+    }
+
     // A file changed within the tick of the file system's clock in which
     // it was read keeps its times: such a file is read afresh every time.
     void recentlyChangedFilesAreReadEachTime()
