@@ -80,9 +80,9 @@ private:
     std::chrono::milliseconds settle_;
     QHash<QString, File> files_;
     // The sales of every file kept, one run after the other, in one block:
-    // a year of closings is some hundred thousand entries, which built in
-    // a block of its own (and of large pages where the system has them)
-    // costs far fewer page faults than a block a file.
+    // a busy year of closings is a million entries and more, which built
+    // in one block (of large pages where the system has them) costs far
+    // fewer page faults than a block a file.
     std::vector<Entry> entries_;
     std::size_t dropped_ = 0; // entries of runs no file holds any more
     qsizetype expectedFiles_ = 1;
