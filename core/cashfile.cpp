@@ -85,25 +85,18 @@ int cashDescriptionWidth(CashBook book)
 
 int cashEntryCount(const DataRoot& root, CashBook book) { return rawFile(root, book).count(); }
 
-CashRecords::CashRecords(CashBook book, QByteArray bytes) : book_(book), bytes_(std::move(bytes))
+CashRecords::CashRecords(CashBook book, QByteArray bytes)
+    : book_(book), records_(std::move(bytes), cashRecordLength(book))
 {
-    bytes_.truncate(size() * cashRecordLength(book_));
 }
-
-qsizetype CashRecords::size() const { return bytes_.size() / cashRecordLength(book_); }
 
 CashEntry CashRecords::at(qsizetype i) const
 {
-    Q_ASSERT(i >= 0 && i < size());
-    const char* data = bytes_.constData() + i * cashRecordLength(book_);
+    const char* data = records_.record(i);
     return isInvoiceBook(book_) ? decodeAs<SzamlaTetel>(data) : decodeAs<PenzTetel>(data);
 }
 
-std::int32_t CashRecords::amountAt(qsizetype i) const
-{
-    Q_ASSERT(i >= 0 && i < size());
-    return cashAmountOf(bytes_.constData() + i * cashRecordLength(book_));
-}
+std::int32_t CashRecords::amountAt(qsizetype i) const { return cashAmountOf(records_.record(i)); }
 
 QByteArray cashEntryBytes(CashBook book, const CashEntry& entry)
 {
@@ -115,13 +108,13 @@ namespace {
 // The sums of the whole records of a book's bytes.
 CashTotals totalsOf(CashBook book, const QByteArray& all)
 {
+    const CashRecords records(book, all);
     CashTotals totals;
-    const int length = cashRecordLength(book);
-    for (qsizetype off = 0; off + length <= all.size(); off += length) {
-        const std::int32_t osszeg = cashAmountOf(all.constData() + off);
+    totals.hasRecords = !records.isEmpty();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const std::int32_t osszeg = records.amountAt(i);
         totals.plain += osszeg;
         if (osszeg > 0) totals.positive += osszeg;
-        totals.hasRecords = true;
     }
     return totals;
 }
@@ -147,14 +140,6 @@ CashRead readCashRecords(const DataRoot& root, CashBook book)
     return {CashRecords(book, *all), {}};
 }
 
-CashEntries readCashEntries(const DataRoot& root, CashBook book)
-{
-    const CashRead read = readCashRecords(root, book);
-    CashEntries out{{}, read.failure};
-    out.entries.reserve(read.records.size());
-    for (qsizetype i = 0; i < read.records.size(); ++i) out.entries.append(read.records.at(i));
-    return out;
-}
 
 CashRecord readCashEntry(const DataRoot& root, CashBook book, int n)
 {

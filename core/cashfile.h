@@ -5,6 +5,7 @@
 
 #include "hibauzenet.h"
 #include "paths.h"
+#include "recordfile.h"
 #include "records.h"
 
 #include <QList>
@@ -37,8 +38,8 @@ public:
     CashRecords() = default;
     // The whole records of the book's bytes (a partial tail is left out).
     CashRecords(CashBook book, QByteArray bytes);
-    qsizetype size() const;
-    bool isEmpty() const { return size() == 0; }
+    qsizetype size() const { return records_.size(); }
+    bool isEmpty() const { return records_.isEmpty(); }
     CashBook book() const { return book_; }
     // Record number i + 1, decoded.
     CashEntry at(qsizetype i) const;
@@ -47,7 +48,7 @@ public:
 
 private:
     CashBook book_ = CashBook::Kiadasok;
-    QByteArray bytes_;
+    RecordBytes records_;
 };
 
 // An entry as its book stores it.
@@ -61,12 +62,6 @@ struct CashRead {
     FailureCode failure;
 };
 CashRead readCashRecords(const DataRoot& root, CashBook book);
-
-struct CashEntries {
-    QList<CashEntry> entries; // every whole record, in order
-    FailureCode failure;
-};
-CashEntries readCashEntries(const DataRoot& root, CashBook book);
 
 // The sums of a book's amounts, read without decoding its texts.
 struct CashTotals {

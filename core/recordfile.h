@@ -51,6 +51,30 @@ private:
 };
 
 // Typed access: T has Size, toBytes() and fromBytes().
+// A file's whole records as read, kept as bytes: a list of many thousand
+// records decodes only the records it is asked for.
+class RecordBytes {
+public:
+    RecordBytes() = default;
+    // The whole records of `bytes` (a partial tail is left out).
+    RecordBytes(QByteArray bytes, int recordLength) : bytes_(std::move(bytes)), length_(recordLength)
+    {
+        bytes_.truncate(size() * length_);
+    }
+    qsizetype size() const { return bytes_.size() / length_; }
+    bool isEmpty() const { return size() == 0; }
+    // Where record number i + 1 lies.
+    const char* record(qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < size());
+        return bytes_.constData() + i * length_;
+    }
+
+private:
+    QByteArray bytes_;
+    int length_ = 1;
+};
+
 template <typename T>
 class TypedRecordFile {
 public:

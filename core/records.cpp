@@ -241,11 +241,6 @@ ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared)
 {
     return decodeZaras(data, ZarasTexts::All, shared);
 }
-ZarasRekord ZarasRekord::fromBytesForSums(const char* data)
-{
-    SharedTexts shared;
-    return decodeZaras(data, ZarasTexts::Name, shared);
-}
 ZarasRekord ZarasRekord::fromBytesForSums(const char* data, SharedTexts& shared)
 {
     return decodeZaras(data, ZarasTexts::Name, shared);

@@ -74,7 +74,6 @@ struct ZarasRekord {
     static ZarasRekord fromBytes(const char* data, SharedTexts& shared);
     // The same without the two texts that no sum reads (Egyseg and Dolgozo
     // stay empty), for reading a year of closings at a time.
-    static ZarasRekord fromBytesForSums(const char* data);
     static ZarasRekord fromBytesForSums(const char* data, SharedTexts& shared);
     // The consumption and the days alone, and the name's bytes where they
     // lie (NameWidth of them), for a reader that compares names without

@@ -36,16 +36,9 @@ QString dateText(double value)
 
 } // namespace
 
-LogRecords::LogRecords(QByteArray bytes) : bytes_(std::move(bytes))
-{
-    bytes_.truncate(size() * VetelezesRekord::Size);
-}
+LogRecords::LogRecords(QByteArray bytes) : records_(std::move(bytes), VetelezesRekord::Size) {}
 
-VetelezesRekord LogRecords::at(qsizetype i) const
-{
-    Q_ASSERT(i >= 0 && i < size());
-    return VetelezesRekord::fromBytes(bytes_.constData() + i * VetelezesRekord::Size);
-}
+VetelezesRekord LogRecords::at(qsizetype i) const { return VetelezesRekord::fromBytes(records_.record(i)); }
 
 QString cellText(const VetelezesRekord& record, int rec, int column)
 {

@@ -4,6 +4,7 @@
 // cell's text is made from its record when it is asked for, so that a log
 // of many thousand records opens at the cost of reading it.
 
+#include "core/recordfile.h"
 #include "core/records.h"
 
 #include <QList>
@@ -23,13 +24,13 @@ public:
     LogRecords() = default;
     // Whole records of the file's bytes (a partial tail is left out).
     explicit LogRecords(QByteArray bytes);
-    qsizetype size() const { return bytes_.size() / VetelezesRekord::Size; }
-    bool isEmpty() const { return size() == 0; }
+    qsizetype size() const { return records_.size(); }
+    bool isEmpty() const { return records_.isEmpty(); }
     // Record number i + 1.
     VetelezesRekord at(qsizetype i) const;
 
 private:
-    QByteArray bytes_;
+    RecordBytes records_;
 };
 
 struct Row {

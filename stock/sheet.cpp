@@ -112,11 +112,7 @@ Currency figure(const KeszletRekord& rec, int column)
     return field ? rec.*field : Currency();
 }
 
-bool isFigureColumn(int column)
-{
-    return validColumn(column) && column != ColMegnevezes && column != ColEgyseg && column != ColDatum
-           && column != ColRec;
-}
+bool isFigureColumn(int column) { return figureField(column) != nullptr; }
 
 } // namespace
 

@@ -509,9 +509,9 @@ void TestClosingFaults::aCommandFinishesTheClosingBeforeItsChange()
     QVERIFY(!closingJournal(dataRoot()).exists());
 
     QVERIFY(recoverJournals(dataRoot()));
-    const CashEntries left = readCashEntries(dataRoot(), CashBook::Kiadasok);
-    QCOMPARE(left.entries.size(), 1);
-    QCOMPARE(left.entries.first().Osszeg, 700);
+    const CashRead left = readCashRecords(dataRoot(), CashBook::Kiadasok);
+    QCOMPARE(left.records.size(), 1);
+    QCOMPARE(left.records.at(0).Osszeg, 700);
     ClosingFiles expected = clean_.after;
     expected.kiadasok = TestEnv::bytes(cashBookPath(dataRoot(), CashBook::Kiadasok));
     const ClosingFiles now = captureClosingFiles(csaposClosingFile());

@@ -200,7 +200,7 @@ private slots:
         else if (operation == QLatin1String("blank")) hiba = blankCashEntry(dataRoot(), book, 2);
         else if (operation == QLatin1String("rewrite")) hiba = rewriteCashEntry(dataRoot(), book, 2, 7, QStringLiteral("x"));
         else if (operation == QLatin1String("remove")) hiba = removeCashFile(dataRoot(), book);
-        else hiba = readCashEntries(dataRoot(), book).failure;
+        else hiba = readCashRecords(dataRoot(), book).failure;
 
         QTEST(hiba.code, "hiba");
         QCOMPARE(TestEnv::bytes(cashBookPath(dataRoot(), CashBook::Kiadasok)), before);
@@ -209,10 +209,10 @@ private slots:
     void readAllListsEveryRecord()
     {
         givenEntries(CashBook::Elvitel, {1, -2, 3});
-        const QList<CashEntry> all = readCashEntries(dataRoot(), CashBook::Elvitel).entries;
+        const CashRecords all = readCashRecords(dataRoot(), CashBook::Elvitel).records;
         QCOMPARE(all.size(), 3);
-        QCOMPARE(all[1].Osszeg, -2);
-        QCOMPARE(all[2].Leiras.size(), 80);
+        QCOMPARE(all.at(1).Osszeg, -2);
+        QCOMPARE(all.at(2).Leiras.size(), 80);
     }
 
     void cashAmount_data()
