@@ -41,6 +41,9 @@ public:
     // The column tab: column n starts n - 1 average character widths from the left edge.
     void tab(int column);
     double lineHeight();
+    // The line height of another face at the current size and weight, as it
+    // will be printed, without changing the font.
+    double lineHeightOf(const QString& face) const;
     // The width of a text in the current font, as it will be printed.
     double textWidth(const QString& text);
 

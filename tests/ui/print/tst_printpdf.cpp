@@ -27,6 +27,7 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -276,6 +277,17 @@ Report shiftList(int list, int closings)
 class TestPrintPdf : public QObject {
     Q_OBJECT
 private slots:
+    // Run under a chosen set of the system's faces (FONTCONFIG_FILE, see
+    // CMakeLists.txt), the set must be the one in use: the stand-in for the
+    // printer's own face is then that set's.
+    void initTestCase()
+    {
+        const QString expected = qEnvironmentVariable("PULTAVO_EXPECT_FACE");
+        if (expected.isEmpty()) return;
+        // Qt adds the foundry ("Nimbus Sans [UKWN]") where two share a family.
+        const QString family = QFontInfo(ui::reportFont({})).family();
+        QVERIFY2(family == expected || family.startsWith(expected + QStringLiteral(" [")), qPrintable(family));
+    }
     void init()
     {
         env_ = std::make_unique<TestEnv>();
