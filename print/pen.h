@@ -76,6 +76,7 @@ public:
     // measured at full size, are wider than the page. Reset by begin().
     void shrinkFonts(double factor);
     double pageHeight() const { return device_.pageHeight(); }
+    double pageWidth() const { return device_.pageWidth(); }
 
     // Line reports: a line that would pass the bottom of the page goes on a
     // new page first, as the printer itself would do.
