@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "backup/backup.h"
+#include "chain/centralsettings.h"
 #include "closing/dailyclosing.h"
 
 namespace pultavo::app {
@@ -19,6 +20,21 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     // archive list shows and nothing else would ever remove.
     backup::removeLeftoverArchives(dataRoot());
     return lock;
+}
+
+ChainAtStart chainAtStart(const Session& session)
+{
+    const SessionScope scope(session);
+    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(session.root());
+    if (!settings) return {false, QStringLiteral("Központ: a beállítás nem olvasható: ") + settings.error().text()};
+    if (!settings->configured()) return {};
+    return {true, QStringLiteral("Központ: küldés…")};
+}
+
+void remindOfBackup(const Session& session)
+{
+    const SessionScope scope(session);
+    backup::reminder();
 }
 
 } // namespace pultavo::app

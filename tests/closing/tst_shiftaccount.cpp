@@ -65,7 +65,7 @@ QList<closing::ReadClosing> closings(const QList<Shift>& shifts)
 
 closing::ShiftYear yearOf(const QList<Shift>& shifts, const QList<closing::HandedInRecord>& cash = {})
 {
-    return closing::analyseShifts(2026, closings(shifts), closing::HandedInFile{cash, {}, false});
+    return closing::analyseShifts(2026, closings(shifts), closing::HandedInFile{cash, {}, false, QString()});
 }
 
 QString money(Currency c) { return QString::number(c.toDouble(), 'f', 2); }
@@ -416,7 +416,7 @@ void TestShiftAccount::appendWritesOverACutRecord()
     QCOMPARE(file.broken, QList<int>{});
     QCOMPARE(file.records.size(), 2);
     QCOMPARE(file.records.at(1).fileName, QStringLiteral("Peti03061200.zar"));
-    QCOMPARE(file.records.at(1).expected, std::optional<Currency>());
+    QVERIFY(!file.records.at(1).expected.has_value());
 }
 
 void TestShiftAccount::optionKeepsTheRestOfTheIni()

@@ -6,7 +6,7 @@
 #include "start.h"
 
 #include "access/openings.h"
-#include "chain/centralsettings.h"
+#include "app/startup.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"
 
@@ -32,14 +32,9 @@ void Start::buildChainMenu(QMenu* menu)
 // when it has just joined); a venue that left has no status line.
 void Start::startChain()
 {
-    // Settings that cannot be read go to the sender, whose status line tells it.
-    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
-    if (settings && !settings->configured()) {
-        showChainStatus(QString());
-        return;
-    }
-    showChainStatus(QStringLiteral("Központ: küldés…"));
-    sender_->send(false);
+    const app::ChainAtStart start = app::chainAtStart(session_);
+    showChainStatus(start.status);
+    if (start.sendWanted) sender_->send(false);
 }
 
 // The chain's part of the status line is there only while the venue is in a chain.
