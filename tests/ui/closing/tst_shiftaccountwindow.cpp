@@ -218,7 +218,7 @@ void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
         auto* ask = child<QCheckBox>(w, "askCash");
         QVERIFY(!ask->isChecked());
         ask->click();
-        QVERIFY(closing::askHandedInCash(dataRoot()));
+        QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(true));
         child<QComboBox>(w, "monthBox")->setCurrentIndex(1);
         child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
     }
