@@ -94,6 +94,8 @@ void Start::beolvas()
     showFitted(lbKeszletertek, l.keszletertek, AmountPointSize);
     showFitted(lbKiadas, l.kiadas, AmountPointSize);
     showFitted(lbLeadott, l.leadott, AmountPointSize);
+    lbKiadas->setToolTip(l.kiadasFailure);
+    lbLeadott->setToolTip(l.kiadasFailure);
 }
 
 void Start::sortChanged()
@@ -150,9 +152,14 @@ void Start::newProduct()
 bool Start::dailyClosing()
 {
     // The cash book as it stands before the closing, which may empty the expenses.
-    const std::optional<chain::CashTotals> cash = chain::cashBeforeClosing(dataRoot());
-    const closing::DailyClosingResult result =
-        closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
+    std::optional<chain::CashTotals> cash;
+    closing::DailyClosingInput input{lbBelepett->text(), txNapok->text(), DTP1->date(), {}};
+    input.beforeRun = [&cash] {
+        const auto taken = chain::cashBeforeClosing(dataRoot());
+        if (taken) cash = *taken;
+        return taken.status();
+    };
+    const closing::DailyClosingResult result = closing::dailyClosing(input);
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) {
         backup::afterClosing();
