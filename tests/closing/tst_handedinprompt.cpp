@@ -60,16 +60,13 @@ public:
     using Dialogs::message;
 };
 
-// The Nth call of its kind (changes and reads are counted apart) goes
-// wrong in `mode`, once or, lasting, at every call of that kind from then
-// on. The option's own file is read as it is: its failure is a matter of
-// the option.
+// A fault of failingFrom(); the option's own file is read as it is: its
+// failure is a matter of the option.
 FailingFileOps::Rule failing(int n, FailingFileOps::Mode mode, bool lasting)
 {
-    const bool reads = mode == FailingFileOps::Mode::ReadError || mode == FailingFileOps::Mode::ShortRead;
-    return [=](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-        if (call.isRead() != reads || call.path.endsWith(QLatin1String(PultavoIni))) return std::nullopt;
-        return call.number == n || (lasting && call.number > n) ? std::optional(mode) : std::nullopt;
+    return [rule = failingFrom(n, mode, lasting)](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.path.endsWith(QLatin1String(PultavoIni))) return std::nullopt;
+        return rule(call);
     };
 }
 
@@ -207,17 +204,7 @@ void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone()
     QCOMPARE(file.broken, QList<int>{});
 }
 
-void TestHandedInPrompt::everyFailingCallKeepsTheExpectationTrue_data()
-{
-    QTest::addColumn<FailingFileOps::Mode>("mode");
-    QTest::addColumn<bool>("lasting");
-    QTest::newRow("a change fails once") << FailingFileOps::Mode::Fail << false;
-    QTest::newRow("the disk stops writing") << FailingFileOps::Mode::Fail << true;
-    QTest::newRow("a read fails once") << FailingFileOps::Mode::ReadError << false;
-    QTest::newRow("the disk stops reading") << FailingFileOps::Mode::ReadError << true;
-    QTest::newRow("a read falls short once") << FailingFileOps::Mode::ShortRead << false;
-    QTest::newRow("every read falls short") << FailingFileOps::Mode::ShortRead << true;
-}
+void TestHandedInPrompt::everyFailingCallKeepsTheExpectationTrue_data() { addFailingRows(true, true); }
 
 // Every file call of a closing with the cash handed in going wrong in turn:
 // the closing is refused, and nothing recorded, or it is made, and what is

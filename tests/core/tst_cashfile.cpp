@@ -176,12 +176,7 @@ private slots:
 
     // A book that is there and cannot be read whole has no total: a zero, or
     // the sum of the records read, would pass for the book.
-    void unreadableBookHasNoTotal_data()
-    {
-        QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::newRow("read error") << FailingFileOps::Mode::ReadError;
-        QTest::newRow("short read") << FailingFileOps::Mode::ShortRead;
-    }
+    void unreadableBookHasNoTotal_data() { addReadFaultRows(); }
     void unreadableBookHasNoTotal()
     {
         QFETCH(FailingFileOps::Mode, mode);

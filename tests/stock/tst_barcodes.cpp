@@ -199,12 +199,7 @@ private slots:
 
     // A read that fails, or falls short of the file's last code, is not a
     // shorter list: a code given then would write the file without the rest.
-    void unreadableFileIsNotTakenForEmpty_data()
-    {
-        QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::newRow("read error") << FailingFileOps::Mode::ReadError;
-        QTest::newRow("short read") << FailingFileOps::Mode::ShortRead;
-    }
+    void unreadableFileIsNotTakenForEmpty_data() { addReadFaultRows(); }
     void unreadableFileIsNotTakenForEmpty()
     {
         QFETCH(FailingFileOps::Mode, mode);

@@ -265,12 +265,7 @@ private slots:
 
     // Expenses that cannot be read show no figure, neither for themselves
     // nor for the amount to hand in that follows from them; the tip says why.
-    void unreadableExpensesShowNoFigure_data()
-    {
-        QTest::addColumn<test::FailingFileOps::Mode>("mode");
-        QTest::newRow("read error") << test::FailingFileOps::Mode::ReadError;
-        QTest::newRow("short read") << test::FailingFileOps::Mode::ShortRead;
-    }
+    void unreadableExpensesShowNoFigure_data() { test::addReadFaultRows(); }
     void unreadableExpensesShowNoFigure()
     {
         QFETCH(test::FailingFileOps::Mode, mode);

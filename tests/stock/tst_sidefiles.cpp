@@ -145,15 +145,7 @@ private slots:
     // from then on: the rename is made whole, with the codes and the level
     // following the new name, or refused with nothing changed. A name that
     // could not be read is never taken for one without codes.
-    void failingReadRenamesWholeOrNotAtAll_data()
-    {
-        QTest::addColumn<FailingFileOps::Mode>("mode");
-        QTest::addColumn<bool>("lasting");
-        QTest::newRow("read error once") << FailingFileOps::Mode::ReadError << false;
-        QTest::newRow("read error for good") << FailingFileOps::Mode::ReadError << true;
-        QTest::newRow("short read once") << FailingFileOps::Mode::ShortRead << false;
-        QTest::newRow("short read for good") << FailingFileOps::Mode::ShortRead << true;
-    }
+    void failingReadRenamesWholeOrNotAtAll_data() { addFailingRows(false, true); }
     void failingReadRenamesWholeOrNotAtAll()
     {
         QFETCH(FailingFileOps::Mode, mode);
@@ -177,10 +169,7 @@ private slots:
             bool saved = false;
             int told = 0;
             {
-                FailingFileOps failing([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-                    if (!call.isRead() || !(call.number == n || (lasting && call.number > n))) return std::nullopt;
-                    return mode;
-                });
+                FailingFileOps failing(failingFrom(n, mode, lasting));
                 ScriptedDialogs dialogs;
                 dialogs.expectMessage(Answer::Ok); // the failure's message, when one is shown
                 saved = stock::rowSave(request).saved();
@@ -244,10 +233,7 @@ private slots:
             writeWorld();
             bool done = false;
             {
-                FailingFileOps failing([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-                    if (call.isRead() || !(call.number == n || (lasting && call.number > n))) return std::nullopt;
-                    return FailingFileOps::Mode::Fail;
-                });
+                FailingFileOps failing(failingFrom(n, FailingFileOps::Mode::Fail, lasting));
                 done = run();
             }
             const World seen = world();
