@@ -93,7 +93,7 @@ private:
     QPushButton* cmdOsszesDel = nullptr;
 
     QString shownYear_;
-    QList<closing::ClosingEntry> entries_; // ListView2's closings, in list order
+    QList<closing::ClosingEntry> entries_; // ListView2's closings, in the order they were made
     closing::Shown shown_;                 // what ListView1 and the labels show
     QString currentFile_;
     std::optional<closing::ClosingEntry> remembered_; // the entry clicked last
