@@ -138,6 +138,7 @@ private slots:
     void csvReadsBack();
     void workbookReadsBack();
     void workbookAwkwardTexts();
+    void workbookKeepsStoredValues();
     void sheetNames_data();
     void sheetNames();
     void command_data();
@@ -272,6 +273,29 @@ void TestExport::workbookAwkwardTexts()
              QStringLiteral("\"Régi\" sör; csapolt\nmásodik sor"));
     QCOMPARE(book->cells.value(QStringLiteral("A5")).value, QStringLiteral("Őszibarack-nektár űrtartalmú 1l"));
     QVERIFY(!book->sheetXml.contains(QStringLiteral("<f>")));
+}
+
+// Rounded on screen, stored whole: the cell's format shows the places
+// the list shows, the cell keeps the value; a time of day is a date-time.
+void TestExport::workbookKeepsStoredValues()
+{
+    Table t;
+    t.headings = {QStringLiteral("Marad"), QStringLiteral("Várt készpénz"), QStringLiteral("Zárás")};
+    t.rows = {{Cell::ofNumber(cur(12'1250), 2), Cell::ofMoney(cur(61230'5000), 0),
+               Cell::ofDateTime(QDateTime(QDate(2026, 12, 10), QTime(22, 4)))}};
+    const auto bytes = xlsxBytes(t);
+    QVERIFY(bytes);
+    const auto book = readWorkbook(*bytes);
+    QVERIFY(book);
+    QCOMPARE(book->cells.value(QStringLiteral("A5")).value.toDouble(), 12.125);
+    QCOMPARE(book->cells.value(QStringLiteral("B5")).value.toDouble(), 61230.5);
+    const XCell when = book->cells.value(QStringLiteral("C5"));
+    QVERIFY(when.type.isEmpty());
+    const double serial = double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 10))) + (22 * 60 + 4) / 1440.0;
+    QVERIFY(qAbs(when.value.toDouble() - serial) < 1e-9);
+    QVERIFY(book->stylesXml.contains(QStringLiteral("formatCode=\"#,##0.00\"")));
+    QVERIFY(book->stylesXml.contains(QStringLiteral("formatCode=\"#,##0\\ &quot;Ft&quot;\"")));
+    QVERIFY(book->stylesXml.contains(QStringLiteral("formatCode=\"yyyy\\.mm\\.dd\\.\\ hh:mm\"")));
 }
 
 void TestExport::sheetNames_data()
