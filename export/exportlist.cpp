@@ -17,6 +17,7 @@ namespace pultavo::exporting {
 namespace {
 
 const QString Title = QStringLiteral("Exportálás");
+constexpr int MaxNameLetters = 64;
 
 QString extensionOf(Format format)
 {
@@ -53,6 +54,9 @@ QString suggestedName(const QString& title, const QDate& day)
     QString name;
     for (const QChar ch : title)
         name += QStringLiteral("\\/:*?\"<>|").contains(ch) || ch.isSpace() ? u'_' : ch;
+    // A title naming many closings would make a name longer than a file
+    // system takes (255 bytes; a letter of the title takes up to three).
+    name.truncate(MaxNameLetters);
     if (name.isEmpty()) name = QStringLiteral("lista");
     return name + u'_' + day.toString(QStringLiteral("yyyy-MM-dd")) + extensionOf(Format::Xlsx);
 }

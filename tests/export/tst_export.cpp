@@ -139,6 +139,8 @@ private slots:
     void workbookReadsBack();
     void workbookAwkwardTexts();
     void workbookKeepsStoredValues();
+    void suggestedNames_data();
+    void suggestedNames();
     void sheetNames_data();
     void sheetNames();
     void command_data();
@@ -296,6 +298,29 @@ void TestExport::workbookKeepsStoredValues()
     QVERIFY(book->stylesXml.contains(QStringLiteral("formatCode=\"#,##0.00\"")));
     QVERIFY(book->stylesXml.contains(QStringLiteral("formatCode=\"#,##0\\ &quot;Ft&quot;\"")));
     QVERIFY(book->stylesXml.contains(QStringLiteral("formatCode=\"yyyy\\.mm\\.dd\\.\\ hh:mm\"")));
+}
+
+void TestExport::suggestedNames_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("Készlet") << QStringLiteral("Készlet_2026-03-05.xlsx");
+    QTest::newRow("signs a file name cannot hold") << QStringLiteral("Forgalom 2026/03: \"x\"")
+                                                   << QStringLiteral("Forgalom_2026_03___x__2026-03-05.xlsx");
+    QTest::newRow("empty") << QString() << QStringLiteral("lista_2026-03-05.xlsx");
+    QString many = QStringLiteral("Kijelölt zárások forgalma:");
+    for (int i = 0; i < 40; ++i) many += QStringLiteral(" 2026.03.05. 22:07 Őrsi Űrsula,");
+    QTest::newRow("many closings") << many << QString(many.left(64)).replace(u' ', u'_').replace(u':', u'_')
+                                                  + QStringLiteral("_2026-03-05.xlsx");
+}
+
+void TestExport::suggestedNames()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    const QString suggested = suggestedName(title, QDate(2026, 3, 5));
+    QCOMPARE(suggested, name);
+    QVERIFY(suggested.toUtf8().size() <= 255);
 }
 
 void TestExport::sheetNames_data()
