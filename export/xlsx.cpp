@@ -136,8 +136,8 @@ private:
     }
 
     lxw_workbook* book_;
-    lxw_error error_ = LXW_NO_ERROR;
     lxw_worksheet* sheet_;
+    lxw_error error_ = LXW_NO_ERROR;
     lxw_format* bold_ = nullptr;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
@@ -145,7 +145,22 @@ private:
     std::map<QByteArray, lxw_format*> numbers_;
 };
 
-QString libraryReason(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
+// The library's failures a user can do something about, in Hungarian; the
+// rest in the library's own words.
+QString libraryReason(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("kevés a memória");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("a munkafüzet nem írható az ideiglenes mappába (megtelt a lemez?)");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("az ideiglenes fájlok nem írhatók vagy nem olvashatók");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("egy szöveg hosszabb, mint amit egy cella elbír");
+    default: return QString::fromUtf8(lxw_strerror(error));
+    }
+}
 
 // Fills the sheet; the first error of the library, or LXW_NO_ERROR.
 lxw_error fill(Writer& writer, lxw_worksheet* sheet, const Table& table)
@@ -230,7 +245,7 @@ QString workbookProblem(const QByteArray& bytes)
     // Seekable: the central directory at the end is read, so a file cut
     // short is found out.
     archive_read_support_format_zip_seekable(a.get());
-    const QString damaged = QStringLiteral("a munkafüzet sérült");
+    const QString damaged = QStringLiteral("a megírt munkafüzet sérült (megtelt a lemez vagy az ideiglenes mappa?)");
     if (bytes.isEmpty() || archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK)
         return damaged;
     QSet<QString> parts;
@@ -247,7 +262,7 @@ QString workbookProblem(const QByteArray& bytes)
         if (n < 0) return damaged;
         if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
             while (!xml.atEnd()) xml.readNext();
-            if (xml.hasError()) return damaged + QStringLiteral(" (%1)").arg(name);
+            if (xml.hasError()) return damaged + QStringLiteral(": ") + name;
         }
         parts.insert(name);
     }
