@@ -487,29 +487,33 @@ void TestExport::faultLoop()
 
 void TestExport::killedExportLeavesNoWorkFile_data() { test::addDyingRows(); }
 
-// A kill at each change of an export: the target is the old file or the
-// whole new one, and the next start removes the work file left beside it.
+// A kill at each change of an export, of either format: the target is the
+// old file or the whole new one, and the next start removes the work file
+// left beside it.
 void TestExport::killedExportLeavesNoWorkFile()
 {
     QFETCH(test::FailingFileOps::Mode, mode);
     QFETCH(bool, powerLoss);
-    for (int n = 1;; ++n) {
-        test::TestEnv env;
-        const QString target = QDir(env.workingDir()).filePath(QStringLiteral("lista.xlsx"));
-        test::TestEnv::writeBytes(target, "előző");
-        const int code = test::FailingFileOps::runDying(n, mode, powerLoss, [&] {
-            ScriptedDialogs d;
-            const bool written = exportInto(target, d).status == ExportResult::Written;
-            d.clear();
-            return written;
-        });
-        QVERIFY2(code == 0 || code == test::FailingFileOps::DiedExitCode, qPrintable(QString::number(n)));
-        const QByteArray now = test::TestEnv::bytes(target);
-        if (code == 0) QVERIFY2(isWholeExport(target), qPrintable(QString::number(n)));
-        else QVERIFY2(now == "előző" || isWholeExport(target), qPrintable(QString::number(n)));
-        removeLeftoversAtStart(env.root());
-        QVERIFY2(othersIn(target).isEmpty(), qPrintable(QString::number(n) + u' ' + othersIn(target).join(u',')));
-        if (code == 0) break; // the kill came after the last change
+    for (const QString& name : {QStringLiteral("lista.xlsx"), QStringLiteral("lista.csv")}) {
+        for (int n = 1;; ++n) {
+            test::TestEnv env;
+            const QString target = QDir(env.workingDir()).filePath(name);
+            test::TestEnv::writeBytes(target, "előző");
+            const int code = test::FailingFileOps::runDying(n, mode, powerLoss, [&] {
+                ScriptedDialogs d;
+                const bool written = exportInto(target, d).status == ExportResult::Written;
+                d.clear();
+                return written;
+            });
+            const QString at = name + QStringLiteral(" change %1").arg(n);
+            QVERIFY2(code == 0 || code == test::FailingFileOps::DiedExitCode, qPrintable(at));
+            const QByteArray now = test::TestEnv::bytes(target);
+            if (code == 0) QVERIFY2(isWholeExport(target), qPrintable(at));
+            else QVERIFY2(now == "előző" || isWholeExport(target), qPrintable(at));
+            removeLeftoversAtStart(env.root());
+            QVERIFY2(othersIn(target).isEmpty(), qPrintable(at + u' ' + othersIn(target).join(u',')));
+            if (code == 0) break; // the kill came after the last change
+        }
     }
 }
 
