@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <unistd.h>
 
 namespace pultavo::exporting {
 
@@ -51,11 +52,15 @@ QString scratchFolderTemplate()
 
 namespace {
 
+// The temporary folder is shared with every user: only a real folder of
+// our own is removed, never what a link of that name leads to.
 void removeScratchFolders()
 {
     const QDir temp = QDir::temp();
-    for (const QString& name : temp.entryList({QStringLiteral("pultavo-export-*")}, QDir::Dirs | QDir::Hidden))
-        if (!inUse(ScratchName.match(name))) QDir(temp.filePath(name)).removeRecursively();
+    const auto filter = QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    for (const QFileInfo& folder : temp.entryInfoList({QStringLiteral("pultavo-export-*")}, filter))
+        if (folder.ownerId() == ::getuid() && !inUse(ScratchName.match(folder.fileName())))
+            QDir(folder.filePath()).removeRecursively();
 }
 
 } // namespace

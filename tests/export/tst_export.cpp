@@ -547,6 +547,11 @@ void TestExport::leftoversRecognised()
     QVERIFY(temp.mkpath(QStringLiteral("pultavo-export-%1-abc123/sub").arg(gone)));
     QVERIFY(temp.mkpath(QStringLiteral("pultavo-export-%1-def456").arg(running)));
     QVERIFY(temp.mkpath(QStringLiteral("pultavo-mentes-%1").arg(gone)));
+    // A link of a scratch folder's name, planted in the shared temporary
+    // folder: what it leads to stays.
+    QTemporaryDir elsewhere;
+    test::TestEnv::writeBytes(QDir(elsewhere.path()).filePath(QStringLiteral("fontos.txt")), "x");
+    QVERIFY(QFile::link(elsewhere.path(), temp.filePath(QStringLiteral("pultavo-export-%1-link").arg(gone))));
 
     // Not yet an export folder: the start leaves the folder alone.
     removeLeftoversAtStart(env.root());
@@ -561,6 +566,7 @@ void TestExport::leftoversRecognised()
                           QStringLiteral("lista.xlsx.new")}));
     QVERIFY(temp.exists(QStringLiteral("pultavo-export-%1-def456").arg(running)));
     QVERIFY(temp.exists(QStringLiteral("pultavo-mentes-%1").arg(gone)));
+    QVERIFY(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("fontos.txt"))));
 }
 
 // The next export into a folder removes what a killed one left there.
