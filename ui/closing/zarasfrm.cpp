@@ -263,9 +263,7 @@ void ZarasFrm::buildMenus(QMenuBar* bar)
 // The name of what the product list shows: one closing or a turnover view.
 QString ZarasFrm::viewTitle() const
 {
-    const QString label = Label2->text().simplified();
-    const QString kind = printMode_ == PrintMode::SingleClosing ? QStringLiteral("Zárás") : QStringLiteral("Forgalom");
-    return label.isEmpty() ? kind : kind + QStringLiteral(" ") + label;
+    return closing::exportTitle(shown_, summed_, workerShown_);
 }
 
 void ZarasFrm::applySettingsLook()
@@ -441,9 +439,17 @@ QStringList ZarasFrm::selectedFileNames() const
     return names;
 }
 
+// The closings a turnover sums, for its title: Lista1 as the view reads it.
+void ZarasFrm::rememberSummed()
+{
+    summed_.clear();
+    for (const QString& name : selectedFileNames()) summed_.append(closing::entryOf(closing::yearNumber(shownYear_), name));
+}
+
 void ZarasFrm::selectedTurnover()
 {
     printMode_ = PrintMode::Turnover;
+    rememberSummed();
     showView(closing::loadSelected(shownYear_, selectedFileNames()));
     // The selection ends on the last closing summed.
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
@@ -452,9 +458,11 @@ void ZarasFrm::selectedTurnover()
 void ZarasFrm::workerTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    const closing::WorkerView worker = closing::loadWorker(shownYear_, cmbDolgozo->currentText().trimmed());
+    workerShown_ = cmbDolgozo->currentText().trimmed();
+    const closing::WorkerView worker = closing::loadWorker(shownYear_, workerShown_);
     Lista1->clear();
     Lista1->addItems(worker.lista1);
+    rememberSummed();
     showView(worker.view);
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }

@@ -537,6 +537,23 @@ private slots:
         QVERIFY(closings->contains(QStringList{"Bela", "2026.03.02.", "Bela03022200.zar"}));
     }
 
+    // A closing shows its figures to two places; its export keeps the
+    // stored ones, so remainder and consumption still add up to the total.
+    void exportsTheStoredFiguresOfAClosing()
+    {
+        StartFixture f;
+        writeClosing("2026", "Anna03012200.zar", {zar("Bor (dl)", 20, 12.125, 7.875, 800)});
+        Window w;
+        clickClosing(w, "Anna03012200.zar");
+        QCOMPARE(columnOf(w, closing::ColMarad).value(0).trimmed(), QStringLiteral("12,13"));
+        ScriptedDialogs dialogs;
+        const auto view = exportedCsv(*w.w, dialogs, "mnuExportTermekek");
+        QVERIFY(view);
+        QCOMPARE(view->at(1).at(closing::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(view->at(1).at(closing::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(view->at(1).at(closing::ColOsszesen), QStringLiteral("20,00"));
+    }
+
     void startUpThatStillFails()
     {
         StartFixture f;
