@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/ordersheet.h"
+#include "ui/common/messageline.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/listexport.h"
 #include "ui/common/windowlook.h"
@@ -68,6 +69,7 @@ void OrderSheetWindow::buildControls()
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
     count_ = addCountRow(layout, this);
+    layout->addWidget(new MessageLine(this));
 }
 
 void OrderSheetWindow::load()

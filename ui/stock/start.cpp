@@ -46,6 +46,7 @@ constexpr int DesignedHeight = 10095;
 Start::Start(QWidget* parent) : QMainWindow(parent), sortColumn_(stock::ColRec)
 {
     buildControls();
+    buildStatusLine();
     startUp();
 }
 

@@ -105,6 +105,7 @@ private:
     void openAbout();                    // startsettings.cpp
 
     // The chain's central store (startchain.cpp).
+    void buildStatusLine();
     void buildChainMenu(QMenu* menu);
     void startChain();
     void showChainStatus(const QString& text);
