@@ -336,6 +336,7 @@ private slots:
         w.type("txJelszo", QStringLiteral("12"));
         w.type("txJelszo2", QStringLiteral("12"));
         w.click("cmdFelhasznaloRogzit");
+        QCOMPARE(dialogs.asked().size(), 1);
         QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("Előbb add meg a mester jelszót")));
         QCOMPARE(w.get<QTabWidget>("SSTab1")->currentIndex(), 2);
         QCOMPARE(QApplication::focusWidget(), w.box("txtUser"));
