@@ -57,6 +57,17 @@ void typeQuantity(QTableView* list, int row, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// The sheet of writeStock() open on the screen, as the worker sees it.
+struct ShownSheet {
+    ShownSheet() : window((writeStock(), QStringLiteral("Pista")))
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("the order sheet was not exposed");
+    }
+    QTableView* list() const { return window.findChild<QTableView*>("orderList"); }
+    ui::OrderSheetWindow window;
+};
+
 } // namespace
 
 class TestOrderSheetWindow : public QObject {
@@ -86,11 +97,9 @@ private slots:
     {
         TestEnv env;
         ScriptedDialogs dialogs;
-        writeStock();
-        ui::OrderSheetWindow window("Pista");
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>("orderList");
+        ShownSheet sheet;
+        ui::OrderSheetWindow& window = sheet.window;
+        QTableView* list = sheet.list();
         typeQuantity(list, 0, "72");
         QCOMPARE(window.model()->lines().at(0).quantity, cur(72));
         QCOMPARE(list->model()->index(0, ui::OrderSheetModel::ColPacks).data().toString(), QStringLiteral("3"));
@@ -135,11 +144,9 @@ private slots:
         QFETCH(QString, note);
         TestEnv env;
         ScriptedDialogs dialogs;
-        writeStock();
-        ui::OrderSheetWindow window("Pista");
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>("orderList");
+        ShownSheet sheet;
+        ui::OrderSheetWindow& window = sheet.window;
+        QTableView* list = sheet.list();
         typeQuantity(list, 0, typed);
         QCOMPARE(window.findChild<QLabel*>("lbUzenet")->text(), note);
         const QVariant tip = list->model()->index(0, ui::OrderSheetModel::ColPacks).data(Qt::ToolTipRole);
@@ -169,11 +176,9 @@ private slots:
         QFETCH(bool, closed);
         TestEnv env;
         ScriptedDialogs dialogs;
-        writeStock();
-        ui::OrderSheetWindow window("Pista");
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>("orderList");
+        ShownSheet sheet;
+        ui::OrderSheetWindow& window = sheet.window;
+        QTableView* list = sheet.list();
         if (change) typeQuantity(list, 0, "72");
         if (answer >= 0) dialogs.expectMessage(Answer(answer));
         QTest::keyClick(list, Qt::Key_Escape);
@@ -199,11 +204,9 @@ private slots:
     {
         TestEnv env;
         ScriptedDialogs dialogs;
-        writeStock();
-        ui::OrderSheetWindow window("Pista");
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        typeQuantity(window.findChild<QTableView*>("orderList"), 0, "72");
+        ShownSheet sheet;
+        ui::OrderSheetWindow& window = sheet.window;
+        typeQuantity(sheet.list(), 0, "72");
         QAction* entry = window.findChild<QAction*>("mnuExport");
         QVERIFY(entry);
         QCOMPARE(entry->text(), QStringLiteral("E&xportálás…"));

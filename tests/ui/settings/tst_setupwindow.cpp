@@ -62,6 +62,23 @@ struct Window {
             QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), {});
         }
     }
+    // Types a name and the password twice into a tab's three boxes and
+    // presses the tab's store button.
+    void store(const char* const (&boxes)[3], const char* button, const QString& name, const QString& password)
+    {
+        type(boxes[0], name);
+        type(boxes[1], password);
+        type(boxes[2], password);
+        click(button);
+    }
+    void addUser(const QString& name, const QString& password)
+    {
+        store({"txtUser2", "txJelszo", "txJelszo2"}, "cmdFelhasznaloRogzit", name, password);
+    }
+    void storeMaster(const QString& name, const QString& password)
+    {
+        store({"txtUser", "txtJelszo", "txtJelszo2"}, "cmdMesterRogzit", name, password);
+    }
     QStringList listed()
     {
         QStringList out;
@@ -332,10 +349,7 @@ private slots:
         dialogs.expectMessage(Answer::Ok).expectMessage(Answer::Ok);
         Window w;
         w.showTab(1);
-        w.type("txtUser2", QStringLiteral("Kati"));
-        w.type("txJelszo", QStringLiteral("12"));
-        w.type("txJelszo2", QStringLiteral("12"));
-        w.click("cmdFelhasznaloRogzit");
+        w.addUser(QStringLiteral("Kati"), QStringLiteral("12"));
         QCOMPARE(dialogs.asked().size(), 1);
         QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("Előbb add meg a mester jelszót")));
         QCOMPARE(w.get<QTabWidget>("SSTab1")->currentIndex(), 2);
@@ -343,10 +357,7 @@ private slots:
         QVERIFY(w.listed().isEmpty());
         QCOMPARE(access::userCount(dataRoot()), 0);
 
-        w.type("txtUser", QStringLiteral("Admin"));
-        w.type("txtJelszo", QStringLiteral("2468"));
-        w.type("txtJelszo2", QStringLiteral("2468"));
-        w.click("cmdMesterRogzit");
+        w.storeMaster(QStringLiteral("Admin"), QStringLiteral("2468"));
         w.showTab(1);
         w.click("cmdFelhasznaloRogzit");
         QCOMPARE(w.listed(), QStringList{"Kati:2"});
@@ -363,10 +374,7 @@ private slots:
         dialogs.expectMessage(Answer::Ok);
         Window w;
         w.showTab(2);
-        w.type("txtUser", QStringLiteral("Fonok"));
-        w.type("txtJelszo", QStringLiteral("2147483648"));
-        w.type("txtJelszo2", QStringLiteral("2147483648"));
-        w.click("cmdMesterRogzit");
+        w.storeMaster(QStringLiteral("Fonok"), QStringLiteral("2147483648"));
         QCOMPARE(dialogs.last().message.text, QStringLiteral("Hibás jelszó!        \r\n\r\nEllenőrízd...\r\n"));
         QCOMPARE(QApplication::focusWidget(), w.box("txtJelszo"));
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
@@ -404,10 +412,7 @@ private slots:
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
         QVERIFY(!w.button("cmdMesterTorles")->isEnabled());
         QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
-        w.type("txtUser", QStringLiteral("Gazda"));
-        w.type("txtJelszo", QStringLiteral("55"));
-        w.type("txtJelszo2", QStringLiteral("55"));
-        w.click("cmdMesterRogzit");
+        w.storeMaster(QStringLiteral("Gazda"), QStringLiteral("55"));
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A Mester jelszó rögzítésre került."));
         QVERIFY(!w.button("cmdMesterRogzit")->isEnabled());
         QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Gazda", 55).toBytes());
