@@ -20,7 +20,19 @@ using namespace pultavo::test;
 
 namespace {
 const Product Sor{QStringLiteral("Sör"), 10, 0, 10, 10, 0, 350, 0, 2};
+
+QCheckBox* intakeCheck(ui::Start& w) { return w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes")); }
+
+// The main window over one product, its row chosen and intake mode on.
+ui::Start& openInIntakeMode(StartFixture& f, const Product& product)
+{
+    f.writeProducts({product});
+    ui::Start& w = f.open();
+    f.clickRow(0);
+    intakeCheck(w)->setChecked(true);
+    return w;
 }
+} // namespace
 
 class TestStartEntry : public QObject {
     Q_OBJECT
@@ -197,11 +209,8 @@ private slots:
     void intakeEntryAndSave()
     {
         StartFixture f;
-        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2}});
-        ui::Start& w = f.open();
-        f.clickRow(0);
-        auto* chk = w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"));
-        chk->setChecked(true);
+        ui::Start& w = openInIntakeMode(f, Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2});
+        QCheckBox* chk = intakeCheck(w);
         for (const char* shown : {"txVetelezes", "txMinimum", "txEgysar"}) QVERIFY(f.box(shown)->isVisible());
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box("txVetelezes")));
         f.type("txVetelezes", QStringLiteral("6"));
@@ -231,10 +240,7 @@ private slots:
     void intakeBoxesAreNamed()
     {
         StartFixture f;
-        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2}});
-        ui::Start& w = f.open();
-        f.clickRow(0);
-        auto* chk = w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"));
+        ui::Start& w = openInIntakeMode(f, Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2});
         const struct {
             const char* label;
             const char* box;
@@ -243,7 +249,7 @@ private slots:
                      {"lbEgysar", "txEgysar", "Egységár"},
                      {"lbMinimum", "txMinimum", "Minimum"}};
         for (bool on : {true, false}) {
-            chk->setChecked(on);
+            intakeCheck(w)->setChecked(on);
             for (const auto& n : named) {
                 auto* label = w.findChild<QLabel*>(QString::fromLatin1(n.label));
                 QVERIFY2(label, n.label);
@@ -263,10 +269,7 @@ private slots:
     void secondDeliveryOfTheDayAsTheHelpTellsIt()
     {
         StartFixture f;
-        f.writeProducts({Product{QStringLiteral("Sör"), 0, 48, 48, 48, 0, 100, 0, 0}});
-        ui::Start& w = f.open();
-        f.clickRow(0);
-        w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"))->setChecked(true);
+        ui::Start& w = openInIntakeMode(f, Product{QStringLiteral("Sör"), 0, 48, 48, 48, 0, 100, 0, 0});
         QCOMPARE(f.box("txVetelezes")->text(), QStringLiteral("48"));
         f.type("txVetelezes", QStringLiteral("72"));
         f.enter("txVetelezes");
