@@ -50,7 +50,7 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
 // Asks for the file (in the user's documents) and writes the view's list
-// under the title.
+// under the title; the window's message line then names the file.
 void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
 
 // Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
