@@ -232,10 +232,10 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
     return table;
 }
 
-void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+    return exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
 }
 
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,
