@@ -195,4 +195,15 @@ ShiftTable closingTable(const ShiftYear& year, const QList<int>& closings)
     return t;
 }
 
+QString summaryLine(const ShiftAccount& a)
+{
+    int read = 0;
+    for (const WorkerTotals& w : a.workers) read += w.closings;
+    return QStringLiteral("Zárások: %1 beolvasva, %2 olvashatatlan   Hiányos tétel: %3   Folytonossági eltérés: %4")
+        .arg(read)
+        .arg(a.unreadable.size())
+        .arg(a.shortages.size())
+        .arg(a.breaks.size());
+}
+
 } // namespace pultavo::closing

@@ -56,6 +56,11 @@ ShiftTable problemTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 // The closings behind a row.
 ShiftTable closingTable(const ShiftYear& year, const QList<int>& closings);
 
+// The window's summary of what the account holds: the closings read (those
+// the rows count) and the unreadable ones apart, the stock shortages and
+// the continuity breaks.
+QString summaryLine(const ShiftAccount& shiftAccount);
+
 // "2026.03.05. 12:00" of a closing's name; its file name when it tells no date.
 QString closingWhen(const ClosingEntry& entry);
 // The day and time of a closing's name (midnight when it tells no time);

@@ -10,6 +10,7 @@
 #include "closing/archiveview.h"
 #include "closing/closingfiles.h"
 #include "core/journal.h"
+#include "core/oledate.h"
 #include "core/paths.h"
 #include "support/builders.h"
 #include "support/failingfileops.h"
@@ -319,6 +320,34 @@ private slots:
         QTEST(daysText(v.napok), "napok");
         // With no closing taken lbErtek keeps what it showed.
         QCOMPARE(v.ertek.has_value(), !v.rows.isEmpty());
+    }
+
+    // The closings are listed in the order they were made, the night's
+    // closing after midnight after the day shift it follows, whatever order
+    // the folder gives: "Teljes forgalom" then runs from the first made to
+    // the last. A closing whose records tell no day stands by its name.
+    void closingsListedInTheOrderMade()
+    {
+        const QStringList night = writeNightShift();
+        ZarasRekord early = sold("Sör", 1);
+        early.ZarasDatum = toOleDate(QDate(2026, 3, 4));
+        writeClosing("2026", "Anna03040900.zar", {early});
+        for (const char* name : {"Bela03071200.zar", "Kati03011200.zar", "Kati03081200.zar"})
+            writeClosing("2026", name, {sold("Sör", 1)});
+        const QStringList made = QStringList{"Kati03011200.zar", "Anna03040900.zar"} + night
+                                 + QStringList{"Bela03071200.zar", "Kati03081200.zar"};
+        const auto names = [](const QList<ClosingEntry>& entries) {
+            QStringList out;
+            for (const ClosingEntry& e : entries) out << e.fileName;
+            return out;
+        };
+        const QList<ClosingEntry> list = lista2Feltoltes("2026").entries;
+        QCOMPARE(names(list), made);
+        QCOMPARE(names(workerClosings("2026", "Kati")),
+                 (QStringList{"Kati03011200.zar", "Kati03052200.zar", "Kati03062200.zar", "Kati03081200.zar"}));
+        const ArchiveView v = loadFull(list, false, QString());
+        QVERIFY(v.label2);
+        QCOMPARE(periodText(*v.label2), QStringLiteral("2026.03.08. - 2026.03.01."));
     }
 
     // A last closing without records holds none of the products summed

@@ -38,6 +38,24 @@ namespace pultavo::ui {
 namespace {
 
 constexpr int HeightTwips = 9060;
+constexpr int DatumColumn = 1;
+
+// A row of the closings list, knowing its closing's place in the order the
+// closings were made: "Dátum" sorts by that place, so the closings of a day
+// stand as they were made; another column by its text, then by that place.
+class ClosingItem : public QTreeWidgetItem {
+public:
+    ClosingItem(const QStringList& texts, int made) : QTreeWidgetItem(texts) { setData(0, Qt::UserRole, made); }
+    static int madeOf(const QTreeWidgetItem& item) { return item.data(0, Qt::UserRole).toInt(); }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : DatumColumn;
+        if (column != DatumColumn)
+            if (const int c = text(column).compare(other.text(column), Qt::CaseInsensitive); c != 0) return c < 0;
+        return madeOf(*this) < madeOf(other);
+    }
+};
 constexpr int WidthTwips = 12600;
 
 
@@ -106,6 +124,9 @@ QWidget* ZarasFrm::buildClosingsColumn()
     ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView2->viewport()->installEventFilter(this);
+    // In the order the closings were made until a header is clicked.
+    ListView2->setSortingEnabled(true);
+    ListView2->sortByColumn(DatumColumn, Qt::AscendingOrder);
     connect(ListView2, &QTreeWidget::itemClicked, this, &ZarasFrm::itemClicked);
     layout->addWidget(ListView2);
     return column;
@@ -294,8 +315,10 @@ void ZarasFrm::fillClosingsList(const QList<closing::ClosingEntry>& entries)
     entries_ = entries;
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
-    for (const closing::ClosingEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.worker, closing::dateText(e), e.fileName}));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const closing::ClosingEntry& e = entries.at(i);
+        items.append(new ClosingItem(QStringList{e.worker, closing::dateText(e), e.fileName}, int(i)));
+    }
     ListView2->addTopLevelItems(items);
     if (entries.isEmpty()) clearProducts();
 }
@@ -368,7 +391,7 @@ void ZarasFrm::keyPressEvent(QKeyEvent* event)
 void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 {
     if (std::exchange(releaseEndsDoubleClick_, false)) return;
-    const int index = ListView2->indexOfTopLevelItem(item);
+    const int index = ClosingItem::madeOf(*item);
     if (index < 0 || index >= entries_.size()) return;
     remembered_ = entries_.at(index);
     cmbDolgozo->setEditText(remembered_->worker);

@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace pultavo;
@@ -156,6 +157,9 @@ void TestShiftAccountWindow::listsOfTheYear()
     const QStringList problems = rows(*w.problemModel());
     QCOMPARE(problems.size(), 1);
     QVERIFY(problems.first().startsWith(QStringLiteral("Peti03021200.zar|a zárás nem olvasható")));
+    // The closings the rows count, and the unreadable one apart.
+    QCOMPARE(child<QLabel>(w, "summary")->text(),
+             QStringLiteral("Zárások: 3 beolvasva, 1 olvashatatlan   Hiányos tétel: 1   Folytonossági eltérés: 1"));
 }
 
 void TestShiftAccountWindow::monthAndWorkerSwitch()
@@ -221,7 +225,7 @@ void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
         auto* ask = child<QCheckBox>(w, "askCash");
         QVERIFY(!ask->isChecked());
         ask->click();
-        QVERIFY(closing::askHandedInCash(dataRoot()));
+        QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(true));
         child<QComboBox>(w, "monthBox")->setCurrentIndex(1);
         child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
     }
