@@ -1,5 +1,7 @@
 #include "listexport.h"
 
+#include "messageline.h"
+
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "export/exportlist.h"
@@ -235,7 +237,11 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
 exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+    const exporting::ExportResult result =
+        exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+    if (result.status == exporting::ExportResult::Written)
+        tellDone(&view, QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(result.path));
+    return result;
 }
 
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,

@@ -51,7 +51,8 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
 // Asks for the file (in the user's documents) and writes the view's list
-// under the title; the result says whether and which file was written.
+// under the title; the window's message line then names the file, and the
+// result says whether and which file was written.
 exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title,
                                    const LineColumns& lines = {});
 
