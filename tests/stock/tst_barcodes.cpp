@@ -158,41 +158,49 @@ private slots:
         QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot())));
     }
 
-    // Every change of the file failing in turn: the codes stay as they were
-    // and the user is told, or (a folder sync failing after the rename) the
-    // change is whole.
-    void failedWriteChangesNothing()
+    // Every file call of the command going wrong in turn, once or for good
+    // (a change failing, a read failing or falling short): the code is given
+    // and on the disk, or the codes stay as they were and the user is told.
+    void failedCallChangesNothing_data() { addFailingRows(true, true); }
+    void failedCallChangesNothing()
     {
+        QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, lasting);
+        const bool reads = mode != FailingFileOps::Mode::Fail;
         TestEnv env;
         writeProducts({product("Sör", 10, 2)});
         writeCodes({{"96385074", "Sör"}});
         const QByteArray before = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
-        int changes = 0;
+        int calls = 0;
         {
             FailingFileOps counting;
             ScriptedDialogs dialogs;
             QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Assigned);
-            changes = counting.calls();
+            calls = reads ? counting.reads() : counting.calls();
         }
         const QByteArray after = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
         bool refused = false;
-        for (int n = 1; n <= changes; ++n) {
+        for (int n = 1; n <= calls; ++n) {
             writeCodes({{"96385074", "Sör"}});
-            FailingFileOps failing(n);
+            FailingFileOps failing(failingFrom(n, mode, lasting));
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
             const stock::AssignOutcome outcome = stock::assignBarcode("5901234123457", "Sör");
             const QByteArray seen = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
+            const QString where = QStringLiteral("call %1").arg(n);
             if (outcome == stock::AssignOutcome::Assigned) {
-                QCOMPARE(seen, after);
+                QVERIFY2(seen == after, qPrintable(where));
                 dialogs.clear();
                 continue;
             }
             refused = true;
-            QCOMPARE(dialogs.last().message.text,
-                     QStringLiteral("A vonalkód mentése nem sikerült!\r\nA vonalkódok változatlanok maradtak."));
-            QCOMPARE(seen, before);
-            QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot()) + ".new"));
+            QVERIFY2(!dialogs.asked().isEmpty(), qPrintable(where + QStringLiteral(": refused silently")));
+            if (!reads)
+                QCOMPARE(dialogs.last().message.text,
+                         QStringLiteral("A vonalkód mentése nem sikerült!\r\nA vonalkódok változatlanok maradtak."));
+            QVERIFY2(seen == before, qPrintable(where));
+            // A disk that stops writing cannot take the work file away either.
+            if (!lasting) QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot()) + ".new"));
         }
         QVERIFY(refused);
     }
