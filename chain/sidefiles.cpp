@@ -68,7 +68,10 @@ FileResult<CashTotals> cashTotalsNow(const DataRoot& root)
 
 FileResult<std::optional<CashTotals>> cashBeforeClosing(const DataRoot& root)
 {
-    if (!readCentralSettings(root).configured()) return std::optional<CashTotals>();
+    // Unread settings take no totals; the closing that follows reads the
+    // same file and does not start without it.
+    const FileResult<CentralSettings> settings = readCentralSettings(root);
+    if (!settings || !settings->configured()) return std::optional<CashTotals>();
     const FileResult<CashTotals> now = cashTotalsNow(root);
     if (!now) return now.error();
     return std::optional<CashTotals>(*now);

@@ -265,12 +265,16 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
     job.closingFilePath = yearFolder(dataRoot(), year) + u'/' + *fileName;
     job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
-    const bool askCash = askHandedInCash(dataRoot());
-    const auto expected = readBeforeRun(input, askCash);
+    // Whether to ask for the handed-in cash is the venue's choice: unread,
+    // it is not guessed, and the closing does not start.
+    const FileResult<bool> askCashSetting = askHandedInCash(dataRoot());
+    const auto expected = askCashSetting ? readBeforeRun(input, *askCashSetting)
+                                         : FileResult<std::optional<Currency>>(askCashSetting.error());
     if (!expected) {
         reportOutcome({ClosingOutcome::NotCommitted, expected.error()}, *fileName);
         return result;
     }
+    const bool askCash = *askCashSetting;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;

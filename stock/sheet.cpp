@@ -155,6 +155,11 @@ QString cellText(const KeszletRekord& rec, int recNo, int column)
     return isFigureColumn(column) ? oszlopSzoveg(figure(rec, column), NumberWidth) : QString();
 }
 
+std::optional<Currency> cellFigure(const KeszletRekord& rec, int column)
+{
+    return isFigureColumn(column) ? std::optional(figure(rec, column)) : std::nullopt;
+}
+
 SheetRow rowTexts(const KeszletRekord& rec, int recNo)
 {
     SheetRow row;

@@ -51,6 +51,9 @@ QString widestText(int column);
 // The text of one column of the product stored as record recNo; empty for a
 // column that does not exist.
 QString cellText(const KeszletRekord& rec, int recNo, int column);
+// The stored figure a number column shows (for an export, which keeps
+// what the rounded text drops); nothing for the other columns.
+std::optional<Currency> cellFigure(const KeszletRekord& rec, int column);
 // The twelve texts of the product stored as record recNo.
 SheetRow rowTexts(const KeszletRekord& rec, int recNo);
 

@@ -8,7 +8,7 @@
 // command that reported success left nothing a power cut could take away,
 // no work file stays behind, and every archive in the backup folder is whole.
 
-#include "startup.h"
+#include "app/startup.h"
 
 #include "access/access.h"
 #include "backup/backup.h"
@@ -108,7 +108,7 @@ QMap<QString, Command> commands()
     const auto plain = [] { seedVenue(); };
     const auto withArchive = [] {
         seedVenue();
-        QVERIFY(backup::makeBackup(dataRoot(), backup::backupFolder(dataRoot())).ok);
+        QVERIFY(backup::makeBackup(dataRoot(), *backup::backupFolder(dataRoot())).ok);
         // The day goes on after the backup.
         put(dataRoot().inWorkingDir("keszlet.dat"), product("Gin"));
         put(dataRoot().inProgramDir("2026/Anna03052207.zar"), QByteArray(140, 'n'));
@@ -118,7 +118,11 @@ QMap<QString, Command> commands()
         {"settings saved", {plain, [] {
              return access::saveOptions({true, true, false, true, QStringLiteral("Új Büfé")});
          }}},
-        {"user added", {plain, [] {
+        {"user added", {[] {
+             seedVenue();
+             // Workers are added only after a master password.
+             put(dataRoot().inProgramDir("users.dat"), FelhasznaloRekord{QStringLiteral("Admin"), 4321, {}}.toBytes());
+         }, [] {
              return access::addUser({QStringLiteral("Pista"), QStringLiteral("12"), QStringLiteral("12")}, {1, 1})
                  .stored;
          }}},
@@ -180,7 +184,7 @@ QString rootFolder() { return QFileInfo(dataRoot().programDir()).absolutePath();
 
 bool inBackupFolder(const QString& path)
 {
-    const QString folder = QDir::cleanPath(backup::backupFolder(dataRoot())) + u'/';
+    const QString folder = QDir::cleanPath(*backup::backupFolder(dataRoot())) + u'/';
     return path.startsWith(folder);
 }
 
@@ -204,7 +208,7 @@ QMap<QString, QByteArray> dataFiles()
 // archive is reported by name.
 int archives(QStringList* problems)
 {
-    const QDir folder(backup::backupFolder(dataRoot()));
+    const QDir folder(*backup::backupFolder(dataRoot()));
     int count = 0;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (!backup::archiveTime(name) || !backup::verifyArchive(TestEnv::bytes(folder.filePath(name))).verified)

@@ -403,6 +403,39 @@ private slots:
         }
     }
 
+    // An export's title says what the list sums: a worker's turnover the
+    // worker and the days of the closings read (Label2 is left stale by
+    // that view), the selected turnover each closing.
+    void exportTitles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("summed");
+        QTest::addColumn<QString>("title");
+        const QStringList two{"Esti03052207.zar", "Anna03012130.zar"};
+        QTest::newRow("single") << int(ViewKind::Single) << two << "Zárás 2026.03.05.";
+        QTest::newRow("full") << int(ViewKind::Full) << two << "Forgalom 2026.03.05. - 2026.03.01.";
+        QTest::newRow("selected") << int(ViewKind::Selected) << two
+                                  << "Kijelölt zárások forgalma: 2026.03.05. 22:07 Esti, 2026.03.01. 21:30 Anna";
+        QTest::newRow("selected, none") << int(ViewKind::Selected) << QStringList() << "Kijelölt zárások forgalma";
+        QTest::newRow("worker") << int(ViewKind::Worker) << QStringList{"Esti03052207.zar", "Esti01102200.zar", "Esti02012200.zar"}
+                                << "Forgalom – Esti, 2026.01.10. – 2026.03.05.";
+        QTest::newRow("worker, one day") << int(ViewKind::Worker) << QStringList{"Esti03052207.zar"}
+                                         << "Forgalom – Esti, 2026.03.05.";
+        QTest::newRow("worker, no closing") << int(ViewKind::Worker) << QStringList() << "Forgalom – Esti";
+    }
+    void exportTitles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, summed);
+        Shown shown;
+        shown.year = 2026;
+        shown.kind = ViewKind(kind);
+        // What Label2 shows: the last single or full view's period.
+        if (shown.kind == ViewKind::Single) shown.label2 = Period{Period::Kind::Closing, entry("Esti03052207.zar"), std::nullopt};
+        else shown.label2 = Period{Period::Kind::Range, entry("Anna03012130.zar"), entry("Esti03052207.zar")};
+        QTEST(exportTitle(shown, entries(summed), QStringLiteral("Esti")), "title");
+    }
+
     void workerTurnoverTakesOnlyThatWorker_data()
     {
         QTest::addColumn<QString>("worker");

@@ -1,5 +1,7 @@
 #include "centralreportwindow.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "chain/reporttext.h"
 #include "closing/archivelist.h"
 #include "core/clock.h"
@@ -39,6 +41,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CentralReportWindow"));
     setWindowTitle(QStringLiteral("Központi kimutatás"));
+    addHelpKey(this, QStringLiteral("kozpont.htm"));
     tabs = named(new QTabWidget, "tabs");
     addList("turnoverTable", QStringLiteral("&Forgalom"));
     addList("venueTable", QStringLiteral("&Egységek"));
@@ -50,6 +53,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(buildFilterRow());
     layout->addWidget(tabs, 1);
     layout->addWidget(summary);
+    layout->addWidget(new MessageLine(this));
     paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
@@ -122,8 +126,13 @@ void CentralReportWindow::addList(const char* name, const QString& caption)
 
 void CentralReportWindow::reload()
 {
+    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
+    if (!settings) {
+        showError(QStringLiteral("A beállítás nem olvasható:") + Crlf + settings.error().text());
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const chain::ReportResult result = chain::loadReport(chain::readCentralSettings(dataRoot()), filter());
+    const chain::ReportResult result = chain::loadReport(*settings, filter());
     QApplication::restoreOverrideCursor();
     const chain::CentralReport report = result.report.value_or(chain::CentralReport{filter(), {}, {}, {}, {}});
     turnoverModel()->setTable(chain::turnoverTable(report));

@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/shiftreport.h"
+#include "ui/common/messageline.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -70,7 +71,9 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     }
     {
         const QSignalBlocker quiet(askCash);
-        askCash->setChecked(closing::askHandedInCash(dataRoot()));
+        const FileResult<bool> asked = closing::askHandedInCash(dataRoot());
+        if (!asked) showError(QStringLiteral("A beállítás nem olvasható:") + Crlf + asked.error().text());
+        askCash->setChecked(asked.value_or(false));
     }
     readYear();
 }
@@ -114,6 +117,7 @@ void ShiftAccountWindow::buildControls()
     layout->addWidget(buildFilterRow());
     layout->addWidget(split, 1);
     layout->addWidget(summary);
+    layout->addWidget(new MessageLine(this));
 }
 
 QWidget* ShiftAccountWindow::buildFilterRow()

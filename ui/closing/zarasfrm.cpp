@@ -1,5 +1,7 @@
 #include "zarasfrm.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "archivemodel.h"
 
 #include "closing/archivedelete.h"
@@ -68,6 +70,7 @@ QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'
 ZarasFrm::ZarasFrm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("ZÁRÁSOK"));
+    addHelpKey(this, QStringLiteral("zaras.htm"));
     buildControls();
     startUp();
 }
@@ -107,6 +110,7 @@ void ZarasFrm::buildControls()
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);
     layout->addWidget(buildFoot());
+    layout->addWidget(new MessageLine(this));
     buildMenus(bar); // after the lists, which the export entries read
 }
 
@@ -263,9 +267,7 @@ void ZarasFrm::buildMenus(QMenuBar* bar)
 // The name of what the product list shows: one closing or a turnover view.
 QString ZarasFrm::viewTitle() const
 {
-    const QString label = Label2->text().simplified();
-    const QString kind = printMode_ == PrintMode::SingleClosing ? QStringLiteral("Zárás") : QStringLiteral("Forgalom");
-    return label.isEmpty() ? kind : kind + QStringLiteral(" ") + label;
+    return closing::exportTitle(shown_, summed_, workerShown_);
 }
 
 void ZarasFrm::applySettingsLook()
@@ -273,6 +275,9 @@ void ZarasFrm::applySettingsLook()
     const closing::ArchiveColours colours = closing::windowColours();
     const QColor window = colourFromBgr(colours.window);
     paintColour(this, window);
+    // The menu bar draws with the button roles: left to the desktop's, a
+    // dark desktop puts light captions on the window's light colour.
+    if (QWidget* bar = layout()->menuBar()) paintColour(bar, window);
     for (QRadioButton* option : {optEves, optHavi}) paintColour(option, window);
     paintColour(ListView1, colourFromBgr(colours.list), QPalette::Base);
 }
@@ -441,9 +446,17 @@ QStringList ZarasFrm::selectedFileNames() const
     return names;
 }
 
+// The closings a turnover sums, for its title: Lista1 as the view reads it.
+void ZarasFrm::rememberSummed()
+{
+    summed_.clear();
+    for (const QString& name : selectedFileNames()) summed_.append(closing::entryOf(closing::yearNumber(shownYear_), name));
+}
+
 void ZarasFrm::selectedTurnover()
 {
     printMode_ = PrintMode::Turnover;
+    rememberSummed();
     showView(closing::loadSelected(shownYear_, selectedFileNames()));
     // The selection ends on the last closing summed.
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
@@ -452,9 +465,11 @@ void ZarasFrm::selectedTurnover()
 void ZarasFrm::workerTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    const closing::WorkerView worker = closing::loadWorker(shownYear_, cmbDolgozo->currentText().trimmed());
+    workerShown_ = cmbDolgozo->currentText().trimmed();
+    const closing::WorkerView worker = closing::loadWorker(shownYear_, workerShown_);
     Lista1->clear();
     Lista1->addItems(worker.lista1);
+    rememberSummed();
     showView(worker.view);
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }

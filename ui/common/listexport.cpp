@@ -1,5 +1,7 @@
 #include "listexport.h"
 
+#include "messageline.h"
+
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "export/exportlist.h"
@@ -101,8 +103,12 @@ std::optional<QDate> shownDate(const QString& text)
     return parseUserDate(t);
 }
 
+// The stored value behind a shown cell; a cell the list shows blank stays
+// blank, whatever lies behind it.
 Cell typedValue(const QVariant& value, const Cell& shown)
 {
+    if (shown.kind == Cell::Empty) return shown;
+    if (value.typeId() == QMetaType::QDateTime) return Cell::ofDateTime(value.toDateTime());
     if (value.typeId() == QMetaType::QDate) return Cell::ofDate(value.toDate());
     if (value.typeId() == QMetaType::LongLong) {
         Cell c = shown;
@@ -231,7 +237,10 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
 void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+    const exporting::ExportResult result =
+        exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+    if (result.status == exporting::ExportResult::Written)
+        tellDone(&view, QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(result.path));
 }
 
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,

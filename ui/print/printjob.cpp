@@ -4,13 +4,14 @@
 #include "printers.h"
 
 #include "core/dialogs.h"
+#include "core/inifile.h"
 #include "core/paths.h"
+#include "ui/common/messageline.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSettings>
 #include <optional>
 
 namespace pultavo::ui {
@@ -52,21 +53,26 @@ std::optional<bool>& previewSwitch()
 bool previewBeforePrint()
 {
     if (!previewSwitch()) {
-        const QString path = dataRoot().inProgramDir(QString::fromLatin1(PultavoIni));
-        previewSwitch() = !QFileInfo::exists(path)
-                          || QSettings(path, QSettings::IniFormat).value(QStringLiteral("Nyomtatas/Elonezet"), true).toBool();
+        const FileResult<IniSettings> ini = readIniFile(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)));
+        // Unread, the safe side is taken: the preview, where nothing is
+        // printed until the worker says so.
+        if (!ini) showError(QStringLiteral("A nyomtatási beállítás nem olvasható:") + Crlf + ini.error().text());
+        previewSwitch() = !ini || ini->boolValue(QStringLiteral("Nyomtatas"), QStringLiteral("Elonezet"), true);
     }
     return *previewSwitch();
 }
 
 void setPreviewBeforePrint(bool on) { previewSwitch() = on; }
 
-ReportTarget::ReportTarget(QWidget* parent)
+ReportTarget::ReportTarget(QWidget* parent) : parent_(parent)
 {
     if (!substituteDevice()) job_ = std::make_unique<PrintJob>(parent);
 }
 
-ReportTarget::~ReportTarget() = default;
+ReportTarget::~ReportTarget()
+{
+    if (job_ && !job_->doneText().isEmpty()) tellDone(parent_, job_->doneText());
+}
 
 print::ReportDevice& ReportTarget::device() { return job_ ? *job_ : *substituteDevice(); }
 
@@ -130,7 +136,11 @@ bool PrintJob::sendTo(QPrinter& printer)
         device.cancel();
         return false;
     }
-    if (device.end()) return true;
+    if (device.end()) {
+        const QString name = printer.printerName();
+        done_ = name.isEmpty() ? QStringLiteral("Kinyomtatva.") : QStringLiteral("Kinyomtatva: ") + name;
+        return true;
+    }
     error_ = device.errorText();
     return false;
 }
@@ -159,6 +169,8 @@ void PrintJob::savePdf()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!writePdf(calls(), path, *printer_))
         showError(QStringLiteral("A PDF fájl nem írható ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
+    else
+        done_ = QStringLiteral("PDF-be mentve: ") + QDir::toNativeSeparators(path);
 }
 
 bool writePdf(const QList<print::DrawCall>& calls, const QString& path, const QPrinter& like)

@@ -15,6 +15,7 @@
 //   startscan.cpp    a scanned barcode, and the barcode, par-level and order windows
 //   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
+#include "app/session.h"
 #include "stock/rowentry.h"
 
 #include <QMainWindow>
@@ -39,7 +40,8 @@ class SheetView;
 class Start : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Start(QWidget* parent = nullptr);
+    // The window works in the session the login made for the worker.
+    explicit Start(app::Session session, QWidget* parent = nullptr);
     ~Start() override;
 
     // KijeloltTetel: the selected record, 0 when none was selected yet.
@@ -105,9 +107,11 @@ private:
     void openAbout();                    // startsettings.cpp
 
     // The chain's central store (startchain.cpp).
+    void buildStatusLine();
     void buildChainMenu(QMenu* menu);
     void startChain();
     void showChainStatus(const QString& text);
+    // The status line's height while it shows, for the hand-placed bands.
     int statusLineHeight() const;
     void openCentralReport();
 
@@ -126,6 +130,7 @@ private:
     void releaseProduct();
     void reloadAndRelease();
 
+    app::Session session_;
     SheetModel* model_ = nullptr;
     SheetView* ListView1 = nullptr;
 

@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +167,32 @@ private slots:
         // An empty year: empty lists.
         QCOMPARE(closingsList(w)->topLevelItemCount(), 0);
         QCOMPARE(columnOf(w, 0), QStringList());
+    }
+
+    // A dark desktop (light texts on dark buttons and windows) under the
+    // venue's light window colour: the menu bar's captions read on its
+    // background, whichever of the roles the style draws them with.
+    void menuBarReadsOnADarkDesktop()
+    {
+        StartFixture f;
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.ZarasokAblakSzin = 0x00E0FFFF; }));
+        const QPalette desktop = QApplication::palette();
+        QPalette dark = desktop;
+        for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) dark.setColor(role, QColor(0x30, 0x30, 0x30));
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) dark.setColor(role, Qt::white);
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+        Window w;
+        auto* bar = w->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        const QPalette p = bar->palette();
+        for (auto background : {QPalette::Window, QPalette::Button})
+            for (auto text : {QPalette::WindowText, QPalette::ButtonText}) {
+                const int contrast = std::abs(p.color(background).lightness() - p.color(text).lightness());
+                QVERIFY2(contrast > 128, qPrintable(QStringLiteral("%1 on %2: %3").arg(p.color(text).name(),
+                                                                                      p.color(background).name())
+                                                        .arg(contrast)));
+            }
     }
 
     // Every control of the window, its caption, tooltip and font, as a
@@ -535,6 +563,23 @@ private slots:
         QCOMPARE(closings->size(), 3);
         QVERIFY(closings->contains(QStringList{"Anna", "2026.03.01.", "Anna03012200.zar"}));
         QVERIFY(closings->contains(QStringList{"Bela", "2026.03.02.", "Bela03022200.zar"}));
+    }
+
+    // A closing shows its figures to two places; its export keeps the
+    // stored ones, so remainder and consumption still add up to the total.
+    void exportsTheStoredFiguresOfAClosing()
+    {
+        StartFixture f;
+        writeClosing("2026", "Anna03012200.zar", {zar("Bor (dl)", 20, 12.125, 7.875, 800)});
+        Window w;
+        clickClosing(w, "Anna03012200.zar");
+        QCOMPARE(columnOf(w, closing::ColMarad).value(0).trimmed(), QStringLiteral("12,13"));
+        ScriptedDialogs dialogs;
+        const auto view = exportedCsv(*w.w, dialogs, "mnuExportTermekek");
+        QVERIFY(view);
+        QCOMPARE(view->at(1).at(closing::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(view->at(1).at(closing::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(view->at(1).at(closing::ColOsszesen), QStringLiteral("20,00"));
     }
 
     void startUpThatStillFails()
