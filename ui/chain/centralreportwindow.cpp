@@ -85,7 +85,7 @@ QWidget* CentralReportWindow::buildFilterRow()
     monthBox = named(new QComboBox, "monthBox");
     monthBox->addItem(QStringLiteral("Egész év"));
     for (int m = 1; m <= 12; ++m) monthBox->addItem(closing::monthName(m));
-    refreshButton = named(new QPushButton(QStringLiteral("&Frissítés")), "refreshButton");
+    refreshButton = named(new QPushButton(QStringLiteral("F&rissítés")), "refreshButton");
     printButton = named(new QPushButton(QStringLiteral("&Nyomtatás")), "printButton");
     exportButton = named(new QPushButton(ExportLabel), "exportButton");
     for (QPushButton* b : {refreshButton, printButton, exportButton}) b->setAutoDefault(false);
@@ -102,6 +102,7 @@ QWidget* CentralReportWindow::buildFilterRow()
     connect(refreshButton, &QPushButton::clicked, this, &CentralReportWindow::reload);
     connect(printButton, &QPushButton::clicked, this, &CentralReportWindow::printList);
     connect(exportButton, &QPushButton::clicked, this, &CentralReportWindow::exportList);
+    addExportKey(this, [this] { exportList(); });
     return row;
 }
 

@@ -63,4 +63,18 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<Q
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& title,
                          LineColumns lines = {});
 
+// Writes a table that no single view shows (a chart's figures) as the
+// export of a view does: asks for the file, in the user's documents; the
+// venue is the settings' when the table names none. The message line of
+// the window `from` lies in tells which file was written.
+void exportTable(exporting::Table table, const QWidget* from);
+
+// Ctrl+E on a window whose export is a button rather than a menu entry.
+QAction* addExportKey(QWidget* window, std::function<void()> run);
+
+// The export keys win over the control that has the focus, wherever it
+// is in their window: a line edit on X11 claims Ctrl+E for "end of line".
+// addExportAction() and addExportKey() make their actions such keys.
+void keepExportKey(QAction* action);
+
 } // namespace pultavo::ui

@@ -36,7 +36,9 @@ void Start::buildChainMenu(QMenu* menu)
 // when it has just joined); a venue that left has no status line.
 void Start::startChain()
 {
-    if (!chain::readCentralSettings(dataRoot()).configured()) {
+    // Settings that cannot be read go to the sender, whose status line tells it.
+    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
+    if (settings && !settings->configured()) {
         showChainStatus(QString());
         return;
     }

@@ -250,6 +250,38 @@ private slots:
         QCOMPARE(code->text(), QStringLiteral("96385074"));
         QCOMPARE(stock::barcodesOf(*stock::readBarcodes(dataRoot()), "Sör"), QStringList{"5901234123457"});
     }
+
+    // A code typed, then the product chosen in the list: Enter there
+    // assigns the code to that product, as in the code box.
+    void barcodeWindowAssignsWithEnterAfterChoosing_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("product list") << "productList";
+        QTest::newRow("code list") << "codeList";
+    }
+
+    void barcodeWindowAssignsWithEnterAfterChoosing()
+    {
+        QFETCH(QString, focus);
+        TestEnv env;
+        ScriptedDialogs dialogs;
+        writeProducts({product("Sör", 7, 0, 30), product("Bor", 1, 3, 10)});
+        ui::BarcodesWindow window(1, "5901234123457");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* products = window.findChild<QTreeWidget*>("productList");
+        products->setFocus();
+        QTest::keyClick(products, Qt::Key_Down);
+        QCOMPARE(window.selectedName(), QStringLiteral("Bor"));
+        QWidget* target = window.findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(stock::barcodesOf(*stock::readBarcodes(dataRoot()), "Bor"), QStringList{"5901234123457"});
+        QCOMPARE(window.findChild<QLineEdit*>("txCode")->text(), QString());
+        // Nothing more to assign: a second Enter asks nothing and changes nothing.
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(stock::barcodesOf(*stock::readBarcodes(dataRoot()), "Bor"), QStringList{"5901234123457"});
+    }
 };
 
 QTEST_MAIN(TestOrderSheetWindow)
