@@ -24,6 +24,12 @@ SentState stateOf(const StoredClosings& stored)
     return state;
 }
 
+QString notVenueText(const CentralSettings& s)
+{
+    return QStringLiteral("A(z) „") + s.user
+           + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf;
+}
+
 QString refusedVenueText(const CentralSettings& s, const QString& serverText)
 {
     if (serverText.contains(QStringLiteral("venue_name_key")) || serverText.contains(QStringLiteral("duplicate key")))
@@ -32,8 +38,7 @@ QString refusedVenueText(const CentralSettings& s, const QString& serverText)
                + QStringLiteral("Adj más nevet a Beállítások „Központ” lapján!") + Crlf;
     if (serverText.contains(QStringLiteral("permission denied"), Qt::CaseInsensitive)
         || serverText.contains(QStringLiteral("row-level security"), Qt::CaseInsensitive))
-        return QStringLiteral("A(z) „") + s.user
-               + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf;
+        return notVenueText(s);
     return QStringLiteral("A központ nem fogadta el az egység nevét.") + Crlf + Crlf + serverText.trimmed() + Crlf;
 }
 
@@ -46,21 +51,67 @@ QString lostText(const CentralSettings& s)
 
 int countWaiting(const LocalScan& scan, const StoredClosings& stored) { return int(planSend(scan, stored).size()); }
 
+// A step whose transaction committed, with what it stored.
+struct Applied {
+    SendStep step;
+    Fingerprint fingerprint;
+};
+
+// What the store holds of the venue after a send whose last commits may not
+// have reached its disk (the connection broke, or the months' sums failed):
+// its list read again, on a new connection when the old one is gone; when
+// it cannot be read, what the durable commits made sure of.
+SentState heldAfterFailure(const CentralSettings& settings, StoreSession& store, const SentState& durable)
+{
+    QString error;
+    if (store.alive())
+        if (const std::optional<StoredClosings> stored = store.storedClosings(&error)) return stateOf(*stored);
+    std::optional<Connection> again = Connection::open(settings, nullptr, 2);
+    if (!again) return durable;
+    StoreSession fresh(again->db());
+    const std::optional<StoredClosings> stored = fresh.storedClosings(&error);
+    return stored ? stateOf(*stored) : durable;
+}
+
+// The steps of the send the store holds the effect of, counted into the result.
+void countHeld(const QList<Applied>& applied, const SentState& held, SendResult& result)
+{
+    for (const Applied& a : applied) {
+        if (a.step.kind == SendStep::MarkDeleted) {
+            if (!held.contains(a.step.key)) ++result.deleted;
+        } else if (held.value(a.step.key) == a.fingerprint) {
+            ++(a.step.kind == SendStep::Store ? result.stored : result.replaced);
+        }
+    }
+}
+
+QString sideFileText(const FileError& error)
+{
+    return QStringLiteral("A központba küldés elmaradt: az egység egy fájlja nem olvasható.") + Crlf + Crlf
+           + error.text() + Crlf + Crlf
+           + QStringLiteral("A zárások itt megmaradnak, és a fájl javítása után mennek el.") + Crlf;
+}
+
 } // namespace
 
 SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, const SendHooks& hooks)
 {
     SendResult result;
     if (!settings.configured()) return result;
-    const QHash<ClosingKey, Extras> extras = readExtras(root);
-    const LocalScan scan = scanLocal(root, extras);
-    result.unreadable = int(scan.unreadable.size());
     auto finish = [&result](SendResult::Status status, const QString& problem = QString()) {
         result.status = status;
         result.problem = problem;
         result.finished = QDateTime::currentDateTime();
         return result;
     };
+    if (const FileStatus narrowed = narrowPasswordFile(root); !narrowed)
+        return finish(SendResult::LocalError, exposedPasswordText(root, narrowed.error()));
+    // Without its side files a closing would go with the wrong cash totals
+    // and replace a sound one in the store.
+    const FileResult<QHash<ClosingKey, Extras>> extras = readExtras(root);
+    if (!extras) return finish(SendResult::LocalError, sideFileText(extras.error()));
+    const LocalScan scan = scanLocal(root, *extras);
+    result.unreadable = int(scan.unreadable.size());
     const auto offlineCount = [&] {
         return countWaiting(scan, storedFrom(readSentState(root).value_or(SentState())));
     };
@@ -80,6 +131,10 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
         return finish(alive ? SendResult::Refused : SendResult::Offline, alive ? schema.message() : lostText(settings));
     }
     QString error;
+    if (!store.isVenueLogin()) {
+        result.waiting = offlineCount();
+        return finish(SendResult::Refused, notVenueText(settings));
+    }
     if (!store.nameVenue(settings.venue, &error)) {
         result.waiting = offlineCount();
         return finish(SendResult::Refused, refusedVenueText(settings, error));
@@ -93,6 +148,9 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
 
     const QList<SendStep> steps = planSend(scan, *stored);
     SentState state = stateOf(*stored);
+    SentState durableState = state; // as of the last commit that waited for the disk
+    bool pending = false;           // commits since then
+    QList<Applied> applied;
     // A year of closings goes in one go: the commits do not each wait for
     // the disk; the last one does, and takes the earlier ones with it.
     store.deferDurability();
@@ -108,24 +166,25 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
         const bool durable = i + 1 == steps.size();
         bool ok = false;
         error.clear();
+        Fingerprint fingerprint;
         if (step.kind == SendStep::MarkDeleted) {
             ok = store.markDeleted(step, durable, &error);
-            if (ok) {
-                state.remove(step.key);
-                ++result.deleted;
-            }
-        } else if (const std::optional<ClosingPayload> payload = readPayload(root, step.key, extras.value(step.key))) {
+            if (ok) state.remove(step.key);
+        } else if (const std::optional<ClosingPayload> payload = readPayload(root, step.key, extras->value(step.key))) {
             ok = store.storeClosing(step, *payload, durable, hooks.inTransaction, &error);
-            if (ok) {
-                state.insert(step.key, payload->fingerprint);
-                ++(step.kind == SendStep::Store ? result.stored : result.replaced);
-            }
+            fingerprint = payload->fingerprint;
+            if (ok) state.insert(step.key, fingerprint);
         } else {
             // Gone or changed since the scan: the next send sees it as it is then.
             ++result.unreadable;
             continue;
         }
-        if (ok) continue;
+        if (ok) {
+            applied.append({step, fingerprint});
+            pending = !durable;
+            if (durable) durableState = state;
+            continue;
+        }
         if (!store.alive()) {
             status = SendResult::Offline;
             firstProblem = lostText(settings);
@@ -138,45 +197,61 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
     }
     if (status != SendResult::Offline) {
         if (hooks.beforeRefresh) hooks.beforeRefresh();
-        if (!store.refreshMonths(&error)) {
+        if (store.refreshMonths(&error)) {
+            pending = false; // a durable commit: it takes every earlier one with it
+        } else if (!store.alive()) {
             // The closings are in; the months' sums are made at the next send
             // (the report sums a noted month from the records meanwhile).
-            if (!store.alive()) {
-                status = SendResult::Offline;
-                firstProblem = lostText(settings);
-            } else if (firstProblem.isEmpty()) {
-                firstProblem = QStringLiteral("A központ havi összesítése nem frissült:") + Crlf + error.trimmed() + Crlf;
-            }
+            status = SendResult::Offline;
+            firstProblem = lostText(settings);
+        } else if (firstProblem.isEmpty()) {
+            firstProblem = QStringLiteral("A központ havi összesítése nem frissült:") + Crlf + error.trimmed() + Crlf;
         }
     }
     if (status == SendResult::Done && failed > 0) status = SendResult::Incomplete;
-    writeSentState(root, state);
-    result.waiting = countWaiting(scan, storedFrom(state));
+    // Only what the store holds is told as sent, and counted as no longer waiting.
+    const SentState held = pending ? heldAfterFailure(settings, store, durableState) : state;
+    countHeld(applied, held, result);
+    result.held = int(held.size());
+    writeSentState(root, held);
+    result.waiting = countWaiting(scan, storedFrom(held));
     return finish(status, firstProblem);
 }
+
+bool allSent(const SendResult& r) { return r.status == SendResult::Done && r.waiting == 0 && r.unreadable == 0; }
 
 int waitingOffline(const DataRoot& root, const CentralSettings& settings)
 {
     if (!settings.configured()) return 0;
-    const LocalScan scan = scanLocal(root, readExtras(root));
+    const FileResult<QHash<ClosingKey, Extras>> extras = readExtras(root);
+    const LocalScan scan = scanLocal(root, extras.value_or({}));
     return countWaiting(scan, storedFrom(readSentState(root).value_or(SentState())));
 }
 
 QString statusText(const SendResult& r)
 {
     const QString waiting = QStringLiteral("%1 zárás vár küldésre").arg(r.waiting);
+    // A closing file the send could not read is never told as sent.
+    const QString unreadable =
+        r.unreadable > 0 ? QStringLiteral("%1 zárásfájl nem olvasható, nem ment el").arg(r.unreadable) : QString();
+    const auto along = [&](QString text, const QString& more) {
+        return more.isEmpty() ? text : text + QStringLiteral(" – ") + more;
+    };
+    const QString backlog = r.waiting > 0 ? waiting : QString();
     switch (r.status) {
     case SendResult::NotConfigured: return {};
     case SendResult::Done:
-        return r.waiting == 0 ? QStringLiteral("Központ: minden zárás elküldve (%1)")
-                                    .arg(r.finished.time().toString(QStringLiteral("HH:mm")))
-                              : QStringLiteral("Központ: ") + waiting;
-    case SendResult::Offline:
-        return QStringLiteral("Központ nem érhető el") + (r.waiting > 0 ? QStringLiteral(" – ") + waiting : QString());
-    case SendResult::Refused:
-        return QStringLiteral("Központ: a küldés elutasítva") + (r.waiting > 0 ? QStringLiteral(" – ") + waiting : QString());
+        if (allSent(r))
+            return QStringLiteral("Központ: minden zárás elküldve (%1)")
+                .arg(r.finished.time().toString(QStringLiteral("HH:mm")));
+        if (r.waiting == 0)
+            return QStringLiteral("Központ: %1 zárás a központban – ").arg(r.held) + unreadable;
+        return along(QStringLiteral("Központ: ") + waiting, unreadable);
+    case SendResult::Offline: return along(along(QStringLiteral("Központ nem érhető el"), backlog), unreadable);
+    case SendResult::Refused: return along(along(QStringLiteral("Központ: a küldés elutasítva"), backlog), unreadable);
+    case SendResult::LocalError: return QStringLiteral("Központ: a küldés elmaradt");
     case SendResult::Incomplete:
-    case SendResult::Cancelled: return QStringLiteral("Központ: ") + waiting;
+    case SendResult::Cancelled: return along(QStringLiteral("Központ: ") + waiting, unreadable);
     }
     return {};
 }
@@ -187,7 +262,7 @@ QString resultMessage(const SendResult& r)
         return QStringLiteral("Az egység nincs központhoz kapcsolva.") + Crlf + Crlf
                + QStringLiteral("A központ adatait a Beállítások „Központ” lapján lehet megadni.") + Crlf;
     QString text;
-    if (r.status == SendResult::Done && r.waiting == 0) text = QStringLiteral("A központ naprakész.") + Crlf + Crlf;
+    if (allSent(r)) text = QStringLiteral("A központ naprakész.") + Crlf + Crlf;
     else if (!r.problem.isEmpty()) text = r.problem + Crlf;
     text += QStringLiteral("Új zárás elküldve: %1").arg(r.stored) + Crlf;
     text += QStringLiteral("Módosított zárás elküldve: %1").arg(r.replaced) + Crlf;

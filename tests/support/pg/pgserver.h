@@ -22,6 +22,7 @@ struct PgServer {
     int port = 0;
     QString superUser;
     QString superPassword;
+    QString caCertificate; // the CA that signed the server's certificate; empty: no TLS
 };
 
 // The fixture's server; nothing (the test then fails) when the fixture did not start one.
