@@ -29,6 +29,9 @@ std::unique_ptr<QPrinter> systemPrinter(const QString& name)
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Pultavo"));
+    // Qt asks a queue without a PPD for grey; the charts print in colour
+    // where the printer has it.
+    if (info.supportedColorModes().contains(QPrinter::Color)) printer->setColorMode(QPrinter::Color);
     return printer;
 }
 
