@@ -283,6 +283,44 @@ private slots:
                  fromRecords());
     }
 
+    // A month left unsummed by one venue's cut send is summed from that
+    // venue's records alone: another venue's month of the same products
+    // counts once, from its own sums.
+    void cutMonthSummedForItsVenueOnly()
+    {
+        TestChain chain(server_, QStringLiteral("cuttwo"));
+        QVERIFY(chain.ready());
+        Venue a, b;
+        const CentralSettings sa = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        const CentralSettings sb = chain.venue(QStringLiteral("bar_b"), QStringLiteral("B bár"));
+        a.join(sa);
+        b.join(sb);
+        a.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
+        b.writeClosing(2026, QStringLiteral("Zoli03052300.zar"), closingOf(4));
+        b.writeClosing(2026, QStringLiteral("Zoli03062300.zar"), closingOf(5));
+        QCOMPARE(a.send(sa).stored, 1);
+        QCOMPARE(b.send(sb).stored, 2);
+        a.writeClosing(2026, QStringLiteral("Kati03062200.zar"), closingOf(2));
+        SendHooks hooks;
+        hooks.beforeRefresh = [&] { cut(chain, sa); };
+        QCOMPARE(a.send(sa, hooks).status, SendResult::Offline);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty WHERE venue = ?"), {sa.user}), 1);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty")), 1);
+
+        const ReportResult report = loadReport(chain.reportLogin(QStringLiteral("tulaj")), {2026, 3, 50});
+        QVERIFY2(report.report, qPrintable(report.problem));
+        QHash<QString, std::pair<qint64, qint64>> fromRecords;
+        QSqlQuery q(chain.admin());
+        QVERIFY(q.exec(QStringLiteral("SELECT l.megnevezes, sum(l.fogyas)::bigint, sum(l.ertek)::bigint FROM pultavo.closing_line l "
+                                      "JOIN pultavo.closing c ON c.id = l.closing_id WHERE c.deleted_at IS NULL "
+                                      "AND c.month = 3 GROUP BY 1")));
+        while (q.next()) fromRecords.insert(q.value(0).toString(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+        QHash<QString, std::pair<qint64, qint64>> reported;
+        for (const TopProduct& p : report.report->products) reported.insert(p.name, {p.fogyas.raw(), p.ertek.raw()});
+        QCOMPARE(reported, fromRecords);
+        QCOMPARE(fromRecords.size(), 6);
+    }
+
     // Row-level security: a venue's login sees and changes its own rows only.
     void venueCannotReachAnother()
     {
