@@ -136,7 +136,7 @@ private slots:
         TestChain chain(server_, QStringLiteral("badname"));
         QVERIFY(chain.ready());
         Venue venue;
-        venue.join(chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár")));
+        chain.join(venue, QStringLiteral("bar_a"), QStringLiteral("A bár"));
         venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
         venue.writeClosing(2026, QStringLiteral("Zoli\\03062200.zar"), closingOf(2));
         const SendResult r = venue.send();
@@ -291,10 +291,8 @@ private slots:
         TestChain chain(server_, QStringLiteral("cuttwo"));
         QVERIFY(chain.ready());
         Venue a, b;
-        const CentralSettings sa = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        const CentralSettings sb = chain.venue(QStringLiteral("bar_b"), QStringLiteral("B bár"));
-        a.join(sa);
-        b.join(sb);
+        const CentralSettings sa = chain.join(a, QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        const CentralSettings sb = chain.join(b, QStringLiteral("bar_b"), QStringLiteral("B bár"));
         a.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
         b.writeClosing(2026, QStringLiteral("Zoli03052300.zar"), closingOf(4));
         b.writeClosing(2026, QStringLiteral("Zoli03062300.zar"), closingOf(5));
@@ -386,6 +384,30 @@ private slots:
         QCOMPARE(refused.status, SendResult::Refused);
         QCOMPARE(refused.problem, QStringLiteral("A(z) „") + report.user
                                       + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf);
+    }
+
+    // The owner's login may write anything (it owns the tables), but it is
+    // no venue: given a venue's name by mistake, it sends nothing and
+    // appears nowhere as a venue; without one it reads the report.
+    void ownersLoginIsNoVenue()
+    {
+        TestChain chain(server_, QStringLiteral("owner"));
+        QVERIFY(chain.ready());
+        Venue venue;
+        CentralSettings owner = chain.owner();
+        owner.venue = QStringLiteral("Tulajdonos");
+        venue.join(owner);
+        venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
+        const SendResult r = venue.send();
+        QCOMPARE(r.status, SendResult::Refused);
+        QCOMPARE(r.problem, QStringLiteral("A(z) „") + owner.user
+                                + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.venue")), 0);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 0);
+        owner.venue.clear();
+        const ReportResult report = loadReport(owner, {2026, 0, 50});
+        QVERIFY2(report.report, qPrintable(report.problem));
+        QCOMPARE(report.report->venues.size(), 0);
     }
 
     // The tests' server offers TLS: it is used whether asked for or required.
