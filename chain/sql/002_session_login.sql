@@ -34,26 +34,6 @@ BEGIN
 END
 $$;
 
--- Sums the login's noted months anew and clears the notes; the number of
--- months summed. Runs with the caller's rights, so row-level security holds.
-CREATE OR REPLACE FUNCTION pultavo.refresh_months() RETURNS integer
-LANGUAGE plpgsql SECURITY INVOKER AS $$
-DECLARE
-    months integer;
-BEGIN
-    DELETE FROM pultavo.product_month p
-    USING pultavo.month_dirty d
-    WHERE d.venue = session_user AND p.venue = d.venue AND p.year = d.year AND p.month = d.month;
-    INSERT INTO pultavo.product_month (venue, year, month, megnevezes, fogyas, ertek, lines)
-    SELECT c.venue, c.year, coalesce(c.month, 0), l.megnevezes, sum(l.fogyas), sum(l.ertek), count(*)
-    FROM pultavo.month_dirty d
-    JOIN pultavo.closing c ON c.venue = d.venue AND c.year = d.year AND coalesce(c.month, 0) = d.month
-                           AND c.deleted_at IS NULL
-    JOIN pultavo.closing_line l ON l.closing_id = c.id
-    WHERE d.venue = session_user
-    GROUP BY 1, 2, 3, 4;
-    DELETE FROM pultavo.month_dirty WHERE venue = session_user;
-    GET DIAGNOSTICS months = ROW_COUNT;
-    RETURN months;
-END
-$$;
+-- pultavo.refresh_months() stays as it is: it sums the months of the rows
+-- where venue = current_user, and under a group role that names no row the
+-- policies let through, so it sums nothing there.

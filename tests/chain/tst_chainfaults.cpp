@@ -13,6 +13,7 @@
 #include "chain/sending.h"
 #include "chain/sidefiles.h"
 #include "closing/handedin.h"
+#include "support/builders.h"
 #include "support/failingfileops.h"
 #include "support/pg/pgserver.h"
 #include "support/testenv.h"
@@ -24,13 +25,12 @@
 using namespace pultavo;
 using namespace pultavo::chain;
 using pultavo::test::closingOf;
+using pultavo::test::cur;
 using pultavo::test::FailingFileOps;
 using pultavo::test::TestChain;
 using pultavo::test::Venue;
 
 namespace {
-
-Currency cur(double v) { return *Currency::fromDouble(v); }
 
 // The venue's live closings in the store, as their fingerprints.
 SentState storeOf(TestChain& chain, const QString& login)
@@ -64,8 +64,7 @@ struct Scene {
 
     Scene(TestChain& chain, int n)
     {
-        login = chain.venue(QStringLiteral("bar_%1").arg(n), QStringLiteral("Bár %1").arg(n));
-        venue.join(login);
+        login = chain.join(venue, QStringLiteral("bar_%1").arg(n), QStringLiteral("Bár %1").arg(n));
         const ClosingKey a = venue.writeClosing(2026, QStringLiteral("Kati03012200.zar"), closingOf(1));
         const ClosingKey b = venue.writeClosing(2026, QStringLiteral("Zoli03022200.zar"), closingOf(2));
         recordClosingCash(venue.root(), a, {1000, 200, 0});

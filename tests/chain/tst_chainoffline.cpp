@@ -92,8 +92,7 @@ private slots:
         auto chain = std::make_unique<TestChain>(server_.server(), QStringLiteral("crash"));
         QVERIFY(chain->ready());
         Venue venue;
-        const CentralSettings s = chain->venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        venue.join(s);
+        const CentralSettings s = chain->join(venue, QStringLiteral("bar_a"), QStringLiteral("A bár"));
         for (int i = 1; i <= 3; ++i)
             venue.writeClosing(2026, QStringLiteral("Kati030%12200.zar").arg(i), test::closingOf(i));
         const int logWriter = serverProcess(*chain, QStringLiteral("backend_type"), QStringLiteral("walwriter"));

@@ -121,10 +121,9 @@ private slots:
         QVERIFY(chain_->ready());
         a_ = std::make_unique<Venue>();
         b_ = std::make_unique<Venue>();
-        loginA_ = chain_->venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        loginB_ = chain_->venue(QStringLiteral("bar_b"), QStringLiteral("B bár"));
-        for (auto [venue, login] : {std::pair{a_.get(), loginA_}, std::pair{b_.get(), loginB_}}) {
-            venue->join(login);
+        loginA_ = chain_->join(*a_, QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        loginB_ = chain_->join(*b_, QStringLiteral("bar_b"), QStringLiteral("B bár"));
+        for (Venue* venue : {a_.get(), b_.get()}) {
             venue->writeClosing(2026, QStringLiteral("Kati03052207.zar"), test::closingOf(1));
             QCOMPARE(venue->send().stored, 1);
         }

@@ -183,6 +183,13 @@ chain::CentralSettings TestChain::venue(const QString& login, const QString& ven
     return s;
 }
 
+chain::CentralSettings TestChain::join(Venue& venue, const QString& login, const QString& venueName)
+{
+    const chain::CentralSettings s = this->venue(login, venueName);
+    venue.join(s);
+    return s;
+}
+
 chain::CentralSettings TestChain::reportLogin(const QString& login)
 {
     const QString role = roleName(login), password = randomHex();

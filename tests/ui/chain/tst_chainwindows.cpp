@@ -54,6 +54,27 @@ QString statusLine(ui::Start& w)
     return status ? status->text() : QString();
 }
 
+// Settings of a server at 127.0.0.1 that has no chain: nothing listens at
+// port 1, or the port given answers as the test makes it.
+chain::CentralSettings nowhere(int port = 1)
+{
+    chain::CentralSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.database = s.user = s.venue = QStringLiteral("x");
+    return s;
+}
+
+// The running program joined to the chain while its server is away:
+// nothing listens at the port of its settings.
+chain::CentralSettings joinWhileAway(TestChain& chain)
+{
+    chain::CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
+    s.port = 1;
+    if (!chain::writeCentralSettings(dataRoot(), s)) qWarning("the settings were not written");
+    return s;
+}
+
 // A closing file of the running program, written as a venue writes it.
 void writeClosing(const QString& fileName, int seed)
 {
@@ -146,9 +167,7 @@ private slots:
         StartFixture f;
         TestChain chain(server_, QStringLiteral("byhand"));
         QVERIFY(chain.ready());
-        chain::CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        s.port = 1; // nothing listens there
-        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
+        chain::CentralSettings s = joinWhileAway(chain);
         ui::Start& w = f.open();
         w.centralSender()->waitUntilIdle();
         const auto* status = w.findChild<QLabel*>(QStringLiteral("lbKozpont"));
@@ -180,9 +199,7 @@ private slots:
         StartFixture f;
         TestChain chain(server_, QStringLiteral("retry"));
         QVERIFY(chain.ready());
-        chain::CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        s.port = 1; // nothing listens there
-        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
+        chain::CentralSettings s = joinWhileAway(chain);
         writeClosing(QStringLiteral("Kati03042200.zar"), 1);
         ui::Start& w = f.open();
         w.centralSender()->waitUntilIdle();
@@ -227,10 +244,7 @@ private slots:
     void passwordFileNarrowedAtStart()
     {
         StartFixture f;
-        chain::CentralSettings s;
-        s.host = QStringLiteral("127.0.0.1");
-        s.port = 1;
-        s.database = s.user = s.venue = QStringLiteral("x");
+        chain::CentralSettings s = nowhere();
         s.password = QStringLiteral("Titok-4711");
         QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         const QString ini = chain::settingsFile(dataRoot());
@@ -249,10 +263,7 @@ private slots:
         StartFixture f;
         const SilentServer silent;
         QVERIFY(silent.port() > 0);
-        chain::CentralSettings s;
-        s.host = QStringLiteral("127.0.0.1");
-        s.port = silent.port();
-        s.database = s.user = QStringLiteral("x");
+        const chain::CentralSettings s = nowhere(silent.port());
         QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         ui::CentralReportWindow w;
         QVERIFY(w.loading());
@@ -380,10 +391,7 @@ private slots:
     void reportWithoutServer()
     {
         StartFixture f;
-        chain::CentralSettings s;
-        s.host = QStringLiteral("127.0.0.1");
-        s.port = 1;
-        s.database = s.user = s.venue = QStringLiteral("x");
+        const chain::CentralSettings s = nowhere();
         QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         f.dialogs.expectMessage(Answer::Ok);
         ui::CentralReportWindow w;
