@@ -7,6 +7,7 @@
 #include "support/chainfixture.h"
 #include "support/startfixture.h"
 
+#include "backup/backup.h"
 #include "chain/report.h"
 #include "chain/sending.h"
 #include "core/cashfile.h"
@@ -236,6 +237,32 @@ private slots:
         action(w, "mnuZarasok")->trigger();
         w.centralSender()->waitUntilIdle();
         QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NOT NULL")).toInt(), 1);
+        QVERIFY2(statusLine(w).startsWith(QStringLiteral("Központ: minden zárás elküldve (")), qPrintable(statusLine(w)));
+    }
+
+    // A restore brings back an archive without the closing made after it:
+    // the store marks that closing deleted at once, and the status line
+    // tells the store as it is after the restore.
+    void restoreSentAtOnce()
+    {
+        StartFixture f;
+        f.logInUserWithoutRights();
+        TestChain chain(server_, QStringLiteral("restore"));
+        QVERIFY(chain.ready());
+        QVERIFY(chain::writeCentralSettings(dataRoot(), chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"))));
+        writeClosing(QStringLiteral("Kati03042200.zar"), 1);
+        QVERIFY(backup::makeBackup(dataRoot(), backup::backupFolder(dataRoot())).ok);
+        writeClosing(QStringLiteral("Zoli03052200.zar"), 2);
+        ui::Start& w = f.open();
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")).toInt(), 2);
+
+        f.dialogs.expectPassword(QStringLiteral("4321")).expectChoose(0).expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+        action(w, "mnuVisszaallitas")->trigger();
+        QCOMPARE(f.dialogs.last().message.text, QStringLiteral("Az adatok visszaállítva."));
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT file_name FROM pultavo.closing WHERE deleted_at IS NOT NULL")).toString(),
+                 QStringLiteral("Zoli03052200.zar"));
         QVERIFY2(statusLine(w).startsWith(QStringLiteral("Központ: minden zárás elküldve (")), qPrintable(statusLine(w)));
     }
 
