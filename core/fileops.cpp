@@ -306,16 +306,6 @@ FileStatus FileOps::syncFile(const QString& path) { return fsyncPath(path, O_RDO
 
 FileStatus FileOps::syncDir(const QString& dir) { return fsyncPath(dir, O_RDONLY | O_DIRECTORY); }
 
-// syncfs reports the write-back errors of the file system since Linux 5.8.
-FileStatus FileOps::syncAll(const QString& dir)
-{
-    using Op = FileError::Operation;
-    Fd fd(openRetrying(nativePath(dir).constData(), O_RDONLY | O_DIRECTORY));
-    if (!fd.valid()) return systemError(Op::Open, dir);
-    if (::syncfs(fd.get()) != 0 || !fd.close()) return systemError(Op::Sync, dir);
-    return {};
-}
-
 FileStatus FileOps::rename(const QString& from, const QString& to)
 {
     if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)

@@ -101,10 +101,6 @@ public:
     virtual FileStatus syncFile(const QString& path);
     // Flushes a folder's entries (after a rename, create or remove in it).
     virtual FileStatus syncDir(const QString& dir);
-    // Flushes a folder's entries and the contents of every file in it, in
-    // one wait for the disk instead of one a file (it flushes what the whole
-    // file system has pending, which includes them).
-    virtual FileStatus syncAll(const QString& dir);
     // Renames, replacing an existing target atomically.
     virtual FileStatus rename(const QString& from, const QString& to);
     // Removes a file; a missing file is a failure.
@@ -152,8 +148,8 @@ FileStatus writeInPlace(const QString& path, qint64 offset, const QByteArray& da
 // file it is to replace, so that a replacement keeps them.
 FileStatus writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
                    QFileDevice::Permissions permissions = {});
-// The same without the sync, for files that a syncAll of their folder makes
-// durable together.
+// The same without the sync, for a command that writes several files before
+// it syncs each of them.
 FileStatus fillSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
                         QFileDevice::Permissions permissions = {});
 // Replaces a file whole: written into its work file, synced, renamed into

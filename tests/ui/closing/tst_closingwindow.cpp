@@ -61,7 +61,6 @@ public:
     }
     FileStatus syncFile(const QString& p) override { return broken_ ? diskError(Op::Sync, p) : FileOps::syncFile(p); }
     FileStatus syncDir(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncDir(d); }
-    FileStatus syncAll(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncAll(d); }
     FileStatus remove(const QString& p) override { return broken_ ? diskError(Op::Remove, p) : FileOps::remove(p); }
     FileStatus makeDir(const QString& p) override { return broken_ ? diskError(Op::MakeDir, p) : FileOps::makeDir(p); }
     FileStatus rename(const QString& from, const QString& to) override
