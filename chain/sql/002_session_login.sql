@@ -6,15 +6,20 @@
 -- superuser can change it), so the rows, their defaults and the policies
 -- go by it.
 
--- Rows of a role that cannot log in were written through a group role:
--- they belong to no venue. (A closing takes its records and handed-in cash
--- with it.)
-DELETE FROM pultavo.closing WHERE venue IN (SELECT rolname FROM pg_roles WHERE NOT rolcanlogin);
-DELETE FROM pultavo.closing_line WHERE venue IN (SELECT rolname FROM pg_roles WHERE NOT rolcanlogin);
-DELETE FROM pultavo.handed_in WHERE venue IN (SELECT rolname FROM pg_roles WHERE NOT rolcanlogin);
-DELETE FROM pultavo.product_month WHERE venue IN (SELECT rolname FROM pg_roles WHERE NOT rolcanlogin);
-DELETE FROM pultavo.month_dirty WHERE venue IN (SELECT rolname FROM pg_roles WHERE NOT rolcanlogin);
-DELETE FROM pultavo.venue WHERE login IN (SELECT rolname FROM pg_roles WHERE NOT rolcanlogin);
+-- Rows of a group (a role that cannot log in and has members) were written
+-- through the group role: they belong to no venue. A venue's login that was
+-- only barred from logging in keeps its rows. (A closing takes its records
+-- and handed-in cash with it.)
+CREATE TEMPORARY TABLE no_venue AS
+    SELECT r.rolname::text AS name FROM pg_roles r
+    WHERE NOT r.rolcanlogin AND EXISTS (SELECT 1 FROM pg_auth_members m WHERE m.roleid = r.oid);
+DELETE FROM pultavo.closing WHERE venue IN (SELECT name FROM no_venue);
+DELETE FROM pultavo.closing_line WHERE venue IN (SELECT name FROM no_venue);
+DELETE FROM pultavo.handed_in WHERE venue IN (SELECT name FROM no_venue);
+DELETE FROM pultavo.product_month WHERE venue IN (SELECT name FROM no_venue);
+DELETE FROM pultavo.month_dirty WHERE venue IN (SELECT name FROM no_venue);
+DELETE FROM pultavo.venue WHERE login IN (SELECT name FROM no_venue);
+DROP TABLE no_venue;
 
 ALTER TABLE pultavo.venue ALTER COLUMN login SET DEFAULT session_user;
 DROP POLICY own_rows ON pultavo.venue;

@@ -195,7 +195,8 @@ private slots:
     }
 
     // Rows of no venue left by the group role before the store was mended
-    // go with the migration; the venues' own rows stay.
+    // go with the migration; the venues' own rows stay, those of a login
+    // since dropped or barred from logging in as well.
     void rowsOfNoVenueRemovedByTheMigration()
     {
         test::TestEnv env;
@@ -205,23 +206,25 @@ private slots:
         QVERIFY(owner);
         const QList<Migration> all = migrations();
         QVERIFY(all.size() >= 2);
-        // The store as the first version made it, with a venue's closing and
-        // a closing written under the group role.
+        // The store as the first version made it, with closings of a dropped
+        // login, of a login barred from logging in, and of the group role.
+        const QString barred = chain.venue(QStringLiteral("barred"), QString()).user;
+        QVERIFY(chain.exec(QStringLiteral("ALTER ROLE %1 NOLOGIN").arg(barred)));
         QSqlQuery q(owner->db());
         QVERIFY(q.exec(all.first().sql));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO pultavo.schema_version (version, name) VALUES (1, 'x')")));
-        for (const char* venue : {"bar_a", "pultavo_venue"}) {
+        for (const QString& venue : {QStringLiteral("bar_a"), barred, QStringLiteral("pultavo_venue")}) {
             QVERIFY(q.prepare(QStringLiteral(
                 "INSERT INTO pultavo.closing (venue, year, file_name, sha256, extras_sha256, dolgozo, napok, records, "
                 "sales, shortage, surplus) VALUES (?, 2026, 'y.zar', '', '', 'y', 1, 0, 1, 0, 0)")));
-            q.addBindValue(QString::fromLatin1(venue));
+            q.addBindValue(venue);
             QVERIFY2(q.exec(), qPrintable(queryError(q)));
         }
         QVERIFY(q.exec(QStringLiteral("INSERT INTO pultavo.venue (login, name) VALUES ('pultavo_venue', 'Kitalált bár')")));
         const SchemaCheck check = ensureSchema(owner->db());
         QVERIFY2(check.ready(), qPrintable(check.message()));
-        QCOMPARE(chain.scalar(QStringLiteral("SELECT string_agg(venue, ',') FROM pultavo.closing")).toString(),
-                 QStringLiteral("bar_a"));
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT string_agg(venue, ',' ORDER BY venue) FROM pultavo.closing")).toString(),
+                 QStringLiteral("bar_a,") + barred);
         QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.venue")).toInt(), 0);
     }
 };
