@@ -85,6 +85,87 @@ void countHeld(const QList<Applied>& applied, const SentState& held, SendResult&
     }
 }
 
+// What carrying out a send's steps came to.
+struct Outcome {
+    SendResult::Status status = SendResult::Done;
+    QString problem;        // the first one, for the message
+    int unreadable = 0;     // closings gone or changed since the scan
+    QList<Applied> applied;
+    SentState state;        // the store as the committed steps left it
+    SentState durable;      // as of the last commit that waited for the disk
+    bool pending = false;   // commits since then
+};
+
+QString failedStepText(const SendStep& step, const QString& error)
+{
+    return QStringLiteral("A(z) ") + QString::number(step.key.year) + u'/' + step.key.fileName
+           + QStringLiteral(" zárás nem került a központba:") + Crlf + error.trimmed() + Crlf;
+}
+
+// Each closing in a transaction of its own, then the months' sums made anew.
+Outcome carryOut(const DataRoot& root, const QHash<ClosingKey, Extras>& extras, StoreSession& store,
+                 const QList<SendStep>& steps, const SentState& before, const CentralSettings& settings,
+                 const SendHooks& hooks)
+{
+    Outcome out;
+    out.state = out.durable = before;
+    // A year of closings goes in one go: the commits do not each wait for
+    // the disk; the last one does, and takes the earlier ones with it.
+    store.deferDurability();
+    int failed = 0;
+    QString error;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (hooks.cancel && hooks.cancel->load()) {
+            out.status = SendResult::Cancelled;
+            break;
+        }
+        const SendStep& step = steps.at(i);
+        const bool durable = i + 1 == steps.size();
+        bool ok = false;
+        error.clear();
+        Fingerprint fingerprint;
+        if (step.kind == SendStep::MarkDeleted) {
+            ok = store.markDeleted(step, durable, &error);
+            if (ok) out.state.remove(step.key);
+        } else if (const std::optional<ClosingPayload> payload = readPayload(root, step.key, extras.value(step.key))) {
+            ok = store.storeClosing(step, *payload, durable, hooks.inTransaction, &error);
+            fingerprint = payload->fingerprint;
+            if (ok) out.state.insert(step.key, fingerprint);
+        } else {
+            // Gone or changed since the scan: the next send sees it as it is then.
+            ++out.unreadable;
+            continue;
+        }
+        if (ok) {
+            out.applied.append({step, fingerprint});
+            out.pending = !durable;
+            if (durable) out.durable = out.state;
+            continue;
+        }
+        if (!store.alive()) {
+            out.status = SendResult::Offline;
+            out.problem = lostText(settings);
+            return out;
+        }
+        ++failed;
+        if (out.problem.isEmpty()) out.problem = failedStepText(step, error);
+    }
+    if (hooks.beforeRefresh) hooks.beforeRefresh();
+    if (store.refreshMonths(&error)) {
+        out.pending = false; // a durable commit: it takes every earlier one with it
+    } else if (!store.alive()) {
+        // The closings are in; the months' sums are made at the next send
+        // (the report sums a noted month from the records meanwhile).
+        out.status = SendResult::Offline;
+        out.problem = lostText(settings);
+        return out;
+    } else if (out.problem.isEmpty()) {
+        out.problem = QStringLiteral("A központ havi összesítése nem frissült:") + Crlf + error.trimmed() + Crlf;
+    }
+    if (out.status == SendResult::Done && failed > 0) out.status = SendResult::Incomplete;
+    return out;
+}
+
 QString sideFileText(const FileError& error)
 {
     return QStringLiteral("A központba küldés elmaradt: az egység egy fájlja nem olvasható.") + Crlf + Crlf
@@ -133,7 +214,8 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
     QString error;
     if (!store.isVenueLogin()) {
         result.waiting = offlineCount();
-        return finish(SendResult::Refused, notVenueText(settings));
+        const bool alive = store.alive();
+        return finish(alive ? SendResult::Refused : SendResult::Offline, alive ? notVenueText(settings) : lostText(settings));
     }
     if (!store.nameVenue(settings.venue, &error)) {
         result.waiting = offlineCount();
@@ -146,76 +228,15 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
                       QStringLiteral("A központ nem adta ki az egység zárásait.") + Crlf + Crlf + error + Crlf);
     }
 
-    const QList<SendStep> steps = planSend(scan, *stored);
-    SentState state = stateOf(*stored);
-    SentState durableState = state; // as of the last commit that waited for the disk
-    bool pending = false;           // commits since then
-    QList<Applied> applied;
-    // A year of closings goes in one go: the commits do not each wait for
-    // the disk; the last one does, and takes the earlier ones with it.
-    store.deferDurability();
-    int failed = 0;
-    QString firstProblem;
-    SendResult::Status status = SendResult::Done;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (hooks.cancel && hooks.cancel->load()) {
-            status = SendResult::Cancelled;
-            break;
-        }
-        const SendStep& step = steps.at(i);
-        const bool durable = i + 1 == steps.size();
-        bool ok = false;
-        error.clear();
-        Fingerprint fingerprint;
-        if (step.kind == SendStep::MarkDeleted) {
-            ok = store.markDeleted(step, durable, &error);
-            if (ok) state.remove(step.key);
-        } else if (const std::optional<ClosingPayload> payload = readPayload(root, step.key, extras->value(step.key))) {
-            ok = store.storeClosing(step, *payload, durable, hooks.inTransaction, &error);
-            fingerprint = payload->fingerprint;
-            if (ok) state.insert(step.key, fingerprint);
-        } else {
-            // Gone or changed since the scan: the next send sees it as it is then.
-            ++result.unreadable;
-            continue;
-        }
-        if (ok) {
-            applied.append({step, fingerprint});
-            pending = !durable;
-            if (durable) durableState = state;
-            continue;
-        }
-        if (!store.alive()) {
-            status = SendResult::Offline;
-            firstProblem = lostText(settings);
-            break;
-        }
-        ++failed;
-        if (firstProblem.isEmpty())
-            firstProblem = QStringLiteral("A(z) ") + QString::number(step.key.year) + u'/' + step.key.fileName
-                           + QStringLiteral(" zárás nem került a központba:") + Crlf + error.trimmed() + Crlf;
-    }
-    if (status != SendResult::Offline) {
-        if (hooks.beforeRefresh) hooks.beforeRefresh();
-        if (store.refreshMonths(&error)) {
-            pending = false; // a durable commit: it takes every earlier one with it
-        } else if (!store.alive()) {
-            // The closings are in; the months' sums are made at the next send
-            // (the report sums a noted month from the records meanwhile).
-            status = SendResult::Offline;
-            firstProblem = lostText(settings);
-        } else if (firstProblem.isEmpty()) {
-            firstProblem = QStringLiteral("A központ havi összesítése nem frissült:") + Crlf + error.trimmed() + Crlf;
-        }
-    }
-    if (status == SendResult::Done && failed > 0) status = SendResult::Incomplete;
+    const Outcome out = carryOut(root, *extras, store, planSend(scan, *stored), stateOf(*stored), settings, hooks);
+    result.unreadable += out.unreadable;
     // Only what the store holds is told as sent, and counted as no longer waiting.
-    const SentState held = pending ? heldAfterFailure(settings, store, durableState) : state;
-    countHeld(applied, held, result);
+    const SentState held = out.pending ? heldAfterFailure(settings, store, out.durable) : out.state;
+    countHeld(out.applied, held, result);
     result.held = int(held.size());
     writeSentState(root, held);
     result.waiting = countWaiting(scan, storedFrom(held));
-    return finish(status, firstProblem);
+    return finish(out.status, out.problem);
 }
 
 bool allSent(const SendResult& r) { return r.status == SendResult::Done && r.waiting == 0 && r.unreadable == 0; }
