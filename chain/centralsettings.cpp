@@ -6,16 +6,12 @@
 #include "core/paths.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 
 namespace pultavo::chain {
 
 namespace {
 
 const QString Section = QStringLiteral("Kozpont");
-
-QString key(const char* name) { return Section + u'/' + QLatin1String(name); }
 
 } // namespace
 
@@ -28,22 +24,24 @@ bool CentralSettings::reachable() const
 
 QString settingsFile(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
-CentralSettings readCentralSettings(const DataRoot& root)
+FileResult<CentralSettings> readCentralSettings(const DataRoot& root)
 {
+    const FileResult<IniSettings> ini = readIniFile(settingsFile(root));
+    if (!ini) return ini.error();
+    const auto text = [&ini](const char* name) {
+        return ini->value(Section, QLatin1String(name)).value_or(QString());
+    };
     CentralSettings s;
-    const QString path = settingsFile(root);
-    if (!QFileInfo::exists(path)) return s;
-    const QSettings ini(path, QSettings::IniFormat);
-    s.host = ini.value(key("Kiszolgalo")).toString().trimmed();
+    s.host = text("Kiszolgalo").trimmed();
     bool ok = false;
-    const int port = ini.value(key("Port")).toString().trimmed().toInt(&ok);
+    const int port = text("Port").trimmed().toInt(&ok);
     if (ok && port > 0 && port < 65536) s.port = port;
-    s.database = ini.value(key("Adatbazis")).toString().trimmed();
-    s.user = ini.value(key("Felhasznalo")).toString().trimmed();
-    s.password = ini.value(key("Jelszo")).toString();
-    s.venue = ini.value(key("Egyseg")).toString().trimmed();
-    s.tls = ini.value(key("TLS")).toString().trimmed() == u"1";
-    const QString ca = ini.value(key("Tanusitvany")).toString().trimmed();
+    s.database = text("Adatbazis").trimmed();
+    s.user = text("Felhasznalo").trimmed();
+    s.password = text("Jelszo");
+    s.venue = text("Egyseg").trimmed();
+    s.tls = text("TLS").trimmed() == u"1";
+    const QString ca = text("Tanusitvany").trimmed();
     if (!ca.isEmpty()) s.caCertificate = QDir(root.programDir()).absoluteFilePath(ca);
     return s;
 }
@@ -54,7 +52,10 @@ FileStatus narrowPasswordFile(const DataRoot& root)
     const std::optional<QFileDevice::Permissions> permissions = permissionsOf(path);
     constexpr QFileDevice::Permissions Others = QFileDevice::ReadGroup | QFileDevice::ReadOther
                                                 | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!permissions || !(*permissions & Others) || readCentralSettings(root).password.isEmpty()) return {};
+    if (!permissions || !(*permissions & Others)) return {};
+    const FileResult<CentralSettings> settings = readCentralSettings(root);
+    if (!settings) return settings.error();
+    if (settings->password.isEmpty()) return {};
     const FileResult<QByteArray> bytes = readWhole(path);
     if (!bytes) return bytes.error();
     return replaceFile(path, *bytes, OwnerOnly);

@@ -138,6 +138,9 @@ FileError shortRead(const QString& path);
 // A whole file as it lies on the disk; a read that ends short of the
 // file's length is a failure.
 FileResult<QByteArray> readWhole(const QString& path);
+// The length of an existing regular file, from one look at the disk; a
+// missing file or a folder is a failure (ENOENT, EISDIR).
+FileResult<qint64> regularFileSize(const QString& path);
 // Creates the file empty when it does not exist ("opening creates it").
 FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permissions = {});
 // Writes record bytes in place and syncs the file.

@@ -104,7 +104,7 @@ private slots:
         s.password = password;
         s.venue = venue;
         QVERIFY(writeCentralSettings(dataRoot(), s));
-        CentralSettings back = readCentralSettings(dataRoot());
+        CentralSettings back = *readCentralSettings(dataRoot());
         // The venue's name is read trimmed, as it is stored trimmed.
         s.venue = s.venue.trimmed();
         QCOMPARE(back, s);
@@ -128,7 +128,7 @@ private slots:
         const QByteArray text = TestEnv::bytes(iniPath());
         QCOMPARE(text.count("Kiszolgalo="), 1);
         QCOMPARE(text.count("[Kozpont]"), 1);
-        QCOMPARE(readCentralSettings(dataRoot()).host, QStringLiteral("masik.example"));
+        QCOMPARE(readCentralSettings(dataRoot())->host, QStringLiteral("masik.example"));
     }
 
     // A write that fails leaves the file as it was.
@@ -147,9 +147,9 @@ private slots:
     void missingSectionIsNoChain()
     {
         TestEnv env;
-        QVERIFY(!readCentralSettings(dataRoot()).configured());
+        QVERIFY(!readCentralSettings(dataRoot())->configured());
         QFile::remove(iniPath());
-        QVERIFY(!readCentralSettings(dataRoot()).configured());
+        QVERIFY(!readCentralSettings(dataRoot())->configured());
     }
 
     void refusedBoxes_data()
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(saveCentralSettings(dataRoot(), boxesOf(sample())).stored);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
                                                   + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf);
-        QCOMPARE(readCentralSettings(dataRoot()), sample());
+        QCOMPARE(*readCentralSettings(dataRoot()), sample());
         QCOMPARE(modeOf(iniPath()), 0600);
     }
 
@@ -240,12 +240,12 @@ private slots:
             dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
             QVERIFY(saveCentralSettings(dataRoot(), boxes).stored);
         }
-        QCOMPARE(readCentralSettings(dataRoot()).password, sample().password);
-        QCOMPARE(readCentralSettings(dataRoot()).venue, QStringLiteral("Új név"));
+        QCOMPARE(readCentralSettings(dataRoot())->password, sample().password);
+        QCOMPARE(readCentralSettings(dataRoot())->venue, QStringLiteral("Új név"));
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
         QVERIFY(saveCentralSettings(dataRoot(), CentralBoxes{}).stored);
-        QVERIFY(!readCentralSettings(dataRoot()).configured());
+        QVERIFY(!readCentralSettings(dataRoot())->configured());
         QVERIFY(!TestEnv::bytes(iniPath()).contains(sample().password.toUtf8()));
     }
 
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(dialogs.last().message.text,
                  QStringLiteral("A központi kapcsolat beállításai rögzítve, egység neve nélkül:") + Crlf
                      + QStringLiteral("ez a gép csak a központi kimutatást olvassa, zárást nem küld a központba.") + Crlf);
-        const CentralSettings back = readCentralSettings(dataRoot());
+        const CentralSettings back = *readCentralSettings(dataRoot());
         QVERIFY(back.reachable());
         QVERIFY(!back.configured());
         QCOMPARE(sendToCentral(dataRoot(), back).status, SendResult::NotConfigured);
@@ -276,7 +276,7 @@ private slots:
         CentralSettings s = sample();
         s.caCertificate = QStringLiteral("kozpont-ca.crt");
         QVERIFY(writeCentralSettings(dataRoot(), s));
-        QCOMPARE(readCentralSettings(dataRoot()).caCertificate, env.programDir() + QStringLiteral("/kozpont-ca.crt"));
+        QCOMPARE(readCentralSettings(dataRoot())->caCertificate, env.programDir() + QStringLiteral("/kozpont-ca.crt"));
     }
 
     // A Pultavo.ini with the password that others may read is narrowed to
@@ -325,7 +325,7 @@ private slots:
             if (call.operation == QLatin1String("rename")) return test::FailingFileOps::Mode::Fail;
             return std::nullopt;
         });
-        const SendResult r = sendToCentral(dataRoot(), readCentralSettings(dataRoot()));
+        const SendResult r = sendToCentral(dataRoot(), *readCentralSettings(dataRoot()));
         QCOMPARE(r.status, SendResult::LocalError);
         QVERIFY2(r.problem.startsWith(QStringLiteral("A központi jelszót tartalmazó ") + iniPath()), qPrintable(r.problem));
         QVERIFY(r.problem.contains(QStringLiteral("chmod 600")));

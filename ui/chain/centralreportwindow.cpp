@@ -145,12 +145,17 @@ void CentralReportWindow::reload()
         return;
     }
     waitingFor_ = request;
+    const FileResult<chain::CentralSettings> read = chain::readCentralSettings(dataRoot());
+    if (!read) {
+        showReport(request, {std::nullopt, QStringLiteral("A beállítás nem olvasható:") + Crlf + read.error().text()});
+        return;
+    }
     ++running_;
     showWait(true);
     summary->setText(QStringLiteral("A kimutatás készül…"));
     // The window may be gone when the answer comes: it is then dropped.
     QPointer<CentralReportWindow> window(this);
-    const chain::CentralSettings settings = chain::readCentralSettings(dataRoot());
+    const chain::CentralSettings settings = *read;
     const chain::ReportFilter asked = filter();
     QThreadPool::globalInstance()->start([window, request, settings, asked] {
         const chain::ReportResult result = chain::loadReport(settings, asked, ConnectSeconds);
