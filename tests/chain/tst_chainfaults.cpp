@@ -1,5 +1,6 @@
 // The central send under a failing disk: every file call of a send fails in
-// turn, once or for good from there on. Whatever fails, the send tells as
+// turn, once or for good from there on (the settings are read before, as
+// the sender reads them and tells their own failure). Whatever fails, the send tells as
 // stored, replaced and marked exactly what the server took; it says that
 // every closing went only when the server holds each one as the venue has
 // it; no closing reaches the server with its cash totals lost to a failed
@@ -115,7 +116,7 @@ private slots:
         {
             Scene clean(chain, ++scenes);
             const FailingFileOps counting;
-            const SendResult r = clean.venue.send();
+            const SendResult r = clean.venue.send(clean.login);
             QCOMPARE(r.status, SendResult::Done);
             QCOMPARE(r.stored + r.replaced + r.deleted, 3);
             total = reads ? counting.reads() : counting.calls();
@@ -131,7 +132,7 @@ private slots:
                     if (call.isRead() != reads || (forGood ? call.number < n : call.number != n)) return std::nullopt;
                     return reads ? FailingFileOps::Mode::ReadError : FailingFileOps::Mode::Fail;
                 });
-                r = scene.venue.send();
+                r = scene.venue.send(scene.login);
             }
             const QString where = QStringLiteral("call %1 of %2: %3").arg(n).arg(total).arg(statusText(r));
             const SentState now = storeOf(chain, scene.login.user);

@@ -251,7 +251,7 @@ private slots:
         QVERIFY(chain.ready());
         QVERIFY(chain::writeCentralSettings(dataRoot(), chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"))));
         writeClosing(QStringLiteral("Kati03042200.zar"), 1);
-        QVERIFY(backup::makeBackup(dataRoot(), backup::backupFolder(dataRoot())).ok);
+        QVERIFY(backup::makeBackup(dataRoot(), *backup::backupFolder(dataRoot())).ok);
         writeClosing(QStringLiteral("Zoli03052200.zar"), 2);
         ui::Start& w = f.open();
         w.centralSender()->waitUntilIdle();
@@ -279,7 +279,7 @@ private slots:
         ui::Start& w = f.open();
         QCOMPARE(modeOf(ini), 0600);
         w.centralSender()->waitUntilIdle();
-        QCOMPARE(chain::readCentralSettings(dataRoot()), s);
+        QCOMPARE(*chain::readCentralSettings(dataRoot()), s);
     }
 
     // A server that takes the connection and never answers: the window is
