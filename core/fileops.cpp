@@ -130,12 +130,14 @@ FileStatus fsyncPath(const QString& path, int flags)
     return {};
 }
 
-bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
+// Reads `length` bytes from `offset` into `buffer` (not shared with any
+// other), cut to what the file held.
+bool readInto(int fd, qint64 offset, qint64 length, QByteArray& buffer)
 {
-    out->resize(length);
+    buffer.resize(length);
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(fd, out->data() + done, size_t(length - done), off_t(offset + done));
+        const ssize_t n = ::pread(fd, buffer.data() + done, size_t(length - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -143,7 +145,23 @@ bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
         if (n == 0) break; // the end of the file
         done += n;
     }
-    out->truncate(done);
+    buffer.truncate(done);
+    return true;
+}
+
+// A read of a large file into fresh memory faults every page of it in
+// (thousands for a year's intake log, more than the read itself costs), so
+// the memory of the last large read is kept and reused once its reader has
+// let it go. At most one such buffer a thread stays, the latest.
+constexpr qint64 LargeRead = qint64(4) * 1024 * 1024;
+
+bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
+{
+    if (length < LargeRead) return readInto(fd, offset, length, *out);
+    thread_local QByteArray spare;
+    if (!spare.isDetached() || spare.capacity() < length) spare = QByteArray(length, Qt::Uninitialized);
+    if (!readInto(fd, offset, length, spare)) return false;
+    *out = spare;
     return true;
 }
 
@@ -306,16 +324,6 @@ FileStatus FileOps::syncFile(const QString& path) { return fsyncPath(path, O_RDO
 
 FileStatus FileOps::syncDir(const QString& dir) { return fsyncPath(dir, O_RDONLY | O_DIRECTORY); }
 
-// syncfs reports the write-back errors of the file system since Linux 5.8.
-FileStatus FileOps::syncAll(const QString& dir)
-{
-    using Op = FileError::Operation;
-    Fd fd(openRetrying(nativePath(dir).constData(), O_RDONLY | O_DIRECTORY));
-    if (!fd.valid()) return systemError(Op::Open, dir);
-    if (::syncfs(fd.get()) != 0 || !fd.close()) return systemError(Op::Sync, dir);
-    return {};
-}
-
 FileStatus FileOps::rename(const QString& from, const QString& to)
 {
     if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
@@ -352,14 +360,20 @@ FileResult<QByteArray> readWhole(const QString& path)
     return bytes;
 }
 
+FileResult<qint64> regularFileSize(const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0) return systemError(FileError::Operation::Open, path);
+    if (!S_ISREG(st.st_mode)) return FileError{FileError::Operation::Open, path, EISDIR, QString()};
+    return qint64(st.st_size);
+}
+
 FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permissions)
 {
     // One look at the disk (a file is opened for every read of a record file).
-    struct stat st {};
-    if (::stat(nativePath(path).constData(), &st) == 0) {
-        if (S_ISREG(st.st_mode)) return {};
-        return FileError{FileError::Operation::Open, path, EISDIR, QString()};
-    }
+    const FileResult<qint64> size = regularFileSize(path);
+    if (size) return {};
+    if (size.error().code == EISDIR) return size.error();
     // Writing nothing at offset 0 creates the file without touching one
     // that appeared in the meantime. Its name is made durable at once: the
     // records written into it later sync only the file, and a power cut

@@ -63,7 +63,7 @@ void BM_Beolvas(benchmark::State& state)
     for (auto _ : state) window.beolvas();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Beolvas)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Beolvas)->Arg(500)->Arg(5000)->Arg(16000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_BeolvasSortedByName(benchmark::State& state)
 {
@@ -92,7 +92,7 @@ void BM_RowSaveAndReload(benchmark::State& state)
     }
     if (window.holdsProduct()) state.SkipWithError("the save did not happen");
 }
-BENCHMARK(BM_RowSaveAndReload)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowSaveAndReload)->Arg(500)->Arg(5000)->Arg(16000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same save up to the end of the repaint that shows it: the window's
 // pending paint events are handled before the clock stops. Run on a real X

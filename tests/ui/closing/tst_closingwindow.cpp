@@ -62,7 +62,6 @@ public:
     }
     FileStatus syncFile(const QString& p) override { return broken_ ? diskError(Op::Sync, p) : FileOps::syncFile(p); }
     FileStatus syncDir(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncDir(d); }
-    FileStatus syncAll(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncAll(d); }
     FileStatus remove(const QString& p) override { return broken_ ? diskError(Op::Remove, p) : FileOps::remove(p); }
     FileStatus makeDir(const QString& p) override { return broken_ ? diskError(Op::MakeDir, p) : FileOps::makeDir(p); }
     FileStatus rename(const QString& from, const QString& to) override
@@ -136,7 +135,7 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
     QVERIFY(w->zarasKesz());
     QCOMPARE(labelText(*w, "lbErtek"), QStringLiteral("0,-Ft"));
     // The status line tells the closing's file and its backup.
-    QCOMPARE(labelText(*w, "lbZarasAllapot"),
+    QCOMPARE(labelText(*w, "lbUzenet"),
              QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
                  .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(QStringLiteral("Mentes/Pultavo-20260305-220700.zip")))));
     QCOMPARE(days->text(), QStringLiteral("2"));

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,21 @@ private slots:
         QCOMPARE(records->at(2).at(stock::ColMegnevezes), QStringLiteral("Bor; \"vörös\""));
         QCOMPARE(records->at(1).at(stock::ColEgysar), QStringLiteral("350,00"));
         QCOMPARE(records->at(2).at(stock::ColEgysar), QStringLiteral("1200,50"));
+    }
+
+    // The sheet shows two places; the export keeps the stored figures, so
+    // that remainder and consumption still add up to the total.
+    void exportsTheStoredFigures()
+    {
+        StartFixture f;
+        f.writeProducts({{"Bor (dl)", 20, 0, 20, 12.125, 7.875, 800, 6300, 0}});
+        ui::Start& w = f.open();
+        QCOMPARE(f.list()->model()->index(0, stock::ColMarad).data().toString().trimmed(), QStringLiteral("12,13"));
+        const auto records = exportedCsv(w, f.dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->at(1).at(stock::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(records->at(1).at(stock::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(records->at(1).at(stock::ColOsszesen), QStringLiteral("20,00"));
     }
 
     // The widest text of each column, as the sheet formats it: the columns
@@ -751,6 +767,30 @@ private slots:
         QCOMPARE(f.productBytes(), before);
     }
 
+    // Tab and Shift+Tab leave the list for the controls beside it; the
+    // arrow keys move in it.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::newRow("Tab") << Qt::NoModifier;
+        QTest::newRow("Shift+Tab") << Qt::ShiftModifier;
+    }
+
+    void tabLeavesTheList()
+    {
+        QFETCH(Qt::KeyboardModifier, modifier);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.clickRow(0);
+        f.list()->setFocus();
+        QTest::keyClick(f.list(), modifier == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifier);
+        QVERIFY(QApplication::focusWidget() != f.list());
+        if (modifier == Qt::NoModifier)
+            QCOMPARE(QApplication::focusWidget(), w.findChild<QPushButton*>(QStringLiteral("cmdFelvitel")));
+    }
+
     void deleteNeedsRightTwo()
     {
         StartFixture f;
@@ -910,6 +950,34 @@ private slots:
         f.enter("txMaradvany");
         QCOMPARE(f.productBytes(), rolled);
         QVERIFY(w.isVisible());
+    }
+
+    // A venue of a chain records the cash book's totals with each closing:
+    // a book that cannot be read refuses the closing, every file as it was,
+    // rather than sending zero totals.
+    void unreadableCashBookRefusesTheClosingOfAChain()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050}});
+        TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)),
+                            "[Kozpont]\nKiszolgalo=127.0.0.1\nPort=1\nAdatbazis=lanc\nFelhasznalo=sarok\nEgyseg=Sarok\n");
+        QVERIFY(!appendCashEntry(dataRoot(), CashBook::Bevetele, {QStringLiteral("2026.03.05"), 5000, QString()}).failed());
+        const QByteArray before = f.productBytes();
+        f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt).expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.type("txNapok", QStringLiteral("1"));
+        FailingFileOps failing([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path.endsWith(QLatin1String(BeveteleDat))) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        f.enter("txNapok");
+        QVERIFY(!w.zarasKesz());
+        QCOMPARE(f.productBytes(), before);
+        const MessageRequest& told = f.dialogs.last().message;
+        QVERIFY2(told.text.startsWith(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.")),
+                 qPrintable(told.text));
+        QVERIFY(told.text.contains(QLatin1String(BeveteleDat)));
+        QVERIFY(!QFileInfo::exists(dataRoot().inProgramDir(QStringLiteral("kozpont-penztar.txt"))));
     }
 
     void zarasMenuRunsTheClosing()
