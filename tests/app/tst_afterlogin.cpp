@@ -82,7 +82,7 @@ private slots:
         app::remindOfBackup(session);
 
         QCOMPARE(dialogs.asked().first().message.text,
-                 QStringLiteral("Még nem készült adatmentés.\r\nKészít most egyet?"));
+                 QStringLiteral("Még nem készült adatmentés.\r\nKészítesz most egyet?"));
         QCOMPARE(installed.asked().size(), 0);
         QCOMPARE(QDir(venue.root().inProgramDir(QStringLiteral("Mentes"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("Pultavo-20260305-220700.zip")});
