@@ -36,12 +36,11 @@ private slots:
         QTest::addColumn<bool>("send");
         QTest::addColumn<QString>("status");
         QTest::newRow("no chain") << QByteArray("[Belepes]\nAlapJelszo=979\n") << false << QString();
-        QTest::newRow("in a chain")
-            << QByteArray("[Kozpont]\nKiszolgalo=k\nAdatbazis=d\nFelhasznalo=f\nEgyseg=e\n") << true
-            << QStringLiteral("Központ: küldés…");
+        QTest::newRow("in a chain") << QByteArray("[Kozpont]\nKiszolgalo=k\nAdatbazis=d\nFelhasznalo=f\nEgyseg=e\n")
+                                    << true << QStringLiteral("Központ: küldés…");
         QTest::newRow("left the chain") << QByteArray("[Kozpont]\nKiszolgalo=\nAdatbazis=d\n") << false << QString();
-        QTest::newRow("unreadable settings") << QByteArray("-") << false
-                                             << QStringLiteral("Központ: a beállítás nem olvasható: ");
+        QTest::newRow("unreadable settings")
+            << QByteArray("-") << false << QStringLiteral("Központ: a beállítás nem olvasható: ");
     }
     void chainAtStart()
     {

@@ -41,8 +41,10 @@ struct ProductReads {
     {
         return [this](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
             if (call.path != path) return std::nullopt;
-            if (call.isRead()) ++count;
-            else if (call.operation == QLatin1String("writeAt")) return std::exchange(failWrites, std::nullopt);
+            if (call.isRead())
+                ++count;
+            else if (call.operation == QLatin1String("writeAt"))
+                return std::exchange(failWrites, std::nullopt);
             return std::nullopt;
         };
     }
@@ -57,8 +59,9 @@ private slots:
     {
         TestEnv env;
         access::loginState() = access::LoginState{QStringLiteral("Admin"), 1, 979};
-        QVERIFY(replaceProducts(dataRoot(), {ProductBuilder(QStringLiteral("Sör")).opening(10).unitPrice(350).counted(),
-                                             ProductBuilder(QStringLiteral("Bor")).opening(5).unitPrice(900).counted()}));
+        QVERIFY(
+            replaceProducts(dataRoot(), {ProductBuilder(QStringLiteral("Sör")).opening(10).unitPrice(350).counted(),
+                                         ProductBuilder(QStringLiteral("Bor")).opening(5).unitPrice(900).counted()}));
         const stock::EntryRequest request = countOf(QStringLiteral("7"));
         ProductReads reads{0, productFilePath(dataRoot()), std::nullopt};
         FailingFileOps files(reads.rule());
