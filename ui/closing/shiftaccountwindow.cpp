@@ -63,8 +63,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     addHelpKey(this, QStringLiteral("elszamolas.htm"));
     addExportKey(this, [this] { exportCurrentList(); });
     paintColour(this, colourFromBgr(closing::windowColours().window));
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("Elszamolas"), WidthTwips, HeightTwips);
     {
         const QSignalBlocker quiet(yearBox);
         yearBox->setValue(pultavo::clock().today().year());
@@ -110,11 +109,17 @@ void ShiftAccountWindow::buildControls()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
 
+    QWidget* filters = buildFilterRow();
     summary = named(new QLabel, "summary");
+    // The option stands beside the summary, so that the filter row fits a
+    // small screen (or one at a large scale).
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(summary, 1);
+    bottom->addWidget(askCash);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFilterRow());
+    layout->addWidget(filters);
     layout->addWidget(split, 1);
-    layout->addWidget(summary);
+    layout->addLayout(bottom);
 }
 
 QWidget* ShiftAccountWindow::buildFilterRow()
@@ -140,7 +145,6 @@ QWidget* ShiftAccountWindow::buildFilterRow()
     layout->addWidget(new QLabel(QStringLiteral("Dolgozó:")));
     layout->addWidget(workerBox);
     layout->addStretch(1);
-    layout->addWidget(askCash);
     layout->addWidget(printButton);
     layout->addWidget(exportButton);
     connect(yearBox, &QSpinBox::valueChanged, this, [this] { readYear(); });

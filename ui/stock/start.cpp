@@ -174,7 +174,7 @@ void Start::exitCommand()
 
 void Start::closeEvent(QCloseEvent* event)
 {
-    storeHeight();
+    storeSize();
     if (!exitApproved_ && closingDue_ && !dailyClosing()) {
         event->ignore();
         return;
@@ -182,9 +182,9 @@ void Start::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void Start::storeHeight()
+void Start::storeSize()
 {
-    stock::storeStartHeight(pixelsToTwips(height()));
+    stock::storeStartSize(pixelsToTwips(width()), pixelsToTwips(height()));
 }
 
 void Start::resizeEvent(QResizeEvent* event)

@@ -90,7 +90,7 @@ private:
     void deleteRow();
     bool dailyClosing();
     void exitCommand();
-    void storeHeight();
+    void storeSize();
     void sortChanged();
     void headerClicked(int column);
 

@@ -319,7 +319,8 @@ void Start::applySettingsLook()
     paintColour(menuBar(), window);
     paintColour(ListView1, colourFromBgr(look.arulistaSzin), QPalette::Base);
     setWindowTitle(look.caption);
-    if (look.heightTwips) resize(width(), twipsToPixels(*look.heightTwips));
+    resize(look.widthTwips ? twipsToPixels(*look.widthTwips) : width(),
+           look.heightTwips ? twipsToPixels(*look.heightTwips) : height());
 }
 
 void Start::layoutForHeight()
