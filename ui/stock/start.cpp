@@ -53,7 +53,7 @@ Start::~Start() = default;
 
 void Start::startUp()
 {
-    resize(twipsToPixels(DesignedWidth), twipsToPixels(DesignedHeight));
+    resize(twipsToPixels(scaled(DesignedWidth)), twipsToPixels(scaled(DesignedHeight)));
     applySettingsLook();
     layoutForHeight();
     centreOnScreen(this);
