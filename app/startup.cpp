@@ -2,6 +2,7 @@
 
 #include "backup/backup.h"
 #include "closing/dailyclosing.h"
+#include "export/workfiles.h"
 
 namespace pultavo::app {
 
@@ -18,6 +19,8 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     // A backup killed half way leaves its archive's work file, which no
     // archive list shows and nothing else would ever remove.
     backup::removeLeftoverArchives(dataRoot());
+    // So does a killed export, beside its target and in the temporary folder.
+    exporting::removeLeftoversAtStart(dataRoot());
     return lock;
 }
 

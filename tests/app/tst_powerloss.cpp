@@ -1,13 +1,14 @@
 // The data-changing commands besides the daily closing, the products and the
 // cash book (whose loops are their own): the settings and users, the
-// options of Pultavo.ini, the deletions, the side files, the handed-in cash,
+// options of Pultavo.ini, the deletions, the side files (and a rename that
+// carries them), the handed-in cash,
 // the backup and the restore. The process is killed, or the power fails, at
 // each change a command makes (or right after it ended). After the next
 // start the data are as they were or as the whole command left them, a
 // command that reported success left nothing a power cut could take away,
 // no work file stays behind, and every archive in the backup folder is whole.
 
-#include "startup.h"
+#include "app/startup.h"
 
 #include "access/access.h"
 #include "backup/backup.h"
@@ -19,6 +20,8 @@
 #include "access/setupcommands.h"
 #include "stock/barcodes.h"
 #include "stock/parlevels.h"
+#include "stock/rowentry.h"
+#include "core/productfile.h"
 
 #include "support/builders.h"
 #include "support/failingfileops.h"
@@ -105,7 +108,7 @@ QMap<QString, Command> commands()
     const auto plain = [] { seedVenue(); };
     const auto withArchive = [] {
         seedVenue();
-        QVERIFY(backup::makeBackup(dataRoot(), backup::backupFolder(dataRoot())).ok);
+        QVERIFY(backup::makeBackup(dataRoot(), *backup::backupFolder(dataRoot())).ok);
         // The day goes on after the backup.
         put(dataRoot().inWorkingDir("keszlet.dat"), product("Gin"));
         put(dataRoot().inProgramDir("2026/Anna03052207.zar"), QByteArray(140, 'n'));
@@ -147,6 +150,14 @@ QMap<QString, Command> commands()
                  == stock::AssignOutcome::Assigned;
          }}},
         {"barcode taken away", {plain, [] { return stock::unassignBarcode(QStringLiteral("5996123456786")); }}},
+        {"product renamed with its codes", {plain, [] {
+             stock::EntryRequest request;
+             request.boxes = stock::boxesFrom(*readProduct(dataRoot(), 1));
+             request.boxes.megnevezes = QStringLiteral("Dreher sör");
+             request.kijeloltTetel = 1;
+             request.held = true;
+             return stock::rowSave(request).saved();
+         }}},
         {"par level stored", {plain, [] {
              return stock::storeParLevel({QStringLiteral("Sör"), QStringLiteral("48"), QStringLiteral("24")}).stored;
          }}},
@@ -169,7 +180,7 @@ QString rootFolder() { return QFileInfo(dataRoot().programDir()).absolutePath();
 
 bool inBackupFolder(const QString& path)
 {
-    const QString folder = QDir::cleanPath(backup::backupFolder(dataRoot())) + u'/';
+    const QString folder = QDir::cleanPath(*backup::backupFolder(dataRoot())) + u'/';
     return path.startsWith(folder);
 }
 
@@ -193,7 +204,7 @@ QMap<QString, QByteArray> dataFiles()
 // archive is reported by name.
 int archives(QStringList* problems)
 {
-    const QDir folder(backup::backupFolder(dataRoot()));
+    const QDir folder(*backup::backupFolder(dataRoot()));
     int count = 0;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (!backup::archiveTime(name) || !backup::verifyArchive(TestEnv::bytes(folder.filePath(name))).verified)

@@ -149,17 +149,6 @@ FileStatus FailingFileOps::syncDir(const QString& dir)
     return done;
 }
 
-FileStatus FailingFileOps::syncAll(const QString& dir)
-{
-    const auto mode = change(QStringLiteral("syncAll"), dir, QStringLiteral("syncAll ") + dir);
-    if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return failure(FileError::Operation::Sync, dir);
-    const FileStatus done = real_.syncAll(dir);
-    if (done) afterSyncAll(dir);
-    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Sync, dir);
-    return done;
-}
-
 FileStatus FailingFileOps::rename(const QString& from, const QString& to)
 {
     track(from);
@@ -241,14 +230,6 @@ void FailingFileOps::afterSyncDir(const QString& dir)
 
 // Only the folder's own files count as synced: the real call flushes the
 // whole file system, but nothing may rely on more than it promises.
-void FailingFileOps::afterSyncAll(const QString& dir)
-{
-    const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    for (const QString& name : std::as_const(tracked_))
-        if (folderOf(name) == folder && live_.contains(name)) durableData_.insert(live_.value(name), diskBytes(name));
-    afterSyncDir(dir);
-}
-
 void FailingFileOps::afterRename(const QString& from, const QString& to)
 {
     const QString source = clean(from), target = clean(to);
@@ -286,6 +267,38 @@ void addDyingRows()
     QTest::newRow("torn write") << FailingFileOps::Mode::DieTorn << false;
     QTest::newRow("power cut") << FailingFileOps::Mode::Die << true;
     QTest::newRow("power cut in a write") << FailingFileOps::Mode::DieTorn << true;
+}
+
+FailingFileOps::Rule failingFrom(int n, FailingFileOps::Mode mode, bool lasting)
+{
+    const bool reads = mode == FailingFileOps::Mode::ReadError || mode == FailingFileOps::Mode::ShortRead;
+    return [=](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() != reads) return std::nullopt;
+        return call.number == n || (lasting && call.number > n) ? std::optional(mode) : std::nullopt;
+    };
+}
+
+void addFailingRows(bool changes, bool reads)
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::addColumn<bool>("lasting");
+    if (changes) {
+        QTest::newRow("a change fails once") << FailingFileOps::Mode::Fail << false;
+        QTest::newRow("the disk stops writing") << FailingFileOps::Mode::Fail << true;
+    }
+    if (reads) {
+        QTest::newRow("a read fails once") << FailingFileOps::Mode::ReadError << false;
+        QTest::newRow("the disk stops reading") << FailingFileOps::Mode::ReadError << true;
+        QTest::newRow("a read falls short once") << FailingFileOps::Mode::ShortRead << false;
+        QTest::newRow("every read falls short") << FailingFileOps::Mode::ShortRead << true;
+    }
+}
+
+void addReadFaultRows()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("read error") << FailingFileOps::Mode::ReadError;
+    QTest::newRow("short read") << FailingFileOps::Mode::ShortRead;
 }
 
 } // namespace pultavo::test
