@@ -1,5 +1,7 @@
 #include "centralreportwindow.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "chain/reporttext.h"
 #include "closing/archivelist.h"
 #include "core/clock.h"
@@ -39,6 +41,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CentralReportWindow"));
     setWindowTitle(QStringLiteral("Központi kimutatás"));
+    addHelpKey(this, QStringLiteral("kozpont.htm"));
     tabs = named(new QTabWidget, "tabs");
     addList("turnoverTable", QStringLiteral("&Forgalom"));
     addList("venueTable", QStringLiteral("&Egységek"));
@@ -50,6 +53,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(buildFilterRow());
     layout->addWidget(tabs, 1);
     layout->addWidget(summary);
+    layout->addWidget(new MessageLine(this));
     paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);

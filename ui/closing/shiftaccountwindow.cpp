@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/shiftreport.h"
+#include "ui/common/messageline.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -122,6 +123,7 @@ void ShiftAccountWindow::buildControls()
     layout->addWidget(filters);
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
+    layout->addWidget(new MessageLine(this));
 }
 
 QWidget* ShiftAccountWindow::buildFilterRow()
@@ -314,7 +316,7 @@ void ShiftAccountWindow::exportChart()
         return;
     }
     table.title += QStringLiteral(" – ") + closing::periodTitle(year_.year, filter());
-    exportTable(table);
+    exportTable(table, this);
 }
 
 void ShiftAccountWindow::saveChart(bool pdf)

@@ -1,5 +1,7 @@
 #include "listexport.h"
 
+#include "messageline.h"
+
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "export/exportlist.h"
@@ -236,16 +238,18 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
     return table;
 }
 
-void exportTable(exporting::Table table)
+void exportTable(exporting::Table table, const QWidget* from)
 {
     if (table.venue.isEmpty()) table.venue = readSettings(dataRoot()).BoltNeve.trimmed();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    exporting::exportList(table, QDir(folder).exists() ? folder : QDir::homePath());
+    const exporting::ExportResult result = exporting::exportList(table, QDir(folder).exists() ? folder : QDir::homePath());
+    if (result.status == exporting::ExportResult::Written)
+        tellDone(from, QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(result.path));
 }
 
 void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
 {
-    exportTable(tableOf(view, title, lines));
+    exportTable(tableOf(view, title, lines), &view);
 }
 
 namespace {

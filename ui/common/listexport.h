@@ -50,7 +50,7 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
 // Asks for the file (in the user's documents) and writes the view's list
-// under the title.
+// under the title; the window's message line then names the file.
 void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
 
 // Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
@@ -65,8 +65,9 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& 
 
 // Writes a table that no single view shows (a chart's figures) as the
 // export of a view does: asks for the file, in the user's documents; the
-// venue is the settings' when the table names none.
-void exportTable(exporting::Table table);
+// venue is the settings' when the table names none. The message line of
+// the window `from` lies in tells which file was written.
+void exportTable(exporting::Table table, const QWidget* from);
 
 // Ctrl+E on a window whose export is a button rather than a menu entry.
 QAction* addExportKey(QWidget* window, std::function<void()> run);

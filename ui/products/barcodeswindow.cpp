@@ -53,7 +53,7 @@ void BarcodesWindow::buildControls()
     txCode_ = new QLineEdit(this);
     txCode_->setObjectName(QStringLiteral("txCode"));
     txCode_->setMaxLength(stock::LongestBarcode + 2);
-    txCode_->setToolTip(QStringLiteral("Olvassa be vagy írja be a vonalkódot, majd ENTER."));
+    txCode_->setToolTip(QStringLiteral("Olvasd be vagy írd be a vonalkódot, majd ENTER."));
     connect(txCode_, &QLineEdit::returnPressed, this, &BarcodesWindow::assignCode);
     assign_ = new QPushButton(QStringLiteral("&Hozzárendelés"), this);
     assign_->setObjectName(QStringLiteral("cmdAssign"));

@@ -1,6 +1,8 @@
 #include "frmujaru.h"
 
+#include "ui/common/helpwindow.h"
 #include "ui/common/focus.h"
+#include "ui/common/messageline.h"
 #include "ui/common/windowlook.h"
 
 #include <QComboBox>
@@ -48,6 +50,7 @@ QPushButton* namedButton(QDialogButtonBox* row, const char* name, const QString&
 frmUjAru::frmUjAru(int kijeloltTetel, QWidget* parent) : QDialog(parent), kijeloltTetel_(kijeloltTetel)
 {
     setWindowTitle(QStringLiteral("Új termék beszerzés"));
+    addHelpKey(this, QStringLiteral("foablak.htm"));
     buildControls();
     setUpPlacement();
     placeCentred(this, DesignedWidthTwips, DesignedHeightTwips);
@@ -101,6 +104,7 @@ void frmUjAru::buildControls()
     layout->addLayout(form);
     layout->addLayout(options);
     layout->addStretch();
+    layout->addWidget(new MessageLine(this));
     layout->addWidget(buttons);
 
     connect(opHelyzet0_, &QRadioButton::clicked, this, &frmUjAru::onOption0Clicked);
@@ -144,6 +148,7 @@ void frmUjAru::onStore()
         focusBox(outcome.focus);
         return;
     }
+    tellDone(this, QStringLiteral("%1 rögzítve (rec %2).").arg(txMegnevezes_->text().trimmed()).arg(kijeloltTetel_));
     txMegnevezes_->clear();
     txVetelezes_->clear();
     txEgysar_->clear();

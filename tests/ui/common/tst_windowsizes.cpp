@@ -81,7 +81,7 @@ private slots:
         QFETCH(Opening, open);
         QFETCH(QString, name);
         StartFixture f;
-        const QSize left(ui::twipsToPixels(15000), ui::twipsToPixels(7500));
+        const QSize left(ui::twipsToPixels(15000), ui::twipsToPixels(9000));
         {
             std::unique_ptr<QWidget> opened = open(f);
             QWidget& w = shown(f, opened);
@@ -92,10 +92,10 @@ private slots:
         QCOMPARE(stored.widthTwips, std::optional<int>(15000));
         // The main window's height stays where the system keeps it.
         if (name == QStringLiteral("Start")) {
-            QCOMPARE(readSettings(dataRoot()).AblakMagassag, 7500);
+            QCOMPARE(readSettings(dataRoot()).AblakMagassag, 9000);
             QCOMPARE(stored.heightTwips, std::nullopt);
         } else {
-            QCOMPARE(stored.heightTwips, std::optional<int>(7500));
+            QCOMPARE(stored.heightTwips, std::optional<int>(9000));
         }
         std::unique_ptr<QWidget> reopened = open(f);
         QCOMPARE(shown(f, reopened).size(), left);
