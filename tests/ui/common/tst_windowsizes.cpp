@@ -5,7 +5,7 @@
 // screen at a scale of two (half the room), where the designed sizes of
 // the larger windows do not fit.
 
-#include "support/startfixture.h"
+#include "support/windowopening.h"
 
 #include "core/paths.h"
 #include "core/settings.h"
@@ -32,30 +32,9 @@ using namespace pultavo::test;
 
 namespace {
 
-// Opens a window; the main window is the fixture's own (nullptr back).
-using Opening = std::function<std::unique_ptr<QWidget>(StartFixture&)>;
-
-template <typename W, typename... Args> Opening window(Args... args)
-{
-    return [=](StartFixture&) -> std::unique_ptr<QWidget> { return std::make_unique<W>(args...); };
-}
-
-const Opening Main = [](StartFixture& f) -> std::unique_ptr<QWidget> {
-    f.open();
-    return nullptr;
-};
-
-QWidget& shown(StartFixture& f, std::unique_ptr<QWidget>& opened)
-{
-    QWidget& w = opened ? *opened : static_cast<QWidget&>(f.window());
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) qWarning("the window was not exposed");
-    return w;
-}
-
 // The windows that remember their size, by the name they store it under.
 const QList<std::tuple<const char*, Opening, QString>> Remembering = {
-    {"Start", Main, QStringLiteral("Start")},
+    {"Start", MainWindowOpening, QStringLiteral("Start")},
     {"ZarasFrm", window<ui::ZarasFrm>(), QStringLiteral("ZarasFrm")},
     {"Elszámolás", window<ui::ShiftAccountWindow>(), QStringLiteral("Elszamolas")},
     {"frmVetelezesek", window<ui::frmVetelezesek>(), QStringLiteral("frmVetelezesek")},
@@ -63,8 +42,6 @@ const QList<std::tuple<const char*, Opening, QString>> Remembering = {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Opening)
 
 class TestWindowSizes : public QObject {
     Q_OBJECT
@@ -84,7 +61,7 @@ private slots:
         const QSize left(ui::twipsToPixels(15000), ui::twipsToPixels(9000));
         {
             std::unique_ptr<QWidget> opened = open(f);
-            QWidget& w = shown(f, opened);
+            QWidget& w = shownWindow(f, opened);
             w.resize(left);
             QVERIFY(w.close());
         }
@@ -98,7 +75,7 @@ private slots:
             QCOMPARE(stored.heightTwips, std::optional<int>(9000));
         }
         std::unique_ptr<QWidget> reopened = open(f);
-        QCOMPARE(shown(f, reopened).size(), left);
+        QCOMPARE(shownWindow(f, reopened).size(), left);
     }
 
     // An installation without Pultavo.ini gets none for a window's size.
@@ -123,7 +100,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("storedTwips"); // stored as width and height; 0 for none
         for (const auto& [label, open, name] : Remembering) QTest::newRow(label) << open << name << 0;
-        QTest::newRow("Start, stored taller than any screen") << Main << QStringLiteral("Start") << 30000;
+        QTest::newRow("Start, stored taller than any screen") << MainWindowOpening << QStringLiteral("Start") << 30000;
         QTest::newRow("ZarasFrm, stored larger than any screen")
             << window<ui::ZarasFrm>() << QStringLiteral("ZarasFrm") << 30000;
         QTest::newRow("frmMinKeszlet") << window<ui::frmMinKeszlet>() << QString() << 0;
@@ -144,7 +121,7 @@ private slots:
         else if (storedTwips)
             QVERIFY(storeWindowSize(dataRoot(), name, {storedTwips, storedTwips}));
         std::unique_ptr<QWidget> opened = open(f);
-        QWidget& w = shown(f, opened);
+        QWidget& w = shownWindow(f, opened);
         const QRect room = w.screen()->availableGeometry();
         QVERIFY2(room.contains(w.frameGeometry()),
                  qPrintable(QStringLiteral("%1x%2 at %3,%4 on a screen of %5x%6")
