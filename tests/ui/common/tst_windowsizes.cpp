@@ -14,11 +14,16 @@
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/zarasfrm.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/intake/frmvetelezesek.h"
 #include "ui/products/frmminkeszlet.h"
 #include "ui/products/frmujaru.h"
 #include "ui/products/ordersheetwindow.h"
+#include "ui/print/previewdialog.h"
+
+#include <QPageLayout>
+#include <QPageSize>
 
 #include <QFile>
 #include <QScreen>
@@ -105,6 +110,11 @@ private slots:
             << window<ui::ZarasFrm>() << QStringLiteral("ZarasFrm") << 30000;
         QTest::newRow("frmMinKeszlet") << window<ui::frmMinKeszlet>() << QString() << 0;
         QTest::newRow("frmUjAru") << window<ui::frmUjAru>(0) << QString() << 0;
+        QTest::newRow("frmSugo") << window<ui::frmSugo>() << QString() << 0;
+        QTest::newRow("print preview") << Opening([](StartFixture&) -> std::unique_ptr<QWidget> {
+            static const QList<print::DrawCall> nothing;
+            return std::make_unique<ui::PreviewDialog>(nothing, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), 300);
+        }) << QString() << 0;
         QTest::newRow("kiadasok") << Opening([](StartFixture&) -> std::unique_ptr<QWidget> {
             return std::make_unique<ui::CashBookWindow>(ui::expensesParams());
         }) << QString() << 0;
