@@ -307,7 +307,7 @@ void ShiftAccountWindow::exportChart()
 {
     const auto kind = ShiftChartKind(chartKind->currentIndex());
     const QString product = kind == ShiftChartKind::Product ? productBox->currentText() : QString();
-    exporting::Table table = shiftChartTable(kind, year_, filter().worker, product);
+    const exporting::Table table = shiftChartTable(kind, year_, filter().worker, product);
     if (table.headings.size() < 2) {
         const QString why = kind == ShiftChartKind::Product && product.isEmpty()
                                 ? QStringLiteral("Nincs kiválasztott áru, így a grafikonnak nincsenek adatai.")
@@ -315,7 +315,6 @@ void ShiftAccountWindow::exportChart()
         dialogs().message(why + Crlf, QStringLiteral("Exportálás"), Buttons::Ok, Icon::Information);
         return;
     }
-    table.title += QStringLiteral(" – ") + closing::periodTitle(year_.year, filter());
     exportTable(table, this);
 }
 
