@@ -104,6 +104,9 @@ private slots:
         StartFixture f;
         std::unique_ptr<QWidget> opened = open(f);
         QWidget& w = shownWindow(f, opened);
+        // The central report asks the server beside the window and tells
+        // its refusal when the answer comes: the keys are listed after it.
+        QTRY_COMPARE(f.dialogs.pending(), 0);
         qInfo().noquote() << mnemonicListing(w).join(u'\n');
         const QStringList clashes = clashesOnEveryTab(w);
         QVERIFY2(clashes == systemsOwn, qPrintable(clashes.join(u'\n')));
