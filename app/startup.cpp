@@ -2,11 +2,13 @@
 
 #include "backup/backup.h"
 #include "closing/dailyclosing.h"
+#include "core/installation.h"
 
 namespace pultavo::app {
 
 std::unique_ptr<DataFolderLock> openDataFolders()
 {
+    if (!makeDataFolders(dataRoot())) return nullptr;
     std::unique_ptr<DataFolderLock> lock = lockDataFolders(dataRoot());
     if (!lock) return nullptr;
     // A change (a closing, a master password) that a dying run left half
@@ -18,6 +20,7 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     // A backup killed half way leaves its archive's work file, which no
     // archive list shows and nothing else would ever remove.
     backup::removeLeftoverArchives(dataRoot());
+    if (!furnishNewInstallation(dataRoot())) return nullptr;
     return lock;
 }
 
