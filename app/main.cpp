@@ -9,6 +9,7 @@
 // --adatok DIR names the venue's data folder (core/paths.h tells where the
 // data lies without it).
 
+#include "sessionbus.h"
 #include "startup.h"
 #include "access/openings.h"
 #include "backup/backup.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char* argv[])
 {
+    pultavo::app::keepFromLaunchingASessionBus();
     QApplication app(argc, argv);
     pultavo::ui::installHungarianTranslations(app);
     pultavo::ui::identifyProgram();

@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/probe/probedstart.h"
+
+using namespace pultavo;
+using test::LoginReached;
+
 namespace {
 
 struct Run {
@@ -126,16 +131,8 @@ QString startInstalled(const ThrowAwayRoot& root, const User& user, const QStrin
     env.insert(QStringLiteral("HOME"), user.home.path());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(START_PROBE));
-    const Run started = run(root.program(), arguments, env);
-    const QRegularExpression report(QStringLiteral("^pultavo-probe: (.*)$"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = report.match(started.err);
-    if (!match.hasMatch()) return QStringLiteral("no window (exit %1): %2").arg(started.exitCode).arg(started.all());
-    if (started.exitCode != 0) return QStringLiteral("exit %1 after %2").arg(started.exitCode).arg(match.captured(1));
-    return match.captured(1);
+    return test::startProbed(root.program(), arguments, env).outcome();
 }
-
-const QString LoginReached = QStringLiteral("frmLogin | Belépés | ");
 
 // The package with another version, as an older release would be.
 QString repackaged(const QString& deb, const QString& version, const QString& folder)
