@@ -3,11 +3,10 @@
 // opposed to the venue's settings in Setup.dat.
 //
 // A missing Pultavo.ini is not made anew in a folder that holds a venue's
-// data: the default administrator password
-// is the installation's choice, and a file written back with some built-in
-// value would hide the broken installation and could bring back a password
-// the venue had replaced. The user is told instead which file and which
-// setting to put right.
+// data: the default administrator password is the installation's choice,
+// and a file written back with some built-in value would hide the broken
+// installation and could bring back a password the venue had replaced. The
+// user is told instead which file and which setting to put right.
 
 #include "paths.h"
 

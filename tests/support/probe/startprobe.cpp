@@ -1,11 +1,11 @@
 // Loaded into a started program (LD_PRELOAD) by the tests that start the
 // real program: once the program's first modal window is up, prints on
-// stderr "pultavo-probe: <object name> | <title> | <message text>" and the
-// line "pultavo-probe-environment: <NAME>=<value> ..." with the variables
-// named in PULTAVO_PROBE_ENVIRONMENT (blank-separated) as the program had
-// them then, and closes that window, so that the program ends its own way
-// (a cancelled login ends the program and releases its data folder). The
-// program itself is the installed one, unchanged.
+// stderr "pultavo-probe: <object name> | <title> | <message text>" (its line
+// breaks as "\n") and "pultavo-probe-environment: <NAME>=<value> ..." with
+// the variables named in PULTAVO_PROBE_ENVIRONMENT (blank-separated) as the
+// program had them then, and closes that window, so that the program ends
+// its own way (a cancelled login ends the program and releases its data
+// folder). The program itself is the installed one, unchanged.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,8 +24,11 @@ void reportFirstModalWindow()
         if (!modal || !modal->isVisible()) return;
         timer->stop();
         const auto* box = qobject_cast<QMessageBox*>(modal);
+        // One line: a message's line breaks as "\n".
+        QString text = box ? box->text() : QString();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(u'\n', QStringLiteral("\\n"));
         std::fprintf(stderr, "pultavo-probe: %s | %s | %s\n", qUtf8Printable(modal->objectName()),
-                     qUtf8Printable(modal->windowTitle()), qUtf8Printable(box ? box->text() : QString()));
+                     qUtf8Printable(modal->windowTitle()), qUtf8Printable(text));
         QByteArrayList variables;
         for (const QByteArray& name : qgetenv("PULTAVO_PROBE_ENVIRONMENT").split(' '))
             if (!name.isEmpty()) variables << name + '=' + qgetenv(name.constData());
