@@ -9,8 +9,9 @@
 // --adatok DIR names the venue's data folder (core/paths.h tells where the
 // data lies without it).
 
-#include "sessionbus.h"
-#include "startup.h"
+#include "app/session.h"
+#include "app/sessionbus.h"
+#include "app/startup.h"
 #include "access/openings.h"
 #include "backup/backup.h"
 #include "core/dialogs.h"
@@ -55,7 +56,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    pultavo::ui::Start mainWindow;
+    // The worker the login admitted goes into the session the main window holds.
+    pultavo::ui::Start mainWindow(pultavo::app::Session::installed(pultavo::access::loginState()));
     mainWindow.show();
     // Once the window is up: a reminder when the last backup is old.
     QTimer::singleShot(0, &mainWindow, [] { pultavo::backup::reminder(); });

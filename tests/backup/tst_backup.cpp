@@ -132,7 +132,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY2(made.ok, qPrintable(made.problem));
     QCOMPARE(QFileInfo(made.path).fileName(), QStringLiteral("Pultavo-20260305-220700.zip"));
     QCOMPARE(QFileInfo(made.path).absolutePath(), QDir(env.programDir()).filePath("Mentes"));
@@ -158,7 +158,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
     QCOMPARE(keszlet.size, 330);
     QCOMPARE(keszlet.sha256, digestOf(before.value("munka/keszlet.dat")));
     // The list of archives shows what is inside.
-    const QList<ArchiveInfo> listed = listArchives(backupFolder(dataRoot()));
+    const QList<ArchiveInfo> listed = listArchives(*backupFolder(dataRoot()));
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().products, 3);
     QCOMPARE(listed.first().lastClosing, QDate(2026, 3, 4));
@@ -170,7 +170,7 @@ void TestBackup::roundTripIsByteExact()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY(made.ok);
     changeVenue();
     QVERIFY(snapshot() != before);
@@ -206,7 +206,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
     {
         TestEnv env;
         seedVenue();
-        const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+        const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
         changeVenue();
         FailingFileOps counter;
         QCOMPARE(restoreFiles(dataRoot(), *verifyArchive(archiveBytes(made)).verified), Restored::Completed);
@@ -218,7 +218,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
     for (int n = 1; n <= total + 1; ++n) {
         TestEnv env;
         seedVenue();
-        const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+        const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
         QVERIFY(made.ok);
         QCOMPARE(snapshot(), restored);
         changeVenue();
@@ -255,7 +255,7 @@ void TestBackup::badArchivesAreRefused_data()
 
     TestEnv env;
     seedVenue();
-    const QByteArray good = TestEnv::bytes(makeBackup(dataRoot(), backupFolder(dataRoot())).path);
+    const QByteArray good = TestEnv::bytes(makeBackup(dataRoot(), *backupFolder(dataRoot())).path);
     QVERIFY(verifyArchive(good).verified);
 
     QByteArray damaged = good;
@@ -299,7 +299,7 @@ void TestBackup::refusedRestoreChangesNothing()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QByteArray bytes = archiveBytes(made);
     TestEnv::writeBytes(made.path, bytes.left(bytes.size() - 100));
     changeVenue();
@@ -312,7 +312,7 @@ void TestBackup::refusedRestoreChangesNothing()
     QVERIFY(d.last().message.text.startsWith(QStringLiteral("A mentés nem állítható vissza: az archívum sérült")));
     QVERIFY(d.last().message.text.endsWith(QStringLiteral("Az adatok nem változtak.")));
     QCOMPARE(snapshot(), before);
-    QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(*backupFolder(dataRoot())).entryList(QDir::Files).size(), 1);
 }
 
 void TestBackup::fullDiskLeavesNoArchive_data()
@@ -328,10 +328,10 @@ void TestBackup::fullDiskLeavesNoArchive()
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
     FailingFileOps ops(failAt, FailingFileOps::Mode::Fail);
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     if (made.ok) QSKIP("past the archive's last change");
     QVERIFY(made.problem.contains(QStringLiteral("nem írható")) || made.problem.contains(QStringLiteral("szabad hely")));
-    QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(*backupFolder(dataRoot())).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(snapshot(), before);
 }
 
@@ -373,7 +373,7 @@ void TestBackup::restoreCommand()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> first = snapshot();
-    QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
+    QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
     env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
     changeVenue();
     const QMap<QString, QByteArray> changed = snapshot();
@@ -388,7 +388,7 @@ void TestBackup::restoreCommand()
     QCOMPARE(d.last().message.text, QStringLiteral("Az adatok visszaállítva."));
     QCOMPARE(snapshot(), first);
     // The data as it was before the restore is in the newest archive.
-    const QList<ArchiveInfo> archives = listArchives(backupFolder(dataRoot()));
+    const QList<ArchiveInfo> archives = listArchives(*backupFolder(dataRoot()));
     QCOMPARE(archives.size(), 2);
     const Checked saved = verifyArchive(TestEnv::bytes(archives.first().path));
     QVERIFY(saved.verified);
@@ -415,7 +415,7 @@ void TestBackup::reminder()
     seedVenue();
     if (daysOld >= 0) {
         env.clock().set(QDateTime(QDate(2026, 3, 5).addDays(-daysOld), QTime(22, 7)));
-        QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
+        QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
         env.clock().set(QDateTime(QDate(2026, 3, 5), QTime(22, 7)));
     }
     ScriptedDialogs d;
@@ -427,7 +427,7 @@ void TestBackup::reminder()
     }
     QCOMPARE(d.asked().first().message.text, text);
     QCOMPARE(d.asked().first().message.buttons, Buttons::YesNo);
-    QCOMPARE(newestArchive(backupFolder(dataRoot())), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
+    QCOMPARE(newestArchive(*backupFolder(dataRoot())), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
 }
 
 void TestBackup::backupFolderSetting()
@@ -435,12 +435,12 @@ void TestBackup::backupFolderSetting()
     TestEnv env;
     const QByteArray ini = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(setBackupFolder(dataRoot(), "/media/pendrive/mentes"));
-    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/pendrive/mentes"));
+    QCOMPARE(*backupFolder(dataRoot()), QStringLiteral("/media/pendrive/mentes"));
     // A comma would make a list of the setting, and a semicolon a comment.
     QVERIFY(setBackupFolder(dataRoot(), "/media/mentés, régi; 2"));
-    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/mentés, régi; 2"));
+    QCOMPARE(*backupFolder(dataRoot()), QStringLiteral("/media/mentés, régi; 2"));
     QVERIFY(setBackupFolder(dataRoot(), "masik"));
-    QCOMPARE(backupFolder(dataRoot()), QDir(env.programDir()).filePath("masik"));
+    QCOMPARE(*backupFolder(dataRoot()), QDir(env.programDir()).filePath("masik"));
     const QByteArray now = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(now.startsWith(ini)); // the other settings kept as they were
     QCOMPARE(now.count("Mappa="), 1);
