@@ -3,6 +3,7 @@
 #include "backup/backup.h"
 #include "closing/dailyclosing.h"
 #include "core/installation.h"
+#include "export/workfiles.h"
 
 namespace pultavo::app {
 
@@ -20,6 +21,8 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     // A backup killed half way leaves its archive's work file, which no
     // archive list shows and nothing else would ever remove.
     backup::removeLeftoverArchives(dataRoot());
+    // So does a killed export, beside its target and in the temporary folder.
+    exporting::removeLeftoversAtStart(dataRoot());
     if (!furnishNewInstallation(dataRoot())) return nullptr;
     return lock;
 }

@@ -47,7 +47,7 @@ LocalScan scanLocal(const DataRoot& root, const QHash<ClosingKey, Extras>& extra
     LocalScan scan;
     for (const int year : closing::closingYears(root)) {
         const closing::ClosingsList list =
-            closing::lista2Feltoltes(root, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+            closing::yearClosings(root, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
         if (list.failed) {
             scan.unlistedYears.append(year);
             continue;

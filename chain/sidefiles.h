@@ -33,12 +33,14 @@ struct CashTotals {
     bool operator==(const CashTotals&) const = default;
 };
 
-// The cash book's totals now: the sum of every entry of each file.
-CashTotals cashTotalsNow(const DataRoot& root);
+// The cash book's totals now: the sum of every entry of each file; the
+// failure of a book that is there and cannot be read, never a zero for it.
+FileResult<CashTotals> cashTotalsNow(const DataRoot& root);
 
 // Around a closing: the totals taken before it when the venue is in a
 // chain (nothing otherwise), and noted for the closing once it completed.
-std::optional<CashTotals> cashBeforeClosing(const DataRoot& root);
+// A failure to read them must stop the closing: its totals would be wrong.
+FileResult<std::optional<CashTotals>> cashBeforeClosing(const DataRoot& root);
 void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before, const ClosingKey& closing);
 
 QString cashFilePath(const DataRoot& root);

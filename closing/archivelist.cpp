@@ -4,9 +4,11 @@
 
 #include "access/users.h"
 #include "core/fileops.h"
+#include "core/oledate.h"
 #include "core/paths.h"
 #include "core/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pultavo::closing {
@@ -59,6 +61,46 @@ std::optional<QTime> ClosingEntry::time() const
 
 std::optional<int> ClosingEntry::month() const { return plainNumber(digits.mid(0, 2)); }
 
+bool ClosingTime::operator<(const ClosingTime& b) const
+{
+    if (date.has_value() != b.date.has_value()) return date.has_value();
+    if (date && *date != *b.date) return *date < *b.date;
+    if (time != b.time) return time < b.time;
+    return fileName < b.fileName;
+}
+
+ClosingTime closingTime(const ClosingEntry& entry, std::optional<double> zarasDatum)
+{
+    std::optional<QDate> date = entry.date();
+    // Zero is the date of a record that was never given one.
+    if (zarasDatum && *zarasDatum > 0)
+        if (const QDate made = oleDateToDate(*zarasDatum); made.isValid()) date = made;
+    return ClosingTime{date, entry.time().value_or(QTime(0, 0)), entry.fileName};
+}
+
+std::optional<double> zarasDatumOf(const QString& closingFilePath)
+{
+    const std::optional<ZarasRekord> first = readClosingRecord(closingFilePath, 1);
+    if (!first) return std::nullopt;
+    return first->ZarasDatum;
+}
+
+void sortByClosingTime(const DataRoot& root, QList<ClosingEntry>& entries)
+{
+    // Each file is read once, not at every comparison.
+    QList<std::pair<ClosingTime, qsizetype>> keys;
+    keys.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const std::optional<QString> path = closingPath(root, entries.at(i));
+        keys.append({closingTime(entries.at(i), path ? zarasDatumOf(*path) : std::nullopt), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<ClosingEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys) sorted.append(std::move(entries[key.second]));
+    entries = std::move(sorted);
+}
+
 ClosingEntry entryOf(int year, const QString& fileName)
 {
     const ParsedClosingName p = parseClosingName(fileName, QString());
@@ -92,7 +134,7 @@ FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums)
 
 ClosingsList lista2Feltoltes(const QString& yearText) { return lista2Feltoltes(dataRoot(), yearText); }
 
-ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
+ClosingsList yearClosings(const DataRoot& root, const QString& yearText)
 {
     const std::optional<QStringList> names = listClosingFilesChecked(root, yearText);
     if (!names) return ClosingsList{{}, true};
@@ -100,6 +142,13 @@ ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
     list.entries.reserve(names->size());
     const int year = yearNumber(yearText);
     for (const QString& name : *names) list.entries.append(entryOf(year, name));
+    return list;
+}
+
+ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
+{
+    ClosingsList list = yearClosings(root, yearText);
+    sortByClosingTime(root, list.entries);
     return list;
 }
 
@@ -143,6 +192,7 @@ QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worke
     const int year = yearNumber(yearText);
     for (const QString& name : listClosingFiles(dataRoot(), yearText))
         if (closingBelongsTo(name, worker)) out.append(entryOf(year, name));
+    sortByClosingTime(dataRoot(), out);
     return out;
 }
 

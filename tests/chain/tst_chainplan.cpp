@@ -8,6 +8,9 @@
 #include "chain/sendplan.h"
 #include "chain/sidefiles.h"
 #include "closing/handedin.h"
+#include "chain/centralsettings.h"
+#include "core/records.h"
+#include "support/failingfileops.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -20,6 +23,7 @@ using pultavo::test::product;
 Q_DECLARE_METATYPE(pultavo::chain::LocalScan)
 Q_DECLARE_METATYPE(pultavo::chain::StoredClosings)
 Q_DECLARE_METATYPE(QList<pultavo::chain::SendStep>)
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 
@@ -155,6 +159,48 @@ private slots:
         const QHash<ClosingKey, CashTotals> cash = readClosingCash(env.root());
         QCOMPARE(cash.size(), 1);
         QCOMPARE(cash.value(K2), (CashTotals{1, 2, 3}));
+    }
+
+    // The cash book's totals taken before a closing of a venue in a chain:
+    // each book's sum, or, when a book cannot be read whole, the failure
+    // that stops the closing, never a zero for the book.
+    void cashBeforeClosingTellsAnUnreadBook_data()
+    {
+        QTest::addColumn<QString>("unread"); // the book whose read fails; empty: none
+        QTest::addColumn<test::FailingFileOps::Mode>("mode");
+        for (const char* book : {KiadasokDat, BeveteleDat, ElvitelDat}) {
+            QTest::addRow("%s, read error", book) << QString::fromLatin1(book) << test::FailingFileOps::Mode::ReadError;
+            QTest::addRow("%s, short read", book) << QString::fromLatin1(book) << test::FailingFileOps::Mode::ShortRead;
+        }
+        QTest::newRow("every book read") << QString() << test::FailingFileOps::Mode::ReadError;
+    }
+    void cashBeforeClosingTellsAnUnreadBook()
+    {
+        QFETCH(QString, unread);
+        QFETCH(test::FailingFileOps::Mode, mode);
+        test::TestEnv env;
+        QVERIFY(writeCentralSettings(env.root(), {QStringLiteral("kozpont"), 5432, QStringLiteral("lanc"),
+                                                  QStringLiteral("sarok"), QString(), QStringLiteral("Sarok"), false}));
+        // Two entries in each book.
+        const auto twice = [](const QByteArray& entry) { return entry + entry; };
+        test::TestEnv::writeBytes(env.root().inWorkingDir(QString::fromLatin1(KiadasokDat)),
+                                  twice(PenzTetel{QStringLiteral("2026.03.05"), 300, QString()}.toBytes()));
+        test::TestEnv::writeBytes(env.root().inWorkingDir(QString::fromLatin1(BeveteleDat)),
+                                  twice(PenzTetel{QStringLiteral("2026.03.05"), 5000, QString()}.toBytes()));
+        test::TestEnv::writeBytes(env.root().inWorkingDir(QString::fromLatin1(ElvitelDat)),
+                                  twice(SzamlaTetel{QStringLiteral("2026.03.05"), 70, QString()}.toBytes()));
+        test::FailingFileOps ops([&](const test::FailingFileOps::Call& call) -> std::optional<test::FailingFileOps::Mode> {
+            if (call.isRead() && !unread.isEmpty() && call.path.endsWith(u'/' + unread)) return mode;
+            return std::nullopt;
+        });
+        const FileResult<std::optional<CashTotals>> taken = cashBeforeClosing(env.root());
+        if (unread.isEmpty()) {
+            QVERIFY(taken && *taken);
+            QCOMPARE(**taken, (CashTotals{600, 10000, 140}));
+            return;
+        }
+        QVERIFY(!taken);
+        QVERIFY(taken.error().file.endsWith(u'/' + unread));
     }
 
     // The scan reads every year folder; a file cut inside a record is left alone.

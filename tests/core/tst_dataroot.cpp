@@ -92,8 +92,8 @@ private slots:
 
         QCOMPARE(productCount(mine), 2);
         QCOMPARE(readProducts(other.root).value(0).Megnevezes, QStringLiteral("Víz"));
-        QCOMPARE(cashTotal(mine, CashBook::Kiadasok), 500);
-        QCOMPARE(cashTotal(other.root, CashBook::Kiadasok), 70);
+        QCOMPARE(cashTotal(mine, CashBook::Kiadasok).value_or(0), 500);
+        QCOMPARE(cashTotal(other.root, CashBook::Kiadasok).value_or(0), 70);
         QCOMPARE(readSettings(other.root).BoltNeve.trimmed(), QStringLiteral("Másik bolt"));
         QVERIFY(readSettings(mine).BoltNeve.trimmed().isEmpty());
         QCOMPARE(access::readUser(other.root, 2).Nev.trimmed(), QStringLiteral("Pista"));

@@ -16,6 +16,8 @@
 using namespace pultavo;
 using namespace pultavo::test;
 
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
+
 Q_DECLARE_METATYPE(stock::BarcodeKind)
 
 namespace {
@@ -195,16 +197,20 @@ private slots:
         QVERIFY(refused);
     }
 
+    // A read that fails, or falls short of the file's last code, is not a
+    // shorter list: a code given then would write the file without the rest.
+    void unreadableFileIsNotTakenForEmpty_data() { addReadFaultRows(); }
     void unreadableFileIsNotTakenForEmpty()
     {
+        QFETCH(FailingFileOps::Mode, mode);
         TestEnv env;
         writeProducts({product("Sör", 10, 2)});
-        writeCodes({{"96385074", "Sör"}});
-        FailingFileOps failing([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
-            if (call.isRead() && call.path.endsWith("vonalkod.dat")) return FailingFileOps::Mode::ReadError;
+        writeCodes({{"96385074", "Sör"}, {"KV2024", "Sör"}});
+        FailingFileOps failing([mode](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path.endsWith("vonalkod.dat")) return mode;
             return std::nullopt;
         });
-        QCOMPARE(stock::lookupBarcode("96385074").status, stock::ScanResult::Unreadable);
+        QCOMPARE(stock::lookupBarcode("KV2024").status, stock::ScanResult::Unreadable);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Refused);

@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("letters in the level")
             << "sok" << "" << false << int(stock::ParLevelField::Par)
             << "A rendelési szint nem lehet negatív, és számnak kell lennie!" << before;
+        QTest::newRow("negative level")
+            << "-12" << "" << false << int(stock::ParLevelField::Par)
+            << "A rendelési szint nem lehet negatív, és számnak kell lennie!" << before;
         QTest::newRow("negative pack")
             << "24" << "-6" << false << int(stock::ParLevelField::Pack)
             << "A kiszerelés nem lehet negatív, és számnak kell lennie!" << before;

@@ -233,13 +233,7 @@ void ShiftAccountWindow::refresh()
     breaks_->setTable(closing::breakTable(year_, account));
     problems_->setTable(closing::problemTable(year_, account));
     closings_->setTable(closing::closingTable(year_, {}));
-    int closings = 0;
-    for (const closing::WorkerTotals& w : account.workers) closings += int(w.closingIndexes.size());
-    summary->setText(QStringLiteral("Zárások: %1   Olvashatatlan: %2   Hiányos tétel: %3   Folytonossági eltérés: %4")
-                         .arg(closings)
-                         .arg(account.unreadable.size())
-                         .arg(account.shortages.size())
-                         .arg(account.breaks.size()));
+    summary->setText(closing::summaryLine(account));
     for (QTableView* view : lists_) view->resizeColumnsToContents();
     redrawChart();
 }

@@ -101,8 +101,12 @@ std::optional<QDate> shownDate(const QString& text)
     return parseUserDate(t);
 }
 
+// The stored value behind a shown cell; a cell the list shows blank stays
+// blank, whatever lies behind it.
 Cell typedValue(const QVariant& value, const Cell& shown)
 {
+    if (shown.kind == Cell::Empty) return shown;
+    if (value.typeId() == QMetaType::QDateTime) return Cell::ofDateTime(value.toDateTime());
     if (value.typeId() == QMetaType::QDate) return Cell::ofDate(value.toDate());
     if (value.typeId() == QMetaType::LongLong) {
         Cell c = shown;

@@ -9,9 +9,10 @@
 //
 // A model can give a column's kind (ExportKindRole on the horizontal header,
 // an exporting::Cell::Kind; ExportDecimalsRole the places) and a cell's
-// typed value (ExportValueRole: a QDate, or a Currency's raw value as
-// qlonglong); otherwise a column whose every shown text reads as a number
-// (a date) is one of numbers (dates), and the rest are texts.
+// typed value (ExportValueRole: a QDate, a QDateTime, or a Currency's raw
+// value as qlonglong: the stored value, which the cell's format shows as
+// the list does); otherwise a column whose every shown text reads as a
+// number (a date) is one of numbers (dates), and the rest are texts.
 
 #include "export/table.h"
 

@@ -34,6 +34,7 @@ const Column Columns[] = {
     {"rec", Qt::AlignRight, 800},
 };
 constexpr int ColumnCount = int(std::size(Columns));
+constexpr int KeszletColumn = 2, MinimumColumn = 3;
 
 } // namespace
 
@@ -81,6 +82,9 @@ void frmMinKeszlet::fillList()
             QStringList{row.megnevezes, row.egyseg, row.keszlet, row.minimum, row.rec});
         for (int c = 0; c < ColumnCount; ++c)
             item->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
+        // The texts round; an export keeps the stored figures.
+        item->setData(KeszletColumn, ExportValueRole, qlonglong(row.osszesen.raw()));
+        item->setData(MinimumColumn, ExportValueRole, qlonglong(row.minimumValue.raw()));
         list_->addTopLevelItem(item);
     }
     count_->setText(rows.isEmpty() ? QString() : QString::number(rows.size()));

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/numtext.h"
 #include "print/ordersheet.h"
+#include "ui/common/listexport.h"
 
 namespace pultavo::ui {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int NumberWidth = 9;
 
 const char16_t* const Headers[OrderSheetModel::ColumnCount] = {
-    u"Megnevezés", u"Egys.", u"Készlet", u"Szint", u"Kiszerelés", u"Rendelés", u"Csomag",
+    u"Megnevezés", u"Egys.", u"Készlet", u"Szint", u"Jel", u"Kiszerelés", u"Rendelés", u"Csomag",
 };
 
 } // namespace
@@ -55,18 +56,20 @@ QVariant OrderSheetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (column == ColName) return line.name;
         if (column == ColUnit) return line.unit;
-        if (!value) return QString();
         // A level that is the minimum (no par level) is marked.
-        if (column == ColTarget && !line.byPar) return oszlopSzoveg(*value, NumberWidth) + u'*';
+        if (column == ColMark) return line.byPar ? QString() : QStringLiteral("*");
+        if (!value) return QString();
         return column == ColPacks ? QString::number(value->roundedUnits()) : oszlopSzoveg(*value, NumberWidth);
     case Qt::EditRole:
         return column == ColQuantity ? QVariant(boxForm(line.quantity)) : QVariant();
     case NumberRole:
         return value ? QVariant(value->toDouble()) : QVariant();
+    case ExportValueRole:
+        return value ? QVariant(qlonglong(value->raw())) : QVariant();
     case Qt::TextAlignmentRole:
         return int((column <= ColUnit ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        if (column == ColTarget && !line.byPar)
+        if ((column == ColTarget || column == ColMark) && !line.byPar)
             return QStringLiteral("Nincs rendelési szintje: a minimum készletig rendelve.");
         break;
     default: break;

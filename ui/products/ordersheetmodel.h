@@ -14,7 +14,9 @@ namespace pultavo::ui {
 class OrderSheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColName, ColUnit, ColStock, ColTarget, ColPack, ColQuantity, ColPacks, ColumnCount };
+    // ColMark holds "*" where the level is the minimum (no par level), so
+    // that ColTarget stays a number.
+    enum Column { ColName, ColUnit, ColStock, ColTarget, ColMark, ColPack, ColQuantity, ColPacks, ColumnCount };
     static constexpr int NumberRole = Qt::UserRole + 1;
 
     explicit OrderSheetModel(QObject* parent = nullptr);

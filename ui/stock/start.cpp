@@ -93,6 +93,8 @@ void Start::beolvas()
     showFitted(lbKeszletertek, l.keszletertek, AmountPointSize);
     showFitted(lbKiadas, l.kiadas, AmountPointSize);
     showFitted(lbLeadott, l.leadott, AmountPointSize);
+    lbKiadas->setToolTip(l.kiadasFailure);
+    lbLeadott->setToolTip(l.kiadasFailure);
 }
 
 void Start::sortChanged()

@@ -537,6 +537,23 @@ private slots:
         QVERIFY(closings->contains(QStringList{"Bela", "2026.03.02.", "Bela03022200.zar"}));
     }
 
+    // A closing shows its figures to two places; its export keeps the
+    // stored ones, so remainder and consumption still add up to the total.
+    void exportsTheStoredFiguresOfAClosing()
+    {
+        StartFixture f;
+        writeClosing("2026", "Anna03012200.zar", {zar("Bor (dl)", 20, 12.125, 7.875, 800)});
+        Window w;
+        clickClosing(w, "Anna03012200.zar");
+        QCOMPARE(columnOf(w, closing::ColMarad).value(0).trimmed(), QStringLiteral("12,13"));
+        ScriptedDialogs dialogs;
+        const auto view = exportedCsv(*w.w, dialogs, "mnuExportTermekek");
+        QVERIFY(view);
+        QCOMPARE(view->at(1).at(closing::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(view->at(1).at(closing::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(view->at(1).at(closing::ColOsszesen), QStringLiteral("20,00"));
+    }
+
     void startUpThatStillFails()
     {
         StartFixture f;
@@ -574,6 +591,40 @@ private slots:
         QVERIFY(panel->isHidden());
         QVERIFY(!tick->isChecked());
         QVERIFY(f.list()->hasFocus() || QApplication::focusWidget() == f.list());
+    }
+
+    // The closings stand in the order they were made; a header sorts by its
+    // column (the closings of one worker in the order made), "Dátum" sorts
+    // back. A click shows the closing clicked, however sorted, and
+    // "Teljes forgalom" runs from the first closing made to the last.
+    void closingsInTheOrderMadeAndSortedByTheHeaders()
+    {
+        StartFixture f;
+        const QStringList made = writeNightShift();
+        Window w;
+        QTreeWidget* list = closingsList(w);
+        const auto shown = [list] {
+            QStringList names;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) names << list->topLevelItem(i)->text(2);
+            return names;
+        };
+        const auto clickHeader = [list](int column) {
+            QHeaderView* header = list->header();
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        QCOMPARE(shown(), made);
+        clickHeader(0);
+        QCOMPARE(shown(), (QStringList{"Jani03050200.zar", "Kati03052200.zar", "Kati03062200.zar"}));
+        clickClosing(w, "Kati03062200.zar");
+        QCOMPARE(text(w, "Label2"), QStringLiteral("2026.03.06."));
+        QCOMPARE(columnOf(w, 0), QStringList{"Sör"});
+        QCOMPARE(text(w, "txNapok"), QStringLiteral("1"));
+        click(w, "cmdTeljesForgalom");
+        QCOMPARE(text(w, "Label2"), QStringLiteral("2026.03.06. - 2026.03.05."));
+        clickHeader(1);
+        QCOMPARE(shown(), made);
     }
 };
 

@@ -17,7 +17,9 @@
 #include "ui/print/printjob.h"
 
 #include "support/controltree.h"
+#include "export/csv.h"
 #include "support/modalhelper.h"
+#include "ui/common/listexport.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
 #include "support/printintopdf.h"
@@ -41,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace pultavo;
@@ -127,6 +130,7 @@ private slots:
     void chartSavesAsPngAndPdf();
     void printsTheListInTheShownOrder();
     void exportsTheShownList();
+    void exportsStoredAmountsAndTimes();
     void printsThroughTheRealPrinterIntoAPdf();
     void chartPrintsLikeTheOtherReports();
 };
@@ -153,6 +157,9 @@ void TestShiftAccountWindow::listsOfTheYear()
     const QStringList problems = rows(*w.problemModel());
     QCOMPARE(problems.size(), 1);
     QVERIFY(problems.first().startsWith(QStringLiteral("Peti03021200.zar|a zárás nem olvasható")));
+    // The closings the rows count, and the unreadable one apart.
+    QCOMPARE(child<QLabel>(w, "summary")->text(),
+             QStringLiteral("Zárások: 3 beolvasva, 1 olvashatatlan   Hiányos tétel: 1   Folytonossági eltérés: 1"));
 }
 
 void TestShiftAccountWindow::monthAndWorkerSwitch()
@@ -371,6 +378,42 @@ void TestShiftAccountWindow::exportsTheShownList()
     QCOMPARE(records.at(1).value(1), QStringLiteral("2"));
     QCOMPARE(records.at(2).value(0), QStringLiteral("Peti"));
     QCOMPARE(records.at(2).value(1), QStringLiteral("1"));
+}
+
+// The lists show whole forints and closing times as text; an export keeps
+// the half forint and makes the times date-times.
+void TestShiftAccountWindow::exportsStoredAmountsAndTimes()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeClosing("2026", "Kati12102204.zar", {rec("Sör", 10, 10, 3, 6)});
+    closing::HandedInRecord cash;
+    cash.year = 2026;
+    cash.fileName = QStringLiteral("Kati12102204.zar");
+    cash.worker = QStringLiteral("Kati");
+    cash.expected = Currency::fromRaw(61230'5000);
+    cash.handedIn = 62000;
+    QVERIFY(closing::appendHandedIn(dataRoot(), cash));
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+
+    const exporting::Table workers = ui::tableOf(*child<QTableView>(w, "workerTable"), QStringLiteral("x"));
+    const qsizetype expected = workers.headings.indexOf(QStringLiteral("Várt készpénz"));
+    const qsizetype difference = workers.headings.indexOf(QStringLiteral("Készpénz különbözet"));
+    QVERIFY(nbsp(child<QTableView>(w, "workerTable")->model()->index(0, int(expected)).data().toString()).startsWith(QStringLiteral("61 231")));
+    QCOMPARE(workers.rows.at(0).at(expected).kind, exporting::Cell::Money);
+    QCOMPARE(workers.rows.at(0).at(expected).number, Currency::fromRaw(61230'5000));
+    QCOMPARE(workers.rows.at(0).at(difference).number, Currency::fromRaw(769'5000));
+    QCOMPARE(exporting::csvText(workers.rows.at(0).at(expected)), QStringLiteral("61230,5"));
+
+    const exporting::Table shortages = ui::tableOf(*child<QTableView>(w, "shortageTable"), QStringLiteral("x"));
+    QVERIFY(!shortages.rows.isEmpty());
+    const exporting::Cell when = shortages.rows.at(0).at(shortages.headings.indexOf(QStringLiteral("Zárás")));
+    QCOMPARE(when.kind, exporting::Cell::DateTime);
+    QCOMPARE(QDateTime(when.date, when.time), QDateTime(QDate(2026, 12, 10), QTime(22, 4)));
+    QCOMPARE(exporting::csvText(when), QStringLiteral("2026.12.10. 22:04"));
+    const exporting::Cell missing = shortages.rows.at(0).at(shortages.headings.indexOf(QStringLiteral("Hiány")));
+    QCOMPARE(missing.kind, exporting::Cell::Number);
+    QCOMPARE(missing.decimals, 2);
 }
 
 void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()

@@ -72,8 +72,9 @@ private slots:
         const QAbstractItemModel* model = window.findChild<QTableView*>("orderList")->model();
         QCOMPARE(model, static_cast<QAbstractItemModel*>(window.model()));
         QCOMPARE(model->rowCount(), 2);
-        QCOMPARE(rowTexts(model, 0), (QStringList{"Sör", "db", "     7,00", "    48,00", "    24,00", "    48,00", "2"}));
-        QCOMPARE(rowTexts(model, 1), (QStringList{"Bor", "db", "     1,00", "     3,00*", "", "     2,00", ""}));
+        QCOMPARE(rowTexts(model, 0), (QStringList{"Sör", "db", "     7,00", "    48,00", "", "    24,00", "    48,00", "2"}));
+        // Bor's level is its minimum: the mark stands in a column of its own.
+        QCOMPARE(rowTexts(model, 1), (QStringList{"Bor", "db", "     1,00", "     3,00", "*", "", "     2,00", ""}));
         QCOMPARE(model->headerData(ui::OrderSheetModel::ColQuantity, Qt::Horizontal).toString(),
                  QStringLiteral("Rendelés"));
         // The figures as numbers, for an export.
@@ -141,6 +142,11 @@ private slots:
         QCOMPARE(records->at(1).at(quantity), QStringLiteral("72,00"));
         QCOMPARE(records->at(2).at(0), QStringLiteral("Bor"));
         QCOMPARE(records->at(2).at(quantity), QStringLiteral("2,00"));
+        // The level a number, its mark beside it.
+        const int level = records->at(0).indexOf(QStringLiteral("Szint"));
+        QCOMPARE(records->at(0).at(level + 1), QStringLiteral("Jel"));
+        QCOMPARE(records->at(2).mid(level, 2), (QStringList{QStringLiteral("3,00"), QStringLiteral("*")}));
+        QCOMPARE(records->at(1).mid(level, 2), (QStringList{QStringLiteral("48,00"), QString()}));
     }
 
     void barcodeWindowAssignsFromItsCodeBox()

@@ -242,6 +242,21 @@ private slots:
         QCOMPARE(records->at(2).at(stock::ColEgysar), QStringLiteral("1200,50"));
     }
 
+    // The sheet shows two places; the export keeps the stored figures, so
+    // that remainder and consumption still add up to the total.
+    void exportsTheStoredFigures()
+    {
+        StartFixture f;
+        f.writeProducts({{"Bor (dl)", 20, 0, 20, 12.125, 7.875, 800, 6300, 0}});
+        ui::Start& w = f.open();
+        QCOMPARE(f.list()->model()->index(0, stock::ColMarad).data().toString().trimmed(), QStringLiteral("12,13"));
+        const auto records = exportedCsv(w, f.dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->at(1).at(stock::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(records->at(1).at(stock::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(records->at(1).at(stock::ColOsszesen), QStringLiteral("20,00"));
+    }
+
     // The widest text of each column, as the sheet formats it: the columns
     // are wide enough for them at the designed width of the window, and the
     // name column has the rest.
