@@ -9,6 +9,9 @@ namespace pultavo::app {
 
 std::unique_ptr<DataFolderLock> openDataFolders()
 {
+    // A data folder that is not there yet (a package's first start, a new
+    // --adatok folder) is made, and once nothing else can be in it, gets
+    // what a new installation gets.
     if (!makeDataFolders(dataRoot())) return nullptr;
     std::unique_ptr<DataFolderLock> lock = lockDataFolders(dataRoot());
     if (!lock) return nullptr;
