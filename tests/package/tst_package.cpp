@@ -103,6 +103,13 @@ public:
         return run(QStringLiteral("dpkg"), QStringList{QStringLiteral("--force-not-root"), QStringLiteral("--root=") + path()}
                                                + arguments);
     }
+    // Installs a package: what went wrong, empty when nothing did.
+    QString install(const QString& deb) const
+    {
+        if (!valid()) return QStringLiteral("no throw-away root");
+        const Run installed = dpkg({QStringLiteral("-i"), deb});
+        return installed.exitCode == 0 ? QString() : installed.all();
+    }
     QString installedVersion() const
     {
         const Run query = run(QStringLiteral("dpkg-query"), {QStringLiteral("--root=") + path(), QStringLiteral("-W"),
@@ -288,9 +295,7 @@ private slots:
     void installedProgramReachesTheLogin()
     {
         ThrowAwayRoot root;
-        QVERIFY(root.valid());
-        const Run installed = root.dpkg({QStringLiteral("-i"), deb_});
-        QVERIFY2(installed.exitCode == 0, qPrintable(installed.all()));
+        QCOMPARE(root.install(deb_), QString());
         QCOMPARE(root.installedVersion(), QStringLiteral(PACKAGE_VERSION " ii"));
         const auto usr = snapshot(root.path() + QStringLiteral("/usr"));
 
@@ -311,8 +316,7 @@ private slots:
     {
         QFETCH(bool, oneArgument);
         ThrowAwayRoot root;
-        QVERIFY(root.valid());
-        QCOMPARE(root.dpkg({QStringLiteral("-i"), deb_}).exitCode, 0);
+        QCOMPARE(root.install(deb_), QString());
         User user;
         const QString venue = user.home.path() + QStringLiteral("/másik hely/Pultavo2");
         const QStringList arguments = oneArgument ? QStringList{QStringLiteral("--adatok=") + venue}
@@ -328,8 +332,7 @@ private slots:
         const QString older = repackaged(deb_, QStringLiteral("2.1.68"), scratch.path());
         QVERIFY(!older.isEmpty());
         ThrowAwayRoot root;
-        QVERIFY(root.valid());
-        QCOMPARE(root.dpkg({QStringLiteral("-i"), older}).exitCode, 0);
+        QCOMPARE(root.install(older), QString());
         QCOMPARE(root.installedVersion(), QStringLiteral("2.1.68 ii"));
         User user;
         QCOMPARE(startInstalled(root, user), LoginReached);
@@ -339,8 +342,7 @@ private slots:
         writeFile(user.dataFolder() + QStringLiteral("/2027/A01042207.zar"), QByteArray(140, 'z'));
         const auto data = snapshot(user.dataFolder());
 
-        const Run upgraded = root.dpkg({QStringLiteral("-i"), deb_});
-        QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.all()));
+        QCOMPARE(root.install(deb_), QString());
         QCOMPARE(root.installedVersion(), QStringLiteral(PACKAGE_VERSION " ii"));
         QCOMPARE(snapshot(user.dataFolder()), data);
         QCOMPARE(startInstalled(root, user), LoginReached);
@@ -357,8 +359,7 @@ private slots:
     {
         QFETCH(QString, how);
         ThrowAwayRoot root;
-        QVERIFY(root.valid());
-        QCOMPARE(root.dpkg({QStringLiteral("-i"), deb_}).exitCode, 0);
+        QCOMPARE(root.install(deb_), QString());
         User user;
         QCOMPARE(startInstalled(root, user), LoginReached);
         const auto data = snapshot(user.dataFolder());
