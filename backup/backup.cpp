@@ -401,7 +401,7 @@ bool restoreFromArchive()
     QStringList items;
     for (const ArchiveInfo& info : archives) items.append(describe(info));
     items.append(QStringLiteral("Másik mappából…"));
-    const auto picked = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítsa vissza?"), items);
+    const auto picked = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítod vissza?"), items);
     if (!picked) return false;
     QString path;
     if (*picked < archives.size()) {
@@ -416,7 +416,7 @@ bool restoreFromArchive()
         }
         items.clear();
         for (const ArchiveInfo& info : archives) items.append(describe(info));
-        const auto second = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítsa vissza?"), items);
+        const auto second = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítod vissza?"), items);
         if (!second) return false;
         path = archives.at(*second).path;
     }
@@ -429,7 +429,7 @@ bool restoreFromArchive()
                   + QStringLiteral("Az adatok nem változtak."));
         return false;
     }
-    if (dialogs().message(QStringLiteral("Visszaállítja a(z) %1 időpontú mentést?")
+    if (dialogs().message(QStringLiteral("Visszaállítod a(z) %1 időpontú mentést?")
                                   .arg(checked.verified->manifest.created.toString(QStringLiteral("yyyy.MM.dd. HH:mm")))
                               + Crlf + QStringLiteral("A mostani adatokról előbb mentés készül."),
                           RestoreTitle, Buttons::YesNo, Icon::Question, Answer::No)
@@ -483,7 +483,7 @@ void reminder()
     if (newest && newest->daysTo(now) <= ReminderDays) return;
     const QString text = newest ? QStringLiteral("Az utolsó adatmentés %1 napja készült.").arg(newest->daysTo(now))
                                 : QStringLiteral("Még nem készült adatmentés.");
-    if (dialogs().message(text + Crlf + QStringLiteral("Készít most egyet?"), Title, Buttons::YesNo,
+    if (dialogs().message(text + Crlf + QStringLiteral("Készítesz most egyet?"), Title, Buttons::YesNo,
                           Icon::Question)
         != Answer::Yes)
         return;

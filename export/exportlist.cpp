@@ -27,7 +27,7 @@ QString extensionOf(Format format)
 bool confirmReplace(const QString& path)
 {
     return dialogs().message(QStringLiteral("A(z) %1 fájl már létezik.").arg(QDir::toNativeSeparators(path))
-                                 + Crlf + QStringLiteral("Lecseréli?"),
+                                 + Crlf + QStringLiteral("Lecseréled?"),
                              Title, Buttons::YesNo, Icon::Question, Answer::No)
            == Answer::Yes;
 }
@@ -95,7 +95,7 @@ ExportResult exportList(const Table& table, const QString& folder)
     if (!replaceFile(target.path, *bytes, {}, workFileOf(target.path)) && readWhole(target.path).optional() != *bytes) {
         showError(QStringLiteral("Az exportálás nem sikerült: a(z) %1 fájl nem írható.")
                       .arg(QDir::toNativeSeparators(target.path))
-                  + Crlf + QStringLiteral("Ellenőrizze, hogy a mappa írható-e és van-e elég szabad hely."));
+                  + Crlf + QStringLiteral("Ellenőrizd, hogy a mappa írható-e, és van-e elég szabad hely."));
         return {ExportResult::Failed, target.path};
     }
     return {ExportResult::Written, target.path};

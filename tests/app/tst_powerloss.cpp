@@ -118,7 +118,11 @@ QMap<QString, Command> commands()
         {"settings saved", {plain, [] {
              return access::saveOptions({true, true, false, true, QStringLiteral("Új Büfé")});
          }}},
-        {"user added", {plain, [] {
+        {"user added", {[] {
+             seedVenue();
+             // Workers are added only after a master password.
+             put(dataRoot().inProgramDir("users.dat"), FelhasznaloRekord{QStringLiteral("Admin"), 4321, {}}.toBytes());
+         }, [] {
              return access::addUser({QStringLiteral("Pista"), QStringLiteral("12"), QStringLiteral("12")}, {1, 1})
                  .stored;
          }}},

@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("question");
-        const QString again = QStringLiteral("Mégis felveszi a termékhez?");
+        const QString again = QStringLiteral("Mégis felveszed a termékhez?");
         QTest::newRow("store code, No") << "KV2024" << false
                                         << "A(z) KV2024 nem szabványos EAN/UPC vonalkód.\r\n" + again;
         QTest::newRow("store code, Yes") << "KV2024" << true

@@ -1,5 +1,7 @@
 #include "centralreportwindow.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "chain/reporttext.h"
 #include "closing/archivelist.h"
 #include "core/clock.h"
@@ -39,6 +41,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CentralReportWindow"));
     setWindowTitle(QStringLiteral("Központi kimutatás"));
+    addHelpKey(this, QStringLiteral("kozpont.htm"));
     tabs = named(new QTabWidget, "tabs");
     addList("turnoverTable", QStringLiteral("&Forgalom"));
     addList("venueTable", QStringLiteral("&Egységek"));
@@ -50,6 +53,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(buildFilterRow());
     layout->addWidget(tabs, 1);
     layout->addWidget(summary);
+    layout->addWidget(new MessageLine(this));
     paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
@@ -81,7 +85,7 @@ QWidget* CentralReportWindow::buildFilterRow()
     monthBox = named(new QComboBox, "monthBox");
     monthBox->addItem(QStringLiteral("Egész év"));
     for (int m = 1; m <= 12; ++m) monthBox->addItem(closing::monthName(m));
-    refreshButton = named(new QPushButton(QStringLiteral("&Frissítés")), "refreshButton");
+    refreshButton = named(new QPushButton(QStringLiteral("F&rissítés")), "refreshButton");
     printButton = named(new QPushButton(QStringLiteral("&Nyomtatás")), "printButton");
     exportButton = named(new QPushButton(ExportLabel), "exportButton");
     for (QPushButton* b : {refreshButton, printButton, exportButton}) b->setAutoDefault(false);
@@ -98,6 +102,7 @@ QWidget* CentralReportWindow::buildFilterRow()
     connect(refreshButton, &QPushButton::clicked, this, &CentralReportWindow::reload);
     connect(printButton, &QPushButton::clicked, this, &CentralReportWindow::printList);
     connect(exportButton, &QPushButton::clicked, this, &CentralReportWindow::exportList);
+    addExportKey(this, [this] { exportList(); });
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/shiftreport.h"
+#include "ui/common/messageline.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -61,6 +62,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Elszámolás"));
     buildControls();
     addHelpKey(this, QStringLiteral("elszamolas.htm"));
+    addExportKey(this, [this] { exportCurrentList(); });
     paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     centreOnScreen(this);
@@ -116,6 +118,7 @@ void ShiftAccountWindow::buildControls()
     layout->addWidget(buildFilterRow());
     layout->addWidget(split, 1);
     layout->addWidget(summary);
+    layout->addWidget(new MessageLine(this));
 }
 
 QWidget* ShiftAccountWindow::buildFilterRow()
@@ -178,7 +181,7 @@ QWidget* ShiftAccountWindow::buildChartsTab()
     chartKind->addItems(shiftChartNames());
     productBox = named(new QComboBox, "productBox");
     productBox->setMinimumContentsLength(20);
-    auto* png = named(new QPushButton(QStringLiteral("Mentés PN&G-be")), "savePng");
+    auto* png = named(new QPushButton(QStringLiteral("&Mentés PNG-be")), "savePng");
     auto* pdf = named(new QPushButton(QStringLiteral("Mentés &PDF-be")), "savePdf");
     auto* print = named(new QPushButton(QStringLiteral("Grafikon nyomtatá&sa")), "printChart");
     controls->addWidget(chartKind);
@@ -282,13 +285,34 @@ void ShiftAccountWindow::printList()
     print::printShiftReport(in, target.device());
 }
 
-// The list of the shown tab as it is sorted; the charts' tab has no list.
+// The list of the shown tab as it is sorted; on the charts' tab the
+// figures of the chart shown.
 void ShiftAccountWindow::exportCurrentList()
 {
     const int tab = tabs->currentIndex();
-    if (tab < 0 || tab >= lists_.size()) return;
+    if (tab < 0) return;
+    if (tab >= lists_.size()) {
+        exportChart();
+        return;
+    }
     exportView(*lists_.at(tab), tabs->tabText(tab).remove(u'&') + QStringLiteral(" – ")
                                     + closing::periodTitle(year_.year, filter()));
+}
+
+void ShiftAccountWindow::exportChart()
+{
+    const auto kind = ShiftChartKind(chartKind->currentIndex());
+    const QString product = kind == ShiftChartKind::Product ? productBox->currentText() : QString();
+    exporting::Table table = shiftChartTable(kind, year_, filter().worker, product);
+    if (table.headings.size() < 2) {
+        const QString why = kind == ShiftChartKind::Product && product.isEmpty()
+                                ? QStringLiteral("Nincs kiválasztott áru, így a grafikonnak nincsenek adatai.")
+                                : QStringLiteral("Az időszakban nincs zárás, így a grafikonnak nincsenek adatai.");
+        dialogs().message(why + Crlf, QStringLiteral("Exportálás"), Buttons::Ok, Icon::Information);
+        return;
+    }
+    table.title += QStringLiteral(" – ") + closing::periodTitle(year_.year, filter());
+    exportTable(table, this);
 }
 
 void ShiftAccountWindow::saveChart(bool pdf)

@@ -1,5 +1,7 @@
 #include "zarasfrm.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "archivemodel.h"
 
 #include "closing/archivedelete.h"
@@ -68,6 +70,7 @@ QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'
 ZarasFrm::ZarasFrm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("ZÁRÁSOK"));
+    addHelpKey(this, QStringLiteral("zaras.htm"));
     buildControls();
     startUp();
 }
@@ -107,6 +110,7 @@ void ZarasFrm::buildControls()
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);
     layout->addWidget(buildFoot());
+    layout->addWidget(new MessageLine(this));
     buildMenus(bar); // after the lists, which the export entries read
 }
 
@@ -271,6 +275,9 @@ void ZarasFrm::applySettingsLook()
     const closing::ArchiveColours colours = closing::windowColours();
     const QColor window = colourFromBgr(colours.window);
     paintColour(this, window);
+    // The menu bar draws with the button roles: left to the desktop's, a
+    // dark desktop puts light captions on the window's light colour.
+    if (QWidget* bar = layout()->menuBar()) paintColour(bar, window);
     for (QRadioButton* option : {optEves, optHavi}) paintColour(option, window);
     paintColour(ListView1, colourFromBgr(colours.list), QPalette::Base);
 }

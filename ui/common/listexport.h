@@ -50,7 +50,7 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
 // Asks for the file (in the user's documents) and writes the view's list
-// under the title.
+// under the title; the window's message line then names the file.
 void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
 
 // Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
@@ -62,5 +62,19 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<Q
                          const QKeySequence& shortcut = QKeySequence(Qt::CTRL | Qt::Key_E));
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& title,
                          LineColumns lines = {});
+
+// Writes a table that no single view shows (a chart's figures) as the
+// export of a view does: asks for the file, in the user's documents; the
+// venue is the settings' when the table names none. The message line of
+// the window `from` lies in tells which file was written.
+void exportTable(exporting::Table table, const QWidget* from);
+
+// Ctrl+E on a window whose export is a button rather than a menu entry.
+QAction* addExportKey(QWidget* window, std::function<void()> run);
+
+// The export keys win over the control that has the focus, wherever it
+// is in their window: a line edit on X11 claims Ctrl+E for "end of line".
+// addExportAction() and addExportKey() make their actions such keys.
+void keepExportKey(QAction* action);
 
 } // namespace pultavo::ui

@@ -1,5 +1,6 @@
 #include "previewdialog.h"
 
+#include "ui/common/helpwindow.h"
 #include "painterdevice.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ PreviewDialog::PreviewDialog(const QList<print::DrawCall>& calls, const QPageLay
 {
     setObjectName(QStringLiteral("frmNyomtatasiKep"));
     setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    addHelpKey(this, QStringLiteral("nyomtatas.htm"));
     indexPages();
 
     auto* bar = new QToolBar(this);

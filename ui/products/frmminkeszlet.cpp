@@ -1,5 +1,7 @@
 #include "frmminkeszlet.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "productwindow.h"
 
 #include "ui/common/listexport.h"
@@ -41,6 +43,7 @@ constexpr int KeszletColumn = 2, MinimumColumn = 3;
 frmMinKeszlet::frmMinKeszlet(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Minimum alatti készlet"));
+    addHelpKey(this, QStringLiteral("foablak.htm"));
     buildControls();
     fillList();
     placeCentred(this, DesignedWidthTwips, HeightTwips);
@@ -72,6 +75,7 @@ void frmMinKeszlet::buildControls()
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
     count_ = addCountRow(layout, this);
+    layout->addWidget(new MessageLine(this));
 }
 
 void frmMinKeszlet::fillList()

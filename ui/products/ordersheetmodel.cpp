@@ -23,7 +23,20 @@ void OrderSheetModel::setLines(QList<stock::OrderLine> lines)
 {
     beginResetModel();
     lines_ = std::move(lines);
+    made_ = lines_;
     endResetModel();
+}
+
+QString OrderSheetModel::packNote(int row) const
+{
+    if (row < 0 || row >= lines_.size()) return QString();
+    const stock::OrderLine& line = lines_.at(row);
+    const std::optional<std::int64_t> packs = print::packsOf(line.quantity, line.pack);
+    const std::optional<Currency> whole = stock::inPacks(line.quantity, line.pack);
+    if (!packs || !whole || *whole == line.quantity) return QString();
+    return QStringLiteral("%1: %2 %3 nem egész csomag; a rendelés %4 csomag × %5 %3 = %6 %3.")
+        .arg(line.name, boxForm(line.quantity), line.unit, QString::number(*packs), boxForm(line.pack),
+             boxForm(*whole));
 }
 
 int OrderSheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
@@ -71,6 +84,10 @@ QVariant OrderSheetModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if ((column == ColTarget || column == ColMark) && !line.byPar)
             return QStringLiteral("Nincs rendelési szintje: a minimum készletig rendelve.");
+        if (column == ColPacks || column == ColQuantity) {
+            const QString note = packNote(index.row());
+            if (!note.isEmpty()) return note;
+        }
         break;
     default: break;
     }

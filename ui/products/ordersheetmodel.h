@@ -24,6 +24,11 @@ public:
     void setLines(QList<stock::OrderLine> lines);
     // The lines with the amounts as the worker settled them.
     const QList<stock::OrderLine>& lines() const { return lines_; }
+    // Whether an amount differs from the one the sheet was made with.
+    bool changed() const { return lines_ != made_; }
+    // For an amount that is no whole number of packs: how many packs are
+    // ordered and how much they make. Empty otherwise.
+    QString packNote(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +42,7 @@ public:
 private:
     std::optional<Currency> figure(const stock::OrderLine& line, int column) const;
     QList<stock::OrderLine> lines_;
+    QList<stock::OrderLine> made_;
 };
 
 } // namespace pultavo::ui

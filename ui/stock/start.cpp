@@ -18,6 +18,7 @@
 #include "ui/chain/centralsender.h"
 #include "ui/common/focus.h"
 #include "ui/common/helpwindow.h"
+#include "ui/common/messageline.h"
 #include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -45,6 +46,7 @@ Start::Start(app::Session session, QWidget* parent)
     : QMainWindow(parent), session_(std::move(session)), sortColumn_(stock::ColRec)
 {
     buildControls();
+    buildStatusLine();
     startUp();
 }
 
@@ -153,7 +155,7 @@ bool Start::dailyClosing()
     const app::DailyClosingOutcome outcome = app::dailyClosing(session_, {txNapok->text(), DTP1->date()});
     const closing::DailyClosingResult& result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
-    if (zarasKesz_) showClosingStatus(outcome.statusText());
+    if (zarasKesz_) tellDone(this, outcome.statusText());
     if (outcome.sendWanted) sender_->send(false);
     if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();

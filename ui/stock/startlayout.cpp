@@ -196,6 +196,8 @@ void Start::buildBottomBand(QWidget* area)
     // A main window has no default button: a button reached with Tab takes
     // Enter as it takes Space.
     for (QPushButton* button : {cmdFelvitel, Command1, cmdDel}) pressWithEnter(button);
+    // Tab leaves the list for the bottom band, as the bands lie.
+    setTabOrder(ListView1, cmdFelvitel);
 
     // The bands keep their places when the window narrows, so it may not
     // narrow past the widest of them: the totals stay in sight.
@@ -258,7 +260,7 @@ void Start::buildMenus()
     zaras->setObjectName(QStringLiteral("mnuZaras"));
     connect(zaras, &QAction::triggered, this, [this] { dailyClosing(); });
 
-    buildBackupMenu(bar->addMenu(QStringLiteral("Adat&mentés")));
+    buildBackupMenu(bar->addMenu(QStringLiteral("A&datmentés")));
 
     QAction* setup = bar->addAction(QStringLiteral("&Beállítások"));
     setup->setObjectName(QStringLiteral("mnuSetup"));

@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +167,32 @@ private slots:
         // An empty year: empty lists.
         QCOMPARE(closingsList(w)->topLevelItemCount(), 0);
         QCOMPARE(columnOf(w, 0), QStringList());
+    }
+
+    // A dark desktop (light texts on dark buttons and windows) under the
+    // venue's light window colour: the menu bar's captions read on its
+    // background, whichever of the roles the style draws them with.
+    void menuBarReadsOnADarkDesktop()
+    {
+        StartFixture f;
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.ZarasokAblakSzin = 0x00E0FFFF; }));
+        const QPalette desktop = QApplication::palette();
+        QPalette dark = desktop;
+        for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) dark.setColor(role, QColor(0x30, 0x30, 0x30));
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) dark.setColor(role, Qt::white);
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+        Window w;
+        auto* bar = w->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        const QPalette p = bar->palette();
+        for (auto background : {QPalette::Window, QPalette::Button})
+            for (auto text : {QPalette::WindowText, QPalette::ButtonText}) {
+                const int contrast = std::abs(p.color(background).lightness() - p.color(text).lightness());
+                QVERIFY2(contrast > 128, qPrintable(QStringLiteral("%1 on %2: %3").arg(p.color(text).name(),
+                                                                                      p.color(background).name())
+                                                        .arg(contrast)));
+            }
     }
 
     // Every control of the window, its caption, tooltip and font, as a

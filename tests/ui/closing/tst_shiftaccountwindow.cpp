@@ -26,6 +26,8 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -37,6 +39,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -131,6 +134,10 @@ private slots:
     void printsTheListInTheShownOrder();
     void exportsTheShownList();
     void exportsStoredAmountsAndTimes();
+    void exportKeyOnEveryTab_data();
+    void exportKeyOnEveryTab();
+    void chartWithoutFiguresSaysWhy_data();
+    void chartWithoutFiguresSaysWhy();
     void printsThroughTheRealPrinterIntoAPdf();
     void chartPrintsLikeTheOtherReports();
 };
@@ -414,6 +421,77 @@ void TestShiftAccountWindow::exportsStoredAmountsAndTimes()
     const exporting::Cell missing = shortages.rows.at(0).at(shortages.headings.indexOf(QStringLiteral("Hiány")));
     QCOMPARE(missing.kind, exporting::Cell::Number);
     QCOMPARE(missing.decimals, 2);
+}
+
+// Ctrl+E exports wherever the focus is: the shown list, on the charts'
+// tab the figures of the chart (a month a row, a worker a column).
+void TestShiftAccountWindow::exportKeyOnEveryTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("heading");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("workers, from the list") << 0 << "workerTable" << QStringList{"Dolgozó", "Zárások"}
+                                             << QStringList{"Kati", "2"};
+    QTest::newRow("workers, from the year box") << 0 << "yearBox" << QStringList{"Dolgozó", "Zárások"}
+                                                 << QStringList{"Kati", "2"};
+    QTest::newRow("turnover chart") << 4 << "chartKind" << QStringList{"Hónap", "Kati", "Peti"}
+                                    << QStringList{"jan.", "600", "0"};
+}
+
+void TestShiftAccountWindow::exportKeyOnEveryTab()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, heading);
+    QFETCH(QStringList, firstRow);
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(tab);
+    QWidget* focused = child<QWidget>(w, focus.toLatin1().constData());
+    focused->setFocus();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("lista.csv"));
+    dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "Ctrl+E wrote nothing");
+    const std::optional<QList<QStringList>> read = csvRecords(file.readAll());
+    QVERIFY(read && read->size() >= 2);
+    QCOMPARE(read->at(0).mid(0, heading.size()), heading);
+    QCOMPARE(read->at(1).mid(0, firstRow.size()), firstRow);
+}
+
+// Where the chart has nothing to draw its export says why, and asks for no file.
+void TestShiftAccountWindow::chartWithoutFiguresSaysWhy_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a year without closings") << 2025 << 0 << "Az időszakban nincs zárás";
+    QTest::newRow("no product to chart") << 2025 << 2 << "Nincs kiválasztott áru";
+}
+
+void TestShiftAccountWindow::chartWithoutFiguresSaysWhy()
+{
+    QFETCH(int, year);
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+    child<QSpinBox>(w, "yearBox")->setValue(year);
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    child<QComboBox>(w, "chartKind")->setCurrentIndex(kind);
+    dialogs.expectMessage(Answer::Ok);
+    w.findChild<QAction*>(QStringLiteral("exportKey"))->trigger();
+    QVERIFY2(dialogs.last().message.text.startsWith(why), qPrintable(dialogs.last().message.text));
 }
 
 void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()

@@ -7,7 +7,17 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
+#include "ui/common/messageline.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -37,6 +47,8 @@ private slots:
     void typedColumn();
     void viewOrderWithoutHiddenColumns();
     void modelTellsKindsAndValues();
+    void exportTellsTheFile_data();
+    void exportTellsTheFile();
 };
 
 void TestListExport::typedColumn_data()
@@ -101,6 +113,62 @@ void TestListExport::modelTellsKindsAndValues()
     const exporting::Table t = ui::tableOf(view, QStringLiteral("x"));
     QCOMPARE(t.rows.at(0), (QList<Cell>{Cell::ofText("12"), Cell::ofMoney(cur(1234'5678), 4),
                                         Cell::ofDate(QDate(2026, 3, 4))}));
+}
+
+// A written export names its file in the message line of the list's own
+// window (a dialog's foot, or a main window's status line, shown for it);
+// a cancelled one says nothing, and a modal child's line is not the
+// owner's.
+void TestListExport::exportTellsTheFile_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("dialog") << false << true;
+    QTest::newRow("main window's hidden status line") << true << true;
+    QTest::newRow("cancelled") << false << false;
+}
+
+void TestListExport::exportTellsTheFile()
+{
+    QFETCH(bool, mainWindow);
+    QFETCH(bool, chosen);
+    test::TestEnv env;
+    test::ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("arak.csv"));
+    if (chosen) dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    else dialogs.expectSaveFile(std::nullopt);
+
+    std::unique_ptr<QWidget> window;
+    auto* view = new QTableView;
+    ui::MessageLine* line = nullptr;
+    if (mainWindow) {
+        auto* main = new QMainWindow;
+        main->setCentralWidget(view);
+        line = new ui::MessageLine(main->statusBar());
+        main->statusBar()->addWidget(line, 1);
+        main->statusBar()->hide();
+        window.reset(main);
+    } else {
+        window = std::make_unique<QDialog>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(view);
+        line = new ui::MessageLine(window.get());
+        layout->addWidget(line);
+    }
+    view->setModel(modelOf({"Név", "Ár"}, {{"Sör", "350,00"}}, view));
+    // A modal child of the window has a line of its own, which stays silent.
+    QDialog child(window.get());
+    auto* childLine = new ui::MessageLine(&child);
+    QAction* entry = ui::addExportAction(window.get(), view, QStringLiteral("Árak"));
+    window->show();
+    entry->trigger();
+
+    const QString told = chosen ? QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(path) : QString();
+    QCOMPARE(line->text(), told);
+    QCOMPARE(childLine->text(), QString());
+    QCOMPARE(QFileInfo::exists(path), chosen);
+    if (mainWindow) QCOMPARE(line->parentWidget()->isVisible(), chosen);
 }
 
 QTEST_MAIN(TestListExport)

@@ -766,6 +766,30 @@ private slots:
         QCOMPARE(f.productBytes(), before);
     }
 
+    // Tab and Shift+Tab leave the list for the controls beside it; the
+    // arrow keys move in it.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::newRow("Tab") << Qt::NoModifier;
+        QTest::newRow("Shift+Tab") << Qt::ShiftModifier;
+    }
+
+    void tabLeavesTheList()
+    {
+        QFETCH(Qt::KeyboardModifier, modifier);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.clickRow(0);
+        f.list()->setFocus();
+        QTest::keyClick(f.list(), modifier == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifier);
+        QVERIFY(QApplication::focusWidget() != f.list());
+        if (modifier == Qt::NoModifier)
+            QCOMPARE(QApplication::focusWidget(), w.findChild<QPushButton*>(QStringLiteral("cmdFelvitel")));
+    }
+
     void deleteNeedsRightTwo()
     {
         StartFixture f;
