@@ -12,8 +12,9 @@
 // executable and the working directory the current one, as they always
 // were. A program installed into a system prefix (/usr/bin/pultavo, its
 // help in /usr/share/pultavo) never writes there: a venue's data lies in one
-// data folder that plays both roles, ~/Pultavo unless the command line names
-// another ("--adatok DIR"); a folder installation given one uses it the same way.
+// data folder that plays both roles, ~/Pultavo unless the command line
+// names another ("--adatok DIR"); a folder installation given one uses it
+// the same way.
 
 #include <QString>
 #include <QStringList>

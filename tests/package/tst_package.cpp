@@ -212,6 +212,19 @@ private slots:
         QCOMPARE(top, QStringList{QStringLiteral("usr")});
     }
 
+    // The run command's `cmake --install` leaves the package's files out:
+    // the folder installation keeps its layout.
+    void folderInstallationKeepsItsLayout()
+    {
+        QTemporaryDir folder;
+        const Run installed = run(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+                                                                 QStringLiteral("--prefix"), folder.path()});
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.all()));
+        QStringList top = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        top.sort();
+        QCOMPARE(top, (QStringList{"Help", "Pultavo.ini", "Setup.dat", "pultavo"}));
+    }
+
     // The width and height in each PNG's header match its hicolor folder.
     void iconsHaveTheirFoldersSizes_data()
     {
