@@ -80,14 +80,21 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     return entries;
 }
 
-// A throw-away root whose package database is a copy of this machine's.
+// A throw-away root whose package database is a copy of this machine's,
+// without the package `missing` when one is named (a machine that lacks it).
 class ThrowAwayRoot {
 public:
-    ThrowAwayRoot()
+    explicit ThrowAwayRoot(const QString& missing = QString())
     {
         const QString admin = path() + QStringLiteral("/var/lib/dpkg");
         for (const char* dir : {"info", "updates", "triggers"}) QDir().mkpath(admin + u'/' + QLatin1String(dir));
-        QFile::copy(QStringLiteral("/var/lib/dpkg/status"), admin + QStringLiteral("/status"));
+        QStringList stanzas = QString::fromUtf8(bytesOf(QStringLiteral("/var/lib/dpkg/status"))).split(QStringLiteral("\n\n"));
+        stanzas.removeIf([&missing](const QString& stanza) {
+            return !missing.isEmpty() && stanza.startsWith(QStringLiteral("Package: ") + missing + u'\n');
+        });
+        QFile status(admin + QStringLiteral("/status"));
+        if (status.open(QIODevice::WriteOnly)) status.write(stanzas.join(QStringLiteral("\n\n")).toUtf8());
+        status.close();
         QFile(admin + QStringLiteral("/available")).open(QIODevice::WriteOnly);
         // The installed packages' file lists are not copied: empty ones keep
         // dpkg from warning about each package.
@@ -301,6 +308,17 @@ private slots:
                      qPrintable(package + QStringLiteral(" (for ") + name + QStringLiteral(") not in: ") + depends));
         }
         QVERIFY(libraries > 0);
+    }
+
+    // dpkg checks the package's dependencies against the root's database:
+    // a machine without Qt's widgets does not get the program.
+    void refusedWithoutADependency()
+    {
+        ThrowAwayRoot root(QStringLiteral("libqt6widgets6"));
+        const QString refused = root.install(deb_);
+        QVERIFY2(refused.contains(QLatin1String("libqt6widgets6")) && refused.contains(QLatin1String("dependency")),
+                 qPrintable(refused));
+        QVERIFY(root.installedVersion() != QStringLiteral(PACKAGE_VERSION " ii"));
     }
 
     // The first start furnishes the user's ~/Pultavo as a new installation
