@@ -86,7 +86,7 @@ void openHelpPage(const QString& path, QWidget* parent)
     window->showPage(path);
 }
 
-QString helpPagePath(const QString& page) { return dataRoot().programDir() + QStringLiteral("/Help/") + page; }
+QString helpPagePath(const QString& page) { return programFilesDir() + QStringLiteral("/Help/") + page; }
 
 void addHelpKey(QWidget* window, const QString& page)
 {

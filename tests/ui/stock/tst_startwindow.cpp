@@ -215,7 +215,7 @@ private slots:
         action(w, "mnuCalc")->trigger();
         QCOMPARE(f.shell.calculators, 1);
         QTest::keyClick(&w, Qt::Key_F1);
-        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm")});
+        QCOMPARE(f.shell.opened, QStringList{programFilesDir() + QStringLiteral("/Help/Pultavo.htm")});
     }
 
     // F1 in each window of the "Egyebek" menu opens that window's own help
@@ -250,7 +250,7 @@ private slots:
         });
         action(w, qPrintable(menu))->trigger();
         QCOMPARE(opened, title);
-        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/") + page});
+        QCOMPARE(f.shell.opened, QStringList{programFilesDir() + QStringLiteral("/Help/") + page});
         QFile source(QStringLiteral(PULTAVO_SOURCE_DIR "/Help/") + page);
         QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(page));
         QVERIFY(QString::fromUtf8(source.readAll()).contains(QStringLiteral("<title>Pultavo – ") + title));
