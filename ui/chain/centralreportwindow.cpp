@@ -57,7 +57,7 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
     waitBar = named(new QProgressBar, "waitBar");
     waitBar->setRange(0, 0); // busy, for as long as it takes
     waitBar->setTextVisible(false);
-    stopButton = named(new QPushButton(QStringLiteral("&Leállítás")), "stopButton");
+    stopButton = named(new QPushButton(QStringLiteral("Leállí&tás")), "stopButton");
     stopButton->setAutoDefault(false);
     connect(stopButton, &QPushButton::clicked, this, &CentralReportWindow::stopWaiting);
     auto* bottom = new QHBoxLayout;
