@@ -37,8 +37,13 @@ const QString RestoreTitle = QStringLiteral("Visszaállítás");
 constexpr int KeptDays = 14;
 constexpr int KeptMonths = 12;
 constexpr int ReminderDays = 7;
-// Enough of an archive's start to hold its manifest.
+// The most a manifest holds (decades of closings take a few hundred
+// kilobytes), and enough of an archive's start to hold it.
+constexpr qint64 ManifestMaxSize = 4 << 20;
 constexpr qint64 ManifestPrefix = 8 << 20;
+// The most all files of an archive hold together: what a restore keeps in
+// memory at once. A venue's data is a few ten megabytes.
+constexpr qint64 MaxArchiveContents = qint64(512) << 20;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -67,6 +72,23 @@ QString freeName(const QString& folder, const QDateTime& when)
 }
 
 QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
+
+// An archive's first entry is its manifest; only that is read.
+qint64 manifestOnly(qsizetype index, const QString&) { return index == 0 ? ManifestMaxSize : 0; }
+
+// The manifest's own limits: each file no larger than the file layer reads,
+// all of them within what a restore holds in memory.
+QString sizeProblem(const Manifest& manifest)
+{
+    qint64 total = 0;
+    for (const ManifestFile& file : manifest.files) {
+        if (file.size > MaxReadSize)
+            return QStringLiteral("a(z) „%1” a leírás szerint nagyobb, mint a program bármely adatfájlja").arg(file.path);
+        total += file.size;
+    }
+    if (total > MaxArchiveContents) return QStringLiteral("a mentés leírása szerint a fájlok együtt túl nagyok");
+    return {};
+}
 
 } // namespace
 
@@ -110,7 +132,16 @@ Made makeBackup(const DataRoot& root, const QString& folder)
     manifest.version = QStringLiteral(PULTAVO_VERSION);
     manifest.created = clock().now();
     QStringList paths;
-    for (const DataFile& file : currentDataFiles(root)) {
+    const auto files = currentDataFiles(root);
+    if (!files) {
+        const FileError& error = files.error();
+        const QString folder = error.operation == FileError::Operation::List ? QDir::cleanPath(error.file)
+                                                                             : QFileInfo(error.file).absolutePath();
+        made.problem = QStringLiteral("a(z) %1 mappa nem olvasható végig, a mentés hiányos lenne (%2)")
+                           .arg(native(folder), error.text());
+        return made;
+    }
+    for (const DataFile& file : *files) {
         const auto data = fileOps().read(file.diskPath(root));
         if (!data) {
             made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
@@ -186,7 +217,7 @@ QList<ArchiveInfo> listArchives(const QString& folder)
         info.created = *when;
         info.size = QFileInfo(info.path).size();
         if (const auto prefix = fileOps().read(info.path, 0, ManifestPrefix)) {
-            const auto first = readZip(*prefix, nullptr, true);
+            const auto first = readZip(*prefix, manifestOnly, nullptr, true);
             if (first && first->first().path == ManifestName) {
                 if (const auto manifest = manifestFromJson(first->first().data)) {
                     info.lastClosing = manifest->lastClosing;
@@ -234,19 +265,41 @@ std::optional<QDateTime> newestArchive(const QString& folder)
 Checked verifyArchive(const QByteArray& bytes)
 {
     Checked checked;
-    QString reason;
-    const auto entries = readZip(bytes, &reason);
-    if (!entries) {
-        checked.problem = QStringLiteral("az archívum sérült vagy csonka (%1)").arg(reason);
+    ZipProblem problem;
+    const auto first = readZip(bytes, manifestOnly, &problem, true);
+    if (!first) {
+        checked.problem = problem.overLimitAt == 0 ? QStringLiteral("a mentés leírása olvashatatlan")
+                                                   : QStringLiteral("az archívum sérült vagy csonka (%1)").arg(problem.reason);
         return checked;
     }
-    if (entries->first().path != ManifestName) {
+    if (first->first().path != ManifestName) {
         checked.problem = QStringLiteral("ez nem a Pultavo mentése (nincs benne leírás)");
         return checked;
     }
-    const auto manifest = manifestFromJson(entries->first().data);
+    const auto manifest = manifestFromJson(first->first().data);
     if (!manifest) {
         checked.problem = QStringLiteral("a mentés leírása olvashatatlan");
+        return checked;
+    }
+    if (const QString tooLarge = sizeProblem(*manifest); !tooLarge.isEmpty()) {
+        checked.problem = tooLarge;
+        return checked;
+    }
+    // Each file no larger than its manifest says: an entry past that is
+    // refused while it inflates, before it can fill the memory.
+    const auto listedSize = [&](qsizetype index, const QString&) -> qint64 {
+        if (index == 0) return ManifestMaxSize;
+        return index <= manifest->files.size() ? manifest->files.at(index - 1).size : 0;
+    };
+    const auto entries = readZip(bytes, listedSize, &problem);
+    if (!entries) {
+        if (problem.overLimitAt > manifest->files.size())
+            checked.problem = QStringLiteral("a mentés fájljai nem egyeznek a leírással");
+        else if (problem.overLimitAt > 0)
+            checked.problem = QStringLiteral("a(z) „%1” fájl nem egyezik a mentés leírásával")
+                                  .arg(manifest->files.at(problem.overLimitAt - 1).path);
+        else
+            checked.problem = QStringLiteral("az archívum sérült vagy csonka (%1)").arg(problem.reason);
         return checked;
     }
     if (entries->size() - 1 != manifest->files.size()) {
@@ -260,7 +313,10 @@ Checked verifyArchive(const QByteArray& bytes)
         const ZipEntry& entry = entries->at(i);
         const auto file = dataFileOf(entry.path);
         if (!file || seen.contains(entry.path)) {
-            checked.problem = QStringLiteral("a mentésben a(z) „%1” az adatmappákon kívülre kerülne").arg(entry.path);
+            // Only the kinds of file a backup writes go back: not the program,
+            // a journal or another installation's file of the system folder.
+            checked.problem = QStringLiteral("a mentésben a(z) „%1” nem adatfájl, vagy az adatmappákon kívülre kerülne")
+                                  .arg(entry.path);
             return checked;
         }
         seen.insert(entry.path);
@@ -279,17 +335,24 @@ Checked verifyArchive(const QByteArray& bytes)
     return checked;
 }
 
-Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile)
+Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure)
 {
+    const auto fail = [failure](FileError error) {
+        if (failure) *failure = std::move(error);
+        return Restored::NotChanged;
+    };
     // The safety copy lies in the system folder, which other installations
     // share: none of them may clean it up or change it meanwhile.
     const bool systemThere = QFileInfo(root.systemDir()).isDir();
     const std::unique_ptr<QLockFile> system =
         systemThere ? lockSystemFolder(root, SystemLockWait) : nullptr;
-    if (systemThere && !system) {
-        if (failedFile) *failedFile = root.systemDir();
-        return Restored::NotChanged;
-    }
+    if (systemThere && !system)
+        return fail(FileError{FileError::Operation::Open, root.systemDir(), 0,
+                              QStringLiteral("egy másik program használja")});
+    // What is there now, known whole before anything changes: a file the
+    // listing missed would stay beside the restored ones.
+    const auto current = currentDataFiles(root);
+    if (!current) return fail(current.error());
     QList<StagedFile> staged;
     QList<JournalStep> removals, replacements;
     QSet<QString> restored;
@@ -298,10 +361,7 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* f
         restored.insert(target);
         // A folder made for the restore must outlast a power cut, as the
         // files put into it must.
-        if (!makeDurableDir(QFileInfo(target).absolutePath())) {
-            if (failedFile) *failedFile = QFileInfo(target).absolutePath();
-            return Restored::NotChanged;
-        }
+        if (const FileStatus made = makeDurableDir(QFileInfo(target).absolutePath()); !made) return fail(made.error());
         const bool secret = file.relative == QLatin1String(UsersDat) || file.relative == QLatin1String(BiztfileDat)
                             || file.relative == QLatin1String(PultavoIni);
         staged.append(StagedFile{target, data, secret ? OwnerOnly : QFileDevice::Permissions{}});
@@ -311,23 +371,20 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* f
         step.to = target;
         replacements.append(step);
     }
-    for (const DataFile& file : currentDataFiles(root)) {
+    for (const DataFile& file : *current) {
         const QString path = file.diskPath(root);
         if (restored.contains(path)) continue;
-        const auto digest = fileDigest(path);
-        if (!digest) {
-            if (failedFile) *failedFile = path;
-            return Restored::NotChanged;
-        }
+        const auto contents = readWhole(path);
+        if (!contents) return fail(contents.error());
         JournalStep step;
         step.kind = JournalStep::Remove;
         step.to = path;
-        step.digest = *digest;
+        step.digest = digestOf(*contents);
         removals.append(step);
     }
     // The removals first: the journal's last step is a rename.
     const JournalOutcome outcome = changeThroughJournal(restoreJournal(root), staged, removals + replacements);
-    if (failedFile) *failedFile = outcome.failure.file;
+    if (failure) *failure = outcome.failure;
     switch (outcome.status) {
     case JournalOutcome::Completed: return Restored::Completed;
     case JournalOutcome::NotCommitted: return Restored::NotChanged;
@@ -421,16 +478,16 @@ bool restoreFromArchive()
                       .arg(before.problem));
         return false;
     }
-    QString failed;
+    FileError failed;
     switch (restoreFiles(dataRoot(), *checked.verified, &failed)) {
     case Restored::Completed:
         dialogs().message(QStringLiteral("Az adatok visszaállítva."), RestoreTitle, Buttons::Ok, Icon::Information);
         return true;
     case Restored::NotChanged:
-        showError(QStringLiteral("A visszaállítás nem sikerült (%1), az adatok nem változtak.").arg(native(failed)));
+        showError(QStringLiteral("A visszaállítás nem sikerült (%1), az adatok nem változtak.").arg(failed.text()));
         return false;
     case Restored::NotFinished:
-        showError(QStringLiteral("A visszaállítás megkezdődött, de nem fejeződött be (%1);").arg(native(failed)) + Crlf
+        showError(QStringLiteral("A visszaállítás megkezdődött, de nem fejeződött be (%1);").arg(failed.text()) + Crlf
                   + QStringLiteral("a program következő indításakor befejeződik."));
         return true;
     }

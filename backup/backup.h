@@ -7,6 +7,8 @@
 #include "datafiles.h"
 #include "manifest.h"
 
+#include "core/fileops.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -70,7 +72,10 @@ Checked verifyArchive(const QByteArray& bytes);
 // Puts the files back all-or-nothing: the data files not in the archive
 // are removed, the others replaced, through the restore journal.
 enum class Restored { Completed, NotChanged, NotFinished };
-Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile = nullptr);
+// A file of the data folders that cannot be listed, stat'ed or read whole
+// stops it before anything changes (NotChanged); a step that fails after
+// the journal is written leaves it to the next start (NotFinished).
+Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure = nullptr);
 
 // The commands, on the running program's data root, with their questions
 // and messages through the dialog seam.

@@ -16,6 +16,12 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <functional>
+
+#include <csignal>
+#include <exception>
+#include <new>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +68,9 @@ void seedVenue()
 QMap<QString, QByteArray> snapshot()
 {
     QMap<QString, QByteArray> out;
-    for (const DataFile& f : currentDataFiles(dataRoot())) out.insert(f.archivePath(), TestEnv::bytes(f.diskPath(dataRoot())));
+    const auto files = currentDataFiles(dataRoot());
+    if (!files) qFatal("the data folders cannot be listed");
+    for (const DataFile& f : *files) out.insert(f.archivePath(), TestEnv::bytes(f.diskPath(dataRoot())));
     return out;
 }
 
@@ -106,6 +114,28 @@ QByteArray archiveWith(const QList<ZipEntry>& files)
     return zipOf(QList<ZipEntry>{{ManifestName, manifestFor(files)}} + files);
 }
 
+// A manifest that lists files of these sizes.
+QByteArray manifestListing(const QList<std::pair<QString, qint64>>& files)
+{
+    Manifest m;
+    m.version = "x";
+    m.created = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    for (const auto& [path, size] : files) m.files.append(ManifestFile{path, size, digestOf(path.toUtf8())});
+    return toJson(m);
+}
+
+// Lowers the process's address space to what it uses now and `more`
+// besides, as a small machine's would be.
+void limitMemory(qint64 more)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return;
+    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+    const rlim_t limit = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + more);
+    const rlimit bound{limit, limit};
+    ::setrlimit(RLIMIT_AS, &bound);
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -118,6 +148,13 @@ private slots:
     void badArchivesAreRefused_data();
     void badArchivesAreRefused();
     void refusedRestoreChangesNothing();
+    void hostileArchiveIsRefusedInBoundedMemory_data();
+    void hostileArchiveIsRefusedInBoundedMemory();
+    void backupMissingAFileFails_data();
+    void backupMissingAFileFails();
+    void restoreThatCannotSeeAFileChangesNothing_data();
+    void restoreThatCannotSeeAFileChangesNothing();
+    void unreadableRemovalFinishesAtTheNextStart();
     void fullDiskLeavesNoArchive_data();
     void fullDiskLeavesNoArchive();
     void rotation_data();
@@ -279,7 +316,9 @@ void TestBackup::badArchivesAreRefused_data()
                  + QList<ZipEntry>{{"munka/Vetelez.dat", "v"}})
         << QStringLiteral("nem egyeznek a leírással");
     for (const char* path : {"program/../../etc/passwd", "/etc/passwd", "program/2026/../Setup.dat",
-                             "program/sub/x.zar", "munka/idegen.dat", "program/2026/.zar", "egyeb/Setup.dat"})
+                             "program/sub/x.zar", "munka/idegen.dat", "program/2026/.zar", "egyeb/Setup.dat",
+                             "program/pultavo", "../x", "program/2026/pultavo", "munka/zaras.naplo",
+                             "rendszer/masik.dat", "program/Setup.dat.fuggo"})
         QTest::addRow("path %s", path) << archiveWith({{path, "x"}}) << QStringLiteral("az adatmappákon kívülre");
     QTest::newRow("nothing inside") << archiveWith({}) << QStringLiteral("nem tartalmaz adatfájlt");
 }
@@ -291,6 +330,79 @@ void TestBackup::badArchivesAreRefused()
     const Checked checked = verifyArchive(archive);
     QVERIFY(!checked.verified);
     QVERIFY2(checked.problem.contains(problem), qPrintable(checked.problem));
+}
+
+void TestBackup::hostileArchiveIsRefusedInBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("problem");
+    constexpr quint64 TiB = quint64(1) << 40;
+    const QByteArray sheet = product("Sör");
+    const QByteArray listsSheet = manifestFor({{"munka/keszlet.dat", sheet}});
+    QTest::newRow("manifest claiming a terabyte")
+        << rawZip({{ManifestName, listsSheet, TiB}, {"munka/keszlet.dat", sheet, {}}})
+        << QStringLiteral("a mentés leírása olvashatatlan");
+    QTest::newRow("file claiming a terabyte")
+        << rawZip({{ManifestName, listsSheet, {}}, {"munka/keszlet.dat", sheet, TiB}})
+        << QStringLiteral("a(z) „munka/keszlet.dat” fájl nem egyezik");
+    QTest::newRow("file not listed claiming a terabyte")
+        << rawZip({{ManifestName, listsSheet, {}}, {"munka/keszlet.dat", sheet, {}}, {"munka/Vetelez.dat", "v", TiB}})
+        << QStringLiteral("a mentés fájljai nem egyeznek a leírással");
+    QTest::newRow("file listed and claiming a terabyte")
+        << rawZip({{ManifestName, manifestListing({{"munka/keszlet.dat", qint64(TiB)}}), {}},
+                   {"munka/keszlet.dat", sheet, TiB}})
+        << QStringLiteral("„munka/keszlet.dat” a leírás szerint nagyobb");
+    const qint64 large = qint64(200) << 20;
+    QList<RawZipEntry> three{{ManifestName, manifestListing({{"munka/keszlet.dat", large},
+                                                             {"munka/Vetelez.dat", large},
+                                                             {"munka/kiadasok.dat", large}}), {}}};
+    for (const char* path : {"munka/keszlet.dat", "munka/Vetelez.dat", "munka/kiadasok.dat"})
+        three.append({QString::fromLatin1(path), "x", quint64(large)});
+    QTest::newRow("files listed beyond the memory together") << rawZip(three) << QStringLiteral("együtt túl nagyok");
+    QTest::newRow("a gigabyte of zeros listed as a sheet")
+        << zipEndingInZeros({{ManifestName, listsSheet}}, "munka/keszlet.dat", qint64(1) << 30)
+        << QStringLiteral("a(z) „munka/keszlet.dat” fájl nem egyezik");
+}
+
+// An archive a few hundred bytes long can claim, or inflate to, any size:
+// each of its files is held to what its manifest lists and to what a venue's
+// data can be, so the program refuses it on a small machine too, and lists
+// the backup folder's other archives beside it.
+void TestBackup::hostileArchiveIsRefusedInBoundedMemory()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, problem);
+    TestEnv env;
+    seedVenue();
+    const Made good = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    QVERIFY(good.ok);
+    const QString hostile = QDir(backupFolder(dataRoot())).filePath(archiveName(QDateTime(QDate(2026, 3, 1), QTime(10, 0))));
+    TestEnv::writeBytes(hostile, archive);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Running out of memory ends the child plainly: the test library's
+        // handlers would wait for threads the fork did not copy.
+        std::set_terminate([] { ::_exit(3); });
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type == QtFatalMsg) ::_exit(4);
+        });
+        for (const int fatal : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE}) std::signal(fatal, SIG_DFL);
+        limitMemory(qint64(384) << 20);
+        try {
+            const Checked checked = verifyArchive(archive);
+            if (checked.verified || !checked.problem.contains(problem)) ::_exit(1);
+            const QList<ArchiveInfo> listed = listArchives(backupFolder(dataRoot()));
+            if (listed.size() != 2 || listed.first().path != good.path || listed.first().products != 3) ::_exit(2);
+        } catch (const std::bad_alloc&) {
+            ::_exit(5);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the program died on the archive");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 // The command refuses a bad archive with its message and changes nothing,
@@ -313,6 +425,140 @@ void TestBackup::refusedRestoreChangesNothing()
     QVERIFY(d.last().message.text.endsWith(QStringLiteral("Az adatok nem változtak.")));
     QCOMPARE(snapshot(), before);
     QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files).size(), 1);
+}
+
+// The listings and stats of the data folders that can fail: the operation,
+// the path (relative to the root) and the folder a message names.
+void addLookRows()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("program folder not listed") << "list" << "program" << "program";
+    QTest::newRow("year folder not listed") << "list" << "program/2026" << "program/2026";
+    QTest::newRow("year folder's stat") << "stat" << "program/2025" << "program";
+    QTest::newRow("closing's stat") << "stat" << "program/2026/Béla03042210.zar" << "program/2026";
+    QTest::newRow("stock file's stat") << "stat" << "working/keszlet.dat" << "working";
+    QTest::newRow("safety copy's stat") << "stat" << "system/biztfile.dat" << "system";
+}
+
+// Fails the listing or stat of the row's path.
+void failTheRowsLook(FailingFileOps& ops)
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    const QString failing = QDir::cleanPath(dataRoot().absolutePath(path).value_or(dataRoot().programDir()));
+    ops.failLooks([operation, failing](const FailingFileOps::Call& call) {
+        return call.operation == operation && QDir::cleanPath(call.path) == failing;
+    });
+}
+
+QString rowFolder()
+{
+    QFETCH(QString, folder);
+    const QString absolute = folder == u"program"   ? dataRoot().programDir()
+                             : folder == u"working" ? dataRoot().workingDir()
+                             : folder == u"system"  ? dataRoot().systemDir()
+                                                    : dataRoot().absolutePath(folder).value_or(folder);
+    return QDir::toNativeSeparators(QDir::cleanPath(absolute));
+}
+
+void TestBackup::backupMissingAFileFails_data() { addLookRows(); }
+
+// A backup that cannot see every data file would lack it: each command that
+// makes one fails with the folder named and leaves no archive.
+void TestBackup::backupMissingAFileFails()
+{
+    TestEnv env;
+    seedVenue();
+    const QString folder = backupFolder(dataRoot());
+    const QString other = QDir(env.programDir()).filePath("../pendrive");
+    QVERIFY(QDir().mkpath(other));
+    struct Command {
+        const char* name;
+        std::function<void(ScriptedDialogs&)> script;
+        std::function<void()> run;
+        QString message;
+    };
+    const QList<Command> commands{
+        {"into the backup folder", [](ScriptedDialogs& d) { d.expectChoose(0).expectMessage(Answer::Ok); }, backUpNow,
+         QStringLiteral("Az adatmentés nem sikerült: ")},
+        {"into another folder",
+         [other](ScriptedDialogs& d) { d.expectChoose(1).expectFolder(other).expectMessage(Answer::Ok); }, backUpNow,
+         QStringLiteral("Az adatmentés nem sikerült: ")},
+        {"after a closing", [](ScriptedDialogs& d) { d.expectMessage(Answer::Ok); }, afterClosing,
+         QStringLiteral("A zárás elkészült, de az adatmentés nem: ")},
+    };
+    for (const Command& command : commands) {
+        ScriptedDialogs d;
+        command.script(d);
+        {
+            FailingFileOps ops;
+            failTheRowsLook(ops);
+            command.run();
+        }
+        const QString text = d.last().message.text;
+        QVERIFY2(text.startsWith(command.message), qPrintable(text));
+        QVERIFY2(text.contains(rowFolder() + QStringLiteral(" mappa nem olvasható végig")), qPrintable(text));
+        for (const QString& place : {folder, other})
+            QVERIFY2(QDir(place).entryList(QDir::Files | QDir::Hidden).isEmpty(), command.name);
+    }
+}
+
+void TestBackup::restoreThatCannotSeeAFileChangesNothing_data() { addLookRows(); }
+
+// A restore that cannot tell every file there now would leave one of them
+// (a closing made after the backup) beside the restored data: it stops
+// before it changes anything, and says which file.
+void TestBackup::restoreThatCannotSeeAFileChangesNothing()
+{
+    TestEnv env;
+    seedVenue();
+    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    QVERIFY(made.ok);
+    changeVenue();
+    const QMap<QString, QByteArray> before = snapshot();
+    FileError failure;
+    Restored result;
+    {
+        FailingFileOps ops;
+        failTheRowsLook(ops);
+        result = restoreFiles(dataRoot(), *verifyArchive(archiveBytes(made)).verified, &failure);
+    }
+    QCOMPARE(result, Restored::NotChanged);
+    QFETCH(QString, path);
+    QCOMPARE(QDir::cleanPath(failure.file), QDir::cleanPath(dataRoot().absolutePath(path).value_or(dataRoot().programDir())));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// The removal of a closing made after the backup cannot read the closing
+// to check it: the restore does not report done over it, and the next
+// start finishes it.
+void TestBackup::unreadableRemovalFinishesAtTheNextStart()
+{
+    TestEnv env;
+    seedVenue();
+    const QMap<QString, QByteArray> backedUp = snapshot();
+    QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
+    env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+    changeVenue();
+    const QString later = dataRoot().inProgramDir("2026/Anna03052207.zar");
+    ScriptedDialogs d;
+    d.expectPassword(QString()).expectChoose(0).expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+    {
+        // Readable while the restore is planned, no more once its journal is written.
+        int reads = 0;
+        FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path == later && ++reads > 2) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        QVERIFY(restoreFromArchive()); // the data is no longer what the windows show
+    }
+    QVERIFY2(d.last().message.text.contains(QStringLiteral("nem fejeződött be")), qPrintable(d.last().message.text));
+    QVERIFY(d.last().message.text.contains(QStringLiteral("következő indításakor befejeződik")));
+    QVERIFY(recoverJournals(dataRoot()));
+    QCOMPARE(snapshot(), backedUp);
 }
 
 void TestBackup::fullDiskLeavesNoArchive_data()

@@ -822,11 +822,10 @@ void TestClosingFaults::failingReadAtEveryStep()
             QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(at(n, failureText(run))));
         }
         // Expenses that cannot be read at their removal cannot be told from
-        // ones recorded after the closing, so they are kept: the closing is
-        // made all the same.
-        ClosingFiles after = clean_.after;
-        if (failed.endsWith(QLatin1String(KiadasokDat)) && run.result.zarasKesz) after.kiadasok = before.kiadasok;
-        const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, after);
+        // ones recorded after the closing: the closing stops there and the
+        // next start, reading them, finishes it (keeping them would leave
+        // the closed day's expenses in the new day).
+        const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, clean_.after);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
