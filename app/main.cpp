@@ -6,7 +6,8 @@
 // right to see the closings opens the central report instead of the main
 // window; the program ends when the report closes.
 
-#include "startup.h"
+#include "app/session.h"
+#include "app/startup.h"
 #include "access/openings.h"
 #include "backup/backup.h"
 #include "core/dialogs.h"
@@ -41,7 +42,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    pultavo::ui::Start mainWindow;
+    // The worker the login admitted goes into the session the main window holds.
+    pultavo::ui::Start mainWindow(pultavo::app::Session::installed(pultavo::access::loginState()));
     mainWindow.show();
     // Once the window is up: a reminder when the last backup is old.
     QTimer::singleShot(0, &mainWindow, [] { pultavo::backup::reminder(); });

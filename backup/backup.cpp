@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSettings>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -90,15 +89,23 @@ QString sizeProblem(const Manifest& manifest)
     return {};
 }
 
+// Why the settings that name the backup folder could not be had.
+QString unreadableSettings(const FileError& error)
+{
+    return QStringLiteral("a(z) %1 fájl nem olvasható: %2").arg(native(error.file), error.reason());
+}
+
 } // namespace
 
-QString backupFolder(const DataRoot& root)
+FileResult<QString> backupFolder(const DataRoot& root)
 {
-    const QSettings ini(iniPath(root), QSettings::IniFormat);
-    const QString set = ini.value(QStringLiteral("Mentes/Mappa")).toString().trimmed();
+    const FileResult<IniSettings> ini = readIniFile(iniPath(root));
+    if (!ini) return ini.error();
+    const QString set = ini->value(QStringLiteral("Mentes"), QStringLiteral("Mappa")).value_or(QString()).trimmed();
     if (set.isEmpty()) return root.inProgramDir(QStringLiteral("Mentes"));
     return QDir(root.programDir()).absoluteFilePath(set);
 }
+
 
 bool setBackupFolder(const DataRoot& root, const QString& folder)
 {
@@ -244,7 +251,11 @@ QString describe(const ArchiveInfo& info)
 
 void removeLeftoverArchives(const DataRoot& root)
 {
-    const QDir dir(backupFolder(root));
+    // Without the setting there is no folder known to be ours to clean; the
+    // login that follows tells the user about the unreadable file.
+    const FileResult<QString> folder = backupFolder(root);
+    if (!folder) return;
+    const QDir dir(*folder);
     for (const QString& name : dir.entryList({QStringLiteral("Pultavo-*.zip?*")}, QDir::Files | QDir::Hidden)) {
         // Only the work file of an archive of ours: the folder may be one the
         // user keeps other files in.
@@ -393,20 +404,23 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
     return Restored::NotFinished;
 }
 
-void afterClosing()
+Made afterClosing(const DataRoot& root)
 {
-    const QString folder = backupFolder(dataRoot());
-    const Made made = makeBackup(dataRoot(), folder);
-    if (!made.ok) {
-        showError(QStringLiteral("A zárás elkészült, de az adatmentés nem: %1.").arg(made.problem));
-        return;
-    }
-    rotate(folder);
+    const FileResult<QString> folder = backupFolder(root);
+    if (!folder) return Made{false, QString(), unreadableSettings(folder.error())};
+    const Made made = makeBackup(root, *folder);
+    if (made.ok) rotate(*folder);
+    return made;
 }
 
 void backUpNow()
 {
-    const QString folder = backupFolder(dataRoot());
+    const FileResult<QString> setting = backupFolder(dataRoot());
+    if (!setting) {
+        showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(unreadableSettings(setting.error())));
+        return;
+    }
+    const QString folder = *setting;
     const auto where = dialogs().choose(
         Title, QStringLiteral("Hová készüljön a mentés?"),
         {QStringLiteral("A mentési mappába (%1)").arg(native(folder)),
@@ -433,7 +447,13 @@ bool restoreFromArchive()
     // Putting back old data wipes out what was recorded since: the master
     // password guards it, as it guards the deletion of closings.
     if (!access::acceptedPassword(access::mesterJelszoKeres(QStringLiteral("Jelszó kérés Visszaállításhoz")))) return false;
-    QString folder = backupFolder(dataRoot());
+    const FileResult<QString> setting = backupFolder(dataRoot());
+    if (!setting) {
+        showError(QStringLiteral("A mentés nem állítható vissza: %1.").arg(unreadableSettings(setting.error())) + Crlf
+                  + QStringLiteral("Az adatok nem változtak."));
+        return false;
+    }
+    QString folder = *setting;
     QList<ArchiveInfo> archives = listArchives(folder);
     QStringList items;
     for (const ArchiveInfo& info : archives) items.append(describe(info));
@@ -496,7 +516,12 @@ bool restoreFromArchive()
 
 void chooseBackupFolder()
 {
-    const auto chosen = dialogs().folder(QStringLiteral("A mentések mappája"), backupFolder(dataRoot()));
+    const FileResult<QString> folder = backupFolder(dataRoot());
+    if (!folder) {
+        showError(QStringLiteral("A beállítás nem olvasható: %1.").arg(unreadableSettings(folder.error())));
+        return;
+    }
+    const auto chosen = dialogs().folder(QStringLiteral("A mentések mappája"), *folder);
     if (!chosen) return;
     if (!setBackupFolder(dataRoot(), *chosen))
         showError(QStringLiteral("A beállítás nem írható: %1").arg(native(iniPath(dataRoot()))));
@@ -504,7 +529,12 @@ void chooseBackupFolder()
 
 void reminder()
 {
-    const QString folder = backupFolder(dataRoot());
+    const FileResult<QString> setting = backupFolder(dataRoot());
+    if (!setting) {
+        showError(QStringLiteral("Az adatmentések nem ellenőrizhetők: %1.").arg(unreadableSettings(setting.error())));
+        return;
+    }
+    const QString folder = *setting;
     const auto newest = newestArchive(folder);
     const QDateTime now = clock().now();
     if (newest && newest->daysTo(now) <= ReminderDays) return;

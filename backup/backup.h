@@ -18,8 +18,9 @@
 namespace pultavo::backup {
 
 // The backup folder: [Mentes] Mappa in Pultavo.ini, by default the folder
-// Mentes in the program folder.
-QString backupFolder(const DataRoot& root);
+// Mentes in the program folder; the failure when Pultavo.ini is there and
+// cannot be read.
+FileResult<QString> backupFolder(const DataRoot& root);
 // Sets it in Pultavo.ini (rewritten whole through the file layer).
 bool setBackupFolder(const DataRoot& root, const QString& folder);
 
@@ -80,8 +81,8 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
 // The commands, on the running program's data root, with their questions
 // and messages through the dialog seam.
 // After a completed daily closing: an archive into the backup folder and
-// the rotation; a failure is told, the closing stands.
-void afterClosing();
+// the rotation. The caller tells a failure; the closing stands.
+Made afterClosing(const DataRoot& root);
 // "Mentés most": into the backup folder or a folder the user chooses.
 void backUpNow();
 // "Visszaállítás…": true when the data was replaced (the windows reload).

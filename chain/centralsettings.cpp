@@ -4,16 +4,12 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 
-#include <QFileInfo>
-#include <QSettings>
 
 namespace pultavo::chain {
 
 namespace {
 
 const QString Section = QStringLiteral("Kozpont");
-
-QString key(const char* name) { return Section + u'/' + QLatin1String(name); }
 
 } // namespace
 
@@ -25,21 +21,23 @@ bool CentralSettings::configured() const
 
 QString settingsFile(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
-CentralSettings readCentralSettings(const DataRoot& root)
+FileResult<CentralSettings> readCentralSettings(const DataRoot& root)
 {
+    const FileResult<IniSettings> ini = readIniFile(settingsFile(root));
+    if (!ini) return ini.error();
+    const auto text = [&ini](const char* name) {
+        return ini->value(Section, QLatin1String(name)).value_or(QString());
+    };
     CentralSettings s;
-    const QString path = settingsFile(root);
-    if (!QFileInfo::exists(path)) return s;
-    const QSettings ini(path, QSettings::IniFormat);
-    s.host = ini.value(key("Kiszolgalo")).toString().trimmed();
+    s.host = text("Kiszolgalo").trimmed();
     bool ok = false;
-    const int port = ini.value(key("Port")).toString().trimmed().toInt(&ok);
+    const int port = text("Port").trimmed().toInt(&ok);
     if (ok && port > 0 && port < 65536) s.port = port;
-    s.database = ini.value(key("Adatbazis")).toString().trimmed();
-    s.user = ini.value(key("Felhasznalo")).toString().trimmed();
-    s.password = ini.value(key("Jelszo")).toString();
-    s.venue = ini.value(key("Egyseg")).toString().trimmed();
-    s.tls = ini.value(key("TLS")).toString().trimmed() == u"1";
+    s.database = text("Adatbazis").trimmed();
+    s.user = text("Felhasznalo").trimmed();
+    s.password = text("Jelszo");
+    s.venue = text("Egyseg").trimmed();
+    s.tls = text("TLS").trimmed() == u"1";
     return s;
 }
 

@@ -37,8 +37,9 @@ struct CentralSettings {
     bool operator==(const CentralSettings&) const = default;
 };
 
-// Read afresh at every use; a missing file or section is a venue on its own.
-CentralSettings readCentralSettings(const DataRoot& root);
+// Read afresh at every use; a missing file or section is a venue on its
+// own, a file that is there and cannot be read the failure.
+FileResult<CentralSettings> readCentralSettings(const DataRoot& root);
 
 // Stores every key of the section, the rest of Pultavo.ini kept as it was;
 // the file is replaced whole and readable by its owner only. A failure when

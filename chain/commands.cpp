@@ -30,7 +30,16 @@ std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const Cen
     s.user = b.felhasznalo.trimmed();
     s.venue = b.egyseg.trimmed();
     s.tls = b.tls;
-    s.password = b.jelszo.isEmpty() ? readCentralSettings(root).password : b.jelszo;
+    if (b.jelszo.isEmpty()) {
+        // An empty box keeps the stored password, which must be read to be kept.
+        const FileResult<CentralSettings> stored = readCentralSettings(root);
+        if (!stored)
+            return refuse(QStringLiteral("A tárolt beállítás nem olvasható:") + Crlf + stored.error().text(),
+                          CentralBox::None, focus);
+        s.password = stored->password;
+    } else {
+        s.password = b.jelszo;
+    }
     const bool leaving = s.host.isEmpty() && s.database.isEmpty() && s.user.isEmpty() && s.venue.isEmpty();
     if (leaving) {
         s.password.clear();

@@ -62,7 +62,10 @@ CashTotals cashTotalsNow(const DataRoot& root)
 
 std::optional<CashTotals> cashBeforeClosing(const DataRoot& root)
 {
-    if (!readCentralSettings(root).configured()) return std::nullopt;
+    // Unread settings take no totals; the closing that follows reads the
+    // same file and does not start without it.
+    const FileResult<CentralSettings> settings = readCentralSettings(root);
+    if (!settings || !settings->configured()) return std::nullopt;
     return cashTotalsNow(root);
 }
 

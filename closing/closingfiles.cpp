@@ -126,8 +126,8 @@ bool closingBelongsTo(const QString& closingFileName, const QString& worker)
 
 FileResult<QByteArray> readExistingClosingBytes(const QString& filePath)
 {
-    if (!exists(filePath)) return FileError{FileError::Operation::Open, filePath, ENOENT, QString()};
-    return zarFile(filePath).raw().readAllExact();
+    // A closing file is only ever read here, never made.
+    return zarFile(filePath).raw().readAllExisting();
 }
 
 FileStatus readExistingClosing(const QString& filePath, ClosingDecode decode, QList<ZarasRekord>& into)
@@ -136,7 +136,7 @@ FileStatus readExistingClosing(const QString& filePath, ClosingDecode decode, QL
     const FileResult<QByteArray> bytes = readExistingClosingBytes(filePath);
     if (!bytes) return bytes.error();
     into.reserve(bytes->size() / ZarasRekord::Size);
-    SharedTexts shared;
+    SharedTexts shared(bytes->size() / ZarasRekord::Size);
     for (qsizetype off = 0; off + ZarasRekord::Size <= bytes->size(); off += ZarasRekord::Size) {
         const char* record = bytes->constData() + off;
         into.append(decode == ClosingDecode::Whole ? ZarasRekord::fromBytes(record, shared)

@@ -243,7 +243,15 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     const int year = input.dtp1.isValid() ? input.dtp1.year() : now.date().year();
     job.closingFilePath = yearFolder(dataRoot(), year) + u'/' + *fileName;
     job.deleteExpenses = readSettings(dataRoot()).KiadasDel == 1;
-    const bool askCash = askHandedInCash(dataRoot());
+    // Whether to ask for the handed-in cash is the venue's choice: unread,
+    // it is not guessed, and the closing does not start.
+    const FileResult<bool> askCashSetting = askHandedInCash(dataRoot());
+    if (!askCashSetting) {
+        showError(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
+                  + failureLines(askCashSetting.error().file, askCashSetting.error().reason()));
+        return result;
+    }
+    const bool askCash = *askCashSetting;
     const std::optional<Currency> expected = askCash ? expectedBeforeClosing() : std::nullopt;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);

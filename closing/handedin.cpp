@@ -7,7 +7,6 @@
 #include "core/recordfile.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QtEndian>
 #include <cstring>
 #include <limits>
@@ -106,12 +105,11 @@ std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses)
     return kiadas ? Currency::checkedSub(salesValue, *kiadas) : std::nullopt;
 }
 
-bool askHandedInCash(const DataRoot& root)
+FileResult<bool> askHandedInCash(const DataRoot& root)
 {
-    const QString path = iniPath(root);
-    if (!QFileInfo::exists(path)) return false;
-    const QSettings ini(path, QSettings::IniFormat);
-    return ini.value(Section + u'/' + Key, 0).toInt() == 1;
+    const FileResult<IniSettings> ini = readIniFile(iniPath(root));
+    if (!ini) return ini.error();
+    return ini->intValue(Section, Key, 0) == 1;
 }
 
 FileStatus setAskHandedInCash(const DataRoot& root, bool on)

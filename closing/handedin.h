@@ -69,8 +69,9 @@ FileStatus appendHandedIn(const DataRoot& root, const HandedInRecord& record);
 // sales value of the sheet less the expenses; nothing when too large.
 std::optional<Currency> expectedCash(Currency salesValue, std::int64_t expenses);
 
-// The venue's choice: ask for the handed-in cash after each closing.
-bool askHandedInCash(const DataRoot& root);
+// The venue's choice: ask for the handed-in cash after each closing; the
+// failure when Pultavo.ini is there and cannot be read.
+FileResult<bool> askHandedInCash(const DataRoot& root);
 // Stores the choice in Pultavo.ini (the rest of the file kept as it is),
 // replacing the file whole through the file layer; the failure when that fails.
 FileStatus setAskHandedInCash(const DataRoot& root, bool on);

@@ -20,6 +20,8 @@ Dialogs& dialogs()
 
 void setDialogs(Dialogs* d) { current = d; }
 
+Dialogs* installedDialogs() { return current; }
+
 MessageRequest errorMessage(const QString& text)
 {
     return MessageRequest{text, QStringLiteral("! HIBA !"), Buttons::Ok, Icon::Exclamation, std::nullopt};

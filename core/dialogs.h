@@ -67,6 +67,8 @@ public:
 Dialogs& dialogs();
 // Installs the dialogs; the caller keeps ownership. Must be set before use.
 void setDialogs(Dialogs* d);
+// The dialogs installed now, nullptr when none are.
+Dialogs* installedDialogs();
 
 // The line break of the messages.
 inline const QString Crlf = QStringLiteral("\r\n");

@@ -309,16 +309,6 @@ FileStatus FileOps::syncFile(const QString& path) { return fsyncPath(path, O_RDO
 
 FileStatus FileOps::syncDir(const QString& dir) { return fsyncPath(dir, O_RDONLY | O_DIRECTORY); }
 
-// syncfs reports the write-back errors of the file system since Linux 5.8.
-FileStatus FileOps::syncAll(const QString& dir)
-{
-    using Op = FileError::Operation;
-    Fd fd(openRetrying(nativePath(dir).constData(), O_RDONLY | O_DIRECTORY));
-    if (!fd.valid()) return systemError(Op::Open, dir);
-    if (::syncfs(fd.get()) != 0 || !fd.close()) return systemError(Op::Sync, dir);
-    return {};
-}
-
 FileStatus FileOps::rename(const QString& from, const QString& to)
 {
     if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
@@ -381,14 +371,20 @@ FileResult<QByteArray> readWhole(const QString& path)
     return bytes;
 }
 
+FileResult<qint64> regularFileSize(const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0) return systemError(FileError::Operation::Open, path);
+    if (!S_ISREG(st.st_mode)) return FileError{FileError::Operation::Open, path, EISDIR, QString()};
+    return qint64(st.st_size);
+}
+
 FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permissions)
 {
     // One look at the disk (a file is opened for every read of a record file).
-    struct stat st {};
-    if (::stat(nativePath(path).constData(), &st) == 0) {
-        if (S_ISREG(st.st_mode)) return {};
-        return FileError{FileError::Operation::Open, path, EISDIR, QString()};
-    }
+    const FileResult<qint64> size = regularFileSize(path);
+    if (size) return {};
+    if (size.error().code == EISDIR) return size.error();
     // Writing nothing at offset 0 creates the file without touching one
     // that appeared in the meantime. Its name is made durable at once: the
     // records written into it later sync only the file, and a power cut

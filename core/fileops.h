@@ -109,10 +109,6 @@ public:
     virtual FileStatus syncFile(const QString& path);
     // Flushes a folder's entries (after a rename, create or remove in it).
     virtual FileStatus syncDir(const QString& dir);
-    // Flushes a folder's entries and the contents of every file in it, in
-    // one wait for the disk instead of one a file (it flushes what the whole
-    // file system has pending, which includes them).
-    virtual FileStatus syncAll(const QString& dir);
     // Renames, replacing an existing target atomically.
     virtual FileStatus rename(const QString& from, const QString& to);
     // Removes a file; a missing file is a failure.
@@ -157,6 +153,9 @@ FileError shortRead(const QString& path);
 // A whole file as it lies on the disk; a read that ends short of the
 // file's length is a failure.
 FileResult<QByteArray> readWhole(const QString& path);
+// The length of an existing regular file, from one look at the disk; a
+// missing file or a folder is a failure (ENOENT, EISDIR).
+FileResult<qint64> regularFileSize(const QString& path);
 // Creates the file empty when it does not exist ("opening creates it").
 FileStatus ensureFileExists(const QString& path, QFileDevice::Permissions permissions = {});
 // Writes record bytes in place and syncs the file.
@@ -167,8 +166,8 @@ FileStatus writeInPlace(const QString& path, qint64 offset, const QByteArray& da
 // file it is to replace, so that a replacement keeps them.
 FileStatus writeSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
                    QFileDevice::Permissions permissions = {});
-// The same without the sync, for files that a syncAll of their folder makes
-// durable together.
+// The same without the sync, for a command that writes several files before
+// it syncs each of them.
 FileStatus fillSideFile(const QString& sidePath, const QString& target, const QByteArray& contents,
                         QFileDevice::Permissions permissions = {});
 // Replaces a file whole: written into its work file, synced, renamed into

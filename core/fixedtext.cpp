@@ -241,12 +241,23 @@ std::size_t setOf(const char* data, int n, bool padded)
 } // namespace
 
 // A record's place in its file, for the first field: room for the sheet of
-// a large venue (5 000 products and more); a longer file wraps round.
-constexpr std::size_t Places = 8192;
+// a large venue (5 000 products and more) at first, grown to the largest
+// file read (in powers of two, up to a ceiling of 16 MB a thread); a longer
+// file wraps round.
+constexpr std::size_t FirstPlaces = 8192;
+constexpr std::size_t MostPlaces = std::size_t(1) << 18;
 
 struct SharedTexts::Known {
     std::vector<KnownText> texts = std::vector<KnownText>(2 * KnownSets);
-    std::vector<KnownText> places = std::vector<KnownText>(Places);
+    std::vector<KnownText> places = std::vector<KnownText>(FirstPlaces);
+
+    void expect(std::int64_t records)
+    {
+        if (records <= std::int64_t(places.size()) || places.size() >= MostPlaces) return;
+        std::size_t size = places.size();
+        while (size < std::size_t(records) && size < MostPlaces) size *= 2;
+        places = std::vector<KnownText>(size);
+    }
 
     QString decode(const char* data, int n, bool padded)
     {
@@ -267,13 +278,14 @@ struct SharedTexts::Known {
     KnownText* placeOf(std::int64_t record, int n)
     {
         if (n > KnownText::Widest || record < 0) return nullptr;
-        return &places[std::size_t(record) % Places];
+        return &places[std::size_t(record) & (places.size() - 1)];
     }
 };
 
-SharedTexts::SharedTexts()
+SharedTexts::SharedTexts(std::int64_t records)
 {
     thread_local Known known;
+    known.expect(records);
     known_ = &known;
 }
 

@@ -56,7 +56,10 @@ class SharedTexts {
 public:
     static constexpr int Fields = 4;   // text fields of a record, at most
     static constexpr int Widest = 80;  // bytes of a field, at most
-    SharedTexts();
+    // `records`: how many records the run will decode, so that the first
+    // field of each has a place of its own (a sheet of 50 000 products must
+    // not wrap round and push its own names out).
+    explicit SharedTexts(std::int64_t records = 0);
     // The next record's fields follow (the first record's too).
     void beginRecord() { ++record_; }
     // Field number `field` (0, 1, … in record order) of the record at hand;

@@ -1,19 +1,18 @@
 #include "installation.h"
 
 #include "dialogs.h"
+#include "inifile.h"
 #include "numtext.h"
 #include "paths.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 
 namespace pultavo {
 
 namespace {
 
-const QString Key = QStringLiteral("Belepes/AlapJelszo");
+const QString Section = QStringLiteral("Belepes");
+const QString Key = QStringLiteral("AlapJelszo");
 
 AlapJelszoSetting withProblem(AlapJelszoSetting s, AlapJelszoSetting::Problem problem)
 {
@@ -27,26 +26,21 @@ AlapJelszoSetting readAlapJelszo(const DataRoot& root)
 {
     AlapJelszoSetting s;
     s.file = root.inProgramDir(QString::fromLatin1(PultavoIni));
-    if (!QFile::exists(s.file)) return withProblem(s, AlapJelszoSetting::Problem::FileMissing);
-    // QSettings reads a file it cannot open as an empty one; open it first
-    // to tell the two apart.
-    QFile probe(s.file);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        s.reason = QFileInfo(s.file).isDir() ? QStringLiteral("mappa, nem fájl") : probe.errorString();
+    const FileResult<IniSettings> ini = readIniFile(s.file);
+    if (!ini) {
+        s.reason = ini.error().reason();
         return withProblem(s, AlapJelszoSetting::Problem::FileUnreadable);
     }
-    probe.close();
-
-    QSettings ini(s.file, QSettings::IniFormat);
-    const QVariant value = ini.value(Key);
-    if (!value.isValid()) {
-        if (ini.status() == QSettings::FormatError) {
+    if (!ini->found()) return withProblem(s, AlapJelszoSetting::Problem::FileMissing);
+    const std::optional<QString> value = ini->value(Section, Key);
+    if (!value) {
+        if (!ini->wellFormed()) {
             s.reason = QStringLiteral("nem INI formátumú");
             return withProblem(s, AlapJelszoSetting::Problem::FileUnreadable);
         }
         return withProblem(s, AlapJelszoSetting::Problem::KeyMissing);
     }
-    s.written = value.toString();
+    s.written = *value;
     s.value = wholeNumber32(s.written);
     if (!s.value) return withProblem(s, AlapJelszoSetting::Problem::NotAWholeNumber);
     return s;

@@ -231,13 +231,15 @@ bool syncFolders(const QStringList& files, FileError* failure)
     return true;
 }
 
-// One wait for the disk a folder, for its entries and the contents of its
-// files together.
-bool syncFoldersWithFiles(const QStringList& files, FileError* failure)
+// Each file's contents flushed through its own descriptor, then each of
+// their folders: durability costs what this command wrote, never what other
+// programs have pending on the same disk, as a flush of the whole file
+// system would.
+bool syncFilesAndFolders(const QStringList& files, FileError* failure)
 {
-    for (const QString& folder : foldersOf(files))
-        if (!note(failure, fileOps().syncAll(folder))) return false;
-    return true;
+    for (const QString& file : files)
+        if (!note(failure, fileOps().syncFile(file))) return false;
+    return syncFolders(files, failure);
 }
 
 bool runSteps(const QList<JournalStep>& steps, FileError* failure)
@@ -257,12 +259,14 @@ void removeIfThere(const QString& file)
 // append. An append's staged file goes once its bytes are durable.
 bool makeEarlierDurable(const QList<JournalStep>& before, FileError* failure)
 {
-    QStringList appended, others;
-    for (const JournalStep& step : before) (step.kind == JournalStep::Append ? appended : others).append(step.to);
-    const QStringList withFiles = foldersOf(appended);
-    for (const QString& folder : foldersOf(others))
-        if (!withFiles.contains(folder) && !syncFolder(folder, failure)) return false;
-    if (!syncFoldersWithFiles(appended, failure)) return false;
+    QStringList appended, targets;
+    for (const JournalStep& step : before) {
+        if (step.kind == JournalStep::Append) appended.append(step.to);
+        targets.append(step.to);
+    }
+    for (const QString& file : appended)
+        if (!note(failure, fileOps().syncFile(file))) return false;
+    if (!syncFolders(targets, failure)) return false;
     for (const JournalStep& step : before)
         if (step.kind == JournalStep::Append && QFile::exists(step.from))
             if (!note(failure, fileOps().remove(step.from))) return false;
@@ -276,7 +280,7 @@ enum class Commit {
 };
 
 // The staged files and the journal's work file are written, then made
-// durable with one sync of each of their folders, so that the journal never
+// durable (each file, then each of their folders), so that the journal never
 // names a staged file a power cut could take away. Then the journal takes
 // its name: the commit point. It is complete once it has that name.
 Commit commit(const Journal& journal, const QList<StagedFile>& staged, const QList<JournalStep>& steps, FileError* failure)
@@ -299,7 +303,7 @@ Commit commit(const Journal& journal, const QList<StagedFile>& staged, const QLi
     }
     if (!note(failure, fillSideFile(work, journal.path(), *text))) return Commit::None;
     files.append(work);
-    if (!syncFoldersWithFiles(files, failure)) return Commit::None;
+    if (!syncFilesAndFolders(files, failure)) return Commit::None;
     if (const FileStatus renamed = fileOps().rename(work, journal.path()); !renamed && !journal.exists()) {
         note(failure, renamed);
         return Commit::None;

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <limits>
 
 namespace pultavo {
@@ -31,22 +33,36 @@ FileResult<QByteArray> RecordFile::read(int n) const
 
 QByteArray RecordFile::readAll() const
 {
-    (void)open();
+    // Read first: a file that is there costs no look at the disk beyond the
+    // read's own; a missing one is then created empty, as opening makes it.
     auto bytes = fileOps().read(path_);
-    if (!bytes) return {};
+    if (!bytes) {
+        if (bytes.error().code == ENOENT) (void)open();
+        return {};
+    }
     // A file that grew or shrank while being read still yields whole records only.
     bytes->truncate(bytes->size() - bytes->size() % length_);
     return *bytes;
 }
 
-FileResult<QByteArray> RecordFile::readAllExact() const
+FileResult<QByteArray> RecordFile::readAllExisting() const
 {
-    if (FileStatus opened = open(); !opened) return opened.error();
-    const qint64 size = QFileInfo(path_).size();
-    const qint64 whole = size - size % length_;
+    const FileResult<qint64> size = regularFileSize(path_);
+    if (!size) return size.error();
+    const qint64 whole = *size - *size % length_;
     auto bytes = fileOps().read(path_, 0, whole);
     if (bytes && bytes->size() != whole) return shortRead(path_);
     return bytes;
+}
+
+// A file that is there (nearly every read) costs one look at the disk for
+// its length; a missing one is created empty, as opening makes it.
+FileResult<QByteArray> RecordFile::readAllExact() const
+{
+    FileResult<QByteArray> read = readAllExisting();
+    if (read || read.error().code != ENOENT) return read;
+    if (FileStatus opened = open(); !opened) return opened.error();
+    return readAllExisting();
 }
 
 FileStatus RecordFile::write(int n, const QByteArray& record) const

@@ -33,6 +33,9 @@ public:
     // shorter file: a failure when the file cannot be opened or read to
     // its last whole record.
     FileResult<QByteArray> readAllExact() const;
+    // The same for a file that is only read, never made: a missing file is a
+    // failure (ENOENT).
+    FileResult<QByteArray> readAllExisting() const;
     // Writes record n (1 ≤ n ≤ count + 1) in place and syncs. When the write
     // or its sync fails the record's old bytes are put back (an append is cut
     // off), so that a reported failure leaves the file as it was; when even
@@ -93,7 +96,7 @@ public:
     static QList<T> decode(const QByteArray& all) {
         QList<T> out;
         out.reserve(all.size() / T::Size);
-        SharedTexts shared;
+        SharedTexts shared(all.size() / T::Size);
         for (qsizetype off = 0; off + T::Size <= all.size(); off += T::Size) {
             const char* data = all.constData() + off;
             if constexpr (requires { T::fromBytes(data, shared); })

@@ -2,6 +2,8 @@
 
 #include "core/settings.h"
 
+#include <algorithm>
+
 namespace pultavo::print {
 
 namespace {
@@ -65,6 +67,23 @@ void header(Pen& pen, const QString& title)
     pen.setBold(false);
 }
 
+// A list line stands whole at column 2 as the list shows it, in whatever
+// face the run left: in a fixed-pitch one (after a stock list, say) a line
+// of some 80 characters is wider than the page at 12 points, so every font
+// of the report is printed smaller until the widest line fits. Measured in
+// the header's bold, which is never narrower than the lines' regular face
+// and keeps the printer's font as the header sets it.
+void fitLinesAcross(Pen& pen, const QStringList& lines)
+{
+    pen.tab(2);
+    const double left = pen.x();
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, pen.textWidth(line));
+    const double needed = left + widest;
+    if (needed > pen.pageWidth()) pen.shrinkFonts(pen.pageWidth() / needed * 0.999);
+    pen.moveTo(0, 0);
+}
+
 } // namespace
 
 void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
@@ -75,6 +94,7 @@ void drawCashList(const CashListInput& in, const QString& venue, Pen& pen)
     // A page holds the header and 52 lines; the last one at most 51 and the totals.
     pen.fitLines({{HeaderLines + LinesPerPage, 12}}, pen.pageHeight());
     pen.fitLines({{HeaderLines + LinesPerPage - 1, 12}, {FooterLines, 14}}, pen.pageHeight());
+    fitLinesAcross(pen, in.List1);
     header(pen, firstTitle(in.kind, venue));
     int onPage = 0;
     for (const QString& line : in.List1) {

@@ -1,5 +1,7 @@
 #include "intakelist.h"
 
+#include <algorithm>
+
 namespace pultavo::print {
 
 namespace {
@@ -47,7 +49,19 @@ void header(Pen& pen, const ReportFonts& fonts, bool first)
     pen.setBold(false);
 }
 
-void row(Pen& pen, const ReportFonts& fonts, const IntakeRow& item)
+// A row mixes two faces, and the system may give them lines of different
+// heights (the printer's own face is often shorter than the fixed-pitch
+// one): the rows stand one pitch apart, the taller of the two, so that
+// neither face reaches into the next row. fitLines has sized both faces so
+// that a page of rows at that pitch fits.
+double rowPitch(Pen& pen, const ReportFonts& fonts)
+{
+    pen.setSize(10);
+    pen.setBold(false);
+    return std::max(pen.lineHeightOf(fonts.number), pen.lineHeightOf(fonts.text));
+}
+
+void row(Pen& pen, const ReportFonts& fonts, const IntakeRow& item, double pitch)
 {
     pen.setSize(10);
     pen.setBold(false);
@@ -64,7 +78,7 @@ void row(Pen& pen, const ReportFonts& fonts, const IntakeRow& item)
     pen.setFontName(fonts.text);
     pen.moveTo(DateX, y);
     pen.print(item.date);
-    pen.printLine();
+    pen.moveTo(0, y + pitch);
 }
 
 } // namespace
@@ -83,11 +97,12 @@ void drawIntakeList(const IntakeListInput& input, Pen& pen, const ReportFonts& f
         pen.fitLines({{RowsPerIntakePage, 10}}, pen.pageHeight() - FirstRowY);
         pen.fitLines({{NextHeaderLines + RowsPerIntakePage, 10}}, pen.pageHeight());
     }
+    const double pitch = rowPitch(pen, fonts);
     header(pen, fonts, true);
     pen.moveTo(0, FirstRowY);
     int onPage = 0;
     for (const IntakeRow& item : input.rows) {
-        row(pen, fonts, item);
+        row(pen, fonts, item, pitch);
         if (++onPage < RowsPerIntakePage) continue;
         pen.newPage();
         onPage = 0;

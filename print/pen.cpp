@@ -52,6 +52,11 @@ double Pen::lineHeight()
     return device_.lineHeight();
 }
 
+double Pen::lineHeightOf(const QString& face) const
+{
+    return device_.lineHeightOf({face, font_.size * scale_, font_.bold});
+}
+
 double Pen::textWidth(const QString& text)
 {
     sync();

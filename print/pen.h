@@ -41,6 +41,9 @@ public:
     // The column tab: column n starts n - 1 average character widths from the left edge.
     void tab(int column);
     double lineHeight();
+    // The line height of another face at the current size and weight, as it
+    // will be printed, without changing the font.
+    double lineHeightOf(const QString& face) const;
     // The width of a text in the current font, as it will be printed.
     double textWidth(const QString& text);
 
@@ -73,6 +76,7 @@ public:
     // measured at full size, are wider than the page. Reset by begin().
     void shrinkFonts(double factor);
     double pageHeight() const { return device_.pageHeight(); }
+    double pageWidth() const { return device_.pageWidth(); }
 
     // Line reports: a line that would pass the bottom of the page goes on a
     // new page first, as the printer itself would do.

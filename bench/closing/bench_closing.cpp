@@ -70,7 +70,54 @@ void BM_DailyClosing(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same closing while another program has written 300 MB to the same
+// file system without syncing it (a download, a copy, a database's log):
+// the closing should wait for its own files only, not for the other
+// program's, so it costs about what it costs on a quiet disk.
+void BM_DailyClosingBesideAWriter(benchmark::State& state)
+{
+    test::TestEnv env;
+    const QByteArray sheet = sheetImage(int(state.range(0)));
+    const QString other = dataRoot().programDir() + QStringLiteral("/../masik-program.bin");
+    const QByteArray chunk(8 << 20, 'x');
+    closing::ClosingJob job;
+    job.dolgozo = QStringLiteral("Csapos");
+    job.napok = 1;
+    job.zarasDatum = QDate(2026, 3, 5);
+    job.closingFilePath = closing::yearFolder(dataRoot(), 2026) + QStringLiteral("/Csapos03052207.zar");
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TestEnv::writeBytes(productFilePath(dataRoot()), sheet);
+        test::TestEnv::writeBytes(intakeLogPath(dataRoot()), {});
+        fileOps().syncFile(intakeLogPath(dataRoot()));
+        QFile::remove(job.closingFilePath);
+        {
+            QFile big(other);
+            if (!big.open(QIODevice::WriteOnly)) {
+                state.SkipWithError("the other program's file cannot be written");
+                break;
+            }
+            for (int i = 0; i < 300 / 8; ++i) big.write(chunk);
+        }
+        state.ResumeTiming();
+        const auto outcome = closing::runClosing(job);
+        state.PauseTiming();
+        QFile::remove(other);
+        state.ResumeTiming();
+        if (outcome.status != closing::ClosingOutcome::Completed) {
+            state.SkipWithError("the closing did not complete");
+            break;
+        }
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_DailyClosingBesideAWriter)
+    ->ArgNames({"products"})
+    ->Arg(500)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_DailyClosing)
     ->ArgNames({"products", "log"})

@@ -58,18 +58,18 @@ void BM_Beolvas(benchmark::State& state)
 {
     test::TestEnv env;
     writeSheet(int(state.range(0)));
-    ui::Start window;
+    ui::Start window(app::Session::installed(access::loginState()));
     showWindow(window);
     for (auto _ : state) window.beolvas();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Beolvas)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Beolvas)->Arg(500)->Arg(5000)->Arg(16000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_BeolvasSortedByName(benchmark::State& state)
 {
     test::TestEnv env;
     writeSheet(int(state.range(0)));
-    ui::Start window;
+    ui::Start window(app::Session::installed(access::loginState()));
     window.findChild<QCheckBox*>(QStringLiteral("ChkRendezes"))->setChecked(true);
     for (auto _ : state) window.beolvas();
 }
@@ -79,7 +79,7 @@ void BM_RowSaveAndReload(benchmark::State& state)
 {
     test::TestEnv env;
     writeSheet(int(state.range(0)));
-    ui::Start window;
+    ui::Start window(app::Session::installed(access::loginState()));
     showWindow(window);
     auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
     auto* remainder = window.findChild<QLineEdit*>(QStringLiteral("txMaradvany"));
@@ -92,7 +92,7 @@ void BM_RowSaveAndReload(benchmark::State& state)
     }
     if (window.holdsProduct()) state.SkipWithError("the save did not happen");
 }
-BENCHMARK(BM_RowSaveAndReload)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowSaveAndReload)->Arg(500)->Arg(5000)->Arg(16000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same save up to the end of the repaint that shows it: the window's
 // pending paint events are handled before the clock stops. Run on a real X
@@ -101,7 +101,7 @@ void BM_RowSaveReloadAndPaint(benchmark::State& state)
 {
     test::TestEnv env;
     writeSheet(int(state.range(0)));
-    ui::Start window;
+    ui::Start window(app::Session::installed(access::loginState()));
     showWindow(window);
     auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
     auto* remainder = window.findChild<QLineEdit*>(QStringLiteral("txMaradvany"));
@@ -140,7 +140,7 @@ void BM_SalesSummaryClickAndPaint(benchmark::State& state)
         sheet.append(r);
     }
     replaceProducts(dataRoot(), sheet);
-    ui::Start window;
+    ui::Start window(app::Session::installed(access::loginState()));
     showWindow(window);
     window.findChild<QCheckBox*>(QStringLiteral("chkEladasKeret"))->setChecked(true);
     auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));

@@ -7,7 +7,7 @@
 // command that reported success left nothing a power cut could take away,
 // no work file stays behind, and every archive in the backup folder is whole.
 
-#include "startup.h"
+#include "app/startup.h"
 
 #include "access/access.h"
 #include "backup/backup.h"
@@ -105,7 +105,7 @@ QMap<QString, Command> commands()
     const auto plain = [] { seedVenue(); };
     const auto withArchive = [] {
         seedVenue();
-        QVERIFY(backup::makeBackup(dataRoot(), backup::backupFolder(dataRoot())).ok);
+        QVERIFY(backup::makeBackup(dataRoot(), *backup::backupFolder(dataRoot())).ok);
         // The day goes on after the backup.
         put(dataRoot().inWorkingDir("keszlet.dat"), product("Gin"));
         put(dataRoot().inProgramDir("2026/Anna03052207.zar"), QByteArray(140, 'n'));
@@ -169,7 +169,7 @@ QString rootFolder() { return QFileInfo(dataRoot().programDir()).absolutePath();
 
 bool inBackupFolder(const QString& path)
 {
-    const QString folder = QDir::cleanPath(backup::backupFolder(dataRoot())) + u'/';
+    const QString folder = QDir::cleanPath(*backup::backupFolder(dataRoot())) + u'/';
     return path.startsWith(folder);
 }
 
@@ -193,7 +193,7 @@ QMap<QString, QByteArray> dataFiles()
 // archive is reported by name.
 int archives(QStringList* problems)
 {
-    const QDir folder(backup::backupFolder(dataRoot()));
+    const QDir folder(*backup::backupFolder(dataRoot()));
     int count = 0;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (!backup::archiveTime(name) || !backup::verifyArchive(TestEnv::bytes(folder.filePath(name))).verified)

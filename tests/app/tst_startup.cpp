@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "app/startup.h"
 #include "backup/backup.h"
 #include "core/journal.h"
 #include "core/paths.h"
@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, setting);
         test::TestEnv env;
         if (!setting.isEmpty()) QVERIFY(backup::setBackupFolder(dataRoot(), setting));
-        const QDir folder(backup::backupFolder(dataRoot()));
+        const QDir folder(*backup::backupFolder(dataRoot()));
         QVERIFY(QDir().mkpath(folder.path()));
         const QStringList kept{"Pultavo-20260301-220000.zip", "Pultavo-20260305-220700-2.zip", "jegyzet.new",
                                "Pultavo-régi.zip.new"};

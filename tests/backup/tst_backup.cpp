@@ -169,7 +169,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY2(made.ok, qPrintable(made.problem));
     QCOMPARE(QFileInfo(made.path).fileName(), QStringLiteral("Pultavo-20260305-220700.zip"));
     QCOMPARE(QFileInfo(made.path).absolutePath(), QDir(env.programDir()).filePath("Mentes"));
@@ -195,7 +195,7 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
     QCOMPARE(keszlet.size, 330);
     QCOMPARE(keszlet.sha256, digestOf(before.value("munka/keszlet.dat")));
     // The list of archives shows what is inside.
-    const QList<ArchiveInfo> listed = listArchives(backupFolder(dataRoot()));
+    const QList<ArchiveInfo> listed = listArchives(*backupFolder(dataRoot()));
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().products, 3);
     QCOMPARE(listed.first().lastClosing, QDate(2026, 3, 4));
@@ -207,7 +207,7 @@ void TestBackup::roundTripIsByteExact()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY(made.ok);
     changeVenue();
     QVERIFY(snapshot() != before);
@@ -243,7 +243,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
     {
         TestEnv env;
         seedVenue();
-        const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+        const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
         changeVenue();
         FailingFileOps counter;
         QCOMPARE(restoreFiles(dataRoot(), *verifyArchive(archiveBytes(made)).verified), Restored::Completed);
@@ -255,7 +255,7 @@ void TestBackup::restoreKilledAtEveryFileCall()
     for (int n = 1; n <= total + 1; ++n) {
         TestEnv env;
         seedVenue();
-        const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+        const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
         QVERIFY(made.ok);
         QCOMPARE(snapshot(), restored);
         changeVenue();
@@ -292,7 +292,7 @@ void TestBackup::badArchivesAreRefused_data()
 
     TestEnv env;
     seedVenue();
-    const QByteArray good = TestEnv::bytes(makeBackup(dataRoot(), backupFolder(dataRoot())).path);
+    const QByteArray good = TestEnv::bytes(makeBackup(dataRoot(), *backupFolder(dataRoot())).path);
     QVERIFY(verifyArchive(good).verified);
 
     QByteArray damaged = good;
@@ -374,9 +374,9 @@ void TestBackup::hostileArchiveIsRefusedInBoundedMemory()
     QFETCH(QString, problem);
     TestEnv env;
     seedVenue();
-    const Made good = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made good = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY(good.ok);
-    const QString hostile = QDir(backupFolder(dataRoot())).filePath(archiveName(QDateTime(QDate(2026, 3, 1), QTime(10, 0))));
+    const QString hostile = QDir(*backupFolder(dataRoot())).filePath(archiveName(QDateTime(QDate(2026, 3, 1), QTime(10, 0))));
     TestEnv::writeBytes(hostile, archive);
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
@@ -392,7 +392,7 @@ void TestBackup::hostileArchiveIsRefusedInBoundedMemory()
         try {
             const Checked checked = verifyArchive(archive);
             if (checked.verified || !checked.problem.contains(problem)) ::_exit(1);
-            const QList<ArchiveInfo> listed = listArchives(backupFolder(dataRoot()));
+            const QList<ArchiveInfo> listed = listArchives(*backupFolder(dataRoot()));
             if (listed.size() != 2 || listed.first().path != good.path || listed.first().products != 3) ::_exit(2);
         } catch (const std::bad_alloc&) {
             ::_exit(5);
@@ -411,7 +411,7 @@ void TestBackup::refusedRestoreChangesNothing()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QByteArray bytes = archiveBytes(made);
     TestEnv::writeBytes(made.path, bytes.left(bytes.size() - 100));
     changeVenue();
@@ -424,7 +424,7 @@ void TestBackup::refusedRestoreChangesNothing()
     QVERIFY(d.last().message.text.startsWith(QStringLiteral("A mentés nem állítható vissza: az archívum sérült")));
     QVERIFY(d.last().message.text.endsWith(QStringLiteral("Az adatok nem változtak.")));
     QCOMPARE(snapshot(), before);
-    QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(*backupFolder(dataRoot())).entryList(QDir::Files).size(), 1);
 }
 
 // The listings and stats of the data folders that can fail: the operation,
@@ -471,33 +471,42 @@ void TestBackup::backupMissingAFileFails()
 {
     TestEnv env;
     seedVenue();
-    const QString folder = backupFolder(dataRoot());
+    const QString folder = *backupFolder(dataRoot());
     const QString other = QDir(env.programDir()).filePath("../pendrive");
     QVERIFY(QDir().mkpath(other));
+    // Each command gives the text it tells the user.
     struct Command {
         const char* name;
-        std::function<void(ScriptedDialogs&)> script;
-        std::function<void()> run;
+        std::function<QString()> run;
         QString message;
     };
+    const auto backUpNowTo = [other](int where) {
+        return [other, where] {
+            ScriptedDialogs d;
+            d.expectChoose(where);
+            if (where == 1) d.expectFolder(other);
+            d.expectMessage(Answer::Ok);
+            backUpNow();
+            return d.last().message.text;
+        };
+    };
     const QList<Command> commands{
-        {"into the backup folder", [](ScriptedDialogs& d) { d.expectChoose(0).expectMessage(Answer::Ok); }, backUpNow,
-         QStringLiteral("Az adatmentés nem sikerült: ")},
-        {"into another folder",
-         [other](ScriptedDialogs& d) { d.expectChoose(1).expectFolder(other).expectMessage(Answer::Ok); }, backUpNow,
-         QStringLiteral("Az adatmentés nem sikerült: ")},
-        {"after a closing", [](ScriptedDialogs& d) { d.expectMessage(Answer::Ok); }, afterClosing,
-         QStringLiteral("A zárás elkészült, de az adatmentés nem: ")},
+        {"into the backup folder", backUpNowTo(0), QStringLiteral("Az adatmentés nem sikerült: ")},
+        {"into another folder", backUpNowTo(1), QStringLiteral("Az adatmentés nem sikerült: ")},
+        {"after a closing",
+         [] {
+             const Made made = afterClosing(dataRoot());
+             return made.ok ? QStringLiteral("made") : made.problem;
+         },
+         QString()},
     };
     for (const Command& command : commands) {
-        ScriptedDialogs d;
-        command.script(d);
+        QString text;
         {
             FailingFileOps ops;
             failTheRowsLook(ops);
-            command.run();
+            text = command.run();
         }
-        const QString text = d.last().message.text;
         QVERIFY2(text.startsWith(command.message), qPrintable(text));
         QVERIFY2(text.contains(rowFolder() + QStringLiteral(" mappa nem olvasható végig")), qPrintable(text));
         for (const QString& place : {folder, other})
@@ -514,7 +523,7 @@ void TestBackup::restoreThatCannotSeeAFileChangesNothing()
 {
     TestEnv env;
     seedVenue();
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY(made.ok);
     changeVenue();
     const QMap<QString, QByteArray> before = snapshot();
@@ -540,7 +549,7 @@ void TestBackup::unreadableRemovalFinishesAtTheNextStart()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> backedUp = snapshot();
-    QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
+    QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
     env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
     changeVenue();
     const QString later = dataRoot().inProgramDir("2026/Anna03052207.zar");
@@ -574,10 +583,10 @@ void TestBackup::fullDiskLeavesNoArchive()
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
     FailingFileOps ops(failAt, FailingFileOps::Mode::Fail);
-    const Made made = makeBackup(dataRoot(), backupFolder(dataRoot()));
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     if (made.ok) QSKIP("past the archive's last change");
     QVERIFY(made.problem.contains(QStringLiteral("nem írható")) || made.problem.contains(QStringLiteral("szabad hely")));
-    QCOMPARE(QDir(backupFolder(dataRoot())).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(*backupFolder(dataRoot())).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(snapshot(), before);
 }
 
@@ -619,7 +628,7 @@ void TestBackup::restoreCommand()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> first = snapshot();
-    QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
+    QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
     env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
     changeVenue();
     const QMap<QString, QByteArray> changed = snapshot();
@@ -634,7 +643,7 @@ void TestBackup::restoreCommand()
     QCOMPARE(d.last().message.text, QStringLiteral("Az adatok visszaállítva."));
     QCOMPARE(snapshot(), first);
     // The data as it was before the restore is in the newest archive.
-    const QList<ArchiveInfo> archives = listArchives(backupFolder(dataRoot()));
+    const QList<ArchiveInfo> archives = listArchives(*backupFolder(dataRoot()));
     QCOMPARE(archives.size(), 2);
     const Checked saved = verifyArchive(TestEnv::bytes(archives.first().path));
     QVERIFY(saved.verified);
@@ -661,7 +670,7 @@ void TestBackup::reminder()
     seedVenue();
     if (daysOld >= 0) {
         env.clock().set(QDateTime(QDate(2026, 3, 5).addDays(-daysOld), QTime(22, 7)));
-        QVERIFY(makeBackup(dataRoot(), backupFolder(dataRoot())).ok);
+        QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
         env.clock().set(QDateTime(QDate(2026, 3, 5), QTime(22, 7)));
     }
     ScriptedDialogs d;
@@ -673,7 +682,7 @@ void TestBackup::reminder()
     }
     QCOMPARE(d.asked().first().message.text, text);
     QCOMPARE(d.asked().first().message.buttons, Buttons::YesNo);
-    QCOMPARE(newestArchive(backupFolder(dataRoot())), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
+    QCOMPARE(newestArchive(*backupFolder(dataRoot())), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
 }
 
 void TestBackup::backupFolderSetting()
@@ -681,12 +690,12 @@ void TestBackup::backupFolderSetting()
     TestEnv env;
     const QByteArray ini = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(setBackupFolder(dataRoot(), "/media/pendrive/mentes"));
-    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/pendrive/mentes"));
+    QCOMPARE(*backupFolder(dataRoot()), QStringLiteral("/media/pendrive/mentes"));
     // A comma would make a list of the setting, and a semicolon a comment.
     QVERIFY(setBackupFolder(dataRoot(), "/media/mentés, régi; 2"));
-    QCOMPARE(backupFolder(dataRoot()), QStringLiteral("/media/mentés, régi; 2"));
+    QCOMPARE(*backupFolder(dataRoot()), QStringLiteral("/media/mentés, régi; 2"));
     QVERIFY(setBackupFolder(dataRoot(), "masik"));
-    QCOMPARE(backupFolder(dataRoot()), QDir(env.programDir()).filePath("masik"));
+    QCOMPARE(*backupFolder(dataRoot()), QDir(env.programDir()).filePath("masik"));
     const QByteArray now = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(now.startsWith(ini)); // the other settings kept as they were
     QCOMPARE(now.count("Mappa="), 1);

@@ -102,7 +102,7 @@ private slots:
         s.password = password;
         s.venue = venue;
         QVERIFY(writeCentralSettings(dataRoot(), s));
-        CentralSettings back = readCentralSettings(dataRoot());
+        CentralSettings back = *readCentralSettings(dataRoot());
         // The venue's name is read trimmed, as it is stored trimmed.
         s.venue = s.venue.trimmed();
         QCOMPARE(back, s);
@@ -126,7 +126,7 @@ private slots:
         const QByteArray text = TestEnv::bytes(iniPath());
         QCOMPARE(text.count("Kiszolgalo="), 1);
         QCOMPARE(text.count("[Kozpont]"), 1);
-        QCOMPARE(readCentralSettings(dataRoot()).host, QStringLiteral("masik.example"));
+        QCOMPARE(readCentralSettings(dataRoot())->host, QStringLiteral("masik.example"));
     }
 
     // A write that fails leaves the file as it was.
@@ -145,9 +145,9 @@ private slots:
     void missingSectionIsNoChain()
     {
         TestEnv env;
-        QVERIFY(!readCentralSettings(dataRoot()).configured());
+        QVERIFY(!readCentralSettings(dataRoot())->configured());
         QFile::remove(iniPath());
-        QVERIFY(!readCentralSettings(dataRoot()).configured());
+        QVERIFY(!readCentralSettings(dataRoot())->configured());
     }
 
     void refusedBoxes_data()
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(saveCentralSettings(dataRoot(), boxesOf(sample())).stored);
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
                                                   + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf);
-        QCOMPARE(readCentralSettings(dataRoot()), sample());
+        QCOMPARE(*readCentralSettings(dataRoot()), sample());
         QCOMPARE(modeOf(iniPath()), 0600);
     }
 
@@ -237,12 +237,12 @@ private slots:
             dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
             QVERIFY(saveCentralSettings(dataRoot(), boxes).stored);
         }
-        QCOMPARE(readCentralSettings(dataRoot()).password, sample().password);
-        QCOMPARE(readCentralSettings(dataRoot()).venue, QStringLiteral("Új név"));
+        QCOMPARE(readCentralSettings(dataRoot())->password, sample().password);
+        QCOMPARE(readCentralSettings(dataRoot())->venue, QStringLiteral("Új név"));
         ScriptedDialogs dialogs;
         dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
         QVERIFY(saveCentralSettings(dataRoot(), CentralBoxes{}).stored);
-        QVERIFY(!readCentralSettings(dataRoot()).configured());
+        QVERIFY(!readCentralSettings(dataRoot())->configured());
         QVERIFY(!TestEnv::bytes(iniPath()).contains(sample().password.toUtf8()));
     }
 

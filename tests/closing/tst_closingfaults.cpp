@@ -188,7 +188,7 @@ private slots:
     void failingReadAtEveryStep();
     void callTakingEffectButFailingAtEveryStep();
     void cleanClosingSyncsBeforeItCommits();
-    void cleanClosingWaitsForTheDiskSixTimes();
+    void cleanClosingSyncsOnlyWhatItWrote();
     void stuckClosingLetsTheWorkerLeave();
     void failedJournalWriteNamesItsReason();
     void copiedFolderRecoversOnItself();
@@ -873,8 +873,9 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
         const int last = int(ops.lastIndexOf(QRegularExpression(QStringLiteral("^(writeAt|truncate) ")
                                                                 + QRegularExpression::escape(written) + u'$'),
                                              commit));
-        const int synced = int(ops.indexOf(QStringLiteral("syncAll ") + QFileInfo(written).absolutePath(), last));
-        QVERIFY2(last >= 0 && synced > last && synced < commit, qPrintable(written));
+        const int synced = int(ops.indexOf(QStringLiteral("syncFile ") + written, last));
+        const int folderSynced = int(ops.indexOf(QStringLiteral("syncDir ") + QFileInfo(written).absolutePath(), synced));
+        QVERIFY2(last >= 0 && synced > last && folderSynced > synced && folderSynced < commit, qPrintable(written));
     }
 
     const int sheetReplaced = positionOf(ops, QStringLiteral("rename %1 -> %2").arg(stagedPath(sheet), sheet));
@@ -887,7 +888,7 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
     QVERIFY(last > sheetReplaced);
     const int logAppended = int(ops.lastIndexOf(QStringLiteral("writeAt ") + log, last));
     QVERIFY(logAppended > commit);
-    const int earlierDurable = int(ops.indexOf(QStringLiteral("syncAll ") + clean_.workingDir, logAppended));
+    const int earlierDurable = int(ops.indexOf(QStringLiteral("syncFile ") + log, logAppended));
     QVERIFY(earlierDurable > sheetReplaced && earlierDurable < last);
     // The staged log goes only once the bytes it holds are durable in the log.
     const int stagedLogRemoved = positionOf(ops, QStringLiteral("remove ") + stagedPath(log));
@@ -903,10 +904,12 @@ void TestClosingFaults::cleanClosingSyncsBeforeItCommits()
 }
 
 // Every wait for the disk of a clean closing into an existing year folder,
-// in order: one sync of each folder before the commit, the commit, the
-// earlier steps, the last step, the journal's removal. (The year's first
-// closing adds one for its new folder.)
-void TestClosingFaults::cleanClosingWaitsForTheDiskSixTimes()
+// in order, each a flush of one named file or folder (never of the whole
+// file system, which would wait for what other programs wrote): the staged
+// files and the journal's work file, then their folders, before the
+// commit; the commit; the appended log and its folder; the last step; the
+// journal's removal. (The year's first closing adds one for its new folder.)
+void TestClosingFaults::cleanClosingSyncsOnlyWhatItWrote()
 {
     TestEnv env;
     seedTypicalDay();
@@ -919,10 +922,16 @@ void TestClosingFaults::cleanClosingWaitsForTheDiskSixTimes()
     QStringList syncs;
     for (const QString& line : counter.log())
         if (line.startsWith(QLatin1String("sync"))) syncs.append(line);
-    const QString working = u' ' + dataRoot().workingDir();
-    QCOMPARE(syncs, QStringList({QStringLiteral("syncAll") + working, QStringLiteral("syncAll ") + year,
-                                 QStringLiteral("syncDir") + working, QStringLiteral("syncAll") + working,
-                                 QStringLiteral("syncDir ") + year, QStringLiteral("syncDir") + working}));
+    const QString working = dataRoot().workingDir() + u'/';
+    const QString sheet = working + QString::fromLatin1(KeszletDat);
+    const QString log = working + QString::fromLatin1(VetelezDat);
+    const QString closingFile = csaposClosingFile();
+    const QString file = QStringLiteral("syncFile "), folder = QStringLiteral("syncDir ");
+    QCOMPARE(syncs, QStringList({file + stagedPath(sheet), file + stagedPath(log), file + stagedPath(closingFile),
+                                 file + sideFilePath(working + QStringLiteral("zaras.naplo"), SideFile::Work),
+                                 folder + dataRoot().workingDir(), folder + year, folder + dataRoot().workingDir(),
+                                 file + log, folder + dataRoot().workingDir(), folder + year,
+                                 folder + dataRoot().workingDir()}));
 }
 
 // A log that cannot be written (an immutable Vetelez.dat, say): the closing

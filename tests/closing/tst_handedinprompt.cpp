@@ -11,6 +11,7 @@
 #include "support/testenv.h"
 #include "closing/handedin.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void answers();
     void aFailedRecordLeavesTheClosingDone_data();
     void aFailedRecordLeavesTheClosingDone();
+    void unreadableSettingStopsTheClosing();
 };
 
 void TestHandedInPrompt::offAsksNothingMore()
@@ -159,6 +161,35 @@ void TestHandedInPrompt::aFailedRecordLeavesTheClosingDone()
     const closing::HandedInFile file = closing::readHandedIn(dataRoot());
     QCOMPARE(file.records.size(), records);
     QCOMPARE(file.broken, QList<int>{});
+}
+
+// Whether to ask is read from Pultavo.ini: a read that fails is told and
+// the closing does not start, rather than closing without the question.
+void TestHandedInPrompt::unreadableSettingStopsTheClosing()
+{
+    TestEnv env;
+    seedDay();
+    QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    const QString ini = dataRoot().inProgramDir(QStringLiteral("Pultavo.ini"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
+    FailingFileOps ops([&ini](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() && call.path == ini) return FailingFileOps::Mode::ReadError;
+        return std::nullopt;
+    });
+
+    const closing::DailyClosingResult result = closing::dailyClosing(csaposInput());
+
+    QVERIFY(!result.zarasKesz);
+    QVERIFY(!result.sheetChanged);
+    QCOMPARE(captureClosingFiles(csaposClosingFile()), before);
+    const MessageRequest& told = dialogs.last().message;
+    QCOMPARE(told.title, QStringLiteral("! HIBA !"));
+    QCOMPARE(told.text, QStringLiteral("A zárás nem sikerült, az adatok nem változtak.\r\n\r\nHibás fájl: %1\r\n"
+                                       "A rendszer válasza: írási vagy olvasási hiba a lemezen\r\n")
+                            .arg(QDir::toNativeSeparators(ini)));
+    QCOMPARE(ops.log(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHandedInPrompt)

@@ -424,18 +424,18 @@ void TestShiftAccount::optionKeepsTheRestOfTheIni()
     TestEnv env;
     const QString ini = dataRoot().inProgramDir(QStringLiteral("Pultavo.ini"));
     const QByteArray before = TestEnv::bytes(ini);
-    QVERIFY(!closing::askHandedInCash(dataRoot()));
+    QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(false));
     QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
-    QVERIFY(closing::askHandedInCash(dataRoot()));
+    QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(true));
     QVERIFY(TestEnv::bytes(ini).startsWith(before));
     QVERIFY(closing::setAskHandedInCash(dataRoot(), false));
-    QVERIFY(!closing::askHandedInCash(dataRoot()));
+    QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(false));
     QCOMPARE(TestEnv::bytes(ini).count("AtadottKeszpenz"), 1);
     QVERIFY(TestEnv::bytes(ini).contains("AlapJelszo=979"));
 
     FailingFileOps ops(1);
     QVERIFY(!closing::setAskHandedInCash(dataRoot(), true));
-    QVERIFY(!closing::askHandedInCash(dataRoot()));
+    QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(false));
 }
 
 QTEST_GUILESS_MAIN(TestShiftAccount)

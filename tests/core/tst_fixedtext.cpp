@@ -177,6 +177,22 @@ private slots:
             }
         }
 
+        // Large files, whose places grow with them (and wrap past their
+        // ceiling): each record of a file where the file before held another
+        // name of the same length reads as its own bytes.
+        for (int records : {20000, 300000, 20000}) {
+            for (int shift : {0, 1}) {
+                SharedTexts reading(records);
+                for (int i = 0; i < records; ++i) {
+                    reading.beginRecord();
+                    const QString name = QStringLiteral("Áru %1").arg(i + shift, 7, 10, QLatin1Char('0'));
+                    const QByteArray bytes = encodeFixed(name, 30);
+                    const QString back = reading.decode(0, bytes.constData(), 30, false);
+                    if (back != name) QFAIL(qPrintable(back + QStringLiteral(" for ") + name));
+                }
+            }
+        }
+
         SharedTexts many;
         for (int i = 0; i < 100000; ++i) {
             const QString name = QStringLiteral("Termék %1 üveges, hűtött").arg(i, 6, 10, QLatin1Char('0'));

@@ -19,7 +19,7 @@ const QStringList LogicFolders = {
     QStringLiteral("core"),    QStringLiteral("access"),   QStringLiteral("stock"),
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
     QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
-    QStringLiteral("chain"),
+    QStringLiteral("chain"),   QStringLiteral("app"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
@@ -82,6 +82,9 @@ QStringList violations(const QString& root, const QStringList& folders, const Fo
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            // The program's entry point starts the windows; it belongs to
+            // the executable, not to its folder's library.
+            if (it.fileName() == QLatin1String("main.cpp")) continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 found.append(path + QStringLiteral(": cannot be read"));

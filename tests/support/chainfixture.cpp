@@ -85,7 +85,7 @@ void Venue::join(const chain::CentralSettings& settings) const
 
 chain::SendResult Venue::send(const chain::SendHooks& hooks) const
 {
-    return chain::sendToCentral(root(), chain::readCentralSettings(root()), hooks);
+    return chain::sendToCentral(root(), *chain::readCentralSettings(root()), hooks);
 }
 
 chain::SendResult Venue::send(const chain::CentralSettings& settings, const chain::SendHooks& hooks) const
@@ -93,6 +93,6 @@ chain::SendResult Venue::send(const chain::CentralSettings& settings, const chai
     return chain::sendToCentral(root(), settings, hooks);
 }
 
-int Venue::waiting() const { return chain::waitingOffline(root(), chain::readCentralSettings(root())); }
+int Venue::waiting() const { return chain::waitingOffline(root(), *chain::readCentralSettings(root())); }
 
 } // namespace pultavo::test

@@ -149,17 +149,6 @@ FileStatus FailingFileOps::syncDir(const QString& dir)
     return done;
 }
 
-FileStatus FailingFileOps::syncAll(const QString& dir)
-{
-    const auto mode = change(QStringLiteral("syncAll"), dir, QStringLiteral("syncAll ") + dir);
-    if (mode == Mode::DieTorn) die();
-    if (mode == Mode::Fail) return failure(FileError::Operation::Sync, dir);
-    const FileStatus done = real_.syncAll(dir);
-    if (done) afterSyncAll(dir);
-    if (done && mode == Mode::FailAfterEffect) return failure(FileError::Operation::Sync, dir);
-    return done;
-}
-
 FileStatus FailingFileOps::rename(const QString& from, const QString& to)
 {
     track(from);
@@ -259,14 +248,6 @@ void FailingFileOps::afterSyncDir(const QString& dir)
 
 // Only the folder's own files count as synced: the real call flushes the
 // whole file system, but nothing may rely on more than it promises.
-void FailingFileOps::afterSyncAll(const QString& dir)
-{
-    const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    for (const QString& name : std::as_const(tracked_))
-        if (folderOf(name) == folder && live_.contains(name)) durableData_.insert(live_.value(name), diskBytes(name));
-    afterSyncDir(dir);
-}
-
 void FailingFileOps::afterRename(const QString& from, const QString& to)
 {
     const QString source = clean(from), target = clean(to);

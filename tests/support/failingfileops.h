@@ -6,9 +6,7 @@
 // write). In power-loss mode the end of the process is a power cut: what no
 // sync had made durable yet is thrown away first (writes not covered by a
 // file sync; creations, renames and removals not covered by a folder sync;
-// a new folder, with all it holds, until its parent is synced; a syncAll of
-// a folder covers both for that folder and the files in it),
-// as LevelDB's fault-injection environment does. Installs itself while alive.
+// a new folder, with all it holds, until its parent is synced), as LevelDB's fault-injection environment does. Installs itself while alive.
 
 #include "core/fileops.h"
 
@@ -34,7 +32,7 @@ public:
     // One call as the rule sees it. Changes and reads are numbered apart
     // (from 1), so that the Nth change is the same whatever reads a command makes.
     struct Call {
-        QString operation; // "read", "writeAt", "truncate", "syncFile", "syncDir", "syncAll", "rename",
+        QString operation; // "read", "writeAt", "truncate", "syncFile", "syncDir", "rename",
                            // "remove", "makeDir"
         QString path;      // for a rename, its target
         int number = 0;
@@ -88,7 +86,6 @@ public:
     FileStatus truncate(const QString& path, qint64 length, QFileDevice::Permissions permissions) override;
     FileStatus syncFile(const QString& path) override;
     FileStatus syncDir(const QString& dir) override;
-    FileStatus syncAll(const QString& dir) override;
     FileStatus rename(const QString& from, const QString& to) override;
     FileStatus remove(const QString& path) override;
     FileStatus makeDir(const QString& path) override;
@@ -111,7 +108,6 @@ private:
     void afterWrite(const QString& path);
     void afterSyncFile(const QString& path);
     void afterSyncDir(const QString& dir);
-    void afterSyncAll(const QString& dir);
     void afterRename(const QString& from, const QString& to);
     void afterRemove(const QString& path);
 

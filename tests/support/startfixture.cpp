@@ -84,7 +84,7 @@ void StartFixture::logInUserWithoutRights(int grantedRight)
 
 ui::Start& StartFixture::open()
 {
-    window_ = std::make_unique<ui::Start>();
+    window_ = std::make_unique<ui::Start>(app::Session::installed(access::loginState()));
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get())) qWarning("the main window was not exposed");
     window_->activateWindow();

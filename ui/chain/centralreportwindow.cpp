@@ -122,8 +122,13 @@ void CentralReportWindow::addList(const char* name, const QString& caption)
 
 void CentralReportWindow::reload()
 {
+    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
+    if (!settings) {
+        showError(QStringLiteral("A beállítás nem olvasható:") + Crlf + settings.error().text());
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const chain::ReportResult result = chain::loadReport(chain::readCentralSettings(dataRoot()), filter());
+    const chain::ReportResult result = chain::loadReport(*settings, filter());
     QApplication::restoreOverrideCursor();
     const chain::CentralReport report = result.report.value_or(chain::CentralReport{filter(), {}, {}, {}, {}});
     turnoverModel()->setTable(chain::turnoverTable(report));

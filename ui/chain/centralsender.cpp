@@ -1,6 +1,7 @@
 #include "centralsender.h"
 
 #include "chain/commands.h"
+#include "core/dialogs.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -34,7 +35,14 @@ void CentralSender::startRound(bool tell)
 {
     // The send works on the folders the program runs in, as they are now.
     const DataRoot root = dataRoot();
-    const chain::CentralSettings settings = chain::readCentralSettings(root);
+    const FileResult<chain::CentralSettings> read = chain::readCentralSettings(root);
+    if (!read) {
+        const QString why = QStringLiteral("Központ: a beállítás nem olvasható: ") + read.error().text();
+        if (tell) showError(why);
+        emit statusChanged(why);
+        return;
+    }
+    const chain::CentralSettings settings = *read;
     if (!settings.configured()) {
         if (tell) chain::tellSendResult(chain::SendResult{});
         emit statusChanged(QString());

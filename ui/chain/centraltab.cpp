@@ -74,7 +74,9 @@ CentralTab::CentralTab(QWidget* parent) : QWidget(parent)
 
 void CentralTab::load()
 {
-    const chain::CentralSettings s = chain::readCentralSettings(dataRoot());
+    const FileResult<chain::CentralSettings> read = chain::readCentralSettings(dataRoot());
+    if (!read) showError(QStringLiteral("A beállítás nem olvasható:") + Crlf + read.error().text());
+    const chain::CentralSettings s = read.value_or(chain::CentralSettings{});
     txtKiszolgalo->setText(s.host);
     txtPort->setText(QString::number(s.port));
     txtAdatbazis->setText(s.database);

@@ -70,7 +70,9 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     }
     {
         const QSignalBlocker quiet(askCash);
-        askCash->setChecked(closing::askHandedInCash(dataRoot()));
+        const FileResult<bool> asked = closing::askHandedInCash(dataRoot());
+        if (!asked) showError(QStringLiteral("A beállítás nem olvasható:") + Crlf + asked.error().text());
+        askCash->setChecked(asked.value_or(false));
     }
     readYear();
 }

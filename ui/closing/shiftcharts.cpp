@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QPen>
 #include <QLineSeries>
 #include <QPageLayout>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QWidget>
+#include <iterator>
 
 namespace pultavo::ui {
 
@@ -65,13 +67,34 @@ void addAxes(QChart* chart, QAbstractSeries* series, const QString& unit, const 
     fitValues(values);
 }
 
+// A chart must stay readable on a black-and-white printer, or on a queue
+// that prints everything grey: each worker's bars get a colour whose grey
+// differs from its neighbours' and a fill pattern of their own, outlined in
+// black, so no two workers share a look once the colours are gone.
+const QColor BarColours[] = {QColor(0x1b, 0x3f, 0x8b), QColor(0xe6, 0x9f, 0x00), QColor(0x00, 0x9e, 0x73),
+                             QColor(0xf0, 0xe4, 0x42), QColor(0x7a, 0x1f, 0x5c), QColor(0x56, 0xb4, 0xe9)};
+const Qt::BrushStyle BarPatterns[] = {Qt::SolidPattern, Qt::BDiagPattern, Qt::Dense4Pattern, Qt::CrossPattern,
+                                      Qt::FDiagPattern, Qt::DiagCrossPattern, Qt::HorPattern, Qt::VerPattern};
+
 void addBars(QAbstractBarSeries* series, const QList<closing::WorkerMonths>& workers)
 {
-    for (const closing::WorkerMonths& w : workers) {
-        auto* set = new QBarSet(w.worker);
-        for (const Currency& value : w.values) set->append(double(value.roundedUnits()));
+    for (qsizetype i = 0; i < workers.size(); ++i) {
+        auto* set = new QBarSet(workers[i].worker);
+        for (const Currency& value : workers[i].values) set->append(double(value.roundedUnits()));
+        set->setBrush(QBrush(BarColours[i % std::size(BarColours)], BarPatterns[i % std::size(BarPatterns)]));
+        set->setBorderColor(Qt::black);
         series->append(set);
     }
+}
+
+// The two lines of a product apart in grey too: consumption solid and dark
+// with round markers, shortage dashed and lighter with larger ones.
+void styleLine(QLineSeries* series, const QColor& colour, Qt::PenStyle style, double markerSize)
+{
+    QPen pen(colour, 2.5, style);
+    series->setPen(pen);
+    series->setPointsVisible(true);
+    series->setMarkerSize(markerSize);
 }
 
 // A chart of forints a month, a bar set a worker.
@@ -120,6 +143,8 @@ QChart* buildShiftChart(ShiftChartKind kind, const closing::ShiftYear& year, con
         consumption->setName(QStringLiteral("Fogyás"));
         auto* shortage = new QLineSeries;
         shortage->setName(QStringLiteral("Hiány"));
+        styleLine(consumption, BarColours[0], Qt::SolidLine, 7);
+        styleLine(shortage, BarColours[1], Qt::DashLine, 11);
         for (int m = 0; m < 12; ++m) {
             consumption->append(m, months.consumption[m].toDouble());
             shortage->append(m, months.shortage[m].toDouble());

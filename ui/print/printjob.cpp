@@ -4,13 +4,13 @@
 #include "printers.h"
 
 #include "core/dialogs.h"
+#include "core/inifile.h"
 #include "core/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSettings>
 #include <optional>
 
 namespace pultavo::ui {
@@ -29,6 +29,9 @@ std::unique_ptr<QPrinter> systemPrinter(const QString& name)
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Pultavo"));
+    // Qt asks a queue without a PPD for grey; the charts print in colour
+    // where the printer has it.
+    if (info.supportedColorModes().contains(QPrinter::Color)) printer->setColorMode(QPrinter::Color);
     return printer;
 }
 
@@ -49,9 +52,11 @@ std::optional<bool>& previewSwitch()
 bool previewBeforePrint()
 {
     if (!previewSwitch()) {
-        const QString path = dataRoot().inProgramDir(QString::fromLatin1(PultavoIni));
-        previewSwitch() = !QFileInfo::exists(path)
-                          || QSettings(path, QSettings::IniFormat).value(QStringLiteral("Nyomtatas/Elonezet"), true).toBool();
+        const FileResult<IniSettings> ini = readIniFile(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)));
+        // Unread, the safe side is taken: the preview, where nothing is
+        // printed until the worker says so.
+        if (!ini) showError(QStringLiteral("A nyomtatási beállítás nem olvasható:") + Crlf + ini.error().text());
+        previewSwitch() = !ini || ini->boolValue(QStringLiteral("Nyomtatas"), QStringLiteral("Elonezet"), true);
     }
     return *previewSwitch();
 }

@@ -10,9 +10,7 @@
 
 #include "access/access.h"
 #include "access/openings.h"
-#include "backup/backup.h"
-#include "chain/sidefiles.h"
-#include "closing/dailyclosing.h"
+#include "app/dailyclosing.h"
 #include "core/clock.h"
 #include "core/paths.h"
 #include "stock/sheet.h"
@@ -43,7 +41,8 @@ constexpr int DesignedHeight = 10095;
 
 } // namespace
 
-Start::Start(QWidget* parent) : QMainWindow(parent), sortColumn_(stock::ColRec)
+Start::Start(app::Session session, QWidget* parent)
+    : QMainWindow(parent), session_(std::move(session)), sortColumn_(stock::ColRec)
 {
     buildControls();
     startUp();
@@ -65,7 +64,7 @@ void Start::startUp()
 
 void Start::activated()
 {
-    lbBelepett->setText(access::loginState().BelepettDolgozo);
+    lbBelepett->setText(session_.workerName());
     beolvas();
 }
 
@@ -149,16 +148,11 @@ void Start::newProduct()
 // closing completed, or it is recorded and the next start finishes it.
 bool Start::dailyClosing()
 {
-    // The cash book as it stands before the closing, which may empty the expenses.
-    const std::optional<chain::CashTotals> cash = chain::cashBeforeClosing(dataRoot());
-    const closing::DailyClosingResult result =
-        closing::dailyClosing({lbBelepett->text(), txNapok->text(), DTP1->date()});
+    const app::DailyClosingOutcome outcome = app::dailyClosing(session_, {txNapok->text(), DTP1->date()});
+    const closing::DailyClosingResult& result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
-    if (zarasKesz_) {
-        backup::afterClosing();
-        chain::afterClosing(dataRoot(), cash, {result.year, result.fileName});
-        sender_->send(false);
-    }
+    if (zarasKesz_) showClosingStatus(outcome.statusText());
+    if (outcome.sendWanted) sender_->send(false);
     if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();

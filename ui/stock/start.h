@@ -15,6 +15,7 @@
 //   startscan.cpp    a scanned barcode, and the barcode, par-level and order windows
 //   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
+#include "app/session.h"
 #include "stock/rowentry.h"
 
 #include <QMainWindow>
@@ -39,7 +40,8 @@ class SheetView;
 class Start : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Start(QWidget* parent = nullptr);
+    // The window works in the session the login made for the worker.
+    explicit Start(app::Session session, QWidget* parent = nullptr);
     ~Start() override;
 
     // KijeloltTetel: the selected record, 0 when none was selected yet.
@@ -108,6 +110,10 @@ private:
     void buildChainMenu(QMenu* menu);
     void startChain();
     void showChainStatus(const QString& text);
+    // The status line: the chain's state, what the last closing did; shown
+    // while either has something to say.
+    void showClosingStatus(const QString& text);
+    void showStatusLine();
     int statusLineHeight() const;
     void openCentralReport();
 
@@ -126,6 +132,7 @@ private:
     void releaseProduct();
     void reloadAndRelease();
 
+    app::Session session_;
     SheetModel* model_ = nullptr;
     SheetView* ListView1 = nullptr;
 
@@ -150,6 +157,7 @@ private:
     ScanListener* scanListener_ = nullptr;
     CentralSender* sender_ = nullptr;
     QLabel* lbKozpont = nullptr;
+    QLabel* lbZarasAllapot = nullptr; // what the last daily closing did
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.

@@ -32,7 +32,9 @@ void Start::buildChainMenu(QMenu* menu)
 // when it has just joined); a venue that left has no status line.
 void Start::startChain()
 {
-    if (!chain::readCentralSettings(dataRoot()).configured()) {
+    // Settings that cannot be read go to the sender, whose status line tells it.
+    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
+    if (settings && !settings->configured()) {
         showChainStatus(QString());
         return;
     }
@@ -40,19 +42,41 @@ void Start::startChain()
     sender_->send(false);
 }
 
-// The status line is there only while the venue is in a chain.
+// The chain's part of the status line is there only while the venue is in a chain.
 void Start::showChainStatus(const QString& text)
 {
-    if (text.isEmpty()) {
-        if (lbKozpont) statusBar()->hide();
-    } else {
-        if (!lbKozpont) {
-            lbKozpont = new QLabel(this);
-            lbKozpont->setObjectName(QStringLiteral("lbKozpont"));
-            statusBar()->addWidget(lbKozpont, 1);
-        }
+    if (!text.isEmpty() && !lbKozpont) {
+        lbKozpont = new QLabel(this);
+        lbKozpont->setObjectName(QStringLiteral("lbKozpont"));
+        statusBar()->insertWidget(0, lbKozpont, 1);
+    }
+    if (lbKozpont) {
         lbKozpont->setText(text);
+        lbKozpont->setVisible(!text.isEmpty());
+    }
+    showStatusLine();
+}
+
+void Start::showClosingStatus(const QString& text)
+{
+    if (!lbZarasAllapot) {
+        lbZarasAllapot = new QLabel(this);
+        lbZarasAllapot->setObjectName(QStringLiteral("lbZarasAllapot"));
+        statusBar()->addWidget(lbZarasAllapot, 1);
+    }
+    lbZarasAllapot->setText(text);
+    showStatusLine();
+}
+
+// The line is there only while it has something to say; a window that
+// never had one gets none.
+void Start::showStatusLine()
+{
+    const auto says = [](const QLabel* label) { return label && !label->text().isEmpty(); };
+    if (says(lbKozpont) || says(lbZarasAllapot)) {
         statusBar()->show();
+    } else if (lbKozpont || lbZarasAllapot) {
+        statusBar()->hide();
     }
     layoutForHeight();
 }

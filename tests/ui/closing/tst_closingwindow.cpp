@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -61,7 +62,6 @@ public:
     }
     FileStatus syncFile(const QString& p) override { return broken_ ? diskError(Op::Sync, p) : FileOps::syncFile(p); }
     FileStatus syncDir(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncDir(d); }
-    FileStatus syncAll(const QString& d) override { return broken_ ? diskError(Op::Sync, d) : FileOps::syncAll(d); }
     FileStatus remove(const QString& p) override { return broken_ ? diskError(Op::Remove, p) : FileOps::remove(p); }
     FileStatus makeDir(const QString& p) override { return broken_ ? diskError(Op::MakeDir, p) : FileOps::makeDir(p); }
     FileStatus rename(const QString& from, const QString& to) override
@@ -86,7 +86,7 @@ QLineEdit* txNapok(const ui::Start& w) { return w.findChild<QLineEdit*>(QStringL
 
 std::unique_ptr<ui::Start> openMainWindow()
 {
-    auto w = std::make_unique<ui::Start>();
+    auto w = std::make_unique<ui::Start>(app::Session::installed(access::loginState()));
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qWarning("the main window was not exposed");
     return w;
@@ -134,6 +134,10 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
 
     QVERIFY(w->zarasKesz());
     QCOMPARE(labelText(*w, "lbErtek"), QStringLiteral("0,-Ft"));
+    // The status line tells the closing's file and its backup.
+    QCOMPARE(labelText(*w, "lbZarasAllapot"),
+             QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
+                 .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(QStringLiteral("Mentes/Pultavo-20260305-220700.zip")))));
     QCOMPARE(days->text(), QStringLiteral("2"));
     QVERIFY(w->isVisible());
     // The worker of lbBelepett, the year of the window's date, the days typed.

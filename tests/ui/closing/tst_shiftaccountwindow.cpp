@@ -123,6 +123,7 @@ private slots:
     void rowShowsTheClosingsBehindIt();
     void optionIsTheOnlyThingWritten();
     void chartSeries();
+    void chartSeriesApartInGrey();
     void chartSavesAsPngAndPdf();
     void printsTheListInTheShownOrder();
     void exportsTheShownList();
@@ -217,7 +218,7 @@ void TestShiftAccountWindow::optionIsTheOnlyThingWritten()
         auto* ask = child<QCheckBox>(w, "askCash");
         QVERIFY(!ask->isChecked());
         ask->click();
-        QVERIFY(closing::askHandedInCash(dataRoot()));
+        QCOMPARE(closing::askHandedInCash(dataRoot()).optional(), std::optional<bool>(true));
         child<QComboBox>(w, "monthBox")->setCurrentIndex(1);
         child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
     }
@@ -265,6 +266,36 @@ void TestShiftAccountWindow::chartSeries()
 
     child<QComboBox>(w, "workerBox")->setCurrentIndex(2); // Peti
     QCOMPARE(qobject_cast<QLineSeries*>(w.chartView()->chart()->series().at(0))->at(0), QPointF(0, 0));
+}
+
+// On a black-and-white printer the colours are gone: two workers' bars
+// differ in grey level (by a fifth of the scale at least) or in pattern,
+// and the product's two lines in dash or marker.
+void TestShiftAccountWindow::chartSeriesApartInGrey()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ui::ShiftAccountWindow w;
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    auto* kind = child<QComboBox>(w, "chartKind");
+    auto apart = [](const QBrush& a, const QBrush& b) {
+        return a.style() != b.style() || qAbs(qGray(a.color().rgb()) - qGray(b.color().rgb())) >= 51;
+    };
+    for (int chart : {0, 1}) {
+        kind->setCurrentIndex(chart);
+        const auto* bars = qobject_cast<QAbstractBarSeries*>(w.chartView()->chart()->series().first());
+        QVERIFY(bars->barSets().size() >= 2);
+        for (qsizetype i = 0; i < bars->barSets().size(); ++i)
+            for (qsizetype j = i + 1; j < bars->barSets().size(); ++j)
+                QVERIFY2(apart(bars->barSets().at(i)->brush(), bars->barSets().at(j)->brush()),
+                         qPrintable(QStringLiteral("chart %1: sets %2 and %3").arg(chart).arg(i).arg(j)));
+    }
+    kind->setCurrentIndex(2);
+    const QList<QAbstractSeries*> lines = w.chartView()->chart()->series();
+    const auto* consumption = qobject_cast<QLineSeries*>(lines.at(0));
+    const auto* shortage = qobject_cast<QLineSeries*>(lines.at(1));
+    QVERIFY(consumption->pen().style() != shortage->pen().style()
+            || (consumption->pointsVisible() && consumption->markerSize() != shortage->markerSize()));
 }
 
 void TestShiftAccountWindow::chartSavesAsPngAndPdf()

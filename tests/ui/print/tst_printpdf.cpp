@@ -18,6 +18,7 @@
 #include "ui/print/previewdialog.h"
 #include "ui/print/printjob.h"
 
+#include "cashbook/cashlist.h"
 #include "closing/closingfiles.h"
 #include "closing/shiftaccount.h"
 #include "core/productfile.h"
@@ -27,6 +28,7 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -40,6 +42,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -276,6 +279,17 @@ Report shiftList(int list, int closings)
 class TestPrintPdf : public QObject {
     Q_OBJECT
 private slots:
+    // Run under a chosen set of the system's faces (FONTCONFIG_FILE, see
+    // CMakeLists.txt), the set must be the one in use: the stand-in for the
+    // printer's own face is then that set's.
+    void initTestCase()
+    {
+        const QString expected = qEnvironmentVariable("PULTAVO_EXPECT_FACE");
+        if (expected.isEmpty()) return;
+        // Qt adds the foundry ("Nimbus Sans [UKWN]") where two share a family.
+        const QString family = QFontInfo(ui::reportFont({})).family();
+        QVERIFY2(family == expected || family.startsWith(expected + QStringLiteral(" [")), qPrintable(family));
+    }
     void init()
     {
         env_ = std::make_unique<TestEnv>();
@@ -309,6 +323,7 @@ private slots:
     void realDeviceLayout_data();
     void realDeviceLayout();
     void intakeCaptionsOverTheirColumns();
+    void cashLinesWholeAfterAnotherReport();
     void pictureFillsItsBox();
     void printMenu();
 
@@ -624,6 +639,81 @@ void TestPrintPdf::realDeviceLayout()
     QCOMPARE(pagesWithoutHeader(pdf), QList<int>());
     const QString wrong = collisions(pdf, job.calls(), origin, columnRules);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// The expenses printed after a stock list, which leaves the fixed-pitch face
+// of the numbers as the run's face (as on a new installation): every line
+// stands at column 2 as the list shows it, its record number whole on the
+// page, from record 1 to record 105.
+void TestPrintPdf::cashLinesWholeAfterAnotherReport()
+{
+    session().font.name.clear();
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
+        r.BetuTipusSzoveg.clear();
+        r.BetuTipusSzam = QStringLiteral("DejaVu Sans Mono");
+    }));
+    QList<KeszletRekord> products;
+    QList<int> recs;
+    for (int i = 1; i <= 3; ++i) {
+        products << product(i);
+        recs << i;
+    }
+    QVERIFY(replaceProducts(dataRoot(), products));
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("stock.pdf"));
+    QPointF origin;
+    double right = 0;
+    ui::PrintJob::setPrinterFactory([&](const QString&) {
+        auto printer = a4Printer(path);
+        const QRectF paint = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+        origin = paint.topLeft();
+        right = paint.right();
+        return printer;
+    });
+    {
+        ui::PrintJob job;
+        ScriptedDialogs none;
+        QVERIFY(printStockList(StockList::Opening, recs, QStringLiteral("Csapos"), job).printed);
+    }
+    QCOMPARE(session().font.name, QStringLiteral("DejaVu Sans Mono"));
+
+    QStringList lines;
+    for (int rec = 1; rec <= 105; ++rec)
+        lines << cashbook::listLine({QStringLiteral("2026.03.05"), 1000 + rec, QStringLiteral("Jég").leftJustified(50)},
+                                    rec, 50);
+    path = dir.filePath(QStringLiteral("expenses.pdf"));
+    ui::PrintJob job;
+    {
+        ScriptedDialogs none;
+        QVERIFY(printCashList({CashList::Expenses, lines, QStringLiteral("105 Ft."), QStringLiteral("0 Ft.")}, job)
+                    .printed);
+    }
+    // Column 2 is where the header's rule starts (the face is fixed-pitch,
+    // bold or not).
+    double column2 = -1;
+    for (const DrawCall& c : job.calls())
+        if (c.kind == DrawCall::Text && c.text.startsWith(u'_') && column2 < 0) column2 = c.x1;
+    QVERIFY(column2 > 0);
+    const PdfText pdf = readPdf(path);
+    QVERIFY(pdf.ok);
+    // The words of one line stand at one height: the date at column 2, the
+    // record number last and inside the page.
+    for (int rec = 1; rec <= 105; ++rec) {
+        const QString amount = QString::number(1000 + rec);
+        const PdfWord* amountWord = nullptr;
+        for (const PdfWord& w : pdf.words)
+            if (w.text == amount) amountWord = &w;
+        QVERIFY2(amountWord, qPrintable(amount));
+        QList<PdfWord> line;
+        for (const PdfWord& w : pdf.words)
+            if (w.page == amountWord->page && qAbs(w.y - amountWord->y) < 0.5) line << w;
+        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.x < b.x; });
+        QCOMPARE(line.first().text, QStringLiteral("2026.03.05"));
+        QVERIFY2(qAbs(line.first().x - (origin.x() + column2)) < 0.5, qPrintable(QString::number(line.first().x)));
+        QCOMPARE(line.last().text, QString::number(rec));
+        QVERIFY2(line.last().x2 <= right + 0.05, qPrintable(QStringLiteral("record %1 ends at %2 past %3")
+                                                                 .arg(rec).arg(line.last().x2).arg(right)));
+    }
 }
 
 // The intake log's captions stand over the cells of their columns.

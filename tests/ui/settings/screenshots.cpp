@@ -173,7 +173,7 @@ int main(int argc, char* argv[])
     }
     {
         updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 0; });
-        ui::Start start;
+        ui::Start start(app::Session::installed(access::loginState()));
         start.resize(start.width(), 560);
         shoot(start, "foablak");
         updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 1; });

@@ -1,0 +1,207 @@
+// The daily closing with what follows it, at the application layer: each
+// test builds its session from scripted dialogs, a file layer and a fixed
+// clock, and no window is opened.
+
+#include "app/dailyclosing.h"
+#include "app/session.h"
+#include "chain/centralsettings.h"
+#include "core/fileops.h"
+#include "core/paths.h"
+
+#include "support/closingfixture.h"
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+#include "support/zipentries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace pultavo;
+using namespace pultavo::test;
+
+namespace {
+
+access::LoginState worker(const QString& name) { return access::LoginState{name, 1, 979}; }
+
+// The venue belongs to a chain, so the closing notes its cash book totals.
+void joinChain(const DataRoot& root)
+{
+    chain::CentralSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.database = QStringLiteral("pultavo");
+    settings.user = QStringLiteral("bar");
+    settings.venue = QStringLiteral("Sarok");
+    QVERIFY(chain::writeCentralSettings(root, settings));
+}
+
+// The worker confirms the closing and takes today's date.
+void scriptClosing(ScriptedDialogs& dialogs) { dialogs.expectMessage(Answer::Yes).expectInput(QString()); }
+
+QString backupFolderOf(const DataRoot& root) { return root.inProgramDir(QStringLiteral("Mentes")); }
+
+QStringList archivesIn(const DataRoot& root)
+{
+    return QDir(backupFolderOf(root)).entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files);
+}
+
+} // namespace
+
+class TestDailyClosing : public QObject {
+    Q_OBJECT
+private slots:
+    void closingMakesItsBackupAndChainRecord();
+    void backupHoldsTheChainLineOfTheClosing();
+    void failedBackupIsToldAndTheClosingStays();
+    void refusedClosingMakesNoBackup();
+    void twoSessionsOnTwoRoots();
+};
+
+void TestDailyClosing::closingMakesItsBackupAndChainRecord()
+{
+    TestEnv env;
+    seedTypicalDay();
+    joinChain(env.root());
+    ScriptedDialogs dialogs;
+    scriptClosing(dialogs);
+    FailingFileOps files;
+    const app::Session session(env.root(), dialogs, files, env.clock(), worker(QStringLiteral("Csapos")));
+
+    const app::DailyClosingOutcome outcome = app::dailyClosing(session, {QStringLiteral("1"), env.clock().today()});
+
+    QVERIFY(outcome.closing.zarasKesz);
+    QVERIFY(QFile::exists(csaposClosingFile()));
+    // The expenses as they were before the closing emptied them (1000 + 2000).
+    QCOMPARE(TestEnv::bytes(env.root().inProgramDir(QString::fromLatin1(KozpontPenztarTxt))),
+             QByteArray("2026\tCsapos03052207.zar\t3000\t0\t0\n"));
+    QCOMPARE(archivesIn(env.root()), QStringList{QStringLiteral("Pultavo-20260305-220700.zip")});
+    QCOMPARE(outcome.backupPath, backupFolderOf(env.root()) + QStringLiteral("/Pultavo-20260305-220700.zip"));
+    QVERIFY(outcome.backupProblem.isEmpty());
+    QVERIFY(outcome.sendWanted);
+    QCOMPARE(outcome.statusText(), QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
+                                       .arg(QDir::toNativeSeparators(outcome.backupPath)));
+    // Every file call of the closing, the chain's line and the backup went
+    // through the session's file layer.
+    QVERIFY(files.log().filter(QStringLiteral("Csapos03052207.zar")).size() > 0);
+    QVERIFY(files.log().filter(QStringLiteral("kozpont-penztar.txt")).size() > 0);
+    QVERIFY(files.log().filter(QStringLiteral("Pultavo-20260305-220700.zip")).size() > 0);
+}
+
+// The backup is the last thing the closing writes: restored, it brings
+// back the closing together with its cash book totals for the chain.
+void TestDailyClosing::backupHoldsTheChainLineOfTheClosing()
+{
+    TestEnv env;
+    seedTypicalDay();
+    joinChain(env.root());
+    ScriptedDialogs dialogs;
+    scriptClosing(dialogs);
+    FailingFileOps files;
+    const app::Session session(env.root(), dialogs, files, env.clock(), worker(QStringLiteral("Csapos")));
+
+    const app::DailyClosingOutcome outcome = app::dailyClosing(session, {QStringLiteral("1"), env.clock().today()});
+    QVERIFY(outcome.closing.zarasKesz);
+
+    const auto entries = zipEntries(TestEnv::bytes(outcome.backupPath));
+    QVERIFY(entries);
+    QCOMPARE(entries->value(QStringLiteral("program/kozpont-penztar.txt")),
+             QByteArray("2026\tCsapos03052207.zar\t3000\t0\t0\n"));
+    QCOMPARE(entries->value(QStringLiteral("program/2026/Csapos03052207.zar")), TestEnv::bytes(csaposClosingFile()));
+    QCOMPARE(entries->value(QStringLiteral("munka/keszlet.dat")),
+             TestEnv::bytes(env.root().inWorkingDir(QString::fromLatin1(KeszletDat))));
+}
+
+void TestDailyClosing::failedBackupIsToldAndTheClosingStays()
+{
+    TestEnv env;
+    seedTypicalDay();
+    ScriptedDialogs dialogs;
+    scriptClosing(dialogs);
+    dialogs.expectMessage(Answer::Ok);
+    // The archive cannot be written into the backup folder.
+    FailingFileOps files([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (!call.isRead() && call.path.contains(QStringLiteral("/Mentes/"))) return FailingFileOps::Mode::Fail;
+        return std::nullopt;
+    });
+    const app::Session session(env.root(), dialogs, files, env.clock(), worker(QStringLiteral("Csapos")));
+
+    const app::DailyClosingOutcome outcome = app::dailyClosing(session, {QStringLiteral("1"), env.clock().today()});
+
+    QVERIFY(outcome.closing.zarasKesz);
+    QVERIFY(QFile::exists(csaposClosingFile()));
+    QCOMPARE(outcome.closing.fileName, QStringLiteral("Csapos03052207.zar"));
+    QVERIFY(outcome.backupPath.isEmpty());
+    QVERIFY(!outcome.backupProblem.isEmpty());
+    QVERIFY(archivesIn(env.root()).isEmpty());
+    const MessageRequest& told = dialogs.last().message;
+    QCOMPARE(told.title, QStringLiteral("! HIBA !"));
+    QCOMPARE(told.text, QStringLiteral("A zárás elkészült, de az adatmentés nem: %1.").arg(outcome.backupProblem));
+    QCOMPARE(outcome.statusText(), QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; "
+                                                  "az adatmentés nem sikerült: %1.")
+                                       .arg(outcome.backupProblem));
+    QVERIFY(outcome.sendWanted);
+}
+
+void TestDailyClosing::refusedClosingMakesNoBackup()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QByteArray sheet = TestEnv::bytes(env.root().inWorkingDir(QString::fromLatin1(KeszletDat)));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::No);
+    FailingFileOps files;
+    const app::Session session(env.root(), dialogs, files, env.clock(), worker(QStringLiteral("Csapos")));
+
+    const app::DailyClosingOutcome outcome = app::dailyClosing(session, {QStringLiteral("1"), env.clock().today()});
+
+    QVERIFY(!outcome.closing.zarasKesz);
+    QVERIFY(!outcome.sendWanted);
+    QVERIFY(outcome.statusText().isEmpty());
+    QVERIFY(!QDir(backupFolderOf(env.root())).exists());
+    QCOMPARE(TestEnv::bytes(env.root().inWorkingDir(QString::fromLatin1(KeszletDat))), sheet);
+    QCOMPARE(files.calls(), 0);
+}
+
+// Each session works on its own folders with its own dialogs, clock and
+// worker, one after the other in one process.
+void TestDailyClosing::twoSessionsOnTwoRoots()
+{
+    TestEnv first;
+    const FixedClock firstClock(QDateTime(QDate(2026, 3, 5), QTime(22, 7)));
+    TestEnv second;
+    const FixedClock secondClock(QDateTime(QDate(2026, 3, 6), QTime(23, 15)));
+    ScriptedDialogs firstDialogs;
+    ScriptedDialogs secondDialogs;
+    FailingFileOps files;
+    const app::Session anna(first.root(), firstDialogs, files, firstClock, worker(QStringLiteral("Anna")));
+    const app::Session kati(second.root(), secondDialogs, files, secondClock, worker(QStringLiteral("Kati")));
+    for (const app::Session* session : {&anna, &kati}) {
+        const app::SessionScope scope(*session);
+        seedTypicalDay();
+    }
+    scriptClosing(firstDialogs);
+    scriptClosing(secondDialogs);
+
+    const auto annas = app::dailyClosing(anna, {QStringLiteral("1"), QDate(2026, 3, 5)});
+    const auto katis = app::dailyClosing(kati, {QStringLiteral("2"), QDate(2026, 3, 6)});
+
+    QVERIFY(annas.closing.zarasKesz);
+    QVERIFY(katis.closing.zarasKesz);
+    QVERIFY(QFile::exists(first.root().inProgramDir(QStringLiteral("2026/Anna03052207.zar"))));
+    QVERIFY(QFile::exists(second.root().inProgramDir(QStringLiteral("2026/Kati03062315.zar"))));
+    QCOMPARE(QDir(first.root().inProgramDir(QStringLiteral("2026"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("Anna03052207.zar")});
+    QCOMPARE(QDir(second.root().inProgramDir(QStringLiteral("2026"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("Kati03062315.zar")});
+    QCOMPARE(archivesIn(first.root()), QStringList{QStringLiteral("Pultavo-20260305-220700.zip")});
+    QCOMPARE(archivesIn(second.root()), QStringList{QStringLiteral("Pultavo-20260306-231500.zip")});
+    QCOMPARE(firstDialogs.asked().size(), 2);
+    QCOMPARE(secondDialogs.asked().size(), 2);
+    // The command leaves the process as it found it.
+    QCOMPARE(dataRoot(), second.root());
+    QCOMPARE(&pultavo::clock(), &second.clock());
+}
+
+QTEST_GUILESS_MAIN(TestDailyClosing)
+#include "tst_dailyclosing.moc"
