@@ -1,5 +1,6 @@
 #include "backup.h"
 
+#include "installationsettings.h"
 #include "zip.h"
 
 #include "access/access.h"
@@ -10,6 +11,7 @@
 #include "core/instancelock.h"
 #include "core/journal.h"
 #include "core/paths.h"
+#include "core/records.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -89,6 +91,39 @@ QString sizeProblem(const Manifest& manifest)
     return {};
 }
 
+bool isSettings(const DataFile& file)
+{
+    return file.root == Root::Program && file.relative == QLatin1String(PultavoIni);
+}
+
+bool isSafetyCopy(const DataFile& file)
+{
+    return file.root == Root::System && file.relative == QLatin1String(BiztfileDat);
+}
+
+// A file as it is now; nothing when it is missing.
+FileResult<std::optional<QByteArray>> currentContents(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return std::optional<QByteArray>();
+    auto contents = readWhole(path);
+    if (!contents) return contents.error();
+    return std::optional<QByteArray>(std::move(*contents));
+}
+
+// The system folder is shared by every installation of the user, and the
+// safety copy in it is the one the installation last storing its master
+// password wrote. It is this one's when it holds this users.dat's first
+// record (or is not there at all).
+FileResult<bool> safetyCopyIsOurs(const DataRoot& root)
+{
+    const auto copy = currentContents(root.inSystemDir(QString::fromLatin1(BiztfileDat)));
+    if (!copy) return copy.error();
+    if (!*copy) return true;
+    const auto users = currentContents(root.inProgramDir(QString::fromLatin1(UsersDat)));
+    if (!users) return users.error();
+    return *users && !(*copy)->isEmpty() && (*users)->left(FelhasznaloRekord::Size) == **copy;
+}
+
 // Why the settings that name the backup folder could not be had.
 QString unreadableSettings(const FileError& error)
 {
@@ -154,8 +189,9 @@ Made makeBackup(const DataRoot& root, const QString& folder)
             made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
             return made;
         }
-        entries.append(ZipEntry{file.archivePath(), *data});
-        manifest.files.append(ManifestFile{file.archivePath(), data->size(), sha256(*data)});
+        const QByteArray contents = isSettings(file) ? archivedSettings(*data) : *data;
+        entries.append(ZipEntry{file.archivePath(), contents});
+        manifest.files.append(ManifestFile{file.archivePath(), contents.size(), sha256(contents)});
         paths.append(file.archivePath());
         if (file.root == Root::Working && file.relative == QLatin1String(KeszletDat))
             manifest.products = int(data->size() / 110);
@@ -346,7 +382,7 @@ Checked verifyArchive(const QByteArray& bytes)
     return checked;
 }
 
-Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure)
+Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure, QStringList* leftAlone)
 {
     const auto fail = [failure](FileError error) {
         if (failure) *failure = std::move(error);
@@ -364,12 +400,27 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
     // listing missed would stay beside the restored ones.
     const auto current = currentDataFiles(root);
     if (!current) return fail(current.error());
+    const auto ours = safetyCopyIsOurs(root);
+    if (!ours) return fail(ours.error());
     QList<StagedFile> staged;
     QList<JournalStep> removals, replacements;
     QSet<QString> restored;
-    for (const auto& [file, data] : verified.files) {
+    for (const auto& [file, archived] : verified.files) {
         const QString target = file.diskPath(root);
         restored.insert(target);
+        // Another installation's safety copy stays as it is.
+        if (isSafetyCopy(file) && !*ours) {
+            const auto now = currentContents(target);
+            if (!now) return fail(now.error());
+            if (leftAlone && now->value_or(QByteArray()) != archived) leftAlone->append(target);
+            continue;
+        }
+        QByteArray data = archived;
+        if (isSettings(file)) {
+            const auto now = currentContents(target);
+            if (!now) return fail(now.error());
+            data = restoredSettings(*now, archived);
+        }
         // A folder made for the restore must outlast a power cut, as the
         // files put into it must.
         if (const FileStatus made = makeDurableDir(QFileInfo(target).absolutePath()); !made) return fail(made.error());
@@ -384,7 +435,9 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
     }
     for (const DataFile& file : *current) {
         const QString path = file.diskPath(root);
-        if (restored.contains(path)) continue;
+        // The settings are this machine's as much as the venue's: an archive
+        // without them takes none away. Nor another installation's safety copy.
+        if (restored.contains(path) || isSettings(file) || (isSafetyCopy(file) && !*ours)) continue;
         const auto contents = readWhole(path);
         if (!contents) return fail(contents.error());
         JournalStep step;
@@ -499,10 +552,16 @@ bool restoreFromArchive()
         return false;
     }
     FileError failed;
-    switch (restoreFiles(dataRoot(), *checked.verified, &failed)) {
-    case Restored::Completed:
-        dialogs().message(QStringLiteral("Az adatok visszaállítva."), RestoreTitle, Buttons::Ok, Icon::Information);
+    QStringList leftAlone;
+    switch (restoreFiles(dataRoot(), *checked.verified, &failed, &leftAlone)) {
+    case Restored::Completed: {
+        QString text = QStringLiteral("Az adatok visszaállítva.");
+        for (const QString& file : leftAlone)
+            text += Crlf + QStringLiteral("A(z) %1 egy másik telepítésé, ezért nem változott, pedig a mentés másikat tartalmaz.")
+                               .arg(native(file));
+        dialogs().message(text, RestoreTitle, Buttons::Ok, Icon::Information);
         return true;
+    }
     case Restored::NotChanged:
         showError(QStringLiteral("A visszaállítás nem sikerült (%1), az adatok nem változtak.").arg(failed.text()));
         return false;

@@ -76,7 +76,11 @@ enum class Restored { Completed, NotChanged, NotFinished };
 // A file of the data folders that cannot be listed, stat'ed or read whole
 // stops it before anything changes (NotChanged); a step that fails after
 // the journal is written leaves it to the next start (NotFinished).
-Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure = nullptr);
+// Pultavo.ini keeps this machine's settings (installationsettings.h) and is
+// never removed; a safety copy of another installation in the shared system
+// folder stays, named in `leftAlone` when the archive's copy differs.
+Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure = nullptr,
+                      QStringList* leftAlone = nullptr);
 
 // The commands, on the running program's data root, with their questions
 // and messages through the dialog seam.

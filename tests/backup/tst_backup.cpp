@@ -5,6 +5,7 @@
 #include "backup/zip.h"
 
 #include "core/fileops.h"
+#include "core/inifile.h"
 #include "core/journal.h"
 #include "core/paths.h"
 #include "support/failingfileops.h"
@@ -55,7 +56,8 @@ void seedVenue()
     put(dataRoot().inWorkingDir("Vetelez.dat"), QByteArray(54, 'v'));
     put(dataRoot().inWorkingDir("kiadasok.dat"), QByteArray(64, 'k'));
     put(dataRoot().inWorkingDir("Elvitel.dat"), QByteArray(94, 'e'));
-    put(dataRoot().inSystemDir("biztfile.dat"), QByteArray(38, 'z'));
+    // The safety copy of this installation: users.dat's first record.
+    put(dataRoot().inSystemDir("biztfile.dat"), QByteArray("Admin").leftJustified(38, '\0'));
     // The side files: barcodes, order levels, cash handed in, what went to the chain.
     put(dataRoot().inWorkingDir("vonalkod.dat"), QByteArray(64, 'b'));
     put(dataRoot().inWorkingDir("rendszint.dat"), QByteArray(64, 'r'));
@@ -163,6 +165,10 @@ private slots:
     void reminder_data();
     void reminder();
     void backupFolderSetting();
+    void archiveLeavesTheCentralPasswordOut();
+    void restoreKeepsTheInstallationsSettings_data();
+    void restoreKeepsTheInstallationsSettings();
+    void restoreLeavesAnotherInstallationsSafetyCopy();
 };
 
 void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
@@ -699,6 +705,112 @@ void TestBackup::backupFolderSetting()
     const QByteArray now = TestEnv::bytes(dataRoot().inProgramDir("Pultavo.ini"));
     QVERIFY(now.startsWith(ini)); // the other settings kept as they were
     QCOMPARE(now.count("Mappa="), 1);
+}
+
+namespace {
+
+QString iniPath() { return dataRoot().inProgramDir("Pultavo.ini"); }
+
+void setIni(const QString& section, const IniValues& values) { QVERIFY(setIniValues(iniPath(), section, values).ok()); }
+
+std::optional<QString> iniValue(const QString& section, const QString& key)
+{
+    const auto ini = readIniFile(iniPath());
+    return ini ? ini->value(section, key) : std::nullopt;
+}
+
+// A chain venue's settings: the central connection with its password, a
+// backup folder of this machine, the venue's default password and shift account.
+void seedSettings()
+{
+    setIni("Kozpont", {{"Kiszolgalo", "kozpont.example"}, {"Port", "5432"}, {"Felhasznalo", "bar"}, {"Jelszo", "titok"}});
+    setIni("Mentes", {{"Mappa", "Mentes"}});
+    setIni("Belepes", {{"AlapJelszo", "979"}});
+    setIni("Elszamolas", {{"AtadottKeszpenz", "1"}});
+}
+
+} // namespace
+
+// An archive is carried about (a pendrive, a mail): it leaves the central
+// password out and keeps every other setting.
+void TestBackup::archiveLeavesTheCentralPasswordOut()
+{
+    TestEnv env;
+    seedVenue();
+    seedSettings();
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
+    QVERIFY(made.ok);
+    const Checked checked = verifyArchive(archiveBytes(made));
+    QVERIFY2(checked.verified, qPrintable(checked.problem));
+    const QByteArray archived = zipEntries(archiveBytes(made))->value("program/Pultavo.ini");
+    const IniSettings inside = IniSettings::parse(archived);
+    QCOMPARE(inside.value("Kozpont", "Jelszo"), std::optional<QString>(QString()));
+    QCOMPARE(inside.value("Kozpont", "Port"), std::optional<QString>("5432"));
+    QCOMPARE(inside.value("Belepes", "AlapJelszo"), std::optional<QString>("979"));
+    QCOMPARE(TestEnv::bytes(iniPath()).count("titok"), 1); // the file itself keeps it
+}
+
+void TestBackup::restoreKeepsTheInstallationsSettings_data()
+{
+    QTest::addColumn<bool>("archiveHasSettings");
+    QTest::newRow("archive with the settings") << true;
+    QTest::newRow("archive without them") << false;
+}
+
+// After the backup the server moved, the password and the backup folder
+// changed, and so did the venue's own settings: a restore brings back the
+// venue's and keeps this machine's.
+void TestBackup::restoreKeepsTheInstallationsSettings()
+{
+    QFETCH(bool, archiveHasSettings);
+    TestEnv env;
+    seedVenue();
+    seedSettings();
+    const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
+    QVERIFY(made.ok);
+    Verified verified = *verifyArchive(archiveBytes(made)).verified;
+    if (!archiveHasSettings)
+        verified.files.removeIf([](const auto& file) { return file.first.relative == QLatin1String("Pultavo.ini"); });
+    setIni("Kozpont", {{"Port", "6543"}, {"Jelszo", "uj titok"}});
+    setIni("Mentes", {{"Mappa", "/media/pendrive"}});
+    setIni("Belepes", {{"AlapJelszo", "111"}});
+    setIni("Elszamolas", {{"AtadottKeszpenz", "0"}});
+
+    QCOMPARE(restoreFiles(dataRoot(), verified), Restored::Completed);
+
+    QCOMPARE(iniValue("Kozpont", "Port"), std::optional<QString>("6543"));
+    QCOMPARE(iniValue("Kozpont", "Jelszo"), std::optional<QString>("uj titok"));
+    QCOMPARE(iniValue("Kozpont", "Kiszolgalo"), std::optional<QString>("kozpont.example"));
+    QCOMPARE(iniValue("Mentes", "Mappa"), std::optional<QString>("/media/pendrive"));
+    QCOMPARE(iniValue("Belepes", "AlapJelszo"), std::optional<QString>(archiveHasSettings ? "979" : "111"));
+    QCOMPARE(iniValue("Elszamolas", "AtadottKeszpenz"), std::optional<QString>(archiveHasSettings ? "1" : "0"));
+    if (archiveHasSettings) QCOMPARE(permissionsOf(iniPath()).value() & 0x0077, QFileDevice::Permissions{});
+}
+
+// The system folder is shared by every installation of the user: a safety
+// copy another installation wrote there since the backup stays, and the
+// restore says that the archive holds another.
+void TestBackup::restoreLeavesAnotherInstallationsSafetyCopy()
+{
+    TestEnv env;
+    seedVenue();
+    QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
+    env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+    const QByteArray theirs = QByteArray("Masik").leftJustified(38, '\0');
+    put(dataRoot().inSystemDir("biztfile.dat"), theirs);
+    ScriptedDialogs d;
+    d.expectPassword(QString()).expectChoose(0).expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+    QVERIFY(restoreFromArchive());
+    QCOMPARE(TestEnv::bytes(dataRoot().inSystemDir("biztfile.dat")), theirs);
+    QVERIFY2(d.last().message.text.startsWith(QStringLiteral("Az adatok visszaállítva.")), qPrintable(d.last().message.text));
+    QVERIFY2(d.last().message.text.contains(QDir::toNativeSeparators(dataRoot().inSystemDir("biztfile.dat"))
+                                            + QStringLiteral(" egy másik telepítésé")),
+             qPrintable(d.last().message.text));
+    // Nor does an archive without a safety copy remove theirs.
+    Verified without = *verifyArchive(TestEnv::bytes(listArchives(*backupFolder(dataRoot())).last().path)).verified;
+    without.files.removeIf([](const auto& file) { return file.first.relative == QLatin1String("biztfile.dat"); });
+    QCOMPARE(restoreFiles(dataRoot(), without), Restored::Completed);
+    QCOMPARE(TestEnv::bytes(dataRoot().inSystemDir("biztfile.dat")), theirs);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
