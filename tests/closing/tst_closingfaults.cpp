@@ -187,6 +187,7 @@ private slots:
     void failingReadAtEveryStep_data();
     void failingReadAtEveryStep();
     void callTakingEffectButFailingAtEveryStep();
+    void journalTakingItsNameButReportingFailureCompletes();
     void cleanClosingSyncsBeforeItCommits();
     void cleanClosingSyncsOnlyWhatItWrote();
     void stuckClosingLetsTheWorkerLeave();
@@ -828,6 +829,30 @@ void TestClosingFaults::failingReadAtEveryStep()
         const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, clean_.after);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
+}
+
+// The journal's rename to its name is the commit point: when it took
+// effect but reported failure, the journal is there, complete, and the
+// closing goes on to the end instead of taking back its staged files.
+void TestClosingFaults::journalTakingItsNameButReportingFailureCompletes()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString journal = closingJournal(dataRoot()).path();
+    FaultyRun run;
+    {
+        FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.operation == QLatin1String("rename") && call.path == journal)
+                return FailingFileOps::Mode::FailAfterEffect;
+            return std::nullopt;
+        });
+        run = closeDayAcknowledgingFailure();
+    }
+    QVERIFY2(run.result.zarasKesz, qPrintable(failureText(run)));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    QVERIFY(recoverJournals(dataRoot()));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    QVERIFY(leftoverClosingFiles().isEmpty());
 }
 
 // A change that is made but reported as failed (a rename done, then an
