@@ -35,8 +35,6 @@ namespace {
 
 const QString Title = QStringLiteral("Adatmentés");
 const QString RestoreTitle = QStringLiteral("Visszaállítás");
-constexpr int KeptDays = 14;
-constexpr int KeptMonths = 12;
 constexpr int ReminderDays = 7;
 // The most a manifest holds (decades of closings take a few hundred
 // kilobytes), and enough of an archive's start to hold it.
@@ -47,6 +45,8 @@ constexpr qint64 ManifestPrefix = 8 << 20;
 constexpr qint64 MaxArchiveContents = qint64(512) << 20;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString timeOf(const QDateTime& when) { return when.toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
 QByteArray sha256(const QByteArray& data)
 {
@@ -63,13 +63,39 @@ QString writeProblem(const QString& path, qint64 size)
 }
 
 // Takes a file name free in the folder for an archive of this time.
-QString freeName(const QString& folder, const QDateTime& when)
+QString freeName(const QString& folder, const Installation& installation, const QDateTime& when, ArchiveKind kind)
 {
     const QDir dir(folder);
-    QString name = archiveName(when);
+    const QString first = archiveName(installation, when, kind);
+    QString name = first;
+    // The number goes after the time, before the mark of a kind.
+    const QString mark = first.mid(first.indexOf(timeOf(when)) + timeOf(when).size());
     for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
-        name = archiveName(when).chopped(4) + QStringLiteral("-%1.zip").arg(n);
+        name = first.chopped(mark.size()) + QStringLiteral("-%1").arg(n) + mark;
     return dir.filePath(name);
+}
+
+// The archives of a folder by name, each read back.
+QList<std::pair<QString, ArchiveName>> archivesIn(const QString& folder)
+{
+    QList<std::pair<QString, ArchiveName>> out;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files))
+        if (const auto name = parseArchiveName(file)) out.append({file, *name});
+    return out;
+}
+
+// The work files an archive of this installation left in a folder when the
+// program died writing it; the archives and every other file stay.
+void removeLeftoverArchivesIn(const QString& folder, const QString& installation)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("Pultavo-*.zip?*")}, QDir::Files | QDir::Hidden)) {
+        const QString archive = name.left(name.indexOf(QLatin1String(".zip")) + 4);
+        const auto parsed = parseArchiveName(archive);
+        if (parsed && mayBeOurs(*parsed, installation)
+            && sideFilePath(dir.filePath(archive), SideFile::Work) == dir.filePath(name))
+            (void)fileOps().remove(dir.filePath(name));
+    }
 }
 
 QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
@@ -151,28 +177,20 @@ bool setBackupFolder(const DataRoot& root, const QString& folder)
         .ok();
 }
 
-QString archiveName(const QDateTime& when)
-{
-    return QStringLiteral("Pultavo-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".zip");
-}
-
-std::optional<QDateTime> archiveTime(const QString& fileName)
-{
-    static const QRegularExpression name(QStringLiteral("^Pultavo-(\\d{8}-\\d{6})(-\\d+)?\\.zip$"));
-    const auto match = name.match(fileName);
-    if (!match.hasMatch()) return std::nullopt;
-    const QDateTime when = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!when.isValid()) return std::nullopt;
-    return when;
-}
-
-Made makeBackup(const DataRoot& root, const QString& folder)
+Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
 {
     Made made;
+    const auto installation = installationOf(root);
+    if (!installation) {
+        made.problem = installation.error().text();
+        return made;
+    }
     QList<ZipEntry> entries;
     Manifest manifest;
     manifest.version = QStringLiteral(PULTAVO_VERSION);
     manifest.created = clock().now();
+    manifest.installation = installation->id;
+    manifest.venue = installation->venue;
     QStringList paths;
     const auto files = currentDataFiles(root);
     if (!files) {
@@ -204,7 +222,9 @@ Made makeBackup(const DataRoot& root, const QString& folder)
         made.problem = QStringLiteral("az archívum nem készíthető el (%1)").arg(reason);
         return made;
     }
-    made.path = freeName(folder, manifest.created);
+    // A backup killed half way into this folder before left its work file.
+    removeLeftoverArchivesIn(folder, installation->id);
+    made.path = freeName(folder, *installation, manifest.created, kind);
     // The archive holds the passwords of users.dat and of Pultavo.ini (the
     // chain's login): its owner's only, as those files are.
     if (!makeDurableDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
@@ -212,39 +232,15 @@ Made makeBackup(const DataRoot& root, const QString& folder)
         return made;
     }
     made.ok = true;
+    made.installation = installation->id;
     return made;
 }
 
-QStringList namesToRemove(const QStringList& names)
-{
-    std::map<QDateTime, QString, std::greater<>> byTime;
-    for (const QString& name : names)
-        if (const auto when = archiveTime(name)) byTime.emplace(*when, name);
-    QSet<QString> keep;
-    QSet<QDate> days;
-    QSet<int> months;
-    for (const auto& [when, name] : byTime) {
-        const QDate day = when.date();
-        if (!days.contains(day) && days.size() < KeptDays) {
-            days.insert(day);
-            keep.insert(name);
-        }
-        const int month = day.year() * 100 + day.month();
-        if (!months.contains(month) && months.size() < KeptMonths) {
-            months.insert(month);
-            keep.insert(name);
-        }
-    }
-    QStringList remove;
-    for (const auto& [when, name] : byTime)
-        if (!keep.contains(name)) remove.append(name);
-    return remove;
-}
-
-void rotate(const QString& folder)
+void rotate(const QString& folder, const QString& installation)
 {
     const QDir dir(folder);
-    for (const QString& name : namesToRemove(dir.entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files)))
+    for (const QString& name : namesToRemove(dir.entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files),
+                                             installation, clock().now()))
         removeFile(dir.filePath(name));
 }
 
@@ -252,12 +248,12 @@ QList<ArchiveInfo> listArchives(const QString& folder)
 {
     QList<ArchiveInfo> out;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files)) {
-        const auto when = archiveTime(name);
-        if (!when) continue;
+    for (const auto& [file, name] : archivesIn(folder)) {
         ArchiveInfo info;
-        info.path = dir.filePath(name);
-        info.created = *when;
+        info.path = dir.filePath(file);
+        info.created = name.created;
+        info.installation = name.installation;
+        info.kind = name.kind;
         info.size = QFileInfo(info.path).size();
         if (const auto prefix = fileOps().read(info.path, 0, ManifestPrefix)) {
             const auto first = readZip(*prefix, manifestOnly, nullptr, true);
@@ -265,6 +261,7 @@ QList<ArchiveInfo> listArchives(const QString& folder)
                 if (const auto manifest = manifestFromJson(first->first().data)) {
                     info.lastClosing = manifest->lastClosing;
                     info.products = manifest->products;
+                    info.venue = manifest->venue;
                 }
             }
         }
@@ -279,10 +276,13 @@ QString describe(const ArchiveInfo& info)
     const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
     const QString closing = info.lastClosing.isValid() ? info.lastClosing.toString(QStringLiteral("yyyy.MM.dd."))
                                                        : QStringLiteral("nincs");
-    return QStringLiteral("%1   %2   utolsó zárás: %3   %4 termék")
-        .arg(info.created.toString(QStringLiteral("yyyy.MM.dd. HH:mm")),
-             hu.formattedDataSize(info.size, 1, QLocale::DataSizeTraditionalFormat), closing)
-        .arg(info.products);
+    QString text = QStringLiteral("%1   %2   utolsó zárás: %3   %4 termék")
+                       .arg(info.created.toString(QStringLiteral("yyyy.MM.dd. HH:mm")),
+                            hu.formattedDataSize(info.size, 1, QLocale::DataSizeTraditionalFormat), closing)
+                       .arg(info.products);
+    if (!info.venue.isEmpty()) text += QStringLiteral("   ") + info.venue;
+    if (info.kind == ArchiveKind::BeforeRestore) text += QStringLiteral("   (visszaállítás előtti mentés)");
+    return text;
 }
 
 void removeLeftoverArchives(const DataRoot& root)
@@ -291,21 +291,17 @@ void removeLeftoverArchives(const DataRoot& root)
     // login that follows tells the user about the unreadable file.
     const FileResult<QString> folder = backupFolder(root);
     if (!folder) return;
-    const QDir dir(*folder);
-    for (const QString& name : dir.entryList({QStringLiteral("Pultavo-*.zip?*")}, QDir::Files | QDir::Hidden)) {
-        // Only the work file of an archive of ours: the folder may be one the
-        // user keeps other files in.
-        const QString archive = name.left(name.indexOf(QLatin1String(".zip")) + 4);
-        if (archiveTime(archive) && sideFilePath(dir.filePath(archive), SideFile::Work) == dir.filePath(name))
-            (void)fileOps().remove(dir.filePath(name));
-    }
+    // Only the work file of an archive of ours: the folder may be one the
+    // user keeps other files in, or another installation's backups.
+    const auto installation = installationOf(root);
+    if (installation) removeLeftoverArchivesIn(*folder, installation->id);
 }
 
-std::optional<QDateTime> newestArchive(const QString& folder)
+std::optional<QDateTime> newestArchive(const QString& folder, const QString& installation)
 {
     std::optional<QDateTime> newest;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("Pultavo-*.zip")}, QDir::Files))
-        if (const auto when = archiveTime(name); when && (!newest || *when > *newest)) newest = when;
+    for (const auto& [file, name] : archivesIn(folder))
+        if (mayBeOurs(name, installation) && (!newest || name.created > *newest)) newest = name.created;
     return newest;
 }
 
@@ -460,9 +456,9 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
 Made afterClosing(const DataRoot& root)
 {
     const FileResult<QString> folder = backupFolder(root);
-    if (!folder) return Made{false, QString(), unreadableSettings(folder.error())};
+    if (!folder) return Made{false, QString(), unreadableSettings(folder.error()), QString()};
     const Made made = makeBackup(root, *folder);
-    if (made.ok) rotate(*folder);
+    if (made.ok) rotate(*folder, made.installation);
     return made;
 }
 
@@ -490,7 +486,7 @@ void backUpNow()
         showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(made.problem));
         return;
     }
-    if (target == folder) rotate(folder);
+    if (target == folder) rotate(folder, made.installation);
     dialogs().message(QStringLiteral("A mentés elkészült:") + Crlf + native(made.path), Title, Buttons::Ok,
                       Icon::Information);
 }
@@ -507,7 +503,14 @@ bool restoreFromArchive()
         return false;
     }
     QString folder = *setting;
+    // The backup folder may be shared: another installation's archives are
+    // not offered from it (a folder chosen by hand shows every archive, so
+    // that a venue moved to a new machine gets its data back).
     QList<ArchiveInfo> archives = listArchives(folder);
+    if (const auto installation = installationOf(dataRoot()))
+        archives.removeIf([&](const ArchiveInfo& info) {
+            return !mayBeOurs(ArchiveName{info.created, info.installation, info.kind}, installation->id);
+        });
     QStringList items;
     for (const ArchiveInfo& info : archives) items.append(describe(info));
     items.append(QStringLiteral("Másik mappából…"));
@@ -545,7 +548,7 @@ bool restoreFromArchive()
                           RestoreTitle, Buttons::YesNo, Icon::Question, Answer::No)
         != Answer::Yes)
         return false;
-    const Made before = makeBackup(dataRoot(), folder);
+    const Made before = makeBackup(dataRoot(), folder, ArchiveKind::BeforeRestore);
     if (!before.ok) {
         showError(QStringLiteral("A mostani adatokról nem készült mentés (%1), ezért a visszaállítás elmaradt.")
                       .arg(before.problem));
@@ -594,7 +597,8 @@ void reminder()
         return;
     }
     const QString folder = *setting;
-    const auto newest = newestArchive(folder);
+    const auto installation = installationOf(dataRoot());
+    const auto newest = newestArchive(folder, installation ? installation->id : QString());
     const QDateTime now = clock().now();
     if (newest && newest->daysTo(now) <= ReminderDays) return;
     const QString text = newest ? QStringLiteral("Az utolsó adatmentés %1 napja készült.").arg(newest->daysTo(now))
@@ -608,7 +612,7 @@ void reminder()
         showError(QStringLiteral("Az adatmentés nem sikerült: %1.").arg(made.problem));
         return;
     }
-    rotate(folder);
+    rotate(folder, made.installation);
     dialogs().message(QStringLiteral("A mentés elkészült:") + Crlf + native(made.path), Title, Buttons::Ok,
                       Icon::Information);
 }

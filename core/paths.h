@@ -73,6 +73,8 @@ inline const char* const RendszintDat = "rendszint.dat";
 inline const char* const AtadottDat = "atadott.dat";
 inline const char* const KozpontPenztarTxt = "kozpont-penztar.txt";
 inline const char* const KozpontAllapotTxt = "kozpont-allapot.txt";
+// The installation's own id, which names its backup archives.
+inline const char* const TelepitesTxt = "telepites.txt";
 
 // The venue's data files, folder by folder: what a backup holds and a
 // restore may put back, besides the closings in the year folders.

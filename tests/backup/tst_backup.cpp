@@ -6,6 +6,7 @@
 
 #include "core/fileops.h"
 #include "core/inifile.h"
+#include "core/settings.h"
 #include "core/journal.h"
 #include "core/paths.h"
 #include "support/failingfileops.h"
@@ -162,6 +163,8 @@ private slots:
     void rotation_data();
     void rotation();
     void restoreCommand();
+    void restoreListsThisInstallationsArchives();
+    void nextBackupRemovesWhatAKilledOneLeft();
     void reminder_data();
     void reminder();
     void backupFolderSetting();
@@ -177,7 +180,10 @@ void TestBackup::archiveHoldsEveryDataFileWithItsManifest()
     seedVenue();
     const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY2(made.ok, qPrintable(made.problem));
-    QCOMPARE(QFileInfo(made.path).fileName(), QStringLiteral("Pultavo-20260305-220700.zip"));
+    const auto installation = installationOf(dataRoot());
+    QVERIFY(installation);
+    QCOMPARE(QFileInfo(made.path).fileName(),
+             QStringLiteral("Pultavo-%1-20260305-220700.zip").arg(installation->id));
     QCOMPARE(QFileInfo(made.path).absolutePath(), QDir(env.programDir()).filePath("Mentes"));
     const auto entries = zipEntries(archiveBytes(made));
     QVERIFY(entries);
@@ -382,7 +388,7 @@ void TestBackup::hostileArchiveIsRefusedInBoundedMemory()
     seedVenue();
     const Made good = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     QVERIFY(good.ok);
-    const QString hostile = QDir(*backupFolder(dataRoot())).filePath(archiveName(QDateTime(QDate(2026, 3, 1), QTime(10, 0))));
+    const QString hostile = QDir(*backupFolder(dataRoot())).filePath(QStringLiteral("Pultavo-20260301-100000.zip"));
     TestEnv::writeBytes(hostile, archive);
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
@@ -588,6 +594,7 @@ void TestBackup::fullDiskLeavesNoArchive()
     TestEnv env;
     seedVenue();
     const QMap<QString, QByteArray> before = snapshot();
+    QVERIFY(installationOf(dataRoot())); // made by an earlier backup
     FailingFileOps ops(failAt, FailingFileOps::Mode::Fail);
     const Made made = makeBackup(dataRoot(), *backupFolder(dataRoot()));
     if (made.ok) QSKIP("past the archive's last change");
@@ -596,32 +603,54 @@ void TestBackup::fullDiskLeavesNoArchive()
     QCOMPARE(snapshot(), before);
 }
 
+// This installation and another that saves into the same folder.
+const Installation Ours{QStringLiteral("3f9c2a71"), QStringLiteral("Kisbár")};
+const Installation Theirs{QStringLiteral("0b7e55d2"), QStringLiteral("Nagybár")};
+
+QString ourArchive(const QDate& day, const QTime& time, ArchiveKind kind = ArchiveKind::Regular)
+{
+    return archiveName(Ours, QDateTime(day, time), kind);
+}
+
 void TestBackup::rotation_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("removed");
     QStringList daily;
-    for (int d = 1; d <= 20; ++d) daily << archiveName(QDateTime(QDate(2026, 3, d), QTime(22, 0)));
+    for (int d = 1; d <= 20; ++d) daily << ourArchive(QDate(2026, 3, d), QTime(22, 0));
     // The 14 newest days kept, and the month's newest is among them.
     QTest::newRow("twenty days of one month") << daily << daily.mid(0, 6);
-    QStringList sameDay{archiveName(QDateTime(QDate(2026, 3, 5), QTime(9, 0))),
-                        archiveName(QDateTime(QDate(2026, 3, 5), QTime(22, 0)))};
+    QStringList sameDay{ourArchive(QDate(2026, 3, 5), QTime(9, 0)), ourArchive(QDate(2026, 3, 5), QTime(22, 0))};
     QTest::newRow("two of one day") << sameDay << QStringList{sameDay.first()};
     QStringList months;
-    for (int m = 0; m < 14; ++m) months << archiveName(QDateTime(QDate(2025, 1, 10).addMonths(m), QTime(22, 0)));
-    months << archiveName(QDateTime(QDate(2025, 1, 20), QTime(22, 0)));
+    for (int m = 0; m < 14; ++m) months << ourArchive(QDate(2025, 1, 10).addMonths(m), QTime(22, 0));
+    months << ourArchive(QDate(2025, 1, 20), QTime(22, 0));
     // 15 days in 14 months: the oldest month's two fall out after 12 months
     // and 14 days are kept; its older one is no month's newest either.
     QTest::newRow("fourteen months") << months
                                      << QStringList{months.at(0)};
     QTest::newRow("other files untouched") << QStringList{"jegyzet.txt", "Pultavo-hibas.zip"} << QStringList{};
+    // A folder two installations save into: each rotates its own alone.
+    QStringList shared = daily;
+    for (int d = 1; d <= 20; ++d) shared << archiveName(Theirs, QDateTime(QDate(2026, 3, d), QTime(23, 0)));
+    QTest::newRow("another installation's archives untouched") << shared << daily.mid(0, 6);
+    QStringList older;
+    for (int d = 1; d <= 20; ++d) older << QStringLiteral("Pultavo-202603%1-220000.zip").arg(d, 2, 10, QChar(u'0'));
+    QTest::newRow("an older version's archives untouched") << older << QStringList{};
+    // The data as it was before a restore outlives the day's later backups,
+    // for 14 days.
+    const QString beforeRestore = ourArchive(QDate(2026, 3, 20), QTime(9, 0), ArchiveKind::BeforeRestore);
+    const QString oldBeforeRestore = ourArchive(QDate(2026, 3, 6), QTime(9, 0), ArchiveKind::BeforeRestore);
+    QTest::newRow("made before a restore")
+        << QStringList{beforeRestore, ourArchive(QDate(2026, 3, 20), QTime(22, 0)), oldBeforeRestore}
+        << QStringList{oldBeforeRestore};
 }
 
 void TestBackup::rotation()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, removed);
-    QStringList got = namesToRemove(names);
+    QStringList got = namesToRemove(names, Ours.id, QDateTime(QDate(2026, 3, 21), QTime(10, 0)));
     got.sort();
     removed.sort();
     QCOMPARE(got, removed);
@@ -658,6 +687,67 @@ void TestBackup::restoreCommand()
     QCOMPARE(inside, changed);
 }
 
+// A backup folder two installations share: the list offers this one's
+// archives (and an older version's, which name none), with the venue, and
+// marks the one made before a restore; a folder chosen by hand offers all.
+void TestBackup::restoreListsThisInstallationsArchives()
+{
+    TestEnv env;
+    seedVenue();
+    QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.BoltNeve = QStringLiteral("Kisbár"); }).ok());
+    const Made ours = makeBackup(dataRoot(), *backupFolder(dataRoot()));
+    QVERIFY(ours.ok);
+    QVERIFY(QFileInfo(ours.path).fileName().startsWith(QStringLiteral("Pultavo-Kisbar-")));
+    const QDir folder(*backupFolder(dataRoot()));
+    const QByteArray bytes = archiveBytes(ours);
+    TestEnv::writeBytes(folder.filePath(archiveName(Theirs, QDateTime(QDate(2026, 3, 5), QTime(23, 0)))), bytes);
+    TestEnv::writeBytes(folder.filePath(QStringLiteral("Pultavo-20260301-220000.zip")), bytes);
+    env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+    {
+        ScriptedDialogs d;
+        d.expectPassword(QString()).expectChoose(0).expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+        QVERIFY(restoreFromArchive());
+        const QStringList items = d.asked().at(1).items;
+        QCOMPARE(items.size(), 3); // this one's, the older version's, "another folder"
+        QVERIFY2(items.first().startsWith(QStringLiteral("2026.03.05. 22:07")), qPrintable(items.first()));
+        QVERIFY2(items.first().contains(QStringLiteral("Kisbár")), qPrintable(items.first()));
+        QVERIFY(items.at(1).startsWith(QStringLiteral("2026.03.01. 22:00")));
+    }
+    ScriptedDialogs d;
+    d.expectPassword(QString()).expectChoose(std::nullopt);
+    QVERIFY(!restoreFromArchive());
+    const QStringList items = d.asked().at(1).items;
+    QCOMPARE(items.size(), 4);
+    QVERIFY2(items.first().startsWith(QStringLiteral("2026.03.06. 08:00")), qPrintable(items.first()));
+    QVERIFY2(items.first().endsWith(QStringLiteral("(visszaállítás előtti mentés)")), qPrintable(items.first()));
+    ScriptedDialogs other;
+    other.expectPassword(QString()).expectChoose(4 - 1).expectFolder(folder.path()).expectChoose(std::nullopt);
+    QVERIFY(!restoreFromArchive());
+    QCOMPARE(other.asked().at(3).items.size(), 4); // every archive of the folder, the other venue's too
+}
+
+// A backup killed while it wrote into a folder left its work file there;
+// the next backup into that folder removes it, and nothing else.
+void TestBackup::nextBackupRemovesWhatAKilledOneLeft()
+{
+    TestEnv env;
+    seedVenue();
+    const QString other = QDir(env.programDir()).filePath("../pendrive");
+    QVERIFY(QDir().mkpath(other));
+    const auto installation = installationOf(dataRoot());
+    QVERIFY(installation);
+    const QString killed = archiveName(*installation, QDateTime(QDate(2026, 3, 1), QTime(10, 0))) + ".new";
+    const QStringList kept{archiveName(Theirs, QDateTime(QDate(2026, 3, 1), QTime(10, 0))) + ".new",
+                           archiveName(*installation, QDateTime(QDate(2026, 3, 1), QTime(10, 0))), "jegyzet.new"};
+    for (const QString& name : kept + QStringList{killed}) TestEnv::writeBytes(QDir(other).filePath(name), "x");
+    ScriptedDialogs d;
+    d.expectChoose(1).expectFolder(other).expectMessage(Answer::Ok);
+    backUpNow();
+    QVERIFY2(d.last().message.text.startsWith(QStringLiteral("A mentés elkészült")), qPrintable(d.last().message.text));
+    QVERIFY(!QFileInfo::exists(QDir(other).filePath(killed)));
+    for (const QString& name : kept) QVERIFY2(QFileInfo::exists(QDir(other).filePath(name)), qPrintable(name));
+}
+
 void TestBackup::reminder_data()
 {
     QTest::addColumn<int>("daysOld"); // -1: no archive
@@ -688,7 +778,7 @@ void TestBackup::reminder()
     }
     QCOMPARE(d.asked().first().message.text, text);
     QCOMPARE(d.asked().first().message.buttons, Buttons::YesNo);
-    QCOMPARE(newestArchive(*backupFolder(dataRoot())), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
+    QCOMPARE(newestArchive(*backupFolder(dataRoot()), installationOf(dataRoot())->id), std::optional<QDateTime>(QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
 }
 
 void TestBackup::backupFolderSetting()
