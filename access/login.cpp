@@ -13,6 +13,23 @@ namespace pultavo::access {
 namespace {
 
 const QString adminName() { return QString::fromLatin1(AdminName); }
+// Users were added while record 1 was still blank: its empty name matches
+// no login, and its zero password is what every master-password prompt
+// then accepts.
+bool administratorMissing()
+{
+    if (userCount(dataRoot()) == 0) return false;
+    const FelhasznaloRekord admin = readUser(dataRoot(), 1);
+    return admin.Nev.trimmed().isEmpty() && admin.Jelszo == 0;
+}
+
+// The failure message; where nobody can log in as the administrator, also
+// the way in.
+QString refusal()
+{
+    const QString failure = QStringLiteral("Érvénytelen belépés, próbáld újra!");
+    return administratorMissing() ? failure + Crlf + Crlf + firstLoginNote() : failure;
+}
 // Every message of the login has this title and an OK button.
 void tell(const QString& text, Icon icon = Icon::None)
 {
@@ -45,6 +62,20 @@ std::optional<LoginState> recordedUser(const LoginBoxes& boxes)
 
 } // namespace
 
+QString firstLoginNote()
+{
+    if (userCount(dataRoot()) == 0)
+        return QStringLiteral("Új telepítés: a rendszergazda neve Admin, a jelszavát a program mappájában lévő "
+                              "Pultavo.ini AlapJelszo beállítása adja. Belépés után a Beállítások → Mester jelszó "
+                              "lapon add meg a saját mester jelszavadat, és csak utána vegyél fel dolgozókat.");
+    if (administratorMissing())
+        return QStringLiteral("Még nincs rendszergazda beállítva, ezért Admin névvel nem lehet belépni. Lépj be egy "
+                              "dolgozó nevével és jelszavával, nyisd meg a Beállításokat (a mester jelszót kérő "
+                              "ablakban hagyd üresen a mezőt, és nyomd meg az OK gombot), és a Mester jelszó lapon "
+                              "rögzítsd a rendszergazda nevét és jelszavát.");
+    return QString();
+}
+
 LoginOutcome attemptLogin(LoginBoxes& boxes)
 {
     const AlapJelszoSetting setting = readAlapJelszo(dataRoot());
@@ -62,7 +93,7 @@ LoginOutcome attemptLogin(LoginBoxes& boxes)
         // administrator. When a broken installation took it away, the
         // refusal says so: otherwise nobody could tell why every login fails.
         if ((emptyPassword || noUsers) && !alap) tell(describeProblem(setting), Icon::Critical);
-        else tell(QStringLiteral("Érvénytelen belépés, próbáld újra!"));
+        else tell(refusal());
         return LoginOutcome::Failure;
     }
 

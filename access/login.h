@@ -23,4 +23,11 @@ LoginOutcome attemptLogin(LoginBoxes& boxes);
 
 inline const char* const AdminName = "Admin";
 
+// What the login window tells beside its boxes, and the failed login after
+// its message: on a new installation (no users yet) who the administrator
+// is and where the password comes from; where users were added before any
+// administrator was stored (record 1 blank, so nobody can log in as the
+// administrator), how to get in and store one. Empty otherwise.
+QString firstLoginNote();
+
 } // namespace pultavo::access

@@ -127,20 +127,27 @@ FelhasznaloRekord recordOf(const PasswordBoxes& boxes, const Jogok& jogok)
 
 bool isUserRecord(int rec) { return rec >= 2 && rec <= userCount(dataRoot()); }
 
+std::int32_t& colourField(BeallitasRekord& r, SetupColour which)
+{
+    switch (which) {
+    case SetupColour::FoAblakHatter: return r.FoAblakHatter;
+    case SetupColour::ArulistaSzin: return r.ArulistaSzin;
+    case SetupColour::ZarasokAblakSzin: break;
+    }
+    return r.ZarasokAblakSzin;
+}
+
 } // namespace
 
-std::optional<std::int32_t> pickColour(SetupColour which, std::int32_t initial)
+std::optional<std::int32_t> pickColour(SetupColour which)
 {
+    BeallitasRekord current = readSettings(dataRoot());
+    const std::int32_t initial = colourField(current, which);
     const std::optional<std::int32_t> picked = dialogs().colour(initial);
-    if (!picked) return std::nullopt;
+    if (!picked || *picked == initial) return std::nullopt;
     const std::int32_t value = *picked;
-    const FileStatus stored = updateSettings(dataRoot(), [which, value](BeallitasRekord& r) {
-        switch (which) {
-        case SetupColour::FoAblakHatter: r.FoAblakHatter = value; break;
-        case SetupColour::ArulistaSzin: r.ArulistaSzin = value; break;
-        case SetupColour::ZarasokAblakSzin: r.ZarasokAblakSzin = value; break;
-        }
-    });
+    const FileStatus stored =
+        updateSettings(dataRoot(), [which, value](BeallitasRekord& r) { colourField(r, which) = value; });
     if (!stored) {
         settingsFailed(stored.error());
         return std::nullopt;
@@ -193,6 +200,12 @@ bool masterIsSet() { return readUser(dataRoot(), 1).Jelszo != 0; }
 
 SetupResult addUser(const PasswordBoxes& boxes, const Jogok& jogok)
 {
+    // A record 1 that cannot be read is told by the name check below.
+    if (masterPassword(dataRoot()) == std::optional<std::int32_t>(0))
+        return refuse(QStringLiteral("Előbb add meg a mester jelszót a Mester jelszó lapon!") + Crlf
+                          + QStringLiteral("Amíg nincs mester jelszó, az első dolgozó felvétele után Admin névvel "
+                                           "nem lehetne többé belépni."),
+                      SetupBox::Master);
     const bool empty = boxes.jelszo.trimmed().isEmpty();
     if (const std::optional<SetupResult> refused = checkBoxes(boxes, empty, 0)) return *refused;
     if (const FileStatus stored = appendUser(dataRoot(), recordOf(boxes, jogok)); !stored) {
@@ -222,6 +235,9 @@ bool deleteUser(int rec)
 SetupResult storeMaster(const PasswordBoxes& boxes)
 {
     if (const std::optional<SetupResult> refused = checkBoxes(boxes, boxes.jelszo.isEmpty(), 1)) return *refused;
+    if (*wholeNumber32(boxes.jelszo) == 0)
+        return refuse(QStringLiteral("A mester jelszó nem lehet 0: azt üres mezővel bárki megadhatná!"),
+                      SetupBox::Password);
     if (!writeMaster(dataRoot(), recordOf(boxes, {}))) {
         masterFailed(QStringLiteral("A Mester jelszó rögzítése nem sikerült!"));
         return {};

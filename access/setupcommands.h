@@ -19,10 +19,12 @@ using Jogok = std::array<std::int16_t, FelhasznaloRekord::JogokSzama>;
 
 // The three colours of the settings, each stored the moment it is picked.
 enum class SetupColour { FoAblakHatter, ArulistaSzin, ZarasokAblakSzin };
-// Opens the colour picker at `initial`; a picked colour is stored at once.
-// The colour when it was picked and stored, nothing when the picker was
-// cancelled or the store failed (which is reported).
-std::optional<std::int32_t> pickColour(SetupColour which, std::int32_t initial);
+// Opens the colour picker at the field's stored colour; a colour picked is
+// stored at once. OK on the colour it started from is no choice and stores
+// nothing. The colour when it was picked and stored, nothing when the
+// picker was cancelled, nothing was chosen, or the store failed (which is
+// reported).
+std::optional<std::int32_t> pickColour(SetupColour which);
 
 // "&Módosít" of the options tab.
 struct SetupOptions {
@@ -57,7 +59,8 @@ Jogok userRights(int rec);
 bool masterIsSet();
 
 // The boxes of a store button.
-enum class SetupBox { None, Name, Password };
+// Master: the master password must be stored first (its tab and name box).
+enum class SetupBox { None, Name, Password, Master };
 struct PasswordBoxes {
     QString nev;
     QString jelszo;
@@ -68,13 +71,16 @@ struct SetupResult {
     SetupBox focus = SetupBox::None;   // where the focus goes after a refusal
 };
 
-// "Új jelszó &Rögzítése" of the users tab: appends the user.
+// "Új jelszó &Rögzítése" of the users tab: appends the user. Refused until
+// a master password is stored: the first user would otherwise take the
+// place after a blank record 1, which locks the administrator out.
 SetupResult addUser(const PasswordBoxes& boxes, const Jogok& jogok);
 // "Kijelölt felhasználó jogainak &Módosítása", under the master password.
 bool changeRights(int rec, const Jogok& jogok);
 // "Kijelölt felhasználó &Törlése", under the master password: compacts users.dat.
 bool deleteUser(int rec);
-// "Új jelszó &Rögzítése" of the master tab: record 1 of users.dat and biztfile.dat.
+// "Új jelszó &Rögzítése" of the master tab: record 1 of users.dat and
+// biztfile.dat. 0 is refused: it is what an empty prompt box stands for.
 SetupResult storeMaster(const PasswordBoxes& boxes);
 // "Jelszó &Törlése": record 1 back to "Admin" with AlapJelszo, under the master password.
 bool resetMaster();

@@ -19,9 +19,16 @@ DailyClosingOutcome dailyClosing(const Session& session, const DailyClosingReque
 {
     const SessionScope scope(session);
     DailyClosingOutcome outcome;
-    // The cash book as it stands before the closing, which may empty the expenses.
-    const std::optional<chain::CashTotals> cash = chain::cashBeforeClosing(session.root());
-    outcome.closing = closing::dailyClosing({session.workerName(), request.daysText, request.dtp1});
+    // The cash book as it stands right before the closing, which may empty
+    // the expenses; a book that cannot be read refuses the closing.
+    std::optional<chain::CashTotals> cash;
+    closing::DailyClosingInput input{session.workerName(), request.daysText, request.dtp1, {}};
+    input.beforeRun = [&cash, &session] {
+        const auto taken = chain::cashBeforeClosing(session.root());
+        if (taken) cash = *taken;
+        return taken.status();
+    };
+    outcome.closing = closing::dailyClosing(input);
     if (!outcome.closing.zarasKesz) return outcome;
 
     chain::afterClosing(session.root(), cash, {outcome.closing.year, outcome.closing.fileName});

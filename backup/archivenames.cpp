@@ -1,6 +1,6 @@
 #include "archivenames.h"
 
-#include "core/settings.h"
+#include "core/records.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -37,19 +37,33 @@ QString timeText(const QDateTime& when) { return when.toString(QStringLiteral("y
 
 } // namespace
 
-FileResult<Installation> installationOf(const DataRoot& root)
+FileResult<QString> storedInstallationId(const DataRoot& root)
 {
     const QString file = root.inProgramDir(QString::fromLatin1(TelepitesTxt));
+    if (!QFileInfo::exists(file)) return QString();
+    const auto text = readWhole(file);
+    if (!text) return text.error();
+    const QString id = QString::fromLatin1(text->trimmed());
+    return isId(id) ? id : QString();
+}
+
+FileResult<Installation> installationOf(const DataRoot& root)
+{
     Installation installation;
-    installation.venue = readSettings(root).BoltNeve.trimmed();
-    if (QFileInfo::exists(file)) {
-        const auto text = readWhole(file);
-        if (!text) return text.error();
-        installation.id = QString::fromLatin1(text->trimmed());
-        if (isId(installation.id)) return installation;
+    // Read as it lies: a backup must not make an empty Setup.dat.
+    const QString setup = root.inProgramDir(QString::fromLatin1(SetupDat));
+    if (QFileInfo::exists(setup)) {
+        QByteArray record = fileOps().read(setup, 0, BeallitasRekord::Size).value_or(QByteArray());
+        if (record.size() == BeallitasRekord::Size)
+            installation.venue = BeallitasRekord::fromBytes(record.constData()).BoltNeve.trimmed();
     }
+    const auto stored = storedInstallationId(root);
+    if (!stored) return stored.error();
+    installation.id = *stored;
+    if (!installation.id.isEmpty()) return installation;
     installation.id = QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
-    if (FileStatus stored = replaceFile(file, installation.id.toLatin1() + '\n'); !stored) return stored.error();
+    const QString file = root.inProgramDir(QString::fromLatin1(TelepitesTxt));
+    if (FileStatus made = replaceFile(file, installation.id.toLatin1() + '\n'); !made) return made.error();
     return installation;
 }
 

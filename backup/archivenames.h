@@ -27,6 +27,8 @@ struct Installation {
 // nor a restore touches it) and the venue's name. A failure when the id's
 // file cannot be read or written.
 FileResult<Installation> installationOf(const DataRoot& root);
+// The id alone, as it is stored; empty when none is yet. Never writes.
+FileResult<QString> storedInstallationId(const DataRoot& root);
 
 enum class ArchiveKind {
     Regular,       // after a closing or by hand: rotated

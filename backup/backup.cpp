@@ -293,8 +293,8 @@ void removeLeftoverArchives(const DataRoot& root)
     if (!folder) return;
     // Only the work file of an archive of ours: the folder may be one the
     // user keeps other files in, or another installation's backups.
-    const auto installation = installationOf(root);
-    if (installation) removeLeftoverArchivesIn(*folder, installation->id);
+    const auto installation = storedInstallationId(root);
+    if (installation) removeLeftoverArchivesIn(*folder, *installation);
 }
 
 std::optional<QDateTime> newestArchive(const QString& folder, const QString& installation)
@@ -507,14 +507,14 @@ bool restoreFromArchive()
     // not offered from it (a folder chosen by hand shows every archive, so
     // that a venue moved to a new machine gets its data back).
     QList<ArchiveInfo> archives = listArchives(folder);
-    if (const auto installation = installationOf(dataRoot()))
+    if (const auto installation = storedInstallationId(dataRoot()))
         archives.removeIf([&](const ArchiveInfo& info) {
-            return !mayBeOurs(ArchiveName{info.created, info.installation, info.kind}, installation->id);
+            return !mayBeOurs(ArchiveName{info.created, info.installation, info.kind}, *installation);
         });
     QStringList items;
     for (const ArchiveInfo& info : archives) items.append(describe(info));
     items.append(QStringLiteral("Másik mappából…"));
-    const auto picked = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítsa vissza?"), items);
+    const auto picked = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítod vissza?"), items);
     if (!picked) return false;
     QString path;
     if (*picked < archives.size()) {
@@ -529,7 +529,7 @@ bool restoreFromArchive()
         }
         items.clear();
         for (const ArchiveInfo& info : archives) items.append(describe(info));
-        const auto second = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítsa vissza?"), items);
+        const auto second = dialogs().choose(RestoreTitle, QStringLiteral("Melyik mentést állítod vissza?"), items);
         if (!second) return false;
         path = archives.at(*second).path;
     }
@@ -542,7 +542,7 @@ bool restoreFromArchive()
                   + QStringLiteral("Az adatok nem változtak."));
         return false;
     }
-    if (dialogs().message(QStringLiteral("Visszaállítja a(z) %1 időpontú mentést?")
+    if (dialogs().message(QStringLiteral("Visszaállítod a(z) %1 időpontú mentést?")
                                   .arg(checked.verified->manifest.created.toString(QStringLiteral("yyyy.MM.dd. HH:mm")))
                               + Crlf + QStringLiteral("A mostani adatokról előbb mentés készül."),
                           RestoreTitle, Buttons::YesNo, Icon::Question, Answer::No)
@@ -597,13 +597,13 @@ void reminder()
         return;
     }
     const QString folder = *setting;
-    const auto installation = installationOf(dataRoot());
-    const auto newest = newestArchive(folder, installation ? installation->id : QString());
+    const auto installation = storedInstallationId(dataRoot());
+    const auto newest = newestArchive(folder, installation.value_or(QString()));
     const QDateTime now = clock().now();
     if (newest && newest->daysTo(now) <= ReminderDays) return;
     const QString text = newest ? QStringLiteral("Az utolsó adatmentés %1 napja készült.").arg(newest->daysTo(now))
                                 : QStringLiteral("Még nem készült adatmentés.");
-    if (dialogs().message(text + Crlf + QStringLiteral("Készít most egyet?"), Title, Buttons::YesNo,
+    if (dialogs().message(text + Crlf + QStringLiteral("Készítesz most egyet?"), Title, Buttons::YesNo,
                           Icon::Question)
         != Answer::Yes)
         return;

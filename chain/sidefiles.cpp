@@ -54,19 +54,27 @@ std::optional<QString> decodeName(const QString& text)
     return name;
 }
 
-CashTotals cashTotalsNow(const DataRoot& root)
+FileResult<CashTotals> cashTotalsNow(const DataRoot& root)
 {
-    return {cashTotal(root, CashBook::Kiadasok), cashTotal(root, CashBook::Bevetele),
-            cashTotal(root, CashBook::Elvitel)};
+    CashTotals totals;
+    for (auto [book, total] : {std::pair{CashBook::Kiadasok, &totals.expenses}, {CashBook::Bevetele, &totals.revenues},
+                               {CashBook::Elvitel, &totals.invoices}}) {
+        const FileResult<std::int64_t> sum = cashTotal(root, book);
+        if (!sum) return sum.error();
+        *total = *sum;
+    }
+    return totals;
 }
 
-std::optional<CashTotals> cashBeforeClosing(const DataRoot& root)
+FileResult<std::optional<CashTotals>> cashBeforeClosing(const DataRoot& root)
 {
     // Unread settings take no totals; the closing that follows reads the
     // same file and does not start without it.
     const FileResult<CentralSettings> settings = readCentralSettings(root);
-    if (!settings || !settings->configured()) return std::nullopt;
-    return cashTotalsNow(root);
+    if (!settings || !settings->configured()) return std::optional<CashTotals>();
+    const FileResult<CashTotals> now = cashTotalsNow(root);
+    if (!now) return now.error();
+    return std::optional<CashTotals>(*now);
 }
 
 void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before, const ClosingKey& closing)
@@ -99,10 +107,12 @@ FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, co
     return fileOps().syncFile(path);
 }
 
-QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root)
+FileResult<QHash<ClosingKey, CashTotals>> readClosingCash(const DataRoot& root)
 {
+    const FileResult<QList<QStringList>> lines = readLines(cashFilePath(root));
+    if (!lines) return lines.error();
     QHash<ClosingKey, CashTotals> out;
-    for (const QStringList& f : readLines(cashFilePath(root)).value_or(QList<QStringList>())) {
+    for (const QStringList& f : *lines) {
         if (f.size() != 5) continue;
         const auto year = yearOf(f.at(0));
         const auto name = decodeName(f.at(1));

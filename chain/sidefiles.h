@@ -33,12 +33,14 @@ struct CashTotals {
     bool operator==(const CashTotals&) const = default;
 };
 
-// The cash book's totals now: the sum of every entry of each file.
-CashTotals cashTotalsNow(const DataRoot& root);
+// The cash book's totals now: the sum of every entry of each file; the
+// failure of a book that is there and cannot be read, never a zero for it.
+FileResult<CashTotals> cashTotalsNow(const DataRoot& root);
 
 // Around a closing: the totals taken before it when the venue is in a
 // chain (nothing otherwise), and noted for the closing once it completed.
-std::optional<CashTotals> cashBeforeClosing(const DataRoot& root);
+// A failure to read them must stop the closing: its totals would be wrong.
+FileResult<std::optional<CashTotals>> cashBeforeClosing(const DataRoot& root);
 void afterClosing(const DataRoot& root, const std::optional<CashTotals>& before, const ClosingKey& closing);
 
 QString cashFilePath(const DataRoot& root);
@@ -46,8 +48,9 @@ QString cashFilePath(const DataRoot& root);
 // be written (the closing stands all the same).
 FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, const CashTotals& totals);
 // Every closing's totals; a closing recorded twice keeps its last line, a
-// line that makes no sense is passed over.
-QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root);
+// line that makes no sense is passed over. A failure when the file is there
+// and cannot be read.
+FileResult<QHash<ClosingKey, CashTotals>> readClosingCash(const DataRoot& root);
 
 // What identifies the contents sent of a closing.
 struct Fingerprint {

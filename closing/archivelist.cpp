@@ -4,6 +4,7 @@
 
 #include "access/users.h"
 #include "core/fileops.h"
+#include "core/oledate.h"
 #include "core/paths.h"
 #include "core/settings.h"
 
@@ -59,6 +60,38 @@ std::optional<QTime> ClosingEntry::time() const
 
 std::optional<int> ClosingEntry::month() const { return plainNumber(digits.mid(0, 2)); }
 
+bool ClosingTime::operator<(const ClosingTime& b) const
+{
+    if (date.has_value() != b.date.has_value()) return date.has_value();
+    if (date && *date != *b.date) return *date < *b.date;
+    if (time != b.time) return time < b.time;
+    return fileName < b.fileName;
+}
+
+ClosingTime closingTime(const ClosingEntry& entry, std::optional<double> zarasDatum)
+{
+    std::optional<QDate> date = entry.date();
+    // Zero is the date of a record that was never given one.
+    if (zarasDatum && *zarasDatum > 0)
+        if (const QDate made = oleDateToDate(*zarasDatum); made.isValid()) date = made;
+    return ClosingTime{date, entry.time().value_or(QTime(0, 0)), entry.fileName};
+}
+
+std::optional<double> zarasDatumOf(const QString& closingFilePath)
+{
+    const std::optional<ZarasRekord> first = readClosingRecord(closingFilePath, 1);
+    if (!first) return std::nullopt;
+    return first->ZarasDatum;
+}
+
+void sortByClosingTime(const DataRoot& root, QList<ClosingEntry>& entries)
+{
+    entries = inOrderMade(std::move(entries), [&root](const ClosingEntry& entry) {
+        const std::optional<QString> path = closingPath(root, entry);
+        return closingTime(entry, path ? zarasDatumOf(*path) : std::nullopt);
+    });
+}
+
 ClosingEntry entryOf(int year, const QString& fileName)
 {
     const ParsedClosingName p = parseClosingName(fileName, QString());
@@ -92,7 +125,7 @@ FileResult<Closing> readClosing(const ClosingEntry& entry, bool forSums)
 
 ClosingsList lista2Feltoltes(const QString& yearText) { return lista2Feltoltes(dataRoot(), yearText); }
 
-ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
+ClosingsList yearClosings(const DataRoot& root, const QString& yearText)
 {
     const std::optional<QStringList> names = listClosingFilesChecked(root, yearText);
     if (!names) return ClosingsList{{}, true};
@@ -100,6 +133,13 @@ ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
     list.entries.reserve(names->size());
     const int year = yearNumber(yearText);
     for (const QString& name : *names) list.entries.append(entryOf(year, name));
+    return list;
+}
+
+ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText)
+{
+    ClosingsList list = yearClosings(root, yearText);
+    sortByClosingTime(root, list.entries);
     return list;
 }
 
@@ -143,6 +183,7 @@ QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worke
     const int year = yearNumber(yearText);
     for (const QString& name : listClosingFiles(dataRoot(), yearText))
         if (closingBelongsTo(name, worker)) out.append(entryOf(year, name));
+    sortByClosingTime(dataRoot(), out);
     return out;
 }
 

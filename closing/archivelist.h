@@ -1,7 +1,7 @@
 #pragma once
 // The closings of a year as values: one entry a closing file, its worker,
-// date and clock time read from the file name, in the order the folder
-// lists them; the closings of one worker; and where a listed file lies.
+// date and clock time read from the file name, in the order they were
+// made; the closings of one worker; and where a listed file lies.
 
 #include "core/fileops.h"
 #include "core/paths.h"
@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace pultavo::closing {
 
@@ -38,6 +40,42 @@ struct ClosingEntry {
 
     bool operator==(const ClosingEntry&) const = default;
 };
+
+// When a closing was made, the order in which the closings are listed and
+// accounted: the computer's date its records carry (ZarasDatum, the day
+// the closing ran) with the clock time of its name. The name's date is the
+// day the worker entered, a day early for a closing after midnight: it
+// stands in only for a closing whose records tell no date. Closings that
+// tell no date at all come last; closings of one minute by file name.
+struct ClosingTime {
+    std::optional<QDate> date;
+    QTime time;        // midnight when the name tells none
+    QString fileName;
+    bool operator<(const ClosingTime& b) const;
+};
+// zarasDatum: the ZarasDatum of the closing's records; nothing when it has
+// none or they could not be read.
+ClosingTime closingTime(const ClosingEntry& entry, std::optional<double> zarasDatum);
+// The ZarasDatum of a closing file's first record; nothing for a file
+// without records or one that cannot be read (never created by the attempt).
+std::optional<double> zarasDatumOf(const QString& closingFilePath);
+// The items in the order their closings were made; items of one time
+// keep their order. timeOf gives an item's ClosingTime, taken once an item.
+template <typename Item, typename TimeOf>
+QList<Item> inOrderMade(QList<Item> items, TimeOf timeOf)
+{
+    QList<std::pair<ClosingTime, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) keys.append({timeOf(items.at(i)), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys) sorted.append(std::move(items[key.second]));
+    return sorted;
+}
+// Orders the entries of one data root by closingTime(), reading the first
+// record of each closing; entries of the same time keep their order.
+void sortByClosingTime(const DataRoot& root, QList<ClosingEntry>& entries);
 
 // The year of a year text as entries hold it: -1 for a text that is not
 // four digits, which names no folder.
@@ -71,7 +109,10 @@ struct ClosingsList {
     bool failed = false;
 };
 
-// Lista2Feltoltes: the "*.zar" files of the year's folder, in directory order.
+// The "*.zar" files of the year's folder in directory order, for a reader
+// to whom the order means nothing (nothing of the files is read).
+ClosingsList yearClosings(const DataRoot& root, const QString& yearText);
+// Lista2Feltoltes: the same in the order they were made (sortByClosingTime).
 ClosingsList lista2Feltoltes(const QString& yearText);
 // The same in another data root (the running program's is dataRoot()).
 ClosingsList lista2Feltoltes(const DataRoot& root, const QString& yearText);
@@ -87,7 +128,7 @@ std::optional<QString> closingPath(const QString& yearText, const QString& fileN
 std::optional<QString> closingPath(const ClosingEntry& entry);
 std::optional<QString> closingPath(const DataRoot& root, const ClosingEntry& entry);
 
-// The year's closings that belong to the worker, in directory order.
+// The year's closings that belong to the worker, in the order they were made.
 QList<ClosingEntry> workerClosings(const QString& yearText, const QString& worker);
 
 // Whether the entry falls in the month of the month box: the box must hold

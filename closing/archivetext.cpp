@@ -1,5 +1,7 @@
 #include "archivetext.h"
 
+#include "shifttext.h"
+
 #include "closingfiles.h"
 #include "core/numtext.h"
 #include "core/oledate.h"
@@ -133,6 +135,45 @@ ShownTexts shownTexts(const Shown& shown)
     if (shown.ertek) t.ertek = valueText(*shown.ertek);
     if (shown.keszletertek) t.keszletertek = stockValueText(*shown.keszletertek);
     return t;
+}
+
+namespace {
+
+// The first and the last day of the closings, whatever order they were summed in.
+QString daysOf(const QList<ClosingEntry>& closings)
+{
+    std::optional<QDate> first, last;
+    for (const ClosingEntry& entry : closings) {
+        const std::optional<QDate> day = entry.date();
+        if (!day) continue;
+        if (!first || *day < *first) first = day;
+        if (!last || *day > *last) last = day;
+    }
+    if (!first) return QString();
+    const QString from = first->toString(QStringLiteral("yyyy.MM.dd."));
+    return *first == *last ? from : from + QStringLiteral(" – ") + last->toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+} // namespace
+
+QString exportTitle(const Shown& shown, const QList<ClosingEntry>& summed, const QString& worker)
+{
+    const QString label = shown.label2 ? periodText(*shown.label2).simplified() : QString();
+    switch (shown.kind) {
+    case ViewKind::Single: return label.isEmpty() ? QStringLiteral("Zárás") : QStringLiteral("Zárás ") + label;
+    case ViewKind::Full: return label.isEmpty() ? QStringLiteral("Forgalom") : QStringLiteral("Forgalom ") + label;
+    case ViewKind::Selected: {
+        QStringList names;
+        for (const ClosingEntry& entry : summed) names.append(closingWhen(entry) + u' ' + entry.worker);
+        return names.isEmpty() ? QStringLiteral("Kijelölt zárások forgalma")
+                               : QStringLiteral("Kijelölt zárások forgalma: ") + names.join(QStringLiteral(", "));
+    }
+    case ViewKind::Worker: {
+        const QString days = daysOf(summed);
+        return QStringLiteral("Forgalom – ") + worker + (days.isEmpty() ? QString() : QStringLiteral(", ") + days);
+    }
+    }
+    return QString();
 }
 
 } // namespace pultavo::closing

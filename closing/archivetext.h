@@ -51,6 +51,14 @@ QString stockValueText(Currency total);
 // lbHiany's caption when shown.
 QString shortageCaption(Shortage shortage);
 
+// The title an export of the product list carries: "Zárás" and the day of
+// a single closing, "Forgalom" and Label2's period of the full turnover;
+// the selected turnover names each closing summed ("Kijelölt zárások
+// forgalma: 2026.03.05. 22:07 Kati, …") and a worker's turnover the worker
+// and the first and last day of the closings summed, as `summed` lists them
+// (Lista1; the full and single views leave it out).
+QString exportTitle(const Shown& shown, const QList<ClosingEntry>& summed, const QString& worker);
+
 // The labels of what the window shows, as it shows them (empty where a
 // label was never set).
 struct ShownTexts {

@@ -176,16 +176,38 @@ std::optional<std::int16_t> acceptedDays(const QString& daysText)
 }
 
 // The expected cash as lbLeadott shows it before the closing rolls the sheet
-// and perhaps deletes the expenses; nothing when too large to compute.
-std::optional<Currency> expectedBeforeClosing()
+// and perhaps deletes the expenses; nothing when too large to compute. The
+// failure when the sheet or the expenses cannot be read whole: a record of
+// the cash handed in must never count a missed expense as none.
+FileResult<std::optional<Currency>> expectedBeforeClosing()
 {
+    const auto products = readProductsExact(dataRoot());
+    if (!products) return products.error();
+    const auto expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+    if (!expenses) return expenses.error();
     Currency sales;
-    for (const KeszletRekord& product : readProducts(dataRoot())) {
+    for (const KeszletRekord& product : *products) {
         const std::optional<Currency> sum = Currency::checkedAdd(sales, product.Ertek);
-        if (!sum) return std::nullopt;
+        if (!sum) return std::optional<Currency>();
         sales = *sum;
     }
-    return expectedCash(sales, cashTotal(dataRoot(), CashBook::Kiadasok));
+    return expectedCash(sales, *expenses);
+}
+
+// What the closing must read before it changes anything: the expected cash
+// when the venue asks for the cash handed in, and what the caller takes
+// (input.beforeRun). The failure refuses the closing, every file as it was.
+FileResult<std::optional<Currency>> readBeforeRun(const DailyClosingInput& input, bool askCash)
+{
+    std::optional<Currency> expected;
+    if (askCash) {
+        const auto computed = expectedBeforeClosing();
+        if (!computed) return computed.error();
+        expected = *computed;
+    }
+    if (input.beforeRun)
+        if (const FileStatus taken = input.beforeRun(); !taken) return taken.error();
+    return expected;
 }
 
 // After a completed closing, when the venue asks for it: the cash the worker
@@ -246,13 +268,13 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
     // Whether to ask for the handed-in cash is the venue's choice: unread,
     // it is not guessed, and the closing does not start.
     const FileResult<bool> askCashSetting = askHandedInCash(dataRoot());
-    if (!askCashSetting) {
-        showError(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.") + Crlf + Crlf
-                  + failureLines(askCashSetting.error().file, askCashSetting.error().reason()));
+    const auto expected = askCashSetting ? readBeforeRun(input, *askCashSetting)
+                                         : FileResult<std::optional<Currency>>(askCashSetting.error());
+    if (!expected) {
+        reportOutcome({ClosingOutcome::NotCommitted, expected.error()}, *fileName);
         return result;
     }
     const bool askCash = *askCashSetting;
-    const std::optional<Currency> expected = askCash ? expectedBeforeClosing() : std::nullopt;
     const ClosingOutcome outcome = runClosing(job);
     reportOutcome(outcome, *fileName);
     result.zarasKesz = outcome.status == ClosingOutcome::Completed;
@@ -260,7 +282,7 @@ DailyClosingResult dailyClosing(const DailyClosingInput& input)
         result.year = year;
         result.fileName = *fileName;
     }
-    if (result.zarasKesz && askCash) askHandedIn({year, *fileName, *worker, expected, 0, 0});
+    if (result.zarasKesz && askCash) askHandedIn({year, *fileName, *worker, *expected, 0, 0});
     result.sheetChanged = result.zarasKesz || outcome.status == ClosingOutcome::NotFinished;
     result.mayLeave = outcome.status == ClosingOutcome::NotFinished;
     return result;

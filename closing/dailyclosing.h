@@ -3,8 +3,11 @@
 // rolls every product forward and optionally deletes the expenses, all or
 // nothing. It talks to the worker through the dialogs.
 
+#include "core/fileops.h"
+
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace pultavo::closing {
 
@@ -12,6 +15,10 @@ struct DailyClosingInput {
     QString workerCaption; // lbBelepett
     QString daysText;     // txNapok
     QDate dtp1;            // the intake date of the main window (its year picks the folder)
+    // Takes what the caller needs from the files as they stand right before
+    // the closing changes them (the chain's cash book totals); a failure
+    // refuses the closing with its message, nothing changed.
+    std::function<FileStatus()> beforeRun = {};
 };
 
 struct DailyClosingResult {

@@ -37,7 +37,7 @@ void addSale(Sales& sales, const Sale& sale)
 SalesSummary termekEladas(const QString& productName, SalesIndex& index)
 {
     const QString year = QString::number(clock().today().year()).rightJustified(4, u'0');
-    const QList<ClosingEntry> entries = lista2Feltoltes(year).entries;
+    const QList<ClosingEntry> entries = yearClosings(dataRoot(), year).entries;
     // A name no field can hold was sold in no closing.
     const std::optional<QByteArray> product = fieldBytesOf(productName);
     // Within this one summary a file is looked at once, however many users it belongs to.

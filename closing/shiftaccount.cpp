@@ -19,39 +19,6 @@ void addTo(Currency& total, const std::optional<Currency>& value)
     if (const std::optional<Currency> sum = Currency::checkedAdd(total, *value)) total = *sum;
 }
 
-// Time order: the date and clock of the name; names that tell none after
-// them, by name. Each name is read once, not at every comparison.
-struct TimeKey {
-    explicit TimeKey(const ClosingEntry& entry)
-        : date(entry.date()), time(entry.time().value_or(QTime(0, 0))), name(entry.fileName)
-    {
-    }
-    bool operator<(const TimeKey& b) const
-    {
-        if (date.has_value() != b.date.has_value()) return date.has_value();
-        if (date && *date != *b.date) return *date < *b.date;
-        if (time != b.time) return time < b.time;
-        return name < b.name;
-    }
-    std::optional<QDate> date;
-    QTime time;
-    QString name;
-};
-
-// The items in time order of their closings, items of the same time as they were.
-template <typename Item, typename EntryOf>
-QList<Item> inTimeOrder(QList<Item> items, EntryOf entryOf)
-{
-    std::vector<std::pair<TimeKey, qsizetype>> keys;
-    keys.reserve(std::size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(TimeKey(entryOf(items.at(i))), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Item> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys) sorted.append(std::move(items[key.second]));
-    return sorted;
-}
-
 std::optional<StockShortage> shortageOf(const ZarasRekord& r, int closing)
 {
     const std::optional<Currency> accounted = Currency::checkedAdd(r.Maradvany, r.Fogyas);
@@ -293,22 +260,22 @@ std::optional<Closing> readWhole(const QString& path, const ClosingEntry& entry)
 ShiftYear analyseShifts(int yearNumber, QList<ReadClosing> closings, const HandedInFile& cash)
 {
     Analysis analysis(yearNumber, cash);
-    for (const ReadClosing& read : inTimeOrder(std::move(closings), [](const ReadClosing& r) { return r.entry; }))
-        analysis.add(read.entry, read.closing);
+    const auto timeOf = [](const ReadClosing& r) {
+        const bool dated = r.closing && !r.closing->records.isEmpty();
+        return closingTime(r.entry, dated ? std::optional(r.closing->records.first().ZarasDatum) : std::nullopt);
+    };
+    for (const ReadClosing& read : inOrderMade(std::move(closings), timeOf)) analysis.add(read.entry, read.closing);
     return analysis.finish();
 }
 
 ShiftYear loadShiftYear(const DataRoot& root, int yearNumber)
 {
     const QString yearText = QStringLiteral("%1").arg(yearNumber, 4, 10, QLatin1Char('0'));
-    QList<ClosingEntry> entries;
     const std::optional<QString> folder = yearFolder(root, yearText);
-    const std::optional<QStringList> names = listClosingFilesChecked(root, yearText);
-    if (folder && names)
-        for (const QString& name : *names) entries.append(entryOf(yearNumber, name));
     Analysis analysis(yearNumber, readHandedIn(root));
-    for (const ClosingEntry& entry : inTimeOrder(std::move(entries), [](const auto& e) { return e; }))
-        analysis.add(entry, readWhole(*folder + u'/' + entry.fileName, entry));
+    if (folder)
+        for (const ClosingEntry& entry : lista2Feltoltes(root, yearText).entries) // in the order they were made
+            analysis.add(entry, readWhole(*folder + u'/' + entry.fileName, entry));
     return analysis.finish();
 }
 

@@ -94,7 +94,7 @@ struct ProductLine {
 
 struct ShiftYear {
     int year = 0;
-    QList<ClosingFacts> closings;          // in time order (date and clock of the name)
+    QList<ClosingFacts> closings;          // in the order they were made (closingTime)
     QList<QList<ProductLine>> lines;       // each closing's records (empty when unreadable)
     QStringList products;                  // the trimmed names the lines number, in the order met
     QList<StockShortage> shortages;        // in closing order

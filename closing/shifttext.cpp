@@ -6,21 +6,10 @@ namespace pultavo::closing {
 
 namespace {
 
-ShiftCell text(const QString& t) { return ShiftCell{t, std::nullopt}; }
-ShiftCell count(int n) { return ShiftCell{QString::number(n), double(n)}; }
-ShiftCell money(const std::optional<Currency>& c)
+// A closing's time, sorted by its place in the year.
+ShiftCell closingCell(const QString& shown, const ClosingEntry& entry, int closing)
 {
-    if (!c) return ShiftCell{QString(), std::nullopt};
-    return ShiftCell{forintText(*c), c->toDouble()};
-}
-ShiftCell amount(Currency c) { return ShiftCell{quantityText(c), c.toDouble()}; }
-
-ShiftTable table(QStringList headers, QList<bool> numeric)
-{
-    ShiftTable t;
-    t.headers = std::move(headers);
-    t.numeric = std::move(numeric);
-    return t;
+    return ShiftCell{shown, double(closing), std::nullopt, 0, false, closingDateTime(entry)};
 }
 
 // closingWhen() of the year's closings, each formatted once for a table.
@@ -51,6 +40,31 @@ QString breakKind(ContinuityBreak::Kind kind)
 
 } // namespace
 
+ShiftCell textCell(const QString& t) { return ShiftCell{t, std::nullopt, std::nullopt, 0, false, {}}; }
+
+ShiftCell orderedTextCell(const QString& t, double order)
+{
+    return ShiftCell{t, order, std::nullopt, 0, false, {}};
+}
+
+ShiftCell countCell(int n) { return ShiftCell{QString::number(n), double(n), Currency::fromUnits(n), 0, false, {}}; }
+
+ShiftCell moneyCell(const std::optional<Currency>& c)
+{
+    if (!c) return textCell(QString());
+    return ShiftCell{forintText(*c), c->toDouble(), c, 0, true, {}};
+}
+
+ShiftCell amountCell(Currency c) { return ShiftCell{quantityText(c), c.toDouble(), c, 2, false, {}}; }
+
+ShiftTable shiftTable(QStringList headers, QList<bool> numeric)
+{
+    ShiftTable t;
+    t.headers = std::move(headers);
+    t.numeric = std::move(numeric);
+    return t;
+}
+
 QString forintText(Currency amount) { return formatNumber(amount, Pattern::WholeThousands) + QStringLiteral(" Ft"); }
 
 QString quantityText(Currency amount) { return formatNumber(amount, Pattern::Grouped2); }
@@ -71,6 +85,13 @@ QString closingWhen(const ClosingEntry& entry)
     return when;
 }
 
+QDateTime closingDateTime(const ClosingEntry& entry)
+{
+    const std::optional<QDate> date = entry.date();
+    if (!date) return {};
+    return QDateTime(*date, entry.time().value_or(QTime(0, 0)));
+}
+
 QString periodTitle(int year, const ShiftFilter& filter)
 {
     QString title = QString::number(year) + u'.';
@@ -82,17 +103,17 @@ QString periodTitle(int year, const ShiftFilter& filter)
 ShiftTable workerTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
     Q_UNUSED(year);
-    ShiftTable t = table({QStringLiteral("Dolgozó"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
+    ShiftTable t = shiftTable({QStringLiteral("Dolgozó"), QStringLiteral("Zárások"), QStringLiteral("Napok"),
                      QStringLiteral("Eladási érték"), QStringLiteral("Várt készpénz"),
                      QStringLiteral("Átadott készpénz"), QStringLiteral("Készpénz különbözet"),
                      QStringLiteral("Hiány értéke"), QStringLiteral("Többlet értéke")},
                     {false, true, true, true, true, true, true, true, true});
     for (const WorkerTotals& w : shiftAccount.workers) {
         const bool recorded = w.cashCompared > 0;
-        t.rows.append(QList<ShiftCell>{text(w.worker), count(w.closings), count(w.days), money(w.sales),
-                       money(recorded ? std::optional(w.expected) : std::nullopt),
-                       money(recorded ? std::optional(w.handedIn) : std::nullopt), money(w.cashDifference()),
-                       money(w.shortageValue), money(w.surplusValue)});
+        t.rows.append(QList<ShiftCell>{textCell(w.worker), countCell(w.closings), countCell(w.days), moneyCell(w.sales),
+                       moneyCell(recorded ? std::optional(w.expected) : std::nullopt),
+                       moneyCell(recorded ? std::optional(w.handedIn) : std::nullopt), moneyCell(w.cashDifference()),
+                       moneyCell(w.shortageValue), moneyCell(w.surplusValue)});
         t.closings.append(w.closingIndexes);
     }
     return t;
@@ -100,15 +121,15 @@ ShiftTable workerTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 
 ShiftTable shortageTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
-    ShiftTable t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Megnevezés"),
+    ShiftTable t = shiftTable({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Megnevezés"),
                      QStringLiteral("Hiány"), QStringLiteral("Egységár"), QStringLiteral("Érték")},
                     {false, false, false, true, true, true});
     When when(year);
     for (int i : shiftAccount.shortages) {
         const StockShortage& s = year.shortages.at(i);
         const ClosingFacts& c = year.closings.at(s.closing);
-        t.rows.append(QList<ShiftCell>{ShiftCell{when(s.closing), double(s.closing)}, text(c.worker), text(s.product),
-                       amount(s.quantity), money(s.price), money(s.value)});
+        t.rows.append(QList<ShiftCell>{closingCell(when(s.closing), year.closings.at(s.closing).entry, s.closing), textCell(c.worker), textCell(s.product),
+                       amountCell(s.quantity), moneyCell(s.price), moneyCell(s.value)});
         t.closings.append(QList<int>{s.closing});
     }
     return t;
@@ -116,7 +137,7 @@ ShiftTable shortageTable(const ShiftYear& year, const ShiftAccount& shiftAccount
 
 ShiftTable breakTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
-    ShiftTable t = table({QStringLiteral("Megnevezés"), QStringLiteral("Eset"), QStringLiteral("Előző zárás"),
+    ShiftTable t = shiftTable({QStringLiteral("Megnevezés"), QStringLiteral("Eset"), QStringLiteral("Előző zárás"),
                      QStringLiteral("Előző dolgozó"), QStringLiteral("Maradvány"), QStringLiteral("Zárás"),
                      QStringLiteral("Dolgozó"), QStringLiteral("Nyitó"), QStringLiteral("Hiány"),
                      QStringLiteral("Érték")},
@@ -126,9 +147,9 @@ ShiftTable breakTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
         const ContinuityBreak& b = year.breaks.at(i);
         const ClosingFacts& before = year.closings.at(b.before);
         const ClosingFacts& after = year.closings.at(b.after);
-        t.rows.append(QList<ShiftCell>{text(b.product), text(breakKind(b.kind)), ShiftCell{when(b.before), double(b.before)},
-                       text(before.worker), amount(b.remainderBefore), ShiftCell{when(b.after), double(b.after)},
-                       text(after.worker), amount(b.openingAfter), amount(b.quantity), money(b.value)});
+        t.rows.append(QList<ShiftCell>{textCell(b.product), textCell(breakKind(b.kind)), closingCell(when(b.before), before.entry, b.before),
+                       textCell(before.worker), amountCell(b.remainderBefore), closingCell(when(b.after), after.entry, b.after),
+                       textCell(after.worker), amountCell(b.openingAfter), amountCell(b.quantity), moneyCell(b.value)});
         t.closings.append(QList<int>{b.before, b.after});
     }
     return t;
@@ -136,19 +157,19 @@ ShiftTable breakTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 
 ShiftTable problemTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 {
-    ShiftTable t = table({QStringLiteral("Fájl"), QStringLiteral("Hiba")}, {false, false});
+    ShiftTable t = shiftTable({QStringLiteral("Fájl"), QStringLiteral("Hiba")}, {false, false});
     for (int i : shiftAccount.unreadable) {
-        t.rows.append(QList<ShiftCell>{text(year.closings.at(i).entry.fileName),
-                       text(QStringLiteral("a zárás nem olvasható, kimarad az összegekből"))});
+        t.rows.append(QList<ShiftCell>{textCell(year.closings.at(i).entry.fileName),
+                       textCell(QStringLiteral("a zárás nem olvasható, kimarad az összegekből"))});
         t.closings.append(QList<int>{i});
     }
     if (year.cashFile.unreadable) {
-        t.rows.append(QList<ShiftCell>{text(year.cashFile.path), text(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
+        t.rows.append(QList<ShiftCell>{textCell(year.cashFile.path), textCell(QStringLiteral("az átadott készpénzek fájlja nem olvasható"))});
         t.closings.append(QList<int>{});
     }
     for (int n : year.cashFile.broken) {
-        t.rows.append(QList<ShiftCell>{text(year.cashFile.path),
-                       text(QStringLiteral("az átadott készpénzek fájljának %1. rekordja hibás").arg(n))});
+        t.rows.append(QList<ShiftCell>{textCell(year.cashFile.path),
+                       textCell(QStringLiteral("az átadott készpénzek fájljának %1. rekordja hibás").arg(n))});
         t.closings.append(QList<int>{});
     }
     return t;
@@ -156,22 +177,33 @@ ShiftTable problemTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 
 ShiftTable closingTable(const ShiftYear& year, const QList<int>& closings)
 {
-    ShiftTable t = table({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Fájlnév"),
+    ShiftTable t = shiftTable({QStringLiteral("Zárás"), QStringLiteral("Dolgozó"), QStringLiteral("Fájlnév"),
                      QStringLiteral("Napok"), QStringLiteral("Eladási érték"), QStringLiteral("Átadott készpénz")},
                     {false, false, false, true, true, true});
     for (int i : closings) {
         const ClosingFacts& c = year.closings.at(i);
         if (!c.readable) {
-            t.rows.append(QList<ShiftCell>{ShiftCell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
-                           text(QStringLiteral("nem olvasható")), text(QString()), text(QString())});
+            t.rows.append(QList<ShiftCell>{closingCell(closingWhen(c.entry), c.entry, i), textCell(c.worker), textCell(c.entry.fileName),
+                           textCell(QStringLiteral("nem olvasható")), textCell(QString()), textCell(QString())});
         } else {
-            t.rows.append(QList<ShiftCell>{ShiftCell{closingWhen(c.entry), double(i)}, text(c.worker), text(c.entry.fileName),
-                           count(c.days), money(c.sales),
-                           money(c.cash ? Currency::fromUnits(c.cash->handedIn) : std::nullopt)});
+            t.rows.append(QList<ShiftCell>{closingCell(closingWhen(c.entry), c.entry, i), textCell(c.worker), textCell(c.entry.fileName),
+                           countCell(c.days), moneyCell(c.sales),
+                           moneyCell(c.cash ? Currency::fromUnits(c.cash->handedIn) : std::nullopt)});
         }
         t.closings.append(QList<int>{i});
     }
     return t;
+}
+
+QString summaryLine(const ShiftAccount& a)
+{
+    int read = 0;
+    for (const WorkerTotals& w : a.workers) read += w.closings;
+    return QStringLiteral("Zárások: %1 beolvasva, %2 olvashatatlan   Hiányos tétel: %3   Folytonossági eltérés: %4")
+        .arg(read)
+        .arg(a.unreadable.size())
+        .arg(a.shortages.size())
+        .arg(a.breaks.size());
 }
 
 } // namespace pultavo::closing

@@ -6,6 +6,7 @@
 
 #include "shiftaccount.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,13 @@ namespace pultavo::closing {
 struct ShiftCell {
     QString text;
     std::optional<double> number; // a number cell sorts by this; a text cell by its text
+    // What an export stores: the amount, count or quantity as it is (the
+    // text rounds it: forints whole, quantities to `places`), or the time
+    // of a closing.
+    std::optional<Currency> value;
+    int places = 0;
+    bool money = false;
+    QDateTime when;
 };
 
 struct ShiftTable {
@@ -25,6 +33,16 @@ struct ShiftTable {
     // The closings behind each row (into Year::closings).
     QList<QList<int>> closings;
 };
+
+// The cells of a table: a text; a text that sorts by a number; a count;
+// forints (an empty cell for nothing); a quantity.
+ShiftCell textCell(const QString& text);
+ShiftCell orderedTextCell(const QString& text, double order);
+ShiftCell countCell(int n);
+ShiftCell moneyCell(const std::optional<Currency>& amount);
+ShiftCell amountCell(Currency amount);
+// A table of these columns, without rows.
+ShiftTable shiftTable(QStringList headers, QList<bool> numeric);
 
 // Per worker: closings, days, sales value, expected cash, handed in, cash
 // difference, shortage and surplus value.
@@ -38,8 +56,16 @@ ShiftTable problemTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
 // The closings behind a row.
 ShiftTable closingTable(const ShiftYear& year, const QList<int>& closings);
 
+// The window's summary of what the account holds: the closings read (those
+// the rows count) and the unreadable ones apart, the stock shortages and
+// the continuity breaks.
+QString summaryLine(const ShiftAccount& shiftAccount);
+
 // "2026.03.05. 12:00" of a closing's name; its file name when it tells no date.
 QString closingWhen(const ClosingEntry& entry);
+// The day and time of a closing's name (midnight when it tells no time);
+// invalid when it tells no date.
+QDateTime closingDateTime(const ClosingEntry& entry);
 // Money in whole forints, digits grouped: "12 500 Ft"; quantities with two decimals: "1,50".
 QString forintText(Currency amount);
 QString quantityText(Currency amount);

@@ -121,9 +121,11 @@ CashTotals totalsOf(CashBook book, const QByteArray& all)
 
 } // namespace
 
-std::int64_t cashTotal(const DataRoot& root, CashBook book)
+FileResult<std::int64_t> cashTotal(const DataRoot& root, CashBook book)
 {
-    return totalsOf(book, rawFile(root, book).readAll()).plain;
+    const auto all = rawFile(root, book).readAllExact();
+    if (!all) return all.error();
+    return totalsOf(book, *all).plain;
 }
 
 CashTotals readCashTotals(const DataRoot& root, CashBook book)

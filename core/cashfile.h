@@ -27,8 +27,9 @@ int cashRecordLength(CashBook book);
 int cashDescriptionWidth(CashBook book);
 int cashEntryCount(const DataRoot& root, CashBook book);
 
-// Sum of every amount; a file that cannot be read counts as empty.
-std::int64_t cashTotal(const DataRoot& root, CashBook book);
+// Sum of every amount (the plain total); the failure when the file is there
+// and cannot be read whole, which must never pass for a smaller sum.
+FileResult<std::int64_t> cashTotal(const DataRoot& root, CashBook book);
 
 // A book's records as read, each decoded when it is asked for: a window
 // lists a screenful of a book of many thousand entries, so opening it costs

@@ -75,6 +75,12 @@ bool productTouches(const DataRoot& root, const QString& path)
                           root.inWorkingDir(QString::fromLatin1(RendszintDat))});
 }
 
+bool installationTouches(const DataRoot& root, const QString& path)
+{
+    return isOneOf(path, {root.inProgramDir(QString::fromLatin1(SetupDat)),
+                          root.inProgramDir(QString::fromLatin1(PultavoIni))});
+}
+
 // A restore puts back the venue's data files, no other.
 bool restoreTouches(const DataRoot& root, const QString& path)
 {
@@ -514,6 +520,11 @@ Journal restoreJournal(const DataRoot& root)
     return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo")), restoreTouches);
 }
 
+Journal installationJournal(const DataRoot& root)
+{
+    return Journal(root, root.inProgramDir(QStringLiteral("telepites.naplo")), installationTouches);
+}
+
 Journal productJournal(const DataRoot& root)
 {
     return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo")), productTouches);
@@ -544,7 +555,7 @@ FileStatus finishPendingClosingBefore(const DataRoot& root, const QString& file)
 
 bool recoverJournals(const DataRoot& root, FileError* failure)
 {
-    for (const Journal& journal : {closingJournal(root), productJournal(root)})
+    for (const Journal& journal : {installationJournal(root), closingJournal(root), productJournal(root)})
         if (!journal.recover(failure)) return false;
     // The master password's journal changes the system folder too. When
     // another program holds that folder, its change and this journal wait

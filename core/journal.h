@@ -150,6 +150,9 @@ Journal closingJournal(const DataRoot& root);
 Journal masterJournal(const DataRoot& root);
 // mentes.naplo in the program directory (a backup put back): the venue's data files.
 Journal restoreJournal(const DataRoot& root);
+// telepites.naplo in the program directory: the first settings of a new
+// data folder (Setup.dat and Pultavo.ini).
+Journal installationJournal(const DataRoot& root);
 // termek.naplo in the working directory: a product renamed or deleted
 // together with the side files that name it, or a new product with its new
 // unit (keszlet.dat, vonalkod.dat, rendszint.dat, Egysegek.dat).

@@ -8,11 +8,25 @@ namespace pultavo::exporting {
 
 namespace {
 
+// The places shown, and more where the value has them: a remainder of
+// 12,125 shown as 12,13 is written 12,125.
+int placesOf(Currency value, int shown)
+{
+    int places = std::clamp(shown, 0, 4);
+    std::int64_t unit = Currency::Scale;
+    for (int i = 0; i < places; ++i) unit /= 10;
+    while (places < 4 && value.raw() % unit != 0) {
+        ++places;
+        unit /= 10;
+    }
+    return places;
+}
+
 // Digits, the decimal comma and the sign only: what any spreadsheet with a
 // Hungarian locale reads as a number. Exact, from the stored ten-thousandths.
 QString plainNumber(Currency value, int decimals)
 {
-    const int places = std::clamp(decimals, 0, 4);
+    const int places = placesOf(value, decimals);
     const std::int64_t raw = value.roundedRaw(places);
     const bool negative = raw < 0;
     // The magnitude without overflow for the most negative value.
@@ -63,6 +77,7 @@ QString csvText(const Cell& cell)
     case Cell::Number:
     case Cell::Money: return plainNumber(cell.number, cell.decimals);
     case Cell::Date: return cell.date.toString(QStringLiteral("yyyy.MM.dd."));
+    case Cell::DateTime: return QDateTime(cell.date, cell.time).toString(QStringLiteral("yyyy.MM.dd. HH:mm"));
     case Cell::Empty: break;
     }
     return {};

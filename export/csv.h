@@ -1,7 +1,9 @@
 #pragma once
 // The CSV form of a list for other programs: UTF-8 with a byte-order mark,
 // ";" between fields, CR LF between records, numbers with the decimal
-// comma and no grouping, dates as 2026.03.05., quoting as RFC 4180. A text
+// comma and no grouping, each with its whole stored value (at least the
+// places the list shows), dates as 2026.03.05. and times of day as
+// 2026.03.05. 22:04, quoting as RFC 4180. A text
 // that a spreadsheet would take for a formula gets a leading apostrophe.
 
 #include "table.h"

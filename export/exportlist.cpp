@@ -1,11 +1,13 @@
 #include "exportlist.h"
 
 #include "csv.h"
+#include "workfiles.h"
 #include "xlsx.h"
 
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/fileops.h"
+#include "core/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,7 @@ namespace pultavo::exporting {
 namespace {
 
 const QString Title = QStringLiteral("Exportálás");
+constexpr int MaxNameLetters = 64;
 
 QString extensionOf(Format format)
 {
@@ -24,7 +27,7 @@ QString extensionOf(Format format)
 bool confirmReplace(const QString& path)
 {
     return dialogs().message(QStringLiteral("A(z) %1 fájl már létezik.").arg(QDir::toNativeSeparators(path))
-                                 + Crlf + QStringLiteral("Lecseréli?"),
+                                 + Crlf + QStringLiteral("Lecseréled?"),
                              Title, Buttons::YesNo, Icon::Question, Answer::No)
            == Answer::Yes;
 }
@@ -51,6 +54,9 @@ QString suggestedName(const QString& title, const QDate& day)
     QString name;
     for (const QChar ch : title)
         name += QStringLiteral("\\/:*?\"<>|").contains(ch) || ch.isSpace() ? u'_' : ch;
+    // A title naming many closings would make a name longer than a file
+    // system takes (255 bytes; a letter of the title takes up to three).
+    name.truncate(MaxNameLetters);
     if (name.isEmpty()) name = QStringLiteral("lista");
     return name + u'_' + day.toString(QStringLiteral("yyyy-MM-dd")) + extensionOf(Format::Xlsx);
 }
@@ -73,16 +79,23 @@ ExportResult exportList(const Table& table, const QString& folder)
     if (target.path != chosen->path && QFileInfo::exists(target.path) && !confirmReplace(target.path))
         return {ExportResult::Cancelled, {}};
 
+    // What a killed export left here goes first; the folder is remembered
+    // before this export makes a work file of its own.
+    const QString targetFolder = QFileInfo(target.path).absolutePath();
+    removeLeftovers(targetFolder);
+    rememberExportFolder(dataRoot(), targetFolder);
     QString reason;
     const auto bytes = encode(table, target.format, &reason);
     if (!bytes) {
         showError(QStringLiteral("A lista nem alakítható át: %1").arg(reason));
         return {ExportResult::Failed, target.path};
     }
-    if (!replaceFile(target.path, *bytes)) {
+    // A rename that took effect but reported a failure leaves the list in
+    // place: what the target holds decides, not the report.
+    if (!replaceFile(target.path, *bytes, {}, workFileOf(target.path)) && readWhole(target.path).optional() != *bytes) {
         showError(QStringLiteral("Az exportálás nem sikerült: a(z) %1 fájl nem írható.")
                       .arg(QDir::toNativeSeparators(target.path))
-                  + Crlf + QStringLiteral("Ellenőrizze, hogy a mappa írható-e és van-e elég szabad hely."));
+                  + Crlf + QStringLiteral("Ellenőrizd, hogy a mappa írható-e, és van-e elég szabad hely."));
         return {ExportResult::Failed, target.path};
     }
     return {ExportResult::Written, target.path};

@@ -6,6 +6,7 @@
 #include "core/currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -18,16 +19,26 @@ struct Cell {
         Number, // a quantity or count, shown with `decimals` places
         Money,  // forints, shown with `decimals` places
         Date,
+        DateTime, // a date with the time of day, to the minute
     } kind = Empty;
     QString text;     // Text
     Currency number;  // Number, Money
-    int decimals = 0; // Number, Money: 0..4
-    QDate date;       // Date
+    int decimals = 0; // Number, Money: the places shown, 0..4; the value keeps all it has
+    QDate date;       // Date, DateTime
+    QTime time;       // DateTime
 
     static Cell ofText(QString t) { Cell c; c.kind = Text; c.text = std::move(t); return c; }
     static Cell ofNumber(Currency v, int places) { Cell c; c.kind = Number; c.number = v; c.decimals = places; return c; }
     static Cell ofMoney(Currency v, int places) { Cell c; c.kind = Money; c.number = v; c.decimals = places; return c; }
     static Cell ofDate(QDate d) { Cell c; c.kind = Date; c.date = d; return c; }
+    static Cell ofDateTime(const QDateTime& when)
+    {
+        Cell c;
+        c.kind = DateTime;
+        c.date = when.date();
+        c.time = QTime(when.time().hour(), when.time().minute());
+        return c;
+    }
     bool operator==(const Cell&) const = default;
 };
 

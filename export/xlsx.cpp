@@ -1,14 +1,22 @@
 #include "xlsx.h"
 
 #include "csv.h"
+#include "workfiles.h"
+
+#include "core/fileops.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace pultavo::exporting {
@@ -46,6 +54,7 @@ double cellWidth(const Cell& cell)
         return digits + digits / 3 + (cell.kind == Cell::Money ? 3 : 0);
     }
     case Cell::Date: return 11;
+    case Cell::DateTime: return 17;
     case Cell::Empty: break;
     }
     return 0;
@@ -56,35 +65,36 @@ class Writer {
 public:
     Writer(lxw_workbook* book, lxw_worksheet* sheet) : book_(book), sheet_(sheet) {}
 
+    // A format the library could not make is remembered as its failure; the
+    // cell is then written plain and the workbook is not used.
+    lxw_error error() const { return error_; }
+
     lxw_format* bold()
     {
-        if (!bold_) {
-            bold_ = workbook_add_format(book_);
-            format_set_bold(bold_);
-        }
+        if (!bold_ && (bold_ = newFormat())) format_set_bold(bold_);
         return bold_;
     }
 
     lxw_format* formatOf(const Cell& cell)
     {
         if (cell.kind == Cell::Date) {
-            if (!date_) {
-                date_ = workbook_add_format(book_);
-                format_set_num_format(date_, "yyyy\\.mm\\.dd\\.");
-            }
+            if (!date_ && (date_ = newFormat())) format_set_num_format(date_, "yyyy\\.mm\\.dd\\.");
             return date_;
         }
+        if (cell.kind == Cell::DateTime) {
+            if (!dateTime_ && (dateTime_ = newFormat()))
+                format_set_num_format(dateTime_, "yyyy\\.mm\\.dd\\.\\ hh:mm");
+            return dateTime_;
+        }
         if (cell.kind == Cell::Text) {
-            if (!wrap_) {
-                wrap_ = workbook_add_format(book_);
-                format_set_text_wrap(wrap_);
-            }
+            if (!wrap_ && (wrap_ = newFormat())) format_set_text_wrap(wrap_);
             return cell.text.contains(u'\n') || cell.text.contains(u'\r') ? wrap_ : nullptr;
         }
         const QByteArray key = numberFormat(cell);
         auto it = numbers_.find(key);
         if (it == numbers_.end()) {
-            lxw_format* f = workbook_add_format(book_);
+            lxw_format* f = newFormat();
+            if (!f) return nullptr;
             format_set_num_format(f, key.constData());
             it = numbers_.emplace(key, f).first;
         }
@@ -105,8 +115,10 @@ public:
         case Cell::Money:
             return worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(col),
                                           cell.number.toDouble(), formatOf(cell));
-        case Cell::Date: {
-            lxw_datetime when{cell.date.year(), cell.date.month(), cell.date.day(), 0, 0, 0};
+        case Cell::Date:
+        case Cell::DateTime: {
+            const QTime time = cell.kind == Cell::DateTime ? cell.time : QTime(0, 0);
+            lxw_datetime when{cell.date.year(), cell.date.month(), cell.date.day(), time.hour(), time.minute(), 0};
             return worksheet_write_datetime(sheet_, lxw_row_t(row), lxw_col_t(col), &when,
                                             formatOf(cell));
         }
@@ -116,15 +128,39 @@ public:
     }
 
 private:
+    lxw_format* newFormat()
+    {
+        lxw_format* f = workbook_add_format(book_);
+        if (!f && error_ == LXW_NO_ERROR) error_ = LXW_ERROR_MEMORY_MALLOC_FAILED;
+        return f;
+    }
+
     lxw_workbook* book_;
     lxw_worksheet* sheet_;
+    lxw_error error_ = LXW_NO_ERROR;
     lxw_format* bold_ = nullptr;
     lxw_format* date_ = nullptr;
+    lxw_format* dateTime_ = nullptr;
     lxw_format* wrap_ = nullptr;
     std::map<QByteArray, lxw_format*> numbers_;
 };
 
-QString libraryReason(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
+// The library's failures a user can do something about, in Hungarian; the
+// rest in the library's own words.
+QString libraryReason(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("kevés a memória");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("a munkafüzet nem írható az ideiglenes mappába (megtelt a lemez?)");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("az ideiglenes fájlok nem írhatók vagy nem olvashatók");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("egy szöveg hosszabb, mint amit egy cella elbír");
+    default: return QString::fromUtf8(lxw_strerror(error));
+    }
+}
 
 // Fills the sheet; the first error of the library, or LXW_NO_ERROR.
 lxw_error fill(Writer& writer, lxw_worksheet* sheet, const Table& table)
@@ -152,6 +188,7 @@ lxw_error fill(Writer& writer, lxw_worksheet* sheet, const Table& table)
         keep(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                                   std::min(MaxWidth, widths[c] + 2), nullptr));
     worksheet_freeze_panes(sheet, XlsxHeadingRow + 1, 0);
+    keep(writer.error());
     return error;
 }
 
@@ -166,40 +203,75 @@ QString sheetName(const QString& title)
     return name.isEmpty() ? QStringLiteral("Lista") : name;
 }
 
-std::optional<QByteArray> xlsxBytes(const Table& table, QString* reason)
+std::optional<QByteArray> xlsxBytes(const Table& table, QString* reason, const QString& libraryTmpdir)
 {
-    // The library writes a file of its own; it is made in a private
-    // temporary folder and read back, and only its bytes go to the target.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        if (reason) *reason = scratch.errorString();
+    auto fail = [reason](const QString& why) -> std::optional<QByteArray> {
+        if (reason) *reason = why;
         return std::nullopt;
-    }
-    const QByteArray path = QFile::encodeName(scratch.filePath(QStringLiteral("lista.xlsx")));
-    const QByteArray tmpdir = QFile::encodeName(scratch.path());
+    };
+    // The library writes a file of its own; it is made in a private
+    // folder of a name the next export and the next start know as a
+    // leftover, read back, checked, and only its bytes go to the target.
+    QTemporaryDir scratch(scratchFolderTemplate());
+    if (!scratch.isValid()) return fail(scratch.errorString());
+    const QString workbookPath = scratch.filePath(QStringLiteral("lista.xlsx"));
+    const QByteArray path = QFile::encodeName(workbookPath);
+    const QByteArray tmpdir = QFile::encodeName(libraryTmpdir.isEmpty() ? scratch.path() : libraryTmpdir);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = const_cast<char*>(tmpdir.constData());
     lxw_workbook* book = workbook_new_opt(path.constData(), &options);
-    if (!book) {
-        if (reason) *reason = QStringLiteral("a munkafüzet nem hozható létre");
-        return std::nullopt;
-    }
+    if (!book) return fail(QStringLiteral("a munkafüzet nem hozható létre"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName(table.title).toUtf8().constData());
     Writer writer(book, sheet);
     const lxw_error filled = sheet ? fill(writer, sheet, table) : LXW_ERROR_MEMORY_MALLOC_FAILED;
     const lxw_error closed = workbook_close(book);
     const lxw_error error = filled != LXW_NO_ERROR ? filled : closed;
-    if (error != LXW_NO_ERROR) {
-        if (reason) *reason = libraryReason(error);
-        return std::nullopt;
+    if (error != LXW_NO_ERROR) return fail(libraryReason(error));
+    FileResult<QByteArray> bytes = readWhole(workbookPath);
+    if (!bytes) return fail(bytes.error().text());
+    // The library does not see every failed write of its own temporary
+    // files: what it packed is checked before anything is replaced by it.
+    if (const QString problem = workbookProblem(*bytes); !problem.isEmpty()) return fail(problem);
+    return std::move(*bytes);
+}
+
+QString workbookProblem(const QByteArray& bytes)
+{
+    struct ArchiveFree {
+        void operator()(archive* a) const { archive_free(a); }
+    };
+    const std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
+    // Seekable: the central directory at the end is read, so a file cut
+    // short is found out.
+    archive_read_support_format_zip_seekable(a.get());
+    const QString damaged = QStringLiteral("a megírt munkafüzet sérült (megtelt a lemez vagy az ideiglenes mappa?)");
+    if (bytes.isEmpty() || archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK)
+        return damaged;
+    QSet<QString> parts;
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
+        const QString name = QString::fromUtf8(archive_entry_pathname(entry));
+        // Every part is read to its end (the library checks its CRC); an
+        // XML part that was cut short while it was written is no XML.
+        QXmlStreamReader xml;
+        char buffer[1 << 16];
+        la_ssize_t n = 0;
+        while ((n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0) xml.addData(QByteArray(buffer, n));
+        if (n < 0) return damaged;
+        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
+            while (!xml.atEnd()) xml.readNext();
+            if (xml.hasError()) return damaged + QStringLiteral(": ") + name;
+        }
+        parts.insert(name);
     }
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (reason) *reason = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
+    if (status != ARCHIVE_EOF) return damaged;
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                             "xl/styles.xml", "xl/worksheets/sheet1.xml"})
+        if (!parts.contains(QString::fromLatin1(part)))
+            return QStringLiteral("a munkafüzetből hiányzik: %1").arg(QString::fromLatin1(part));
+    return {};
 }
 
 } // namespace pultavo::exporting

@@ -13,9 +13,15 @@
 
 namespace pultavo::exporting {
 
-// The workbook's bytes; nothing, with the library's reason, when it cannot
-// be made.
-std::optional<QByteArray> xlsxBytes(const Table& table, QString* reason = nullptr);
+// The workbook's bytes, read back through the file layer and checked;
+// nothing, with the reason, when it cannot be made whole. The library keeps
+// its temporary files in `libraryTmpdir` (by default a private folder).
+std::optional<QByteArray> xlsxBytes(const Table& table, QString* reason = nullptr,
+                                    const QString& libraryTmpdir = QString());
+
+// What makes these bytes no complete workbook (not a readable zip, a part
+// missing or cut short); empty for a workbook a spreadsheet can open.
+QString workbookProblem(const QByteArray& bytes);
 
 // The rows above the heading row (title, venue, a blank one).
 inline constexpr int XlsxHeadingRow = 3;

@@ -183,7 +183,11 @@ StockListData readData(StockList kind, const QList<int>& recNumbers, const QStri
         data.products.append(all->at(rec - 1));
     }
     if (kind == StockList::Empty) data.ArJel = readSettings(dataRoot()).ArJel == 1;
-    if (kind == StockList::Closing) data.expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+    if (kind == StockList::Closing) {
+        const FileResult<std::int64_t> expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+        if (!expenses) throw Aborted{{FileReadCode, QStringLiteral("A kiadasok.dat nem olvasható.")}};
+        data.expenses = *expenses;
+    }
     return data;
 }
 

@@ -50,7 +50,7 @@ bool confirmed(const QString& code, BarcodeKind kind)
              + QStringLiteral("így nem szabványos EAN/UPC vonalkód.") + Crlf;
     else
         text = QStringLiteral("A(z) %1 nem szabványos EAN/UPC vonalkód.").arg(code) + Crlf;
-    text += QStringLiteral("Mégis felveszi a termékhez?");
+    text += QStringLiteral("Mégis felveszed a termékhez?");
     return dialogs().message(text, Title, Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes;
 }
 
@@ -218,7 +218,7 @@ ScanResult lookupBarcode(const QString& scannedCode)
 bool offerToAssignBarcode(const QString& code)
 {
     const QString text = QStringLiteral("Ismeretlen vonalkód: %1").arg(code) + Crlf
-                       + QStringLiteral("Hozzárendeli egy termékhez?");
+                       + QStringLiteral("Hozzárendeled egy termékhez?");
     return dialogs().message(text, Title, Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 

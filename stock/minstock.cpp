@@ -26,7 +26,7 @@ QList<MinRow> minStockRows()
         out.append(MinRow{p.Megnevezes.trimmed(), p.Egyseg.trimmed(),
                           oszlopSzoveg(p.Osszesen, NumberColumnWidth),
                           oszlopSzoveg(p.Minimum, NumberColumnWidth),
-                          QString::number(i + 1)});
+                          QString::number(i + 1), p.Osszesen, p.Minimum});
     }
     return out;
 }

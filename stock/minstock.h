@@ -3,6 +3,7 @@
 // minimum or below, with the columns of the list window. The same test counts
 // the products for the main window's start-up question.
 
+#include "core/currency.h"
 #include "core/records.h"
 
 #include <QList>
@@ -16,6 +17,9 @@ struct MinRow {
     QString keszlet;    // Osszesen as a number column of width 9
     QString minimum;    // Minimum as a number column of width 9
     QString rec;        // the record number, plain digits
+    // The figures behind keszlet and minimum, for an export (the texts round them).
+    Currency osszesen;
+    Currency minimumValue;
 };
 
 // A product is short when its remainder is at or below its minimum

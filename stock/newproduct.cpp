@@ -66,11 +66,11 @@ std::variant<NewProductNumbers, NewProductNotice> checkNewProduct(const NewProdu
     if (auto* notice = std::get_if<NewProductNotice>(&price)) return *notice;
     numbers.price = std::get<Currency>(price);
 
+    // A minimum that is no number is none (0), as an empty box is; one too
+    // large to store is refused, so that a typed figure never becomes 0.
     const TypedNumber minimum = readTypedNumber(entry.minimum);
     if (minimum.kind == TypedNumber::Kind::TooLarge) return tooLarge(NewProductBox::Minimum);
-    if (minimum.kind == TypedNumber::Kind::NotANumber)
-        return refusal(QStringLiteral("A minimum nem szám!"), NewProductBox::Minimum);
-    numbers.minimum = minimum.value;
+    numbers.minimum = minimum.isNumber() ? minimum.value : Currency();
     return numbers;
 }
 

@@ -39,7 +39,7 @@ struct NewProductNumbers {
 };
 
 // The checks in the window's order: name, quantity, price, then a minimum
-// that is no number or too large to store (an empty minimum is 0). Numbers
+// too large to store (an empty minimum, or one that is no number, is 0). Numbers
 // are read as typed numbers: "4.5" is 4,5. The first failure's message, or
 // the numbers.
 std::variant<NewProductNumbers, NewProductNotice> checkNewProduct(const NewProductEntry& entry);

@@ -11,13 +11,18 @@
 
 namespace pultavo::stock {
 
-// A failure when the file is there and cannot be read.
+// A failure when the file is there and cannot be read to its last whole
+// record: a read that fell short must not pass for a file of fewer entries,
+// which the next change would write back without the rest.
 template <typename T>
 FileResult<QList<T>> readOptionalFile(const QString& path)
 {
-    if (!QFileInfo::exists(path)) return QList<T>{};
-    const FileResult<QByteArray> bytes = fileOps().read(path);
+    const QFileInfo file(path);
+    if (!file.exists()) return QList<T>{};
+    const qint64 whole = file.size() - file.size() % T::Size;
+    const FileResult<QByteArray> bytes = fileOps().read(path, 0, whole);
     if (!bytes) return bytes.error();
+    if (bytes->size() != whole) return shortRead(path);
     return TypedRecordFile<T>::decode(*bytes);
 }
 

@@ -7,8 +7,10 @@
 #include "core/productfile.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QCollatorSortKey>
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -153,6 +155,11 @@ QString cellText(const KeszletRekord& rec, int recNo, int column)
     return isFigureColumn(column) ? oszlopSzoveg(figure(rec, column), NumberWidth) : QString();
 }
 
+std::optional<Currency> cellFigure(const KeszletRekord& rec, int column)
+{
+    return isFigureColumn(column) ? std::optional(figure(rec, column)) : std::nullopt;
+}
+
 SheetRow rowTexts(const KeszletRekord& rec, int recNo)
 {
     SheetRow row;
@@ -209,7 +216,7 @@ SheetRow longestTexts(const QList<KeszletRekord>& products)
     return longest;
 }
 
-Sheet buildSheet(QList<KeszletRekord> products, std::int64_t expenseTotal)
+Sheet buildSheet(QList<KeszletRekord> products, const FileResult<std::int64_t>& expenseTotal)
 {
     Sheet sheet;
     RunningTotal ertek;
@@ -225,8 +232,16 @@ Sheet buildSheet(QList<KeszletRekord> products, std::int64_t expenseTotal)
     l.vetelezesDb = withIntake > 0 ? QString::number(withIntake) : QString();
     l.ertek = ertek.sum ? ftLabel(*ertek.sum) : tooLargeLabel();
     l.keszletertek = keszletertek.sum ? stockValueLabel(*keszletertek.sum) : tooLargeLabel();
-    l.kiadas = ftTotal(expenseTotal);
-    l.leadott = ertek.sum ? handedIn(*ertek.sum, expenseTotal) : tooLargeLabel();
+    if (expenseTotal) {
+        l.kiadas = ftTotal(*expenseTotal);
+        l.leadott = ertek.sum ? handedIn(*ertek.sum, *expenseTotal) : tooLargeLabel();
+    } else {
+        // A figure without the expenses would tell the worker a wrong amount to hand in.
+        l.kiadas = l.leadott = unreadableLabel();
+        const FileError& failure = expenseTotal.error();
+        l.kiadasFailure = QStringLiteral("A kiadások nem olvashatók: ") + QDir::toNativeSeparators(failure.file);
+        if (!failure.reason().isEmpty()) l.kiadasFailure += QStringLiteral(" (") + failure.reason() + u')';
+    }
     sheet.totalsOverflowed = !ertek.sum || !keszletertek.sum;
     sheet.closingDue = closingDue(ertek.sum);
     sheet.products = std::move(products);
@@ -235,11 +250,15 @@ Sheet buildSheet(QList<KeszletRekord> products, std::int64_t expenseTotal)
 
 QString tooLargeLabel() { return QStringLiteral("túl nagy"); }
 
+QString unreadableLabel() { return QStringLiteral("nem olvasható"); }
+
 QString widestTotal(SheetTotal total)
 {
     const Currency largest = -*Currency::fromUnits(999'999'999);
-    const QString text = total == SheetTotal::Ertek ? stockValueLabel(largest) : ftTotal(largest);
-    return text.size() >= tooLargeLabel().size() ? text : tooLargeLabel();
+    QStringList captions{total == SheetTotal::Ertek ? stockValueLabel(largest) : ftTotal(largest), tooLargeLabel()};
+    if (total == SheetTotal::Kiadas) captions.append(unreadableLabel());
+    return *std::max_element(captions.cbegin(), captions.cend(),
+                             [](const QString& a, const QString& b) { return a.size() < b.size(); });
 }
 
 bool closingDue(const std::optional<Currency>& valueTotal)
@@ -253,9 +272,10 @@ Sheet loadSheet()
     // A product file too large to be one is named to the worker; an
     // otherwise unreadable one shows what could be read, as before.
     const auto exact = readProductsExact(dataRoot());
-    if (!exact && reportTooLarge(exact.error())) return buildSheet({}, cashTotal(dataRoot(), CashBook::Kiadasok));
-    return buildSheet(exact ? *exact : readProducts(dataRoot()),
-                 cashTotal(dataRoot(), CashBook::Kiadasok));
+    const bool tooLarge = !exact && reportTooLarge(exact.error());
+    const FileResult<std::int64_t> expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+    if (tooLarge) return buildSheet({}, expenses);
+    return buildSheet(exact ? *exact : readProducts(dataRoot()), expenses);
 }
 
 void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)

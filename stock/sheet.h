@@ -7,6 +7,7 @@
 // rows on screen.
 
 #include "core/currency.h"
+#include "core/fileops.h"
 #include "core/records.h"
 
 #include <QList>
@@ -50,6 +51,9 @@ QString widestText(int column);
 // The text of one column of the product stored as record recNo; empty for a
 // column that does not exist.
 QString cellText(const KeszletRekord& rec, int recNo, int column);
+// The stored figure a number column shows (for an export, which keeps
+// what the rounded text drops); nothing for the other columns.
+std::optional<Currency> cellFigure(const KeszletRekord& rec, int column);
 // The twelve texts of the product stored as record recNo.
 SheetRow rowTexts(const KeszletRekord& rec, int recNo);
 
@@ -66,6 +70,9 @@ struct SheetLabels {
     QString keszletertek;  // lbKészletérték
     QString kiadas;        // lbKiadas
     QString leadott;       // lbLeadott
+    // Why lbKiadas and lbLeadott show unreadableLabel(): the file and the
+    // system's reason (their tool tip); empty while they show figures.
+    QString kiadasFailure;
 };
 
 struct Sheet {
@@ -88,14 +95,18 @@ QString widestTotal(SheetTotal total);
 
 // The caption of a total that cannot be computed: "túl nagy".
 QString tooLargeLabel();
+// The caption of the expenses, and of the amount to be handed in that
+// follows from them, while kiadasok.dat cannot be read: "nem olvasható".
+QString unreadableLabel();
 
 // Whether a sales total (nothing: too large to compute) makes the closing
 // due before the program ends: it is when lbErtek shows an amount.
 bool closingDue(const std::optional<Currency>& valueTotal);
 
 // The sheet of these products (records 1, 2, … in order) with an expense
-// total of expenseTotal forints: the labels in one pass over the figures.
-Sheet buildSheet(QList<KeszletRekord> products, std::int64_t expenseTotal);
+// total of expenseTotal forints, or the failure that kept it from being
+// read: the labels in one pass over the figures.
+Sheet buildSheet(QList<KeszletRekord> products, const FileResult<std::int64_t>& expenseTotal);
 
 // Reads keszlet.dat and kiadasok.dat and builds the sheet.
 Sheet loadSheet();

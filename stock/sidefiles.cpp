@@ -86,6 +86,9 @@ FileStatus writeProductWithSides(const DataRoot& root, int n, const KeszletRekor
 {
     if (FileStatus pending = closingFinished(root); !pending) return pending;
     const FileResult<KeszletRekord> stored = readProduct(root, n);
+    // A record past the end carries no name; one that cannot be read may
+    // carry codes and a level, which a plain write would leave behind.
+    if (!stored && n >= 1 && n <= productCount(root)) return stored.status();
     const QString from = stored ? stored->Megnevezes.trimmed() : QString();
     const QString to = storedName(rec.Megnevezes);
     if (!stored || from == to) return writeProduct(root, n, rec);

@@ -35,6 +35,9 @@ private slots:
     void attempt_data();
     void attempt();
     void missingUserFileIsCreated();
+    void firstLoginNote_data();
+    void firstLoginNote();
+    void administratorMissingIsToldTheWayIn();
 };
 
 void TestLogin::attempt_data()
@@ -151,6 +154,51 @@ void TestLogin::missingUserFileIsCreated()
     QCOMPARE(access::attemptLogin(boxes), access::LoginOutcome::SuccessWithReminder);
     QVERIFY(QFile::exists(usersPath()));
     QCOMPARE(QFile(usersPath()).size(), 0);
+}
+
+// The note beside the login boxes: who the administrator of a new
+// installation is and where the password comes from; the way in where a
+// blank record 1 keeps the administrator out; nothing otherwise.
+void TestLogin::firstLoginNote_data()
+{
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::newRow("new installation") << QStringList{} << QStringList{"Admin", "Pultavo.ini", "AlapJelszo", "Mester jelszó"};
+    QTest::newRow("blank record 1 before a worker")
+        << QStringList{"", "Kati:12"} << QStringList{"dolgozó nevével", "üresen", "Mester jelszó lapon"};
+    QTest::newRow("administrator stored") << QStringList{"Admin:2468", "Kati:12"} << QStringList{};
+    QTest::newRow("default password stored back") << QStringList{"Admin:979"} << QStringList{};
+}
+
+void TestLogin::firstLoginNote()
+{
+    QFETCH(QStringList, users);
+    QFETCH(QStringList, mentions);
+    TestEnv env;
+    if (!users.isEmpty()) writeUsers(users);
+    const QString note = access::firstLoginNote();
+    QCOMPARE(note.isEmpty(), mentions.isEmpty());
+    for (const QString& word : mentions) QVERIFY2(note.contains(word), qPrintable(note));
+    // The note never gives the default password away.
+    QVERIFY(!note.contains(QStringLiteral("979")));
+}
+
+// An installation where a worker was added while record 1 was blank: the
+// refusal tells how to get in, and that way works (a worker's login, then
+// the empty master password).
+void TestLogin::administratorMissingIsToldTheWayIn()
+{
+    TestEnv env;
+    writeUsers(QStringList{"", "Kati:12"});
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok).expectPassword(QString());
+    access::LoginBoxes admin;
+    QCOMPARE(access::attemptLogin(admin), access::LoginOutcome::Failure);
+    QCOMPARE(dialogs.last().message.text,
+             QStringLiteral("Érvénytelen belépés, próbáld újra!\r\n\r\n") + access::firstLoginNote());
+    access::LoginBoxes kati{QStringLiteral("Kati"), QStringLiteral("12")};
+    QCOMPARE(access::attemptLogin(kati), access::LoginOutcome::Success);
+    QVERIFY(access::jogEllenorzes(access::BelepSetupba, QStringLiteral("Jelszó kérés Beállításokhoz")));
 }
 
 QTEST_GUILESS_MAIN(TestLogin)

@@ -224,6 +224,16 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(FailingFileOps::Mode, mode);
+        // What a clean run leaves: a command that reports success on a
+        // failed read must have left exactly that, every user kept.
+        PasswordFiles after;
+        {
+            TestEnv env;
+            seed(command);
+            ScriptedDialogs dialogs;
+            QVERIFY(run(command, dialogs));
+            after = capture();
+        }
         bool sawFailure = false;
         for (int n = 1;; ++n) {
             TestEnv env;
@@ -254,6 +264,8 @@ private slots:
                 sawFailure = true;
                 QVERIFY2(capture() == before, qPrintable(where));
                 QVERIFY2(!text.isEmpty(), qPrintable(where + QStringLiteral(": not told")));
+            } else {
+                QVERIFY2(capture() == after, qPrintable(where + QStringLiteral(": reported done")));
             }
             QVERIFY2(!masterJournal(dataRoot()).exists(), qPrintable(where));
         }

@@ -11,6 +11,7 @@
 #include "support/testenv.h"
 #include "support/userfixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -72,18 +73,40 @@ private slots:
     }
     void cleanup() { env_.reset(); }
 
-    void firstUserOfAnEmptyFileIsRecordTwo()
+    // A new installation, the way its owner goes: the built-in
+    // administrator logs in, a worker waits for the master password (the
+    // first one would otherwise take record 2 after a blank record 1), and
+    // once it is stored the worker is added and the administrator still
+    // gets in.
+    void firstWorkerWaitsForTheMasterPassword()
     {
         ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok).expectMessage(Answer::Ok).expectMessage(Answer::Ok);
+        access::LoginBoxes first;
+        QCOMPARE(access::attemptLogin(first), access::LoginOutcome::SuccessWithReminder);
         QVERIFY(!access::masterIsSet());
-        QVERIFY(listed().isEmpty());
-        const access::SetupResult r = access::addUser({"Csapos", "123", "123"}, SomeRights);
-        QVERIFY(r.stored);
-        QCOMPARE(usersBytes().size(), 2 * FelhasznaloRekord::Size);
-        QCOMPARE(usersBytes().left(FelhasznaloRekord::Size), QByteArray(FelhasznaloRekord::Size, '\0'));
-        QCOMPARE(access::readUser(dataRoot(), 2).toBytes(), user("Csapos", 123, SomeRights).toBytes());
-        QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Csapos", 2}}));
-        QCOMPARE(access::userRights(2), SomeRights);
+
+        const access::SetupResult refused = access::addUser({"Kati", "12", "12"}, SomeRights);
+        QVERIFY(!refused.stored);
+        QCOMPARE(refused.focus, access::SetupBox::Master);
+        checkMessage(dialogs.last(),
+                     checkText(QStringLiteral("Előbb add meg a mester jelszót a Mester jelszó lapon!\r\n"
+                                              "Amíg nincs mester jelszó, az első dolgozó felvétele után Admin "
+                                              "névvel nem lehetne többé belépni.")),
+                     ErrorTitle, Icon::Exclamation);
+        QCOMPARE(usersBytes(), QByteArray());
+
+        QVERIFY(access::storeMaster({"Admin", "2468", "2468"}).stored);
+        QVERIFY(access::addUser({"Kati", "12", "12"}, SomeRights).stored);
+        QCOMPARE(access::readUser(dataRoot(), 2).toBytes(), user("Kati", 12, SomeRights).toBytes());
+        QCOMPARE(listed(), (QList<std::pair<QString, int>>{{"Kati", 2}}));
+
+        access::LoginBoxes admin{QStringLiteral("Admin"), QStringLiteral("2468")};
+        QCOMPARE(access::attemptLogin(admin), access::LoginOutcome::Success);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(1));
+        access::LoginBoxes kati{QStringLiteral("Kati"), QStringLiteral("12")};
+        QCOMPARE(access::attemptLogin(kati), access::LoginOutcome::Success);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(2));
     }
 
     void nameIsStoredWithoutItsBlanks()
@@ -146,6 +169,10 @@ private slots:
         QTest::newRow("user: blanks as password") << false << "Jani" << "  " << "  " << badPassword << B::Password;
         QTest::newRow("master: blanks as password") << true << "Jani" << " " << " " << badPassword << B::Password;
         QTest::newRow("user: the administrator's name") << false << "Fonok" << "1" << "1" << taken << B::Name;
+        // 0 is what an empty prompt box stands for: no master password at all.
+        QTest::newRow("master: zero") << true << "Jani" << "0" << "0"
+                                      << QStringLiteral("A mester jelszó nem lehet 0: azt üres mezővel bárki megadhatná!")
+                                      << B::Password;
     }
     void refusals()
     {
@@ -392,7 +419,9 @@ private slots:
         QCOMPARE(TestEnv::bytes(settingsPath()).size(), BeallitasRekord::Size);
     }
 
-    // A colour is stored the moment it is picked, its own field only.
+    // A colour is stored the moment it is picked, its own field only; the
+    // picker starts from the field's stored colour, and OK on that colour
+    // (no choice) or a cancel stores nothing.
     void colours_data()
     {
         QTest::addColumn<int>("which");
@@ -406,15 +435,28 @@ private slots:
         QFETCH(int, which);
         QFETCH(int, offset);
         QByteArray image(BeallitasRekord::Size, '\x20');
+        image.replace(offset, 4, QByteArray::fromHex("ff000000"));
         TestEnv::writeBytes(settingsPath(), image);
+        // Stamped in the past, so that a rewrite of the same bytes shows.
+        const QDateTime written(QDate(2020, 1, 1), QTime(12, 0));
+        {
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
         ScriptedDialogs dialogs;
-        dialogs.expectColour(0x00123456).expectColour(std::nullopt);
-        QCOMPARE(access::pickColour(access::SetupColour(which), 0x0000FF), std::optional<std::int32_t>(0x00123456));
+        dialogs.expectColour(0x000000FF).expectColour(0x00123456).expectColour(std::nullopt);
+        const auto colour = access::SetupColour(which);
+        QCOMPARE(access::pickColour(colour), std::nullopt);
         QCOMPARE(dialogs.last().defaultText, QStringLiteral("255"));
+        QCOMPARE(TestEnv::bytes(settingsPath()), image);
+        QCOMPARE(QFileInfo(settingsPath()).lastModified(), written);
+        QCOMPARE(access::pickColour(colour), std::optional<std::int32_t>(0x00123456));
         image.replace(offset, 4, QByteArray::fromHex("56341200"));
         QCOMPARE(TestEnv::bytes(settingsPath()), image);
-        // Cancelled: nothing changes.
-        QCOMPARE(access::pickColour(access::SetupColour(which), 0x00123456), std::nullopt);
+        // The next pick starts from the colour stored now; cancelled, nothing changes.
+        QCOMPARE(access::pickColour(colour), std::nullopt);
+        QCOMPARE(dialogs.last().defaultText, QString::number(0x00123456));
         QCOMPARE(TestEnv::bytes(settingsPath()), image);
     }
 

@@ -1,6 +1,7 @@
 // The data-changing commands besides the daily closing, the products and the
 // cash book (whose loops are their own): the settings and users, the
-// options of Pultavo.ini, the deletions, the side files, the handed-in cash,
+// options of Pultavo.ini, the deletions, the side files (and a rename that
+// carries them), the handed-in cash,
 // the backup and the restore. The process is killed, or the power fails, at
 // each change a command makes (or right after it ended). After the next
 // start the data are as they were or as the whole command left them, a
@@ -19,6 +20,8 @@
 #include "access/setupcommands.h"
 #include "stock/barcodes.h"
 #include "stock/parlevels.h"
+#include "stock/rowentry.h"
+#include "core/productfile.h"
 
 #include "support/builders.h"
 #include "support/failingfileops.h"
@@ -115,7 +118,11 @@ QMap<QString, Command> commands()
         {"settings saved", {plain, [] {
              return access::saveOptions({true, true, false, true, QStringLiteral("Új Büfé")});
          }}},
-        {"user added", {plain, [] {
+        {"user added", {[] {
+             seedVenue();
+             // Workers are added only after a master password.
+             put(dataRoot().inProgramDir("users.dat"), FelhasznaloRekord{QStringLiteral("Admin"), 4321, {}}.toBytes());
+         }, [] {
              return access::addUser({QStringLiteral("Pista"), QStringLiteral("12"), QStringLiteral("12")}, {1, 1})
                  .stored;
          }}},
@@ -147,6 +154,14 @@ QMap<QString, Command> commands()
                  == stock::AssignOutcome::Assigned;
          }}},
         {"barcode taken away", {plain, [] { return stock::unassignBarcode(QStringLiteral("5996123456786")); }}},
+        {"product renamed with its codes", {plain, [] {
+             stock::EntryRequest request;
+             request.boxes = stock::boxesFrom(*readProduct(dataRoot(), 1));
+             request.boxes.megnevezes = QStringLiteral("Dreher sör");
+             request.kijeloltTetel = 1;
+             request.held = true;
+             return stock::rowSave(request).saved();
+         }}},
         {"par level stored", {plain, [] {
              return stock::storeParLevel({QStringLiteral("Sör"), QStringLiteral("48"), QStringLiteral("24")}).stored;
          }}},

@@ -2,6 +2,7 @@
 #include "backup/backup.h"
 #include "core/journal.h"
 #include "core/paths.h"
+#include "export/workfiles.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pultavo;
 
@@ -92,6 +96,29 @@ private slots:
         QVERIFY(lock);
         QVERIFY(!QFile::exists(leftover));
         for (const QString& name : kept) QCOMPARE(test::TestEnv::bytes(folder.filePath(name)), QByteArray("kept"));
+    }
+
+    // An export killed half way leaves its work file in the folder it
+    // exported into: the start removes it there, and keeps the lists.
+    void killedExportsWorkFileGoes()
+    {
+        test::TestEnv env;
+        const QString folder = env.workingDir() + QStringLiteral("/exportok");
+        QVERIFY(QDir().mkpath(folder));
+        exporting::rememberExportFolder(dataRoot(), folder);
+        const pid_t gone = ::fork();
+        if (gone == 0) ::_exit(0);
+        ::waitpid(gone, nullptr, 0);
+        const QString list = folder + QStringLiteral("/lista.xlsx");
+        const QString leftover = exporting::workFileOf(list).replace(
+            QString::number(QCoreApplication::applicationPid()), QString::number(gone));
+        test::TestEnv::writeBytes(list, "kept");
+        test::TestEnv::writeBytes(leftover, "half a list");
+
+        const std::unique_ptr<DataFolderLock> lock = app::openDataFolders();
+        QVERIFY(lock);
+        QVERIFY(!QFile::exists(leftover));
+        QCOMPARE(test::TestEnv::bytes(list), QByteArray("kept"));
     }
 };
 

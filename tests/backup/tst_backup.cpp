@@ -752,8 +752,8 @@ void TestBackup::reminder_data()
 {
     QTest::addColumn<int>("daysOld"); // -1: no archive
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << -1 << QStringLiteral("Még nem készült adatmentés.\r\nKészít most egyet?");
-    QTest::newRow("eight days") << 8 << QStringLiteral("Az utolsó adatmentés 8 napja készült.\r\nKészít most egyet?");
+    QTest::newRow("none") << -1 << QStringLiteral("Még nem készült adatmentés.\r\nKészítesz most egyet?");
+    QTest::newRow("eight days") << 8 << QStringLiteral("Az utolsó adatmentés 8 napja készült.\r\nKészítesz most egyet?");
     QTest::newRow("seven days") << 7 << QString();
     QTest::newRow("today") << 0 << QString();
 }

@@ -10,6 +10,7 @@
 #include "closing/archiveview.h"
 #include "closing/closingfiles.h"
 #include "core/journal.h"
+#include "core/oledate.h"
 #include "core/paths.h"
 #include "support/builders.h"
 #include "support/failingfileops.h"
@@ -321,6 +322,34 @@ private slots:
         QCOMPARE(v.ertek.has_value(), !v.rows.isEmpty());
     }
 
+    // The closings are listed in the order they were made, the night's
+    // closing after midnight after the day shift it follows, whatever order
+    // the folder gives: "Teljes forgalom" then runs from the first made to
+    // the last. A closing whose records tell no day stands by its name.
+    void closingsListedInTheOrderMade()
+    {
+        const QStringList night = writeNightShift();
+        ZarasRekord early = sold("Sör", 1);
+        early.ZarasDatum = toOleDate(QDate(2026, 3, 4));
+        writeClosing("2026", "Anna03040900.zar", {early});
+        for (const char* name : {"Bela03071200.zar", "Kati03011200.zar", "Kati03081200.zar"})
+            writeClosing("2026", name, {sold("Sör", 1)});
+        const QStringList made = QStringList{"Kati03011200.zar", "Anna03040900.zar"} + night
+                                 + QStringList{"Bela03071200.zar", "Kati03081200.zar"};
+        const auto names = [](const QList<ClosingEntry>& entries) {
+            QStringList out;
+            for (const ClosingEntry& e : entries) out << e.fileName;
+            return out;
+        };
+        const QList<ClosingEntry> list = lista2Feltoltes("2026").entries;
+        QCOMPARE(names(list), made);
+        QCOMPARE(names(workerClosings("2026", "Kati")),
+                 (QStringList{"Kati03011200.zar", "Kati03052200.zar", "Kati03062200.zar", "Kati03081200.zar"}));
+        const ArchiveView v = loadFull(list, false, QString());
+        QVERIFY(v.label2);
+        QCOMPARE(periodText(*v.label2), QStringLiteral("2026.03.08. - 2026.03.01."));
+    }
+
     // A last closing without records holds none of the products summed
     // before it: they follow it, so the rows still add up to lbErtek.
     void zeroRecordClosingLastInLista1()
@@ -372,6 +401,39 @@ private slots:
             QCOMPARE(cellText(v.kind, v.rows.last(), ColFogyas), QStringLiteral("6"));
             QCOMPARE(v.rows.last().rec, 600);
         }
+    }
+
+    // An export's title says what the list sums: a worker's turnover the
+    // worker and the days of the closings read (Label2 is left stale by
+    // that view), the selected turnover each closing.
+    void exportTitles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("summed");
+        QTest::addColumn<QString>("title");
+        const QStringList two{"Esti03052207.zar", "Anna03012130.zar"};
+        QTest::newRow("single") << int(ViewKind::Single) << two << "Zárás 2026.03.05.";
+        QTest::newRow("full") << int(ViewKind::Full) << two << "Forgalom 2026.03.05. - 2026.03.01.";
+        QTest::newRow("selected") << int(ViewKind::Selected) << two
+                                  << "Kijelölt zárások forgalma: 2026.03.05. 22:07 Esti, 2026.03.01. 21:30 Anna";
+        QTest::newRow("selected, none") << int(ViewKind::Selected) << QStringList() << "Kijelölt zárások forgalma";
+        QTest::newRow("worker") << int(ViewKind::Worker) << QStringList{"Esti03052207.zar", "Esti01102200.zar", "Esti02012200.zar"}
+                                << "Forgalom – Esti, 2026.01.10. – 2026.03.05.";
+        QTest::newRow("worker, one day") << int(ViewKind::Worker) << QStringList{"Esti03052207.zar"}
+                                         << "Forgalom – Esti, 2026.03.05.";
+        QTest::newRow("worker, no closing") << int(ViewKind::Worker) << QStringList() << "Forgalom – Esti";
+    }
+    void exportTitles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, summed);
+        Shown shown;
+        shown.year = 2026;
+        shown.kind = ViewKind(kind);
+        // What Label2 shows: the last single or full view's period.
+        if (shown.kind == ViewKind::Single) shown.label2 = Period{Period::Kind::Closing, entry("Esti03052207.zar"), std::nullopt};
+        else shown.label2 = Period{Period::Kind::Range, entry("Anna03012130.zar"), entry("Esti03052207.zar")};
+        QTEST(exportTitle(shown, entries(summed), QStringLiteral("Esti")), "title");
     }
 
     void workerTurnoverTakesOnlyThatWorker_data()

@@ -15,8 +15,12 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace pultavo;
 using namespace pultavo::test;
+
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 
@@ -31,6 +35,42 @@ void seedDay()
 
 QString fileName() { return QFileInfo(csaposClosingFile()).fileName(); }
 
+// The worker of a closing with the cash handed in: Yes to the question,
+// today for the date, 100 handed in, OK to every message; the errors told.
+class Worker : public Dialogs {
+public:
+    Worker() { setDialogs(this); }
+    ~Worker() override { setDialogs(nullptr); }
+    QStringList errors;
+
+    Answer message(const MessageRequest& request) override
+    {
+        if (request.buttons == Buttons::YesNo) return Answer::Yes;
+        if (request.title.contains(QLatin1String("HIBA"))) errors.append(request.text);
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
+    {
+        return prompt.startsWith(QStringLiteral("Átadott")) ? QStringLiteral("100") : QString();
+    }
+    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
+    std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
+    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<int> choose(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
+    using Dialogs::message;
+};
+
+// A fault of failingFrom(); the option's own file is read as it is: its
+// failure is a matter of the option.
+FailingFileOps::Rule failing(int n, FailingFileOps::Mode mode, bool lasting)
+{
+    return [rule = failingFrom(n, mode, lasting)](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.path.endsWith(QLatin1String(PultavoIni))) return std::nullopt;
+        return rule(call);
+    };
+}
+
 } // namespace
 
 class TestHandedInPrompt : public QObject {
@@ -43,6 +83,9 @@ private slots:
     void aFailedRecordLeavesTheClosingDone_data();
     void aFailedRecordLeavesTheClosingDone();
     void unreadableSettingStopsTheClosing();
+    void everyFailingCallKeepsTheExpectationTrue_data();
+    void everyFailingCallKeepsTheExpectationTrue();
+    void failureBeforeTheRunRefusesTheClosing();
 };
 
 void TestHandedInPrompt::offAsksNothingMore()
@@ -190,6 +233,87 @@ void TestHandedInPrompt::unreadableSettingStopsTheClosing()
                                        "A rendszer válasza: írási vagy olvasási hiba a lemezen\r\n")
                             .arg(QDir::toNativeSeparators(ini)));
     QCOMPARE(ops.log(), QStringList());
+}
+
+void TestHandedInPrompt::everyFailingCallKeepsTheExpectationTrue_data() { addFailingRows(true, true); }
+
+// Every file call of a closing with the cash handed in going wrong in turn:
+// the closing is refused, and nothing recorded, or it is made, and what is
+// recorded is the true expectation (the day's sales less every expense)
+// with the cash typed. A record is there unless the worker was told it
+// failed, and a failure told is a record not there (unless told it may be).
+void TestHandedInPrompt::everyFailingCallKeepsTheExpectationTrue()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QFETCH(bool, lasting);
+    const bool reads = mode != FailingFileOps::Mode::Fail;
+    int calls = 0;
+    {
+        TestEnv env;
+        seedDay();
+        QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
+        FailingFileOps counting;
+        Worker worker;
+        QVERIFY(closing::dailyClosing(csaposInput()).zarasKesz);
+        QVERIFY(worker.errors.isEmpty());
+        QCOMPARE(closing::readHandedIn(dataRoot()).records.size(), 1);
+        calls = reads ? counting.reads() : counting.calls();
+    }
+    QVERIFY(calls > 3);
+    bool sawRefused = false, sawRecorded = false;
+    for (int n = 1; n <= calls; ++n) {
+        TestEnv env;
+        seedDay();
+        QVERIFY(closing::setAskHandedInCash(dataRoot(), true));
+        closing::DailyClosingResult result;
+        Worker worker;
+        {
+            FailingFileOps ops(failing(n, mode, lasting));
+            result = closing::dailyClosing(csaposInput());
+        }
+        const QString where = QStringLiteral("call %1: %2").arg(n).arg(worker.errors.join(u'|'));
+        const closing::HandedInFile file = closing::readHandedIn(dataRoot());
+        QVERIFY2(!file.unreadable && file.broken.isEmpty(), qPrintable(where));
+        for (const closing::HandedInRecord& r : file.records) {
+            QVERIFY2(r.expected == cur(-200), qPrintable(where + QStringLiteral(": expected %1").arg(r.expected ? r.expected->raw() : -1)));
+            QCOMPARE(r.handedIn, 100);
+            QCOMPARE(r.fileName, fileName());
+        }
+        if (!result.zarasKesz) {
+            QVERIFY2(file.records.isEmpty(), qPrintable(where));
+            QVERIFY2(!worker.errors.isEmpty(), qPrintable(where + QStringLiteral(": not told")));
+            sawRefused = true;
+            continue;
+        }
+        const bool told = !worker.errors.isEmpty();
+        const bool mayBeStored = told && worker.errors.last().contains(QStringLiteral("tárolódhatott"));
+        if (!told) QVERIFY2(file.records.size() == 1, qPrintable(where + QStringLiteral(": done, not recorded")));
+        else if (!mayBeStored) QVERIFY2(file.records.isEmpty(), qPrintable(where + QStringLiteral(": told, recorded")));
+        sawRecorded = sawRecorded || file.records.size() == 1;
+    }
+    QVERIFY(sawRefused);
+    QVERIFY(sawRecorded);
+}
+
+// What the caller takes before the closing (the chain's cash book totals)
+// failing: the closing is refused with its message, every file as it was.
+void TestHandedInPrompt::failureBeforeTheRunRefusesTheClosing()
+{
+    TestEnv env;
+    seedDay();
+    const ClosingFiles before = captureClosingFiles(csaposClosingFile());
+    closing::DailyClosingInput input = csaposInput();
+    const QString revenues = dataRoot().inWorkingDir(QStringLiteral("bevetele.dat"));
+    input.beforeRun = [&] { return FileStatus(FileError{FileError::Operation::Read, revenues, EIO, QString()}); };
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString()).expectMessage(Answer::Ok);
+    const closing::DailyClosingResult result = closing::dailyClosing(input);
+    QVERIFY(!result.zarasKesz && !result.sheetChanged);
+    QCOMPARE(captureClosingFiles(csaposClosingFile()), before);
+    const MessageRequest& told = dialogs.last().message;
+    QCOMPARE(told.title, QStringLiteral("! HIBA !"));
+    QVERIFY2(told.text.startsWith(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.")), qPrintable(told.text));
+    QVERIFY(told.text.contains(QStringLiteral("bevetele.dat")));
 }
 
 QTEST_GUILESS_MAIN(TestHandedInPrompt)

@@ -10,6 +10,7 @@
 #include "support/testenv.h"
 #include "closing/handedin.h"
 #include "closing/shiftaccount.h"
+#include "core/oledate.h"
 #include "core/paths.h"
 
 #include <QTest>
@@ -33,11 +34,13 @@ struct Shift {
     QList<P> products;
     bool unreadable = false;
     int napok = 1;
+    QDate made = {}; // ZarasDatum: the day the closing ran; none when not set
 };
 
-ZarasRekord record(const P& p, int napok)
+ZarasRekord record(const P& p, int napok, const QDate& made)
 {
     ZarasRekord r;
+    if (made.isValid()) r.ZarasDatum = toOleDate(made);
     r.Megnevezes = p.name;
     r.NyitoKeszlet = cur(p.nyito);
     r.Osszesen = cur(p.osszesen);
@@ -56,7 +59,7 @@ QList<closing::ReadClosing> closings(const QList<Shift>& shifts)
         closing::ReadClosing read{closing::entryOf(2026, s.file), std::nullopt};
         if (!s.unreadable) {
             read.closing = closing::Closing{read.entry, {}};
-            for (const P& p : s.products) read.closing->records.append(record(p, s.napok));
+            for (const P& p : s.products) read.closing->records.append(record(p, s.napok, s.made));
         }
         out.append(read);
     }
@@ -65,7 +68,7 @@ QList<closing::ReadClosing> closings(const QList<Shift>& shifts)
 
 closing::ShiftYear yearOf(const QList<Shift>& shifts, const QList<closing::HandedInRecord>& cash = {})
 {
-    return closing::analyseShifts(2026, closings(shifts), closing::HandedInFile{cash, {}, false});
+    return closing::analyseShifts(2026, closings(shifts), closing::HandedInFile{cash, {}, false, {}});
 }
 
 QString money(Currency c) { return QString::number(c.toDouble(), 'f', 2); }
@@ -137,6 +140,7 @@ private slots:
     void chartSeries();
     void productChartTakesTheFirstOfANameHeldTwice();
     void loadYearListsUnreadableClosings();
+    void loadYearFollowsTheDayTheClosingRan();
     void sideFileReportsBrokenRecords_data();
     void sideFileReportsBrokenRecords();
     void appendWritesOverACutRecord();
@@ -210,6 +214,14 @@ void TestShiftAccount::continuityBetweenShifts_data()
     QTest::newRow("a closing of no records is stepped over")
         << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {}}, {c, {{"Sör", 3, 3, 3, 0}}}}
         << QStringList{"changed Sör " + a + ">" + c + " 1.00 100.00"};
+    // A night's closing after midnight carries the day it closes in its name
+    // and the next day in its records: it follows the day shift it continues.
+    const QString night = "Jani03050200.zar";
+    QTest::newRow("after midnight, by the day the closing ran")
+        << QList<Shift>{{night, {{"Sör", 4, 4, 2, 2}}, false, 1, QDate(2026, 3, 6)},
+                        {a, {{"Sör", 10, 10, 4, 6}}, false, 1, QDate(2026, 3, 5)},
+                        {b, {{"Sör", 2, 2, 2, 0}}, false, 1, QDate(2026, 3, 6)}}
+        << QStringList{};
     QTest::newRow("nothing compared across an unreadable closing")
         << QList<Shift>{{a, {{"Sör", 10, 10, 4, 6}}}, {b, {}, true}, {c, {{"Sör", 3, 3, 3, 0}}}} << QStringList{};
 }
@@ -366,6 +378,20 @@ void TestShiftAccount::loadYearListsUnreadableClosings()
     QCOMPARE(y.closings.at(a.unreadable.at(1)).entry.fileName, QStringLiteral("Peti03071200.zar"));
     QCOMPARE(workerLines(a), (QStringList{"Kati 1 1 600.00 100.00 0.00", "Peti 0 0 0.00 0.00 0.00"}));
     QCOMPARE(a.workers.at(0).cashDifference(), cur(-50));
+}
+
+// The year read from its folder: the night's closing after midnight stands
+// between the two day shifts, and the three continue each other.
+void TestShiftAccount::loadYearFollowsTheDayTheClosingRan()
+{
+    TestEnv env;
+    const QStringList made = writeNightShift();
+    const closing::ShiftYear y = closing::loadShiftYear(dataRoot(), 2026);
+    QStringList order;
+    for (const closing::ClosingFacts& c : y.closings) order << c.entry.fileName;
+    QCOMPARE(order, made);
+    QCOMPARE(breakLines(y, all(y.breaks.size())), QStringList{});
+    QCOMPARE(closing::shiftAccount(y, {}).breaks, QList<int>{});
 }
 
 void TestShiftAccount::sideFileReportsBrokenRecords_data()

@@ -16,6 +16,7 @@ using namespace pultavo;
 using namespace pultavo::test;
 
 Q_DECLARE_METATYPE(CashBook)
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 CashEntry entry(std::int32_t amount, const QString& leiras = QStringLiteral("tétel"))
@@ -162,13 +163,28 @@ private slots:
         for (CashBook book : {CashBook::Kiadasok, CashBook::Elvitel}) {
             givenEntries(book, amounts);
             if (blanked) QVERIFY((!blankCashEntry(dataRoot(), book, blanked).failed()));
-            QCOMPARE(cashTotal(dataRoot(), book), plain);
+            const FileResult<std::int64_t> total = cashTotal(dataRoot(), book);
+            QVERIFY(total);
+            QCOMPARE(*total, plain);
             const CashTotals totals = readCashTotals(dataRoot(), book);
             QVERIFY(!totals.failure.failed());
             QCOMPARE(totals.plain, plain);
             QCOMPARE(totals.positive, positive);
             QCOMPARE(totals.hasRecords, !amounts.isEmpty());
         }
+    }
+
+    // A book that is there and cannot be read whole has no total: a zero, or
+    // the sum of the records read, would pass for the book.
+    void unreadableBookHasNoTotal_data() { addReadFaultRows(); }
+    void unreadableBookHasNoTotal()
+    {
+        QFETCH(FailingFileOps::Mode, mode);
+        givenEntries(CashBook::Kiadasok, {100, 200, 300, 400});
+        FailingFileOps ops(1, mode);
+        const FileResult<std::int64_t> total = cashTotal(dataRoot(), CashBook::Kiadasok);
+        QVERIFY(!total);
+        QCOMPARE(total.error().file, cashBookPath(dataRoot(), CashBook::Kiadasok));
     }
 
     // Each cash book operation reports the reason of the call that failed,

@@ -11,6 +11,8 @@
 #include "print/stocklists.h"
 #include "print/turnover.h"
 
+#include "core/cashfile.h"
+#include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -106,6 +108,7 @@ private slots:
     void failureWhileDrawing_data();
     void failureWhileDrawing();
     void unreadableRecord();
+    void unreadableExpenses();
     void printerChoiceLastsTheRun();
     void fontStateCarriesOver();
 
@@ -203,6 +206,25 @@ void TestFailures::unreadableRecord()
     const PrintResult result = printStockList(StockList::Closing, {1, 61}, QStringLiteral("Csapos"), device);
     QVERIFY(!result.printed);
     QCOMPARE(dialogs.last().message.text, hibaText(QStringLiteral("A keszlet.dat 61. tétele nem olvasható."), 57));
+    QVERIFY(device.cancelled() && !device.ended());
+    QCOMPARE(drawingCalls(device), 0);
+}
+
+// The closing stock list prints the expenses: unread, they are no zero.
+void TestFailures::unreadableExpenses()
+{
+    TestEnv::writeBytes(cashBookPath(dataRoot(), CashBook::Kiadasok),
+                        cashEntryBytes(CashBook::Kiadasok, {QStringLiteral("2026.03.05"), 500, QStringLiteral("jég")}));
+    FailingFileOps ops([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() && call.path.endsWith(QLatin1String(KiadasokDat))) return FailingFileOps::Mode::ReadError;
+        return std::nullopt;
+    });
+    RecordingDevice device;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Ok);
+    const PrintResult result = printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device);
+    QVERIFY(!result.printed);
+    QCOMPARE(dialogs.last().message.text, hibaText(QStringLiteral("A kiadasok.dat nem olvasható."), 57));
     QVERIFY(device.cancelled() && !device.ended());
     QCOMPARE(drawingCalls(device), 0);
 }

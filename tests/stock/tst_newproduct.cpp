@@ -96,8 +96,6 @@ void TestNewProduct::refusals_data()
         << entry("Sör", "5", "-9999999999999999") << tooLarge << stock::NewProductBox::Egysar;
     QTest::newRow("minimum too large")
         << entry("Sör", "5", "100", "922337203685478") << tooLarge << stock::NewProductBox::Minimum;
-    QTest::newRow("minimum of letters")
-        << entry("Sör", "5", "100", "sok") << "A minimum nem szám!" + Refused << stock::NewProductBox::Minimum;
     QTest::newRow("quantity with two points") << entry("Sör", "1.2.3") << noQuantity << stock::NewProductBox::Vetelezes;
     QTest::newRow("price with a point and a comma") << entry("Sör", "5", "1.250,5") << noPrice << stock::NewProductBox::Egysar;
 }
@@ -140,6 +138,9 @@ void TestNewProduct::minimumBox_data()
     QTest::newRow("point for the comma") << "2.5" << qint64(25000);
     QTest::newRow("blanks around") << " 3 " << qint64(30000);
     QTest::newRow("negative") << "-1" << qint64(-10000);
+    // Not a number: stored as 0, without a word (the three checks are the only messages).
+    QTest::newRow("letters") << "sok" << qint64(0);
+    QTest::newRow("a number and its unit") << "3 db" << qint64(0);
 }
 
 void TestNewProduct::minimumBox()
@@ -148,7 +149,9 @@ void TestNewProduct::minimumBox()
     QFETCH(qint64, raw);
     TestEnv env;
     int kijelolt = 0;
+    ScriptedDialogs dialogs; // a message would fail the test
     QVERIFY(stock::storeNewProduct(entry("Sör", "5", "100", text), false, kijelolt).stored);
+    QVERIFY(dialogs.asked().isEmpty());
     QCOMPARE(readProduct(dataRoot(), 1)->Minimum.raw(), raw);
 }
 

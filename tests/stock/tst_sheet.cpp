@@ -6,6 +6,7 @@
 #include "core/cashfile.h"
 #include "core/oledate.h"
 #include "core/productfile.h"
+#include "support/failingfileops.h"
 #include "support/testenv.h"
 
 #include <QTest>
@@ -13,6 +14,7 @@
 using namespace pultavo;
 
 Q_DECLARE_METATYPE(pultavo::KeszletRekord)
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 
@@ -259,6 +261,29 @@ private slots:
         QCOMPARE(s.labels.vetelezesDb, QStringLiteral("1"));
         QCOMPARE(s.labels.kiadas, QStringLiteral("300 Ft."));
         QCOMPARE(s.labels.leadott, QStringLiteral("600 Ft."));
+    }
+
+    // Expenses that cannot be read show no figure, neither for themselves
+    // nor for the amount to hand in that follows from them; the tip says why.
+    void unreadableExpensesShowNoFigure_data() { test::addReadFaultRows(); }
+    void unreadableExpensesShowNoFigure()
+    {
+        QFETCH(test::FailingFileOps::Mode, mode);
+        test::TestEnv env;
+        QVERIFY(appendProduct(dataRoot(), product("Sör", 10, 450, 900)));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(!appendCashEntry(dataRoot(), CashBook::Kiadasok, CashEntry{"2026.03.05", 300, "jég"}).failed());
+        test::FailingFileOps ops([mode](const test::FailingFileOps::Call& call) -> std::optional<test::FailingFileOps::Mode> {
+            if (call.isRead() && call.path.endsWith(QLatin1String(KiadasokDat))) return mode;
+            return std::nullopt;
+        });
+        const stock::Sheet s = stock::loadSheet();
+        QCOMPARE(s.labels.ertek, QStringLiteral("900,-Ft"));
+        QCOMPARE(s.labels.kiadas, stock::unreadableLabel());
+        QCOMPARE(s.labels.leadott, stock::unreadableLabel());
+        QVERIFY2(s.labels.kiadasFailure.startsWith(QStringLiteral("A kiadások nem olvashatók: "))
+                     && s.labels.kiadasFailure.contains(QLatin1String(KiadasokDat)),
+                 qPrintable(s.labels.kiadasFailure));
     }
 
     void loadOfMissingFiles()

@@ -19,6 +19,8 @@
 using namespace pultavo;
 using namespace pultavo::test;
 
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
+
 namespace {
 
 struct World {
@@ -40,16 +42,18 @@ void writeWorld()
     QVERIFY(stock::replaceParLevels(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
 }
 
-// The row save of record 1 with its name box changed.
-stock::EntryResult rename(const QString& newName)
+// The row save of record 1 with its name box changed, as the boxes hold it.
+stock::EntryRequest renameRequest(const QString& newName)
 {
     stock::EntryRequest request;
     request.boxes = stock::boxesFrom(*readProduct(dataRoot(), 1));
     request.boxes.megnevezes = newName;
     request.kijeloltTetel = 1;
     request.held = true;
-    return stock::rowSave(request);
+    return request;
 }
+
+stock::EntryResult rename(const QString& newName) { return stock::rowSave(renameRequest(newName)); }
 
 bool deleteFirst(ScriptedDialogs& dialogs)
 {
@@ -137,24 +141,81 @@ private slots:
         QCOMPARE(counting.log(), (QStringList{"writeAt " + productFilePath(dataRoot()), "syncFile " + productFilePath(dataRoot())}));
     }
 
+    // A read of the products going wrong in a rename, once or at every read
+    // from then on: the rename is made whole, with the codes and the level
+    // following the new name, or refused with nothing changed. A name that
+    // could not be read is never taken for one without codes.
+    void failingReadRenamesWholeOrNotAtAll_data() { addFailingRows(false, true); }
+    void failingReadRenamesWholeOrNotAtAll()
+    {
+        QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, lasting);
+        TestEnv env;
+        writeWorld();
+        const World before = world();
+        int reads = 0;
+        {
+            const stock::EntryRequest request = renameRequest("Dreher sör");
+            FailingFileOps counting;
+            ScriptedDialogs dialogs;
+            QVERIFY(stock::rowSave(request).saved());
+            reads = counting.reads();
+        }
+        const World after = world();
+        bool sawRefused = false;
+        for (int n = 1; n <= reads; ++n) {
+            writeWorld();
+            const stock::EntryRequest request = renameRequest("Dreher sör");
+            bool saved = false;
+            int told = 0;
+            {
+                FailingFileOps failing(failingFrom(n, mode, lasting));
+                ScriptedDialogs dialogs;
+                dialogs.expectMessage(Answer::Ok); // the failure's message, when one is shown
+                saved = stock::rowSave(request).saved();
+                told = int(dialogs.asked().size());
+                dialogs.clear();
+            }
+            const World seen = world();
+            const QString where = QStringLiteral("read %1 of %2").arg(n).arg(reads);
+            if (saved) {
+                QVERIFY2(seen == after, qPrintable(where + QStringLiteral(": saved without its codes and level")));
+                continue;
+            }
+            QVERIFY2(seen == before, qPrintable(where + QStringLiteral(": refused, changed")));
+            QVERIFY2(told == 1, qPrintable(where + QStringLiteral(": refused silently")));
+            sawRefused = true;
+        }
+        QVERIFY(sawRefused);
+    }
+
     // Every change of a rename or a delete failing in turn: afterwards (and
     // after the start-up recovery, which finishes a change that reached its
     // journal) the three files are all as before or all as after.
     void failureLeavesAllOrNothing_data()
     {
         QTest::addColumn<bool>("deleting");
-        QTest::newRow("rename") << false;
-        QTest::newRow("delete") << true;
+        QTest::addColumn<bool>("lasting"); // every change from the failing one on fails too
+        QTest::newRow("rename, one change fails") << false << false;
+        QTest::newRow("rename, the disk stops writing") << false << true;
+        QTest::newRow("delete, one change fails") << true << false;
+        QTest::newRow("delete, the disk stops writing") << true << true;
     }
     void failureLeavesAllOrNothing()
     {
         QFETCH(bool, deleting);
+        QFETCH(bool, lasting);
         TestEnv env;
+        QString told; // the failure's message of the last run
         auto run = [&] {
             ScriptedDialogs dialogs;
             if (deleting) dialogs.expectMessage(Answer::Yes);
             dialogs.expectMessage(Answer::Ok); // the failure's message, when one is shown
             const bool done = deleting ? stock::deleteProduct({1, true, "Sör"}) : rename("Dreher sör").saved();
+            told = dialogs.asked().isEmpty() || dialogs.last().kind != Asked::Message
+                           || dialogs.last().message.buttons != Buttons::Ok
+                       ? QString()
+                       : dialogs.last().message.text;
             dialogs.clear();
             return done;
         };
@@ -172,15 +233,22 @@ private slots:
             writeWorld();
             bool done = false;
             {
-                FailingFileOps failing(n);
+                FailingFileOps failing(failingFrom(n, FailingFileOps::Mode::Fail, lasting));
                 done = run();
             }
             const World seen = world();
-            QVERIFY2(seen == before || seen == after, qPrintable(QString("change %1").arg(n)));
-            if (done) QVERIFY2(seen == after, qPrintable(QString("change %1 reported done").arg(n)));
+            const QString where = QString("change %1: %2").arg(n).arg(told);
+            // A failure told as such left nothing changed, now or at the next start.
+            const bool unchanged = !done && !told.contains(QStringLiteral("tárolódhattak"))
+                                   && !told.contains(QStringLiteral("befejezi"));
+            QVERIFY2(!done || seen == after, qPrintable(where + " reported done"));
+            QVERIFY2(done || !told.isEmpty(), qPrintable(where + " failed silently"));
+            QVERIFY2(!unchanged || seen == before, qPrintable(where + " reported unchanged"));
+            const bool pending = productJournal(dataRoot()).exists();
+            QVERIFY2(!unchanged || !pending, qPrintable(where + " reported unchanged, left its journal"));
             QVERIFY(recoverJournals(dataRoot()));
             const World recovered = world();
-            QVERIFY2(recovered == before || recovered == after, qPrintable(QString("change %1").arg(n)));
+            QVERIFY2(recovered == (pending ? after : seen), qPrintable(where + " recovered"));
         }
     }
 };

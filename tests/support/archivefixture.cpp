@@ -2,6 +2,7 @@
 #include "support/archivefixture.h"
 
 #include "access/users.h"
+#include "core/oledate.h"
 #include "core/paths.h"
 #include "core/recordfile.h"
 
@@ -36,6 +37,19 @@ QString writeClosing(const QString& year, const QString& name, const QList<Zaras
     const QString path = dataRoot().programDir() + u'/' + year + u'/' + name;
     TypedRecordFile<ZarasRekord>(path).replaceAll(records);
     return path;
+}
+
+QStringList writeNightShift()
+{
+    const auto made = [](ZarasRekord r, int day) {
+        r.ZarasDatum = toOleDate(QDate(2026, 3, day));
+        return r;
+    };
+    const QStringList names{"Kati03052200.zar", "Jani03050200.zar", "Kati03062200.zar"};
+    writeClosing("2026", names.at(0), {made(zar("Sör", 10, 4, 6), 5)});
+    writeClosing("2026", names.at(1), {made(zar("Sör", 4, 2, 2), 6)});
+    writeClosing("2026", names.at(2), {made(zar("Sör", 2, 1, 1), 6)});
+    return names;
 }
 
 void writeUsers(const QStringList& names)

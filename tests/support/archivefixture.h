@@ -18,6 +18,12 @@ ZarasRekord sold(const QString& name, double fogyas, double egysegar = 100, std:
 // Writes the closing into programDir/year/name and gives its path.
 QString writeClosing(const QString& year, const QString& name, const QList<ZarasRekord>& records);
 
+// Three closings of 2026 of one product, each opening with the remainder of
+// the one before, the second made after midnight: Kati closes 5 March at
+// 22:00, Jani the night at 02:00 on 6 March with the day entered as
+// 5 March, Kati 6 March at 22:00. Their names, in the order they were made.
+QStringList writeNightShift();
+
 // A user file of these names, record 1 first (the administrator), master password 4321.
 void writeUsers(const QStringList& names);
 

@@ -28,12 +28,14 @@ QList<QStringList> parseCsv(const QString& text)
         } else if (ch == u';') {
             record.append(field);
             field.clear();
-        } else if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+        } else if (ch == u'\r' || ch == u'\n') {
+            // A spreadsheet ends a record at a line break outside quotes,
+            // whether CR LF, a bare CR or a bare LF.
             record.append(field);
             records.append(record);
             record.clear();
             field.clear();
-            ++i;
+            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
         } else {
             field += ch;
         }

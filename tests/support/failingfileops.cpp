@@ -287,4 +287,36 @@ void addDyingRows()
     QTest::newRow("power cut in a write") << FailingFileOps::Mode::DieTorn << true;
 }
 
+FailingFileOps::Rule failingFrom(int n, FailingFileOps::Mode mode, bool lasting)
+{
+    const bool reads = mode == FailingFileOps::Mode::ReadError || mode == FailingFileOps::Mode::ShortRead;
+    return [=](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+        if (call.isRead() != reads) return std::nullopt;
+        return call.number == n || (lasting && call.number > n) ? std::optional(mode) : std::nullopt;
+    };
+}
+
+void addFailingRows(bool changes, bool reads)
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::addColumn<bool>("lasting");
+    if (changes) {
+        QTest::newRow("a change fails once") << FailingFileOps::Mode::Fail << false;
+        QTest::newRow("the disk stops writing") << FailingFileOps::Mode::Fail << true;
+    }
+    if (reads) {
+        QTest::newRow("a read fails once") << FailingFileOps::Mode::ReadError << false;
+        QTest::newRow("the disk stops reading") << FailingFileOps::Mode::ReadError << true;
+        QTest::newRow("a read falls short once") << FailingFileOps::Mode::ShortRead << false;
+        QTest::newRow("every read falls short") << FailingFileOps::Mode::ShortRead << true;
+    }
+}
+
+void addReadFaultRows()
+{
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    QTest::newRow("read error") << FailingFileOps::Mode::ReadError;
+    QTest::newRow("short read") << FailingFileOps::Mode::ShortRead;
+}
+
 } // namespace pultavo::test

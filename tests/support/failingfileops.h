@@ -134,4 +134,15 @@ private:
 // and the power cut at either.
 void addDyingRows();
 
+// The Nth call of its kind (changes for Fail, reads for ReadError and
+// ShortRead) goes wrong in `mode`: once, or, `lasting`, at every call of
+// that kind from then on, as a disk that stops working.
+FailingFileOps::Rule failingFrom(int n, FailingFileOps::Mode mode, bool lasting);
+// The columns "mode" and "lasting" of a test's _data() with such faults:
+// a change failing (with `changes`), a read failing and a read falling
+// short (with `reads`), each once and for good.
+void addFailingRows(bool changes, bool reads);
+// The column "mode" alone with the two ways a read goes wrong: it fails, it falls short.
+void addReadFaultRows();
+
 } // namespace pultavo::test

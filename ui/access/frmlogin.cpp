@@ -2,6 +2,7 @@
 
 #include "access/login.h"
 #include "ui/common/dialoglook.h"
+#include "ui/common/helpwindow.h"
 #include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 const QColor BrightGreen(0x00, 0xFF, 0x00);
 const QColor DarkBlue(0x00, 0x00, 0x80);
+// The window sizes itself to its contents; a wrapped note needs a width.
+constexpr int NoteWidthPixels = 340;
 
 QLabel* hintLabel(QWidget* parent)
 {
@@ -28,6 +31,21 @@ QLabel* hintLabel(QWidget* parent)
     palette.setColor(QPalette::WindowText, DarkBlue);
     hint->setPalette(palette);
     return hint;
+}
+
+// On a new installation, or one whose administrator is missing, what to do
+// first; hidden when there is nothing to tell.
+QLabel* firstLoginLabel(QWidget* parent)
+{
+    auto* note = new QLabel(access::firstLoginNote(), parent);
+    note->setObjectName(QStringLiteral("lbElsoBelepes"));
+    note->setWordWrap(true);
+    note->setMinimumWidth(NoteWidthPixels);
+    note->setVisible(!note->text().isEmpty());
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, DarkBlue);
+    note->setPalette(palette);
+    return note;
 }
 
 QLineEdit* labelledBox(const QString& caption, const QString& name, QGridLayout* grid,
@@ -73,8 +91,10 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hintLabel(this));
+    layout->addWidget(firstLoginLabel(this));
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    addHelpKey(this, QStringLiteral("belepes.htm"));
     useFixedDialogFrame(this);
     txtUserName_->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "cashbookwindow.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "cashlinemodel.h"
 #include "correctiondialog.h"
 #include "core/clock.h"
@@ -63,6 +65,7 @@ CashBookWindow::CashBookWindow(CashBookParams params, QWidget* parent)
 {
     setObjectName(params_.objectName);
     setWindowTitle(params_.caption);
+    addHelpKey(this, QStringLiteral("penztar.htm"));
     if (params_.taskbarWindow)
         setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     else
@@ -84,6 +87,7 @@ void CashBookWindow::buildControls()
     buildMenus(layout); // after the list, which its export reads
     layout->addWidget(buildTotals());
     layout->addStretch();
+    layout->addWidget(new MessageLine(this));
 }
 
 void CashBookWindow::buildMenus(QVBoxLayout* layout)

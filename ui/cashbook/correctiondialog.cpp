@@ -1,5 +1,6 @@
 #include "correctiondialog.h"
 
+#include "ui/common/helpwindow.h"
 #include "ui/common/focus.h"
 #include "ui/common/windowlook.h"
 #include "ui/common/widgets.h"
@@ -44,6 +45,7 @@ CorrectionDialog::CorrectionDialog(CorrectionParams params, int modositandoTetel
 {
     setObjectName(params_.objectName);
     setWindowTitle(params_.caption);
+    addHelpKey(this, QStringLiteral("penztar.htm"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildControls();
     const auto original = cashbook::loadOriginal(params_.book, modositandoTetel_);

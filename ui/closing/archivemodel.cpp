@@ -1,6 +1,7 @@
 #include "archivemodel.h"
 
 #include "closing/archivetext.h"
+#include "ui/common/listexport.h"
 
 #include <QColor>
 
@@ -39,6 +40,10 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return closing::cellText(kind_, row, index.column());
     case Qt::TextAlignmentRole: return int(alignment(index.column()));
+    case ExportValueRole: {
+        const auto value = closing::cellValue(kind_, row, index.column());
+        return value ? QVariant(qlonglong(value->raw())) : QVariant();
+    }
     case Qt::ForegroundRole:
         if (row.red && index.column() == closing::ColMegnevezes) return QColor(255, 0, 0);
         return {};

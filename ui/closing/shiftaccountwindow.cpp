@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/shiftreport.h"
+#include "ui/common/messageline.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -61,9 +62,9 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Elszámolás"));
     buildControls();
     addHelpKey(this, QStringLiteral("elszamolas.htm"));
+    addExportKey(this, [this] { exportCurrentList(); });
     paintColour(this, colourFromBgr(closing::windowColours().window));
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("Elszamolas"), WidthTwips, HeightTwips);
     {
         const QSignalBlocker quiet(yearBox);
         yearBox->setValue(pultavo::clock().today().year());
@@ -111,11 +112,18 @@ void ShiftAccountWindow::buildControls()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
 
+    QWidget* filters = buildFilterRow();
     summary = named(new QLabel, "summary");
+    // The option stands beside the summary, so that the filter row fits a
+    // small screen (or one at a large scale).
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(summary, 1);
+    bottom->addWidget(askCash);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFilterRow());
+    layout->addWidget(filters);
     layout->addWidget(split, 1);
-    layout->addWidget(summary);
+    layout->addLayout(bottom);
+    layout->addWidget(new MessageLine(this));
 }
 
 QWidget* ShiftAccountWindow::buildFilterRow()
@@ -141,7 +149,6 @@ QWidget* ShiftAccountWindow::buildFilterRow()
     layout->addWidget(new QLabel(QStringLiteral("Dolgozó:")));
     layout->addWidget(workerBox);
     layout->addStretch(1);
-    layout->addWidget(askCash);
     layout->addWidget(printButton);
     layout->addWidget(exportButton);
     connect(yearBox, &QSpinBox::valueChanged, this, [this] { readYear(); });
@@ -178,7 +185,7 @@ QWidget* ShiftAccountWindow::buildChartsTab()
     chartKind->addItems(shiftChartNames());
     productBox = named(new QComboBox, "productBox");
     productBox->setMinimumContentsLength(20);
-    auto* png = named(new QPushButton(QStringLiteral("Mentés PN&G-be")), "savePng");
+    auto* png = named(new QPushButton(QStringLiteral("&Mentés PNG-be")), "savePng");
     auto* pdf = named(new QPushButton(QStringLiteral("Mentés &PDF-be")), "savePdf");
     auto* print = named(new QPushButton(QStringLiteral("Grafikon nyomtatá&sa")), "printChart");
     controls->addWidget(chartKind);
@@ -233,13 +240,7 @@ void ShiftAccountWindow::refresh()
     breaks_->setTable(closing::breakTable(year_, account));
     problems_->setTable(closing::problemTable(year_, account));
     closings_->setTable(closing::closingTable(year_, {}));
-    int closings = 0;
-    for (const closing::WorkerTotals& w : account.workers) closings += int(w.closingIndexes.size());
-    summary->setText(QStringLiteral("Zárások: %1   Olvashatatlan: %2   Hiányos tétel: %3   Folytonossági eltérés: %4")
-                         .arg(closings)
-                         .arg(account.unreadable.size())
-                         .arg(account.shortages.size())
-                         .arg(account.breaks.size()));
+    summary->setText(closing::summaryLine(account));
     for (QTableView* view : lists_) view->resizeColumnsToContents();
     redrawChart();
 }
@@ -288,13 +289,33 @@ void ShiftAccountWindow::printList()
     print::printShiftReport(in, target.device());
 }
 
-// The list of the shown tab as it is sorted; the charts' tab has no list.
+// The list of the shown tab as it is sorted; on the charts' tab the
+// figures of the chart shown.
 void ShiftAccountWindow::exportCurrentList()
 {
     const int tab = tabs->currentIndex();
-    if (tab < 0 || tab >= lists_.size()) return;
+    if (tab < 0) return;
+    if (tab >= lists_.size()) {
+        exportChart();
+        return;
+    }
     exportView(*lists_.at(tab), tabs->tabText(tab).remove(u'&') + QStringLiteral(" – ")
                                     + closing::periodTitle(year_.year, filter()));
+}
+
+void ShiftAccountWindow::exportChart()
+{
+    const auto kind = ShiftChartKind(chartKind->currentIndex());
+    const QString product = kind == ShiftChartKind::Product ? productBox->currentText() : QString();
+    const exporting::Table table = shiftChartTable(kind, year_, filter().worker, product);
+    if (table.headings.size() < 2) {
+        const QString why = kind == ShiftChartKind::Product && product.isEmpty()
+                                ? QStringLiteral("Nincs kiválasztott áru, így a grafikonnak nincsenek adatai.")
+                                : QStringLiteral("Az időszakban nincs zárás, így a grafikonnak nincsenek adatai.");
+        dialogs().message(why + Crlf, QStringLiteral("Exportálás"), Buttons::Ok, Icon::Information);
+        return;
+    }
+    exportTable(table, this);
 }
 
 void ShiftAccountWindow::saveChart(bool pdf)

@@ -52,6 +52,7 @@ private:
     void optionToggled(bool on);
     void printList();
     void exportCurrentList();
+    void exportChart();
     void saveChart(bool pdf);
     void printChart();
 

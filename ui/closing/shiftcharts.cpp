@@ -110,6 +110,25 @@ QChart* barChart(const QString& title, QAbstractBarSeries* series, const QList<c
 
 QString forWhom(const QString& worker) { return worker.isEmpty() ? QStringLiteral("minden dolgozó") : worker; }
 
+QString chartTitle(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product)
+{
+    const QString period = QString::number(year.year) + QStringLiteral(". – ") + forWhom(worker);
+    switch (kind) {
+    case ShiftChartKind::Turnover: return QStringLiteral("Forgalom havonta, ") + period;
+    case ShiftChartKind::Shortage: return QStringLiteral("Hiány értéke havonta (többlet: negatív), ") + period;
+    case ShiftChartKind::Product: return product + QStringLiteral(" fogyása és hiánya, ") + period;
+    }
+    return QString();
+}
+
+// A column of twelve figures beside the month names.
+void addColumn(exporting::Table& table, const QString& heading, const closing::MonthAmounts& values, bool money)
+{
+    table.headings.append(heading);
+    for (int m = 0; m < 12; ++m)
+        table.rows[m].append(money ? exporting::Cell::ofMoney(values[m], 0) : exporting::Cell::ofNumber(values[m], 2));
+}
+
 } // namespace
 
 QStringList shiftChartNames()
@@ -128,16 +147,14 @@ QStringList chartMonthCaptions()
 QChart* buildShiftChart(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product,
               const QColor& background)
 {
-    const QString period = QString::number(year.year) + QStringLiteral(". – ") + forWhom(worker);
+    const QString title = chartTitle(kind, year, worker, product);
     switch (kind) {
     case ShiftChartKind::Turnover:
-        return barChart(QStringLiteral("Forgalom havonta, ") + period, new QStackedBarSeries,
-                        closing::turnoverByMonth(year, worker), background);
+        return barChart(title, new QStackedBarSeries, closing::turnoverByMonth(year, worker), background);
     case ShiftChartKind::Shortage:
-        return barChart(QStringLiteral("Hiány értéke havonta (többlet: negatív), ") + period, new QBarSeries,
-                        closing::shortageByMonth(year, worker), background);
+        return barChart(title, new QBarSeries, closing::shortageByMonth(year, worker), background);
     case ShiftChartKind::Product: {
-        QChart* chart = newChart(product + QStringLiteral(" fogyása és hiánya, ") + period, background);
+        QChart* chart = newChart(title, background);
         const closing::ProductMonths months = closing::productByMonth(year, product, worker);
         auto* consumption = new QLineSeries;
         consumption->setName(QStringLiteral("Fogyás"));
@@ -168,6 +185,26 @@ QChart* buildShiftChart(ShiftChartKind kind, const closing::ShiftYear& year, con
     }
     }
     return newChart(QString(), background);
+}
+
+exporting::Table shiftChartTable(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker,
+                                 const QString& product)
+{
+    exporting::Table table;
+    table.title = chartTitle(kind, year, worker, product);
+    table.headings.append(QStringLiteral("Hónap"));
+    for (const QString& month : chartMonthCaptions()) table.rows.append({exporting::Cell::ofText(month)});
+    if (kind == ShiftChartKind::Product) {
+        if (product.isEmpty()) return table;
+        const closing::ProductMonths months = closing::productByMonth(year, product, worker);
+        addColumn(table, QStringLiteral("Fogyás"), months.consumption, false);
+        addColumn(table, QStringLiteral("Hiány"), months.shortage, false);
+        return table;
+    }
+    const QList<closing::WorkerMonths> workers =
+        kind == ShiftChartKind::Turnover ? closing::turnoverByMonth(year, worker) : closing::shortageByMonth(year, worker);
+    for (const closing::WorkerMonths& w : workers) addColumn(table, w.worker, w.values, true);
+    return table;
 }
 
 QByteArray shiftChartDrawing(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product, QSize size)

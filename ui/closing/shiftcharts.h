@@ -6,6 +6,7 @@
 // the window. The series hold the values, in forints or quantities.
 
 #include "closing/shiftaccount.h"
+#include "export/table.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -26,6 +27,13 @@ QStringList shiftChartNames();
 // (an empty name), and the product for ShiftChartKind::Product.
 QChart* buildShiftChart(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker, const QString& product,
               const QColor& background);
+
+// The figures a chart draws, a month a row and a series a column (forints
+// for the workers' charts, quantities for a product), under the chart's
+// title; no columns but the month where the chart has nothing to draw (no
+// closing of anybody, no product chosen).
+exporting::Table shiftChartTable(ShiftChartKind kind, const closing::ShiftYear& year, const QString& worker,
+                                 const QString& product);
 
 // The month captions of the axis: "jan." … "dec.".
 QStringList chartMonthCaptions();

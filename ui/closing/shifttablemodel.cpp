@@ -1,5 +1,7 @@
 #include "shifttablemodel.h"
 
+#include "ui/common/listexport.h"
+
 #include <QAbstractItemView>
 #include <QLocale>
 
@@ -33,6 +35,9 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return cell.text;
     case Qt::UserRole: return cell.number ? QVariant(*cell.number) : QVariant(cell.text);
+    case ExportValueRole:
+        if (cell.when.isValid()) return cell.when;
+        return cell.value ? QVariant(qlonglong(cell.value->raw())) : QVariant();
     case Qt::TextAlignmentRole:
         return int(Qt::AlignVCenter | (table_.numeric.value(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     default: return {};
@@ -41,8 +46,17 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return table_.headers.value(section);
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return table_.headers.value(section);
+    if (role != ExportKindRole && role != ExportDecimalsRole) return {};
+    // The column's kind and places as its cells give them, for an export.
+    for (const QList<closing::ShiftCell>& row : table_.rows) {
+        const closing::ShiftCell* cell = section < row.size() ? &row.at(section) : nullptr;
+        if (!cell || !cell->value) continue;
+        if (role == ExportDecimalsRole) return cell->places;
+        return int(cell->money ? exporting::Cell::Money : exporting::Cell::Number);
+    }
+    return {};
 }
 
 const ShiftTableModel* shiftModelOf(const QAbstractItemView& view)

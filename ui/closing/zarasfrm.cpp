@@ -1,5 +1,7 @@
 #include "zarasfrm.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "archivemodel.h"
 
 #include "closing/archivedelete.h"
@@ -38,6 +40,24 @@ namespace pultavo::ui {
 namespace {
 
 constexpr int HeightTwips = 9060;
+constexpr int DatumColumn = 1;
+
+// A row of the closings list, knowing its closing's place in the order the
+// closings were made: "Dátum" sorts by that place, so the closings of a day
+// stand as they were made; another column by its text, then by that place.
+class ClosingItem : public QTreeWidgetItem {
+public:
+    ClosingItem(const QStringList& texts, int made) : QTreeWidgetItem(texts) { setData(0, Qt::UserRole, made); }
+    static int madeOf(const QTreeWidgetItem& item) { return item.data(0, Qt::UserRole).toInt(); }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : DatumColumn;
+        if (column != DatumColumn)
+            if (const int c = text(column).compare(other.text(column), Qt::CaseInsensitive); c != 0) return c < 0;
+        return madeOf(*this) < madeOf(other);
+    }
+};
 constexpr int WidthTwips = 12600;
 
 
@@ -50,6 +70,7 @@ QString yearText(int year) { return QString::number(year).rightJustified(4, u'0'
 ZarasFrm::ZarasFrm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("ZÁRÁSOK"));
+    addHelpKey(this, QStringLiteral("zaras.htm"));
     buildControls();
     startUp();
 }
@@ -89,6 +110,7 @@ void ZarasFrm::buildControls()
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);
     layout->addWidget(buildFoot());
+    layout->addWidget(new MessageLine(this));
     buildMenus(bar); // after the lists, which the export entries read
 }
 
@@ -106,6 +128,9 @@ QWidget* ZarasFrm::buildClosingsColumn()
     ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView2->viewport()->installEventFilter(this);
+    // In the order the closings were made until a header is clicked.
+    ListView2->setSortingEnabled(true);
+    ListView2->sortByColumn(DatumColumn, Qt::AscendingOrder);
     connect(ListView2, &QTreeWidget::itemClicked, this, &ZarasFrm::itemClicked);
     layout->addWidget(ListView2);
     return column;
@@ -242,9 +267,7 @@ void ZarasFrm::buildMenus(QMenuBar* bar)
 // The name of what the product list shows: one closing or a turnover view.
 QString ZarasFrm::viewTitle() const
 {
-    const QString label = Label2->text().simplified();
-    const QString kind = printMode_ == PrintMode::SingleClosing ? QStringLiteral("Zárás") : QStringLiteral("Forgalom");
-    return label.isEmpty() ? kind : kind + QStringLiteral(" ") + label;
+    return closing::exportTitle(shown_, summed_, workerShown_);
 }
 
 void ZarasFrm::applySettingsLook()
@@ -252,6 +275,9 @@ void ZarasFrm::applySettingsLook()
     const closing::ArchiveColours colours = closing::windowColours();
     const QColor window = colourFromBgr(colours.window);
     paintColour(this, window);
+    // The menu bar draws with the button roles: left to the desktop's, a
+    // dark desktop puts light captions on the window's light colour.
+    if (QWidget* bar = layout()->menuBar()) paintColour(bar, window);
     for (QRadioButton* option : {optEves, optHavi}) paintColour(option, window);
     paintColour(ListView1, colourFromBgr(colours.list), QPalette::Base);
 }
@@ -262,8 +288,7 @@ void ZarasFrm::applySettingsLook()
 void ZarasFrm::startUp()
 {
     applySettingsLook();
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("ZarasFrm"), WidthTwips, HeightTwips);
     {
         const QSignalBlocker quiet(txtEv);
         txtEv->setText(yearText(pultavo::clock().today().year()));
@@ -296,8 +321,10 @@ void ZarasFrm::fillClosingsList(const QList<closing::ClosingEntry>& entries)
     entries_ = entries;
     QList<QTreeWidgetItem*> items;
     items.reserve(entries.size());
-    for (const closing::ClosingEntry& e : entries)
-        items.append(new QTreeWidgetItem(QStringList{e.worker, closing::dateText(e), e.fileName}));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const closing::ClosingEntry& e = entries.at(i);
+        items.append(new ClosingItem(QStringList{e.worker, closing::dateText(e), e.fileName}, int(i)));
+    }
     ListView2->addTopLevelItems(items);
     if (entries.isEmpty()) clearProducts();
 }
@@ -370,7 +397,7 @@ void ZarasFrm::keyPressEvent(QKeyEvent* event)
 void ZarasFrm::itemClicked(QTreeWidgetItem* item)
 {
     if (std::exchange(releaseEndsDoubleClick_, false)) return;
-    const int index = ListView2->indexOfTopLevelItem(item);
+    const int index = ClosingItem::madeOf(*item);
     if (index < 0 || index >= entries_.size()) return;
     remembered_ = entries_.at(index);
     cmbDolgozo->setEditText(remembered_->worker);
@@ -418,9 +445,17 @@ QStringList ZarasFrm::selectedFileNames() const
     return names;
 }
 
+// The closings a turnover sums, for its title: Lista1 as the view reads it.
+void ZarasFrm::rememberSummed()
+{
+    summed_.clear();
+    for (const QString& name : selectedFileNames()) summed_.append(closing::entryOf(closing::yearNumber(shownYear_), name));
+}
+
 void ZarasFrm::selectedTurnover()
 {
     printMode_ = PrintMode::Turnover;
+    rememberSummed();
     showView(closing::loadSelected(shownYear_, selectedFileNames()));
     // The selection ends on the last closing summed.
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
@@ -429,9 +464,11 @@ void ZarasFrm::selectedTurnover()
 void ZarasFrm::workerTurnover()
 {
     printMode_ = PrintMode::Turnover;
-    const closing::WorkerView worker = closing::loadWorker(shownYear_, cmbDolgozo->currentText().trimmed());
+    workerShown_ = cmbDolgozo->currentText().trimmed();
+    const closing::WorkerView worker = closing::loadWorker(shownYear_, workerShown_);
     Lista1->clear();
     Lista1->addItems(worker.lista1);
+    rememberSummed();
     showView(worker.view);
     if (Lista1->count() > 0) Lista1->setCurrentRow(Lista1->count() - 1);
 }

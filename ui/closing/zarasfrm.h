@@ -64,6 +64,7 @@ private:
     void doubleClicked();
     void showView(const closing::ArchiveView& view);
     void fullTurnover();
+    void rememberSummed();
     void selectedTurnover();
     void workerTurnover();
     void printList();
@@ -93,8 +94,10 @@ private:
     QPushButton* cmdOsszesDel = nullptr;
 
     QString shownYear_;
-    QList<closing::ClosingEntry> entries_; // ListView2's closings, in list order
+    QList<closing::ClosingEntry> entries_; // ListView2's closings, in the order they were made
     closing::Shown shown_;                 // what ListView1 and the labels show
+    QList<closing::ClosingEntry> summed_;  // the closings of the last selected or worker turnover
+    QString workerShown_;                  // the worker of the last worker turnover
     QString currentFile_;
     std::optional<closing::ClosingEntry> remembered_; // the entry clicked last
     PrintMode printMode_ = PrintMode::Turnover;

@@ -1,5 +1,6 @@
 #include "frmjelszokeres.h"
 
+#include "helpwindow.h"
 #include "dialoglook.h"
 #include "numericbox.h"
 #include "windowlook.h"
@@ -23,6 +24,7 @@ frmJelszoKeres::frmJelszoKeres(const QString& caption, const QString& note, QWid
 {
     setObjectName(QStringLiteral("frmJelszoKeres"));
     setWindowTitle(caption);
+    addHelpKey(this, QStringLiteral("belepes.htm"));
     paintColour(this, Qt::red);
 
     auto* label = new QLabel(QStringLiteral("&Mester jelszó:"), this);

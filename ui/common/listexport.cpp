@@ -1,14 +1,20 @@
 #include "listexport.h"
 
+#include "messageline.h"
+
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "export/exportlist.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTreeView>
@@ -101,8 +107,12 @@ std::optional<QDate> shownDate(const QString& text)
     return parseUserDate(t);
 }
 
+// The stored value behind a shown cell; a cell the list shows blank stays
+// blank, whatever lies behind it.
 Cell typedValue(const QVariant& value, const Cell& shown)
 {
+    if (shown.kind == Cell::Empty) return shown;
+    if (value.typeId() == QMetaType::QDateTime) return Cell::ofDateTime(value.toDateTime());
     if (value.typeId() == QMetaType::QDate) return Cell::ofDate(value.toDate());
     if (value.typeId() == QMetaType::LongLong) {
         Cell c = shown;
@@ -228,10 +238,81 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
     return table;
 }
 
-void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+exporting::ExportResult exportTable(exporting::Table table, const QWidget* from)
 {
+    if (table.venue.isEmpty()) table.venue = readSettings(dataRoot()).BoltNeve.trimmed();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    exporting::exportList(tableOf(view, title, lines), QDir(folder).exists() ? folder : QDir::homePath());
+    const exporting::ExportResult result = exporting::exportList(table, QDir(folder).exists() ? folder : QDir::homePath());
+    if (result.status == exporting::ExportResult::Written)
+        tellDone(from, QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(result.path));
+    return result;
+}
+
+exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+{
+    return exportTable(tableOf(view, title, lines), &view);
+}
+
+namespace {
+
+// The window whose key an action is: a menu's entries belong to the window
+// of its menu bar.
+QWidget* windowOf(const QAction& action)
+{
+    auto* owner = qobject_cast<QWidget*>(action.parent());
+    while (qobject_cast<QMenu*>(owner) && owner->parentWidget()) owner = owner->parentWidget();
+    return owner ? owner->window() : nullptr;
+}
+
+// Sees every key before a control may claim it as its own (the shortcut
+// override) and leaves the export keys of the control's window to the
+// window.
+class ExportKeys : public QObject {
+public:
+    explicit ExportKeys(QObject* parent) : QObject(parent) {}
+    void keep(QAction* action) { actions_.append(action); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        for (const QPointer<QAction>& action : std::as_const(actions_)) {
+            if (!action || !action->isEnabled() || action->shortcut() != pressed) continue;
+            if (windowOf(*action) != window) continue;
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QAction>> actions_;
+};
+
+} // namespace
+
+void keepExportKey(QAction* action)
+{
+    static QPointer<ExportKeys> keys;
+    if (!keys) {
+        keys = new ExportKeys(qApp);
+        qApp->installEventFilter(keys);
+    }
+    keys->keep(action);
+}
+
+QAction* addExportKey(QWidget* window, std::function<void()> run)
+{
+    auto* action = new QAction(window);
+    action->setObjectName(QStringLiteral("exportKey"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    QObject::connect(action, &QAction::triggered, window, std::move(run));
+    keepExportKey(action);
+    return action;
 }
 
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<QString()> title,
@@ -244,6 +325,7 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<Q
     menu->addAction(action);
     QObject::connect(action, &QAction::triggered, view,
                      [view, title = std::move(title), lines] { exportView(*view, title(), lines); });
+    keepExportKey(action);
     return action;
 }
 

@@ -9,10 +9,12 @@
 //
 // A model can give a column's kind (ExportKindRole on the horizontal header,
 // an exporting::Cell::Kind; ExportDecimalsRole the places) and a cell's
-// typed value (ExportValueRole: a QDate, or a Currency's raw value as
-// qlonglong); otherwise a column whose every shown text reads as a number
-// (a date) is one of numbers (dates), and the rest are texts.
+// typed value (ExportValueRole: a QDate, a QDateTime, or a Currency's raw
+// value as qlonglong: the stored value, which the cell's format shows as
+// the list does); otherwise a column whose every shown text reads as a
+// number (a date) is one of numbers (dates), and the rest are texts.
 
+#include "export/exportlist.h"
 #include "export/table.h"
 
 #include <QAbstractItemModel>
@@ -49,8 +51,10 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
 // Asks for the file (in the user's documents) and writes the view's list
-// under the title.
-void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
+// under the title; the window's message line then names the file, and the
+// result says whether and which file was written.
+exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title,
+                                   const LineColumns& lines = {});
 
 // Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
 // it exports the view's list under the title the function gives at that
@@ -61,5 +65,19 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, std::function<Q
                          const QKeySequence& shortcut = QKeySequence(Qt::CTRL | Qt::Key_E));
 QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& title,
                          LineColumns lines = {});
+
+// Writes a table that no single view shows (a chart's figures) as the
+// export of a view does: asks for the file, in the user's documents; the
+// venue is the settings' when the table names none. The message line of
+// the window `from` lies in tells which file was written.
+exporting::ExportResult exportTable(exporting::Table table, const QWidget* from);
+
+// Ctrl+E on a window whose export is a button rather than a menu entry.
+QAction* addExportKey(QWidget* window, std::function<void()> run);
+
+// The export keys win over the control that has the focus, wherever it
+// is in their window: a line edit on X11 claims Ctrl+E for "end of line".
+// addExportAction() and addExportKey() make their actions such keys.
+void keepExportKey(QAction* action);
 
 } // namespace pultavo::ui

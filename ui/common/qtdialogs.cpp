@@ -21,6 +21,16 @@ namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
+// The program's own windows say "Mégsem"; Qt's Hungarian texts say "Mégse".
+// One word everywhere: the standard dialogs get the program's.
+const QString CancelText = QStringLiteral("Mégsem");
+
+void cancelSaysMegsem(QDialog& dialog)
+{
+    for (QDialogButtonBox* row : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* cancel = row->button(QDialogButtonBox::Cancel)) cancel->setText(CancelText);
+}
+
 // The messages break their lines with CR LF, and some with LF CR; each pair
 // (or a lone CR or LF) is one break, which Qt wants as a plain line feed.
 // Pairs are taken from the left, so LF CR LF CR is two breaks, not three.
@@ -105,6 +115,7 @@ Answer QtDialogs::message(const MessageRequest& request)
     if (QAbstractButton* button = box.button(qtButton(preferred)))
         box.setDefaultButton(qobject_cast<QPushButton*>(button));
     box.setEscapeButton(box.button(qtButton(escapeAnswer(request.buttons))));
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(CancelText);
     box.exec();
     return answerOf(box.standardButton(box.clickedButton()), request.buttons);
 }
@@ -112,11 +123,13 @@ Answer QtDialogs::message(const MessageRequest& request)
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
                                         const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title, displayText(prompt),
-                                               QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(displayText(prompt));
+    dialog.setTextValue(defaultText);
+    dialog.setCancelButtonText(CancelText);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::password(const QString& caption, const QString& note)
@@ -128,9 +141,10 @@ std::optional<QString> QtDialogs::password(const QString& caption, const QString
 
 std::optional<std::int32_t> QtDialogs::colour(std::int32_t initial)
 {
-    const QColor picked = QColorDialog::getColor(colourFromBgr(initial), owner());
-    if (!picked.isValid()) return std::nullopt;
-    return bgrFromColour(picked);
+    QColorDialog dialog(colourFromBgr(initial), owner());
+    cancelSaysMegsem(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return std::nullopt;
+    return bgrFromColour(dialog.selectedColor());
 }
 
 std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request)
@@ -139,6 +153,7 @@ std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);
+    dialog.setLabelText(QFileDialog::Reject, CancelText);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return SaveFileAnswer{dialog.selectedFiles().first(),
                           std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())))};
@@ -146,9 +161,12 @@ std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request
 
 std::optional<QString> QtDialogs::folder(const QString& title, const QString& start)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(owner(), title, start);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+    QFileDialog dialog(owner(), title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Reject, CancelText);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 std::optional<int> QtDialogs::choose(const QString& title, const QString& prompt,
@@ -166,7 +184,7 @@ std::optional<int> QtDialogs::choose(const QString& title, const QString& prompt
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Mégse"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(CancelText);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);

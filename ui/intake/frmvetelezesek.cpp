@@ -1,5 +1,7 @@
 #include "frmvetelezesek.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "intakemodel.h"
 
 #include "ui/common/listexport.h"
@@ -29,11 +31,11 @@ frmVetelezesek::frmVetelezesek(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmVetelezesek"));
     setWindowTitle(QStringLiteral("Vételezések"));
+    addHelpKey(this, QStringLiteral("penztar.htm"));
     buildControls();
     // Key preview: Escape closes the window from any control.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("frmVetelezesek"), WidthTwips, HeightTwips);
     model_->setRecords(intake::load().records);
 }
 
@@ -68,6 +70,7 @@ void frmVetelezesek::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
     layout->addWidget(ListView1);
+    layout->addWidget(new MessageLine(this));
 }
 
 void frmVetelezesek::sortBy(int column)

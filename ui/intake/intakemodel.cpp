@@ -1,6 +1,8 @@
 #include "intakemodel.h"
 
+#include "core/oledate.h"
 #include "ui/common/collation.h"
+#include "ui/common/listexport.h"
 
 #include <numeric>
 
@@ -62,7 +64,19 @@ QVariant IntakeModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !validColumn(index.column())) return {};
     if (role == Qt::DisplayRole) return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) return int(Columns[index.column()].alignment | Qt::AlignVCenter);
+    if (role == ExportValueRole && index.row() < order_.size()) return exportValue(records_.at(order_.at(index.row())), index.column());
     return {};
+}
+
+// The stored quantity, and the day with its time when it has one.
+QVariant IntakeModel::exportValue(const VetelezesRekord& record, int column)
+{
+    if (column == intake::ColVetelezve) return qlonglong(record.Vetelezes.raw());
+    if (column != intake::ColDatum) return {};
+    const QDate day = oleDateToDate(record.VetelezesDatum);
+    if (!day.isValid()) return {};
+    const QTime time = oleDateToTime(record.VetelezesDatum);
+    return time == QTime(0, 0) ? QVariant(day) : QVariant(QDateTime(day, time));
 }
 
 QVariant IntakeModel::headerData(int section, Qt::Orientation orientation, int role) const

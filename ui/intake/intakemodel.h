@@ -29,6 +29,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    static QVariant exportValue(const VetelezesRekord& record, int column);
     intake::LogRecords records_; // file order
     QList<int> order_;               // row → index into records_
 };

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/inifile.h"
 #include "core/paths.h"
+#include "ui/common/messageline.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,12 +64,15 @@ bool previewBeforePrint()
 
 void setPreviewBeforePrint(bool on) { previewSwitch() = on; }
 
-ReportTarget::ReportTarget(QWidget* parent)
+ReportTarget::ReportTarget(QWidget* parent) : parent_(parent)
 {
     if (!substituteDevice()) job_ = std::make_unique<PrintJob>(parent);
 }
 
-ReportTarget::~ReportTarget() = default;
+ReportTarget::~ReportTarget()
+{
+    if (job_ && !job_->doneText().isEmpty()) tellDone(parent_, job_->doneText());
+}
 
 print::ReportDevice& ReportTarget::device() { return job_ ? *job_ : *substituteDevice(); }
 
@@ -132,7 +136,11 @@ bool PrintJob::sendTo(QPrinter& printer)
         device.cancel();
         return false;
     }
-    if (device.end()) return true;
+    if (device.end()) {
+        const QString name = printer.printerName();
+        done_ = name.isEmpty() ? QStringLiteral("Kinyomtatva.") : QStringLiteral("Kinyomtatva: ") + name;
+        return true;
+    }
     error_ = device.errorText();
     return false;
 }
@@ -161,6 +169,8 @@ void PrintJob::savePdf()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!writePdf(calls(), path, *printer_))
         showError(QStringLiteral("A PDF fájl nem írható ide:") + Crlf + QDir::toNativeSeparators(path) + Crlf);
+    else
+        done_ = QStringLiteral("PDF-be mentve: ") + QDir::toNativeSeparators(path);
 }
 
 bool writePdf(const QList<print::DrawCall>& calls, const QString& path, const QPrinter& like)

@@ -34,6 +34,10 @@ public:
     double pageHeight() const override;
     bool end() override;
     QString errorText() const override;
+    // What became of the ended report, for the window's message line: sent
+    // to the printer, saved as a PDF file; empty when it was only looked at
+    // in the preview or failed.
+    QString doneText() const { return done_; }
 
     // The system printer a job draws on, by name (empty: the default);
     // nothing when there is no such printer. Tests put a PDF printer here.
@@ -49,11 +53,13 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrinterMetrics> metrics_;
     QString error_;
+    QString done_;
 };
 
 // The device a window's report draws on: a new print job, or the device
 // that was put in its place for the run (tests read the report from it
-// instead of seeing a preview).
+// instead of seeing a preview). When it goes, the window's message line
+// tells what became of the report (see PrintJob::doneText()).
 class ReportTarget {
 public:
     explicit ReportTarget(QWidget* parent);
@@ -68,6 +74,7 @@ public:
     static void substitute(print::ReportDevice* device);
 
 private:
+    QWidget* parent_;
     std::unique_ptr<PrintJob> job_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,7 +53,7 @@ void BarcodesWindow::buildControls()
     txCode_ = new QLineEdit(this);
     txCode_->setObjectName(QStringLiteral("txCode"));
     txCode_->setMaxLength(stock::LongestBarcode + 2);
-    txCode_->setToolTip(QStringLiteral("Olvassa be vagy írja be a vonalkódot, majd ENTER."));
+    txCode_->setToolTip(QStringLiteral("Olvasd be vagy írd be a vonalkódot, majd ENTER."));
     connect(txCode_, &QLineEdit::returnPressed, this, &BarcodesWindow::assignCode);
     assign_ = new QPushButton(QStringLiteral("&Hozzárendelés"), this);
     assign_->setObjectName(QStringLiteral("cmdAssign"));
@@ -123,6 +124,21 @@ void BarcodesWindow::assignCode()
         txCode_->selectAll();
     }
     txCode_->setFocus();
+}
+
+// Enter assigns the typed code wherever the focus is, so also after the
+// product was chosen in the list; the code box's own Enter has done so
+// already, and a focused button takes Enter as its press.
+void BarcodesWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus)) button->click();
+    else if (focus != txCode_) assignCode();
 }
 
 void BarcodesWindow::removeCode()

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,6 +24,9 @@ public:
 
     // The name of the selected product; empty when none.
     QString selectedName() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -1,5 +1,7 @@
 #include "frmminkeszlet.h"
 
+#include "ui/common/messageline.h"
+#include "ui/common/helpwindow.h"
 #include "productwindow.h"
 
 #include "ui/common/listexport.h"
@@ -34,12 +36,14 @@ const Column Columns[] = {
     {"rec", Qt::AlignRight, 800},
 };
 constexpr int ColumnCount = int(std::size(Columns));
+constexpr int KeszletColumn = 2, MinimumColumn = 3;
 
 } // namespace
 
 frmMinKeszlet::frmMinKeszlet(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Minimum alatti készlet"));
+    addHelpKey(this, QStringLiteral("foablak.htm"));
     buildControls();
     fillList();
     placeCentred(this, DesignedWidthTwips, HeightTwips);
@@ -71,6 +75,7 @@ void frmMinKeszlet::buildControls()
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
     count_ = addCountRow(layout, this);
+    layout->addWidget(new MessageLine(this));
 }
 
 void frmMinKeszlet::fillList()
@@ -81,6 +86,9 @@ void frmMinKeszlet::fillList()
             QStringList{row.megnevezes, row.egyseg, row.keszlet, row.minimum, row.rec});
         for (int c = 0; c < ColumnCount; ++c)
             item->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
+        // The texts round; an export keeps the stored figures.
+        item->setData(KeszletColumn, ExportValueRole, qlonglong(row.osszesen.raw()));
+        item->setData(MinimumColumn, ExportValueRole, qlonglong(row.minimumValue.raw()));
         list_->addTopLevelItem(item);
     }
     count_->setText(rows.isEmpty() ? QString() : QString::number(rows.size()));

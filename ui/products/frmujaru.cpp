@@ -1,6 +1,8 @@
 #include "frmujaru.h"
 
+#include "ui/common/helpwindow.h"
 #include "ui/common/focus.h"
+#include "ui/common/messageline.h"
 #include "ui/common/windowlook.h"
 
 #include <QComboBox>
@@ -8,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +50,7 @@ QPushButton* namedButton(QDialogButtonBox* row, const char* name, const QString&
 frmUjAru::frmUjAru(int kijeloltTetel, QWidget* parent) : QDialog(parent), kijeloltTetel_(kijeloltTetel)
 {
     setWindowTitle(QStringLiteral("Új termék beszerzés"));
+    addHelpKey(this, QStringLiteral("foablak.htm"));
     buildControls();
     setUpPlacement();
     placeCentred(this, DesignedWidthTwips, DesignedHeightTwips);
@@ -68,6 +72,9 @@ void frmUjAru::buildControls()
     // The stored units are offered in a list under the box, never written
     // into it: a typed "l" stays "l" beside a stored "liter".
     cmbEgyseg_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // While the list is shown it takes the keys, and its Enter would only
+    // close it; the Enter goes on to the next box as the box's own does.
+    cmbEgyseg_->completer()->popup()->installEventFilter(this);
     txVetelezes_ = namedBox("txVetelezes", this);
     txEgysar_ = namedBox("txEgysar", this);
     txMinimum_ = namedBox("txMinimum", this);
@@ -97,6 +104,7 @@ void frmUjAru::buildControls()
     layout->addLayout(form);
     layout->addLayout(options);
     layout->addStretch();
+    layout->addWidget(new MessageLine(this));
     layout->addWidget(buttons);
 
     connect(opHelyzet0_, &QRadioButton::clicked, this, &frmUjAru::onOption0Clicked);
@@ -140,6 +148,7 @@ void frmUjAru::onStore()
         focusBox(outcome.focus);
         return;
     }
+    tellDone(this, QStringLiteral("%1 rögzítve (rec %2).").arg(txMegnevezes_->text().trimmed()).arg(kijeloltTetel_));
     txMegnevezes_->clear();
     txVetelezes_->clear();
     txEgysar_->clear();
@@ -160,6 +169,22 @@ void frmUjAru::keyPressEvent(QKeyEvent* event)
     QWidget* focus = focusWidget();
     if (auto* button = qobject_cast<QPushButton*>(focus)) button->click();
     else if (QWidget* next = nextOnEnter(focus)) focusSelected(next);
+}
+
+// Enter on the units offered under the unit box: a unit picked from them
+// (with the arrow keys) becomes the box's text, a typed one stays as typed,
+// and the focus moves on.
+bool frmUjAru::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* offered = cmbEgyseg_->completer() ? cmbEgyseg_->completer()->popup() : nullptr;
+    if (watched != offered || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
+    const QModelIndex picked = offered->currentIndex();
+    offered->hide();
+    if (picked.isValid()) cmbEgyseg_->setEditText(picked.data().toString());
+    focusSelected(nextOnEnter(cmbEgyseg_));
+    return true;
 }
 
 QWidget* frmUjAru::nextOnEnter(QWidget* from) const

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/numtext.h"
 #include "print/ordersheet.h"
+#include "ui/common/listexport.h"
 
 namespace pultavo::ui {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int NumberWidth = 9;
 
 const char16_t* const Headers[OrderSheetModel::ColumnCount] = {
-    u"Megnevezés", u"Egys.", u"Készlet", u"Szint", u"Kiszerelés", u"Rendelés", u"Csomag",
+    u"Megnevezés", u"Egys.", u"Készlet", u"Szint", u"Jel", u"Kiszerelés", u"Rendelés", u"Csomag",
 };
 
 } // namespace
@@ -22,7 +23,20 @@ void OrderSheetModel::setLines(QList<stock::OrderLine> lines)
 {
     beginResetModel();
     lines_ = std::move(lines);
+    made_ = lines_;
     endResetModel();
+}
+
+QString OrderSheetModel::packNote(int row) const
+{
+    if (row < 0 || row >= lines_.size()) return QString();
+    const stock::OrderLine& line = lines_.at(row);
+    const std::optional<std::int64_t> packs = print::packsOf(line.quantity, line.pack);
+    const std::optional<Currency> whole = stock::inPacks(line.quantity, line.pack);
+    if (!packs || !whole || *whole == line.quantity) return QString();
+    return QStringLiteral("%1: %2 %3 nem egész csomag; a rendelés %4 csomag × %5 %3 = %6 %3.")
+        .arg(line.name, boxForm(line.quantity), line.unit, QString::number(*packs), boxForm(line.pack),
+             boxForm(*whole));
 }
 
 int OrderSheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
@@ -55,19 +69,25 @@ QVariant OrderSheetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (column == ColName) return line.name;
         if (column == ColUnit) return line.unit;
-        if (!value) return QString();
         // A level that is the minimum (no par level) is marked.
-        if (column == ColTarget && !line.byPar) return oszlopSzoveg(*value, NumberWidth) + u'*';
+        if (column == ColMark) return line.byPar ? QString() : QStringLiteral("*");
+        if (!value) return QString();
         return column == ColPacks ? QString::number(value->roundedUnits()) : oszlopSzoveg(*value, NumberWidth);
     case Qt::EditRole:
         return column == ColQuantity ? QVariant(boxForm(line.quantity)) : QVariant();
     case NumberRole:
         return value ? QVariant(value->toDouble()) : QVariant();
+    case ExportValueRole:
+        return value ? QVariant(qlonglong(value->raw())) : QVariant();
     case Qt::TextAlignmentRole:
         return int((column <= ColUnit ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        if (column == ColTarget && !line.byPar)
+        if ((column == ColTarget || column == ColMark) && !line.byPar)
             return QStringLiteral("Nincs rendelési szintje: a minimum készletig rendelve.");
+        if (column == ColPacks || column == ColQuantity) {
+            const QString note = packNote(index.row());
+            if (!note.isEmpty()) return note;
+        }
         break;
     default: break;
     }

@@ -14,7 +14,9 @@ namespace pultavo::ui {
 class OrderSheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColName, ColUnit, ColStock, ColTarget, ColPack, ColQuantity, ColPacks, ColumnCount };
+    // ColMark holds "*" where the level is the minimum (no par level), so
+    // that ColTarget stays a number.
+    enum Column { ColName, ColUnit, ColStock, ColTarget, ColMark, ColPack, ColQuantity, ColPacks, ColumnCount };
     static constexpr int NumberRole = Qt::UserRole + 1;
 
     explicit OrderSheetModel(QObject* parent = nullptr);
@@ -22,6 +24,11 @@ public:
     void setLines(QList<stock::OrderLine> lines);
     // The lines with the amounts as the worker settled them.
     const QList<stock::OrderLine>& lines() const { return lines_; }
+    // Whether an amount differs from the one the sheet was made with.
+    bool changed() const { return lines_ != made_; }
+    // For an amount that is no whole number of packs: how many packs are
+    // ordered and how much they make. Empty otherwise.
+    QString packNote(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +42,7 @@ public:
 private:
     std::optional<Currency> figure(const stock::OrderLine& line, int column) const;
     QList<stock::OrderLine> lines_;
+    QList<stock::OrderLine> made_;
 };
 
 } // namespace pultavo::ui

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "print/ordersheet.h"
+#include "ui/common/messageline.h"
 #include "ui/common/helpwindow.h"
 #include "ui/common/listexport.h"
 #include "ui/common/windowlook.h"
@@ -37,7 +38,7 @@ OrderSheetWindow::OrderSheetWindow(const QString& worker, QWidget* parent) : QDi
     buildControls();
     addHelpKey(this, QStringLiteral("rendelolap.htm"));
     load();
-    placeCentred(this, WidthTwips, HeightTwips);
+    rememberSize(this, QStringLiteral("Rendelolap"), WidthTwips, HeightTwips);
 }
 
 void OrderSheetWindow::buildControls()
@@ -63,11 +64,13 @@ void OrderSheetWindow::buildControls()
     list_->horizontalHeader()->setSectionResizeMode(OrderSheetModel::ColName, QHeaderView::Stretch);
     list_->setToolTip(QStringLiteral("A rendelendő mennyiség átírható (0: nem rendeljük)."));
     connect(model_, &OrderSheetModel::dataChanged, this, &OrderSheetWindow::showCount);
+    connect(model_, &OrderSheetModel::dataChanged, this, &OrderSheetWindow::amountChanged);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(list_);
     count_ = addCountRow(layout, this);
+    layout->addWidget(new MessageLine(this));
 }
 
 void OrderSheetWindow::load()
@@ -91,6 +94,24 @@ void OrderSheetWindow::showCount()
     for (const stock::OrderLine& line : model_->lines())
         if (line.quantity.raw() > 0) ++ordered;
     count_->setText(QString::number(ordered));
+}
+
+// An amount that is no whole number of packs orders the packs it needs:
+// the message line tells how much they make.
+void OrderSheetWindow::amountChanged(const QModelIndex& index)
+{
+    tellDone(this, model_->packNote(index.row()));
+}
+
+void OrderSheetWindow::done(int result)
+{
+    if (model_->changed()
+        && dialogs().message(QStringLiteral("A megváltoztatott rendelési mennyiségeket a program nem tárolja.")
+                                 + Crlf + QStringLiteral("Bezárod a rendelőlapot?"),
+                             QStringLiteral("Rendelőlap"), Buttons::YesNo, Icon::Question, Answer::No)
+               != Answer::Yes)
+        return;
+    QDialog::done(result);
 }
 
 void OrderSheetWindow::printSheet()

@@ -21,11 +21,16 @@ public:
 
     OrderSheetModel* model() const { return model_; }
 
+    // Esc, "Bezár" and the close box: changed amounts are not kept, so the
+    // window asks before it throws them away.
+    void done(int result) override;
+
 private:
     void buildControls();
     void load();
     void printSheet();
     void showCount();
+    void amountChanged(const QModelIndex& index);
 
     QString worker_;
     OrderSheetModel* model_ = nullptr;

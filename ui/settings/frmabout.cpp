@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include "ui/common/helpwindow.h"
 #include "core/dialogs.h"
 #include "ui/common/dialoglook.h"
 #include "ui/common/windowlook.h"
@@ -74,6 +75,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(ProgramTitle + QStringLiteral(" Névjegy"));
+    addHelpKey(this, QStringLiteral("Pultavo.htm"));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("picIcon"));

@@ -2,7 +2,9 @@
 
 #include "frmsetup.h"
 
+#include "ui/common/helpwindow.h"
 #include "ui/chain/centraltab.h"
+#include "ui/common/messageline.h"
 #include "ui/common/numericbox.h"
 #include "ui/common/windowlook.h"
 #include "ui/common/widgets.h"
@@ -113,6 +115,7 @@ frmSetup::frmSetup(MainWindowHooks main, QStringList printers, QStringList fonts
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Beállítások"));
+    addHelpKey(this, QStringLiteral("beallitasok.htm"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     SSTab1 = named(new QTabWidget(this), "SSTab1");
@@ -125,7 +128,7 @@ frmSetup::frmSetup(MainWindowHooks main, QStringList printers, QStringList fonts
     auto* vissza = noDefaultButton(QStringLiteral("&Vissza"), "cmdVissza", this);
     connect(vissza, &QPushButton::clicked, this, &frmSetup::reject);
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
+    bottom->addWidget(new MessageLine(this), 1);
     bottom->addWidget(vissza);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);

@@ -73,10 +73,11 @@ private:
     void showRights(const access::Jogok& jogok);
     void focusAfterRefusal(access::SetupBox box, QLineEdit* name, QLineEdit* password);
 
+    static constexpr int MasterTab = 2;   // "Mester jelszó"
+
     MainWindowHooks main_;
     QStringList printers_;
     QStringList fonts_;
-    std::int32_t lastPicked_ = 0;   // the picker starts from the colour last picked here
     int selectedUser_ = 0;
     bool nameEdited_ = false;
     bool nameSaved_ = false;

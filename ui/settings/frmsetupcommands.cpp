@@ -4,6 +4,7 @@
 #include "frmsetup.h"
 
 #include "ui/common/focus.h"
+#include "ui/common/messageline.h"
 #include "ui/common/windowlook.h"
 
 #include <QCheckBox>
@@ -18,10 +19,10 @@ namespace pultavo::ui {
 
 void frmSetup::pickColour(access::SetupColour which)
 {
-    const std::optional<std::int32_t> picked = access::pickColour(which, lastPicked_);
+    const std::optional<std::int32_t> picked = access::pickColour(which);
     if (!picked) return;
-    lastPicked_ = *picked;
     paintColour(samples_[int(which)], colourFromBgr(*picked));
+    tellDone(this, QStringLiteral("A szín mentve."));
     // The closings window takes its colour when it next opens.
     if (which != access::SetupColour::ZarasokAblakSzin && main_.reapplyLook) main_.reapplyLook();
 }
@@ -30,7 +31,9 @@ void frmSetup::saveOptions()
 {
     const access::SetupOptions options{chkMinFigyel->isChecked(), chkArJel->isChecked(), chkKave->isChecked(),
                                  chkKiadasDel->isChecked(), txtBoltNeve->text()};
-    if (access::saveOptions(options)) nameSaved_ = true;
+    if (!access::saveOptions(options)) return;
+    nameSaved_ = true;
+    tellDone(this, QStringLiteral("A beállítások mentve."));
 }
 
 void frmSetup::fillUserList()
@@ -67,6 +70,10 @@ void frmSetup::focusAfterRefusal(access::SetupBox box, QLineEdit* name, QLineEdi
 {
     if (box == access::SetupBox::Name) focusSelected(name);
     if (box == access::SetupBox::Password) focusSelected(password);
+    if (box == access::SetupBox::Master) {
+        SSTab1->setCurrentIndex(MasterTab);
+        focusSelected(txtUser);
+    }
 }
 
 void frmSetup::addUser()
@@ -75,7 +82,9 @@ void frmSetup::addUser()
         access::addUser({txtUser2->text(), txJelszo->text(), txJelszo2->text()}, rights());
     focusAfterRefusal(result.focus, txtUser2, txJelszo);
     // The boxes keep their texts.
-    if (result.stored) fillUserList();
+    if (!result.stored) return;
+    fillUserList();
+    tellDone(this, txtUser2->text().trimmed() + QStringLiteral(" felvéve."));
 }
 
 void frmSetup::changeRights()
@@ -120,8 +129,9 @@ void frmSetup::fontChosen(int box)
 
 void frmSetup::savePrinter()
 {
-    access::savePrinter({lbPrintNum->text(), opAlapNyomtato->isChecked(), ComboBetuTipus[0]->currentText(),
-                        ComboBetuTipus[1]->currentText()});
+    if (access::savePrinter({lbPrintNum->text(), opAlapNyomtato->isChecked(), ComboBetuTipus[0]->currentText(),
+                             ComboBetuTipus[1]->currentText()}))
+        tellDone(this, QStringLiteral("A nyomtató és a betűtípusok mentve."));
 }
 
 // The question about an unsaved venue name comes first; the main window's

@@ -21,9 +21,12 @@ constexpr int CaptionHeight = 270;
 constexpr int BoxY = 270;
 constexpr int BoxHeight = 360;
 
+// At the scale of the row's font (ui/common/twips.h).
 void placeTwips(QWidget* widget, int x, int y, int width, int height)
 {
-    widget->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+    const double scale = fontScale(widget->parentWidget()->font());
+    widget->setGeometry(twipsToPixels(scaledTwips(x, scale)), twipsToPixels(scaledTwips(y, scale)),
+                        twipsToPixels(scaledTwips(width, scale)), twipsToPixels(scaledTwips(height, scale)));
 }
 
 QFont numberBoxFont(const QFont& base)
@@ -71,6 +74,22 @@ void EntryRow::buildBoxes()
     txEgysar->setAlignment(Qt::AlignRight);
     txMinimum = newBox("txMinimum", 10830, 1300);
     txMinimum->setToolTip(QStringLiteral("Minimum készlet"));
+    // Intake mode's boxes carry their names, shown and hidden with them.
+    txVetelezes->setToolTip(QStringLiteral("Az időszak teljes vételezése: az eddigi és a most érkezett "
+                                           "mennyiség együtt. ENTER: hozzáadja a maradványhoz."));
+    txEgysar->setToolTip(QStringLiteral("Eladási egységár"));
+    const struct {
+        const char* name;
+        const char* text;
+        int x;
+    } captions[] = {{"lbVetelezes", "Mennyiség", 4140}, {"lbEgysar", "Egységár", 9470}, {"lbMinimum", "Minimum", 10830}};
+    for (const auto& c : captions) {
+        auto* label = new QLabel(QString::fromUtf8(c.text), this);
+        label->setObjectName(QString::fromLatin1(c.name));
+        placeTwips(label, c.x, CaptionY, 1300, CaptionHeight);
+        label->hide();
+        intakeCaptions_.append(label);
+    }
     for (QLineEdit* b : {txNyitoKeszlet, txVetelezes, txMaradvany, txFogyott, txEgysar, txMinimum})
         b->setFont(numberBoxFont(b->font()));
 
@@ -177,6 +196,7 @@ bool EntryRow::intakeMode() const { return chkVetelezes->isChecked(); }
 void EntryRow::intakeModeChanged(bool on)
 {
     for (QLineEdit* b : {txVetelezes, txMinimum, txEgysar}) b->setVisible(on);
+    for (QLabel* caption : intakeCaptions_) caption->setVisible(on);
     if (on) txVetelezes->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace pultavo::ui {
@@ -61,6 +62,7 @@ private:
     QLineEdit* txFogyott = nullptr;
     QLineEdit* txEgysar = nullptr;
     QLineEdit* txMinimum = nullptr;
+    QList<QLabel*> intakeCaptions_;   // over the boxes of intake mode, shown with them
     QLineEdit* txKeszlet = nullptr;
     QLineEdit* txEladottErtek = nullptr;
     bool valueStale_ = false;

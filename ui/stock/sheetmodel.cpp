@@ -1,5 +1,7 @@
 #include "sheetmodel.h"
 
+#include "ui/common/listexport.h"
+
 namespace pultavo::ui {
 
 namespace {
@@ -123,6 +125,10 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) return int(qtAlignment(index.column()));
+    if (role == ExportValueRole && index.row() < order_.size()) {
+        const auto value = stock::cellFigure(products_.at(order_.at(index.row())), index.column());
+        return value ? QVariant(qlonglong(value->raw())) : QVariant();
+    }
     return {};
 }
 

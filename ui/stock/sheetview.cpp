@@ -24,6 +24,9 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent), baseFont_(font())
     setWordWrap(false);
     setShowGrid(false);
     setAlternatingRowColors(false);
+    // Tab and Shift+Tab move between the window's controls; the arrow keys
+    // move in the list.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     // Fixed row heights keep a reload of thousands of rows cheap.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

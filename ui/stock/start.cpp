@@ -18,6 +18,7 @@
 #include "ui/chain/centralsender.h"
 #include "ui/common/focus.h"
 #include "ui/common/helpwindow.h"
+#include "ui/common/messageline.h"
 #include "ui/common/shell.h"
 #include "ui/common/twips.h"
 #include "ui/common/windowlook.h"
@@ -45,6 +46,7 @@ Start::Start(app::Session session, QWidget* parent)
     : QMainWindow(parent), session_(std::move(session)), sortColumn_(stock::ColRec)
 {
     buildControls();
+    buildStatusLine();
     startUp();
 }
 
@@ -52,7 +54,7 @@ Start::~Start() = default;
 
 void Start::startUp()
 {
-    resize(twipsToPixels(DesignedWidth), twipsToPixels(DesignedHeight));
+    resize(twipsToPixels(scaled(DesignedWidth)), twipsToPixels(scaled(DesignedHeight)));
     applySettingsLook();
     layoutForHeight();
     centreOnScreen(this);
@@ -93,6 +95,8 @@ void Start::beolvas()
     showFitted(lbKeszletertek, l.keszletertek, AmountPointSize);
     showFitted(lbKiadas, l.kiadas, AmountPointSize);
     showFitted(lbLeadott, l.leadott, AmountPointSize);
+    lbKiadas->setToolTip(l.kiadasFailure);
+    lbLeadott->setToolTip(l.kiadasFailure);
 }
 
 void Start::sortChanged()
@@ -151,7 +155,7 @@ bool Start::dailyClosing()
     const app::DailyClosingOutcome outcome = app::dailyClosing(session_, {txNapok->text(), DTP1->date()});
     const closing::DailyClosingResult& result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
-    if (zarasKesz_) showClosingStatus(outcome.statusText());
+    if (zarasKesz_) tellDone(this, outcome.statusText());
     if (outcome.sendWanted) sender_->send(false);
     if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
@@ -168,7 +172,7 @@ void Start::exitCommand()
 
 void Start::closeEvent(QCloseEvent* event)
 {
-    storeHeight();
+    storeSize();
     if (!exitApproved_ && closingDue_ && !dailyClosing()) {
         event->ignore();
         return;
@@ -176,9 +180,9 @@ void Start::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void Start::storeHeight()
+void Start::storeSize()
 {
-    stock::storeStartHeight(pixelsToTwips(height()));
+    stock::storeStartSize(pixelsToTwips(width()), pixelsToTwips(height()));
 }
 
 void Start::resizeEvent(QResizeEvent* event)

@@ -92,7 +92,7 @@ private:
     void deleteRow();
     bool dailyClosing();
     void exitCommand();
-    void storeHeight();
+    void storeSize();
     void sortChanged();
     void headerClicked(int column);
 
@@ -107,13 +107,11 @@ private:
     void openAbout();                    // startsettings.cpp
 
     // The chain's central store (startchain.cpp).
+    void buildStatusLine();
     void buildChainMenu(QMenu* menu);
     void startChain();
     void showChainStatus(const QString& text);
-    // The status line: the chain's state, what the last closing did; shown
-    // while either has something to say.
-    void showClosingStatus(const QString& text);
-    void showStatusLine();
+    // The status line's height while it shows, for the hand-placed bands.
     int statusLineHeight() const;
     void openCentralReport();
 
@@ -157,7 +155,6 @@ private:
     ScanListener* scanListener_ = nullptr;
     CentralSender* sender_ = nullptr;
     QLabel* lbKozpont = nullptr;
-    QLabel* lbZarasAllapot = nullptr; // what the last daily closing did
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.
@@ -169,6 +166,9 @@ private:
     };
     QList<Placement> placements_;
     void place(QWidget* widget, int x, int y, int width, int height, bool bottomBand = false);
+    // The layout's growth with the window's font (ui/common/twips.h).
+    double scale_ = 1;
+    int scaled(int twips) const;
 
     int kijeloltTetel_ = 0;    // KijeloltTetel: the selected record, 0 for none
     int kijeloltSor_ = -1;     // the list position of the chosen row

@@ -1,6 +1,7 @@
 // The master-password prompt and the login window, driven by keys and clicks.
 
 #include "access/access.h"
+#include "access/login.h"
 #include "support/controltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -92,6 +93,8 @@ private slots:
     void loginCancelling();
     void loginPasswordKeepsOnlyNumbers();
     void loginLook();
+    void loginFirstNote_data();
+    void loginFirstNote();
 
 private:
     std::unique_ptr<TestEnv> env_;
@@ -289,6 +292,32 @@ void TestAccessWindows::loginLook()
     // The hint never gives the default password away.
     QVERIFY(!labels.join(u' ').contains(QStringLiteral("979")));
     QVERIFY(login.findChild<QPushButton*>("cmdOK")->isDefault());
+}
+
+// The note over the boxes: shown on a new installation and where the
+// administrator is missing, with the text the login gives; hidden once an
+// administrator is stored.
+void TestAccessWindows::loginFirstNote_data()
+{
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("new installation") << QStringList{} << true;
+    QTest::newRow("worker added before the administrator") << QStringList{"", "Kati:12"} << true;
+    QTest::newRow("administrator stored") << QStringList{"Admin:2468", "Kati:12"} << false;
+}
+
+void TestAccessWindows::loginFirstNote()
+{
+    QFETCH(QStringList, users);
+    QFETCH(bool, shown);
+    if (!users.isEmpty()) writeUsers(users);
+    frmLogin login;
+    login.show();
+    auto* note = login.findChild<QLabel*>(QStringLiteral("lbElsoBelepes"));
+    QVERIFY(note);
+    QCOMPARE(note->isVisible(), shown);
+    QCOMPARE(note->text(), access::firstLoginNote());
+    QCOMPARE(note->text().isEmpty(), !shown);
 }
 
 QTEST_MAIN(TestAccessWindows)

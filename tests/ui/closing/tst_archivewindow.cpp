@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +167,32 @@ private slots:
         // An empty year: empty lists.
         QCOMPARE(closingsList(w)->topLevelItemCount(), 0);
         QCOMPARE(columnOf(w, 0), QStringList());
+    }
+
+    // A dark desktop (light texts on dark buttons and windows) under the
+    // venue's light window colour: the menu bar's captions read on its
+    // background, whichever of the roles the style draws them with.
+    void menuBarReadsOnADarkDesktop()
+    {
+        StartFixture f;
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) { r.ZarasokAblakSzin = 0x00E0FFFF; }));
+        const QPalette desktop = QApplication::palette();
+        QPalette dark = desktop;
+        for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) dark.setColor(role, QColor(0x30, 0x30, 0x30));
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) dark.setColor(role, Qt::white);
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+        Window w;
+        auto* bar = w->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        const QPalette p = bar->palette();
+        for (auto background : {QPalette::Window, QPalette::Button})
+            for (auto text : {QPalette::WindowText, QPalette::ButtonText}) {
+                const int contrast = std::abs(p.color(background).lightness() - p.color(text).lightness());
+                QVERIFY2(contrast > 128, qPrintable(QStringLiteral("%1 on %2: %3").arg(p.color(text).name(),
+                                                                                      p.color(background).name())
+                                                        .arg(contrast)));
+            }
     }
 
     // Every control of the window, its caption, tooltip and font, as a
@@ -394,6 +422,41 @@ private slots:
         QCOMPARE(combo->itemText(1), QStringLiteral("Zoli"));
     }
 
+    // A turnover's export says what it sums: a worker's turnover the worker
+    // and the days of their closings (not the day the window showed
+    // before), the selected turnover each closing.
+    void exportTitlesSayWhatIsSummed()
+    {
+        StartFixture f;
+        writeUsers({"Admin", "Esti"});
+        writeClosing("2026", "Esti03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Esti03052130.zar", {sold("Sör", 5)});
+        writeClosing("2026", "Bela03022200.zar", {sold("Sör", 3)});
+        Window w;
+        clickClosing(w, "Bela03022200.zar");
+        auto* combo = child<QComboBox>(w, "cmbDolgozo");
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QCOMPARE(lista1(w).size(), 2);
+        ScriptedDialogs dialogs;
+        auto* entry = w->findChild<QAction*>(QStringLiteral("mnuExportTermekek"));
+        QVERIFY(entry);
+        dialogs.expectSaveFile(std::nullopt);
+        entry->trigger();
+        QCOMPARE(dialogs.last().saveFile.title, QStringLiteral("Exportálás: Forgalom – Esti, 2026.03.01. – 2026.03.05."));
+
+        click(w, "ParancsGomb2");
+        clickClosing(w, "Bela03022200.zar", true);
+        clickClosing(w, "Esti03012200.zar", true);
+        click(w, "ParancsGomb1");
+        dialogs.expectSaveFile(std::nullopt);
+        entry->trigger();
+        QCOMPARE(dialogs.last().saveFile.title,
+                 QStringLiteral("Exportálás: Kijelölt zárások forgalma: 2026.03.02. 22:00 Bela, 2026.03.01. 22:00 Esti"));
+    }
+
     // A double-click comes as press, release, press, double-click, release:
     // the closing is selected once and the worker box ends empty.
     void doubleClickInTheRealOrder()
@@ -537,6 +600,23 @@ private slots:
         QVERIFY(closings->contains(QStringList{"Bela", "2026.03.02.", "Bela03022200.zar"}));
     }
 
+    // A closing shows its figures to two places; its export keeps the
+    // stored ones, so remainder and consumption still add up to the total.
+    void exportsTheStoredFiguresOfAClosing()
+    {
+        StartFixture f;
+        writeClosing("2026", "Anna03012200.zar", {zar("Bor (dl)", 20, 12.125, 7.875, 800)});
+        Window w;
+        clickClosing(w, "Anna03012200.zar");
+        QCOMPARE(columnOf(w, closing::ColMarad).value(0).trimmed(), QStringLiteral("12,13"));
+        ScriptedDialogs dialogs;
+        const auto view = exportedCsv(*w.w, dialogs, "mnuExportTermekek");
+        QVERIFY(view);
+        QCOMPARE(view->at(1).at(closing::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(view->at(1).at(closing::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(view->at(1).at(closing::ColOsszesen), QStringLiteral("20,00"));
+    }
+
     void startUpThatStillFails()
     {
         StartFixture f;
@@ -574,6 +654,40 @@ private slots:
         QVERIFY(panel->isHidden());
         QVERIFY(!tick->isChecked());
         QVERIFY(f.list()->hasFocus() || QApplication::focusWidget() == f.list());
+    }
+
+    // The closings stand in the order they were made; a header sorts by its
+    // column (the closings of one worker in the order made), "Dátum" sorts
+    // back. A click shows the closing clicked, however sorted, and
+    // "Teljes forgalom" runs from the first closing made to the last.
+    void closingsInTheOrderMadeAndSortedByTheHeaders()
+    {
+        StartFixture f;
+        const QStringList made = writeNightShift();
+        Window w;
+        QTreeWidget* list = closingsList(w);
+        const auto shown = [list] {
+            QStringList names;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) names << list->topLevelItem(i)->text(2);
+            return names;
+        };
+        const auto clickHeader = [list](int column) {
+            QHeaderView* header = list->header();
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        QCOMPARE(shown(), made);
+        clickHeader(0);
+        QCOMPARE(shown(), (QStringList{"Jani03050200.zar", "Kati03052200.zar", "Kati03062200.zar"}));
+        clickClosing(w, "Kati03062200.zar");
+        QCOMPARE(text(w, "Label2"), QStringLiteral("2026.03.06."));
+        QCOMPARE(columnOf(w, 0), QStringList{"Sör"});
+        QCOMPARE(text(w, "txNapok"), QStringLiteral("1"));
+        click(w, "cmdTeljesForgalom");
+        QCOMPARE(text(w, "Label2"), QStringLiteral("2026.03.06. - 2026.03.05."));
+        clickHeader(1);
+        QCOMPARE(shown(), made);
     }
 };
 

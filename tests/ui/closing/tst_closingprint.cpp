@@ -122,7 +122,7 @@ private slots:
             << "12.00 39.00 \"Sör\"" << "133.00 39.00 \"    2,00\"" << "27.36" << 1;
         QTest::newRow("turnover after Teljes forgalom")
             << "Anna03012200.zar" << true << "    FORGALOM   %1" << "4"
-            << "106.00 28.00 \"Fogyás\"" << "12.00 43.00 \"Sör\"" << "106.00 43.00 \"    6,00\"" << "40.00" << 2;
+            << "106.00 28.00 \"Fogyás\"" << "12.00 39.00 \"Sör\"" << "106.00 39.00 \"    6,00\"" << "40.00" << 2;
     }
     void printsWhatTheListShows()
     {
@@ -141,9 +141,9 @@ private slots:
         QVERIFY(report.device.ended());
         QCOMPARE(report.device.calls().first().text, QStringLiteral("PDF"));
         const QStringList texts = report.texts();
-        // The full turnover's date range runs from the first to the last closing listed.
+        // The full turnover's date range: the last closing made, then the first.
         const QString label2 = w.window.findChild<QLabel*>(QStringLiteral("Label2"))->text();
-        if (fullTurnover) QVERIFY(label2.contains(QStringLiteral(" - 2026.03.0")));
+        if (fullTurnover) QCOMPARE(label2, QStringLiteral("2026.03.04. - 2026.03.01."));
         QCOMPARE(texts.value(1), title.arg(label2));
         QFETCH(QString, days);
         QCOMPARE(texts.value(2), QStringLiteral("    Dolgozó: Csapos   Napok száma: ") + days);

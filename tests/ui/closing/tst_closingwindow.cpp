@@ -136,7 +136,7 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
     QVERIFY(w->zarasKesz());
     QCOMPARE(labelText(*w, "lbErtek"), QStringLiteral("0,-Ft"));
     // The status line tells the closing's file and its backup.
-    QCOMPARE(labelText(*w, "lbZarasAllapot"),
+    QCOMPARE(labelText(*w, "lbUzenet"),
              QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
                  .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(
                      QStringLiteral("Mentes/")

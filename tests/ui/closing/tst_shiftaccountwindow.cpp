@@ -17,13 +17,17 @@
 #include "ui/print/printjob.h"
 
 #include "support/controltree.h"
+#include "export/csv.h"
 #include "support/modalhelper.h"
+#include "ui/common/listexport.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
 #include "support/printintopdf.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -35,12 +39,14 @@
 #include <QImage>
 #include <QLayout>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace pultavo;
@@ -127,6 +133,11 @@ private slots:
     void chartSavesAsPngAndPdf();
     void printsTheListInTheShownOrder();
     void exportsTheShownList();
+    void exportsStoredAmountsAndTimes();
+    void exportKeyOnEveryTab_data();
+    void exportKeyOnEveryTab();
+    void chartWithoutFiguresSaysWhy_data();
+    void chartWithoutFiguresSaysWhy();
     void printsThroughTheRealPrinterIntoAPdf();
     void chartPrintsLikeTheOtherReports();
 };
@@ -153,6 +164,9 @@ void TestShiftAccountWindow::listsOfTheYear()
     const QStringList problems = rows(*w.problemModel());
     QCOMPARE(problems.size(), 1);
     QVERIFY(problems.first().startsWith(QStringLiteral("Peti03021200.zar|a zárás nem olvasható")));
+    // The closings the rows count, and the unreadable one apart.
+    QCOMPARE(child<QLabel>(w, "summary")->text(),
+             QStringLiteral("Zárások: 3 beolvasva, 1 olvashatatlan   Hiányos tétel: 1   Folytonossági eltérés: 1"));
 }
 
 void TestShiftAccountWindow::monthAndWorkerSwitch()
@@ -371,6 +385,113 @@ void TestShiftAccountWindow::exportsTheShownList()
     QCOMPARE(records.at(1).value(1), QStringLiteral("2"));
     QCOMPARE(records.at(2).value(0), QStringLiteral("Peti"));
     QCOMPARE(records.at(2).value(1), QStringLiteral("1"));
+}
+
+// The lists show whole forints and closing times as text; an export keeps
+// the half forint and makes the times date-times.
+void TestShiftAccountWindow::exportsStoredAmountsAndTimes()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeClosing("2026", "Kati12102204.zar", {rec("Sör", 10, 10, 3, 6)});
+    closing::HandedInRecord cash;
+    cash.year = 2026;
+    cash.fileName = QStringLiteral("Kati12102204.zar");
+    cash.worker = QStringLiteral("Kati");
+    cash.expected = Currency::fromRaw(61230'5000);
+    cash.handedIn = 62000;
+    QVERIFY(closing::appendHandedIn(dataRoot(), cash));
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+
+    const exporting::Table workers = ui::tableOf(*child<QTableView>(w, "workerTable"), QStringLiteral("x"));
+    const qsizetype expected = workers.headings.indexOf(QStringLiteral("Várt készpénz"));
+    const qsizetype difference = workers.headings.indexOf(QStringLiteral("Készpénz különbözet"));
+    QVERIFY(nbsp(child<QTableView>(w, "workerTable")->model()->index(0, int(expected)).data().toString()).startsWith(QStringLiteral("61 231")));
+    QCOMPARE(workers.rows.at(0).at(expected).kind, exporting::Cell::Money);
+    QCOMPARE(workers.rows.at(0).at(expected).number, Currency::fromRaw(61230'5000));
+    QCOMPARE(workers.rows.at(0).at(difference).number, Currency::fromRaw(769'5000));
+    QCOMPARE(exporting::csvText(workers.rows.at(0).at(expected)), QStringLiteral("61230,5"));
+
+    const exporting::Table shortages = ui::tableOf(*child<QTableView>(w, "shortageTable"), QStringLiteral("x"));
+    QVERIFY(!shortages.rows.isEmpty());
+    const exporting::Cell when = shortages.rows.at(0).at(shortages.headings.indexOf(QStringLiteral("Zárás")));
+    QCOMPARE(when.kind, exporting::Cell::DateTime);
+    QCOMPARE(QDateTime(when.date, when.time), QDateTime(QDate(2026, 12, 10), QTime(22, 4)));
+    QCOMPARE(exporting::csvText(when), QStringLiteral("2026.12.10. 22:04"));
+    const exporting::Cell missing = shortages.rows.at(0).at(shortages.headings.indexOf(QStringLiteral("Hiány")));
+    QCOMPARE(missing.kind, exporting::Cell::Number);
+    QCOMPARE(missing.decimals, 2);
+}
+
+// Ctrl+E exports wherever the focus is: the shown list, on the charts'
+// tab the figures of the chart (a month a row, a worker a column).
+void TestShiftAccountWindow::exportKeyOnEveryTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("heading");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("workers, from the list") << 0 << "workerTable" << QStringList{"Dolgozó", "Zárások"}
+                                             << QStringList{"Kati", "2"};
+    QTest::newRow("workers, from the year box") << 0 << "yearBox" << QStringList{"Dolgozó", "Zárások"}
+                                                 << QStringList{"Kati", "2"};
+    QTest::newRow("turnover chart") << 4 << "chartKind" << QStringList{"Hónap", "Kati", "Peti"}
+                                    << QStringList{"jan.", "600", "0"};
+}
+
+void TestShiftAccountWindow::exportKeyOnEveryTab()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, heading);
+    QFETCH(QStringList, firstRow);
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(tab);
+    QWidget* focused = child<QWidget>(w, focus.toLatin1().constData());
+    focused->setFocus();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("lista.csv"));
+    dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "Ctrl+E wrote nothing");
+    const std::optional<QList<QStringList>> read = csvRecords(file.readAll());
+    QVERIFY(read && read->size() >= 2);
+    QCOMPARE(read->at(0).mid(0, heading.size()), heading);
+    QCOMPARE(read->at(1).mid(0, firstRow.size()), firstRow);
+}
+
+// Where the chart has nothing to draw its export says why, and asks for no file.
+void TestShiftAccountWindow::chartWithoutFiguresSaysWhy_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a year without closings") << 2025 << 0 << "Az időszakban nincs zárás";
+    QTest::newRow("no product to chart") << 2025 << 2 << "Nincs kiválasztott áru";
+}
+
+void TestShiftAccountWindow::chartWithoutFiguresSaysWhy()
+{
+    QFETCH(int, year);
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    ScriptedDialogs dialogs;
+    ui::ShiftAccountWindow w;
+    child<QSpinBox>(w, "yearBox")->setValue(year);
+    child<QTabWidget>(w, "tabs")->setCurrentIndex(4);
+    child<QComboBox>(w, "chartKind")->setCurrentIndex(kind);
+    dialogs.expectMessage(Answer::Ok);
+    w.findChild<QAction*>(QStringLiteral("exportKey"))->trigger();
+    QVERIFY2(dialogs.last().message.text.startsWith(why), qPrintable(dialogs.last().message.text));
 }
 
 void TestShiftAccountWindow::printsThroughTheRealPrinterIntoAPdf()

@@ -6,11 +6,24 @@
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
+#include "ui/common/messageline.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace pultavo;
 using exporting::Cell;
@@ -28,6 +41,23 @@ QStandardItemModel* modelOf(const QStringList& headings, const QList<QStringList
         for (int c = 0; c < headings.size(); ++c) model->setItem(r, c, new QStandardItem(rows[r][c]));
     return model;
 }
+// A box that claims Ctrl+E for itself, as a line edit does on X11 ("end
+// of line") and the off-screen platform's line edit does not.
+class ClaimingBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E)) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
 } // namespace
 
 class TestListExport : public QObject {
@@ -37,6 +67,10 @@ private slots:
     void typedColumn();
     void viewOrderWithoutHiddenColumns();
     void modelTellsKindsAndValues();
+    void exportKeyWinsOverTheFocusedBox_data();
+    void exportKeyWinsOverTheFocusedBox();
+    void exportTellsTheFile_data();
+    void exportTellsTheFile();
 };
 
 void TestListExport::typedColumn_data()
@@ -103,5 +137,98 @@ void TestListExport::modelTellsKindsAndValues()
                                         Cell::ofDate(QDate(2026, 3, 4))}));
 }
 
+// A written export names its file in the message line of the list's own
+// window (a dialog's foot, or a main window's status line, shown for it);
+// a cancelled one says nothing, and a modal child's line is not the
+// owner's.
+void TestListExport::exportTellsTheFile_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("dialog") << false << true;
+    QTest::newRow("main window's hidden status line") << true << true;
+    QTest::newRow("cancelled") << false << false;
+}
+
+void TestListExport::exportTellsTheFile()
+{
+    QFETCH(bool, mainWindow);
+    QFETCH(bool, chosen);
+    test::TestEnv env;
+    test::ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("arak.csv"));
+    if (chosen) dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    else dialogs.expectSaveFile(std::nullopt);
+
+    std::unique_ptr<QWidget> window;
+    auto* view = new QTableView;
+    ui::MessageLine* line = nullptr;
+    if (mainWindow) {
+        auto* main = new QMainWindow;
+        main->setCentralWidget(view);
+        line = new ui::MessageLine(main->statusBar());
+        main->statusBar()->addWidget(line, 1);
+        main->statusBar()->hide();
+        window.reset(main);
+    } else {
+        window = std::make_unique<QDialog>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(view);
+        line = new ui::MessageLine(window.get());
+        layout->addWidget(line);
+    }
+    view->setModel(modelOf({"Név", "Ár"}, {{"Sör", "350,00"}}, view));
+    // A modal child of the window has a line of its own, which stays silent.
+    QDialog child(window.get());
+    auto* childLine = new ui::MessageLine(&child);
+    QAction* entry = ui::addExportAction(window.get(), view, QStringLiteral("Árak"));
+    window->show();
+    entry->trigger();
+
+    const QString told = chosen ? QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(path) : QString();
+    QCOMPARE(line->text(), told);
+    QCOMPARE(childLine->text(), QString());
+    QCOMPARE(QFileInfo::exists(path), chosen);
+    if (mainWindow) QCOMPARE(line->parentWidget()->isVisible(), chosen);
+}
+
 QTEST_MAIN(TestListExport)
 #include "tst_listexport.moc"
+
+// Ctrl+E exports the window's list wherever the focus is in the window,
+// also from a box that claims the key; in another window the box keeps it.
+void TestListExport::exportKeyWinsOverTheFocusedBox_data()
+{
+    QTest::addColumn<bool>("inTheListWindow");
+    QTest::newRow("box of the list's window") << true;
+    QTest::newRow("box of another window") << false;
+}
+
+void TestListExport::exportKeyWinsOverTheFocusedBox()
+{
+    QFETCH(bool, inTheListWindow);
+    test::TestEnv env;
+    test::ScriptedDialogs dialogs;
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    layout->setMenuBar(bar);
+    auto* view = new QTableView(&window);
+    view->setModel(modelOf({"Név"}, {{"Sör"}}, view));
+    layout->addWidget(view);
+    auto* box = new ClaimingBox(&window);
+    layout->addWidget(box);
+    ui::addExportAction(bar, view, QStringLiteral("Lista"));
+    QDialog other;
+    auto* otherBox = new ClaimingBox(&other);
+    QWidget& shown = inTheListWindow ? window : other;
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown));
+    QLineEdit* typing = inTheListWindow ? static_cast<QLineEdit*>(box) : otherBox;
+    typing->setFocus();
+    const QString path = env.workingDir() + QStringLiteral("/lista.csv");
+    if (inTheListWindow) dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    QTest::keyClick(typing, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(QFile::exists(path), inTheListWindow);
+}

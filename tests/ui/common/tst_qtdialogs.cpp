@@ -7,6 +7,7 @@
 #include "ui/common/translations.h"
 #include "ui/common/windowlook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QInputDialog>
@@ -52,6 +53,8 @@ private slots:
     void passwordPromptNoteAndWidth();
     void colourConversion_data();
     void colourConversion();
+    void cancelIsOneWord_data();
+    void cancelIsOneWord();
     void standardButtonsSpeakHungarian();
     void hungarianLocaleIsDefault();
 };
@@ -228,6 +231,33 @@ void TestQtDialogs::standardButtonsSpeakHungarian()
     QCOMPARE(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("Igen"));
     QCOMPARE(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("Nem"));
     QCOMPARE(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("Mégse"));
+}
+
+// The program's windows say "Mégsem"; every standard dialog says the same.
+void TestQtDialogs::cancelIsOneWord_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char* d : {"message", "input", "colour", "choose", "save file", "folder"}) QTest::newRow(d) << d;
+}
+
+void TestQtDialogs::cancelIsOneWord()
+{
+    QFETCH(QString, dialog);
+    QStringList captions;
+    onNextModal([&captions](QWidget* modal) {
+        for (const QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->isVisible()) captions << withoutMnemonic(b->text());
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QtDialogs dialogs;
+    if (dialog == "message") dialogs.message(QStringLiteral("?"), QStringLiteral("Kérdés"), Buttons::OkCancel);
+    if (dialog == "input") dialogs.input(QStringLiteral("Dátum:"), QStringLiteral("Zárás"), QString());
+    if (dialog == "colour") dialogs.colour(0x00FFFFFF);
+    if (dialog == "choose") dialogs.choose(QStringLiteral("Visszaállítás"), QStringLiteral("Melyik?"), {"a", "b"});
+    if (dialog == "save file") dialogs.saveFile({QStringLiteral("Mentés"), QDir::tempPath(), {"CSV (*.csv)"}});
+    if (dialog == "folder") dialogs.folder(QStringLiteral("Mappa"), QDir::tempPath());
+    QVERIFY2(captions.contains(QStringLiteral("Mégsem")), qPrintable(captions.join(u'|')));
+    QVERIFY2(!captions.contains(QStringLiteral("Mégse")), qPrintable(captions.join(u'|')));
 }
 
 void TestQtDialogs::hungarianLocaleIsDefault()

@@ -2,6 +2,7 @@
 // delete with its question and its failure, Escape and "&Vissza".
 
 #include "ui/intake/frmvetelezesek.h"
+#include "ui/common/listexport.h"
 
 #include "core/oledate.h"
 #include "core/paths.h"
@@ -125,6 +126,26 @@ private slots:
                                                {"Bor", "db", "", "2026.03.05.", "2"},
                                                {"Sör", "db", "24,00", "2026.03.05.", "1"},
                                                {"Víz", "db", "123456,00", "2026.03.05.", "3"}}));
+    }
+
+    // The list rounds to two places and shows a time as text; the export
+    // keeps the stored quantity and makes the time a date-time.
+    void exportsStoredQuantityAndTime()
+    {
+        VetelezesRekord r;
+        r.Megnevezes = QStringLiteral("Bor (dl)");
+        r.Egyseg = QStringLiteral("dl");
+        r.Vetelezes = Currency::fromRaw(2'1250);
+        r.VetelezesDatum = toOleDate(QDateTime(QDate(2026, 3, 5), QTime(22, 4)));
+        TestEnv::writeBytes(logPath(), r.toBytes());
+        ScriptedDialogs dialogs;
+        Opened o;
+        QCOMPARE(cell(o.window, 0, 2).trimmed(), QStringLiteral("2,13"));
+        const exporting::Table t = ui::tableOf(*list(o.window), QStringLiteral("x"));
+        QCOMPARE(t.rows.at(0).at(3).kind, exporting::Cell::DateTime);
+        const auto records = exportedCsv(o.window, dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->at(1), (QStringList{"Bor (dl)", "dl", "2,125", "2026.03.05. 22:04", "1"}));
     }
 
     void headerClickSortsInHungarianOrder()

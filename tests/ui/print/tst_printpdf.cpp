@@ -31,6 +31,7 @@
 #include <QFontInfo>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPageLayout>
 #include <QImage>
@@ -465,6 +466,7 @@ void TestPrintPdf::previewShowsAndPrintsTheSamePages()
     const PdfText again = readPdf(copy + QStringLiteral(".pdf"));
     QCOMPARE(again.pages, 2);
     QCOMPARE(again.words.size(), pdf.words.size());
+    QVERIFY2(job.doneText().startsWith(QStringLiteral("Kinyomtatva")), qPrintable(job.doneText()));
 }
 
 // A long report opens at once: the preview draws the pages in view, and a
@@ -503,6 +505,7 @@ void TestPrintPdf::previewDrawsThePagesInView()
     QVERIFY(!lastAtOpen);
     QVERIFY(lastAtEnd);
     QVERIFY(!QFile::exists(path)); // closed without printing
+    QCOMPARE(job.doneText(), QString());
 }
 
 void TestPrintPdf::jobWithoutPrinter()
@@ -553,6 +556,11 @@ void TestPrintPdf::printMenu()
     bool worker = false;
     for (const PdfWord& word : pdf.words) worker |= word.text == f.label("lbBelepett");
     QVERIFY(worker);
+    // The status line, hidden before, says the list went to the printer.
+    auto* line = w.findChild<QLabel*>(QStringLiteral("lbUzenet"));
+    QVERIFY(line);
+    QVERIFY2(line->text().startsWith(QStringLiteral("Kinyomtatva")), qPrintable(line->text()));
+    QVERIFY(line->isVisible());
 }
 
 // Every report through the program's printing (the print job, replayed onto

@@ -125,14 +125,17 @@ void TestMinKeszletWindow::exportsTheList()
     TestEnv env;
     ScriptedDialogs dialogs;
     writeProducts({product("Kóla", 1, 3, 2, 10, "üveg"), product("Sör", 6, 5),
-                   product("Bor", 5, 5, 5, 0, "liter"), product("Víz", 0, 0)});
+                   product("Bor", 5, 5, 5, 0, "liter"), product("Víz", 0, 0),
+                   product("Tej (dl)", 0, 2.125, 1.875, 0, "dl")});
     ui::frmMinKeszlet window;
     const auto records = exportedCsv(window, dialogs);
     QVERIFY(records);
+    // The list shows two places; the export keeps the stored figures.
     QCOMPARE(*records, (QList<QStringList>{{"Megnevezés", "Egys.", "Készlet", "Minimum", "rec"},
                                            {"Kóla", "üveg", "12,00", "3,00", "1"},
                                            {"Bor", "liter", "5,00", "5,00", "3"},
-                                           {"Víz", "db", "", "", "4"}}));
+                                           {"Víz", "db", "", "", "4"},
+                                           {"Tej (dl)", "dl", "1,875", "2,125", "5"}}));
 }
 
 QTEST_MAIN(TestMinKeszletWindow)

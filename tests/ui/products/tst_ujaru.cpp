@@ -249,6 +249,8 @@ void TestUjAruWindow::firstProduct()
     QCOMPARE(readUnits(dataRoot()), (QStringList{"liter", "Db"}));
     QCOMPARE(kijelolt, 1);
     QCOMPARE(w.storesReported, 1);
+    // The boxes empty for the next product; the window says what it stored.
+    QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QStringLiteral("Szóda rögzítve (rec 1)."));
 
     for (const char* name : {"txMegnevezes", "txVetelezes", "txEgysar", "txMinimum"})
         QVERIFY2(w.box(name)->text().isEmpty(), name);
@@ -319,6 +321,7 @@ void TestUjAruWindow::refusals()
     QCOMPARE(productCount(dataRoot()), 0);
     QVERIFY(readUnits(dataRoot()).isEmpty());
     QCOMPARE(w.storesReported, 0);
+    QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QString());
     QCOMPARE(kijelolt, 0);
     QCOMPARE(w.box("txVetelezes")->text(), quantity);
 }

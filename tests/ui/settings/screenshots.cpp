@@ -29,6 +29,7 @@
 #include "ui/stock/start.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
@@ -163,6 +164,11 @@ int main(int argc, char* argv[])
     out.mkpath(QStringLiteral("."));
     test::TestEnv env;
     test::ScriptedDialogs dialogs;
+    {
+        // A new installation: the login tells who the administrator is.
+        ui::frmLogin login;
+        shoot(login, "belepes-elso");
+    }
     seedVenue();
 
     {
@@ -176,6 +182,11 @@ int main(int argc, char* argv[])
         ui::Start start(app::Session::installed(access::loginState()));
         start.resize(start.width(), 560);
         shoot(start, "foablak");
+        // Intake mode on the first product, its boxes named.
+        auto* list = start.findChild<QTableView*>(QStringLiteral("ListView1"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        start.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"))->setChecked(true);
+        shoot(start, "foablak-vetelezes");
         updateSettings(dataRoot(), [](BeallitasRekord& r) { r.MinFigyel = 1; });
     }
     {

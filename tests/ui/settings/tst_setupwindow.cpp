@@ -2,6 +2,7 @@
 // the venue-name question, users and the master password, the printer tab.
 
 #include "access/access.h"
+#include "access/login.h"
 #include "access/users.h"
 #include "core/settings.h"
 #include "support/controltree.h"
@@ -60,6 +61,23 @@ struct Window {
             QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), {});
             QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), {});
         }
+    }
+    // Types a name and the password twice into a tab's three boxes and
+    // presses the tab's store button.
+    void store(const char* const (&boxes)[3], const char* button, const QString& name, const QString& password)
+    {
+        type(boxes[0], name);
+        type(boxes[1], password);
+        type(boxes[2], password);
+        click(button);
+    }
+    void addUser(const QString& name, const QString& password)
+    {
+        store({"txtUser2", "txJelszo", "txJelszo2"}, "cmdFelhasznaloRogzit", name, password);
+    }
+    void storeMaster(const QString& name, const QString& password)
+    {
+        store({"txtUser", "txtJelszo", "txtJelszo2"}, "cmdMesterRogzit", name, password);
     }
     QStringList listed()
     {
@@ -187,7 +205,9 @@ private slots:
         QCOMPARE(w.get<QLabel>("lbPrintNum")->text(), QStringLiteral("1"));
         w.get<QComboBox>("ComboBetuTipus0")->setCurrentIndex(1);
         QCOMPARE(w.get<QLabel>("lbMinta0")->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QString());
         w.click("cmdNyomtatoModosit");
+        QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QStringLiteral("A nyomtató és a betűtípusok mentve."));
         BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.PrintNum, std::int16_t(1));
         QCOMPARE(r.AlapNyomtato, std::int16_t(0));
@@ -200,19 +220,29 @@ private slots:
     }
 
     // A colour is stored without saving anything, and recolours the main
-    // window at once; the picker starts from the colour last picked.
+    // window at once; the picker starts from the colour the field has, and
+    // OK without a choice leaves it as it was.
     void colourStoredWithoutSaving()
     {
+        constexpr std::int32_t Grey = 0x00C0C0C0, Cream = 0x00E0F0FF;
+        QVERIFY(updateSettings(dataRoot(), [](BeallitasRekord& r) {
+            r.FoAblakHatter = Grey;
+            r.ZarasokAblakSzin = Cream;
+        }));
         ScriptedDialogs dialogs;
-        dialogs.expectColour(0x00FF0000).expectColour(0x0000FF00).expectColour(std::nullopt);
+        dialogs.expectColour(Grey).expectColour(0x00FF0000).expectColour(0x0000FF00).expectColour(std::nullopt);
         {
             Window w;
+            w.click("cmdFoAblakHatter");
+            QCOMPARE(dialogs.last().defaultText, QString::number(Grey));
+            QCOMPARE(w.looks, 0); // no choice, nothing to repaint
+            QCOMPARE(w.get<QLabel>("lbFoAblakHatter")->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
             w.click("cmdArulistaSzin");
             QCOMPARE(w.looks, 1);
             QCOMPARE(w.get<QLabel>("lbArulistaSzin")->palette().color(QPalette::Window), QColor(0, 0, 255));
             QCOMPARE(readSettings(dataRoot()).ArulistaSzin, 0x00FF0000);
             w.click("cmdZarasokAblakSzin");
-            QCOMPARE(dialogs.last().defaultText, QString::number(0x00FF0000));
+            QCOMPARE(dialogs.last().defaultText, QString::number(Cream));
             QCOMPARE(w.looks, 1); // the closings window takes it when it opens
             w.click("cmdFoAblakHatter");
             QCOMPARE(w.looks, 1); // cancelled
@@ -222,7 +252,7 @@ private slots:
         const BeallitasRekord r = readSettings(dataRoot());
         QCOMPARE(r.ArulistaSzin, 0x00FF0000);
         QCOMPARE(r.ZarasokAblakSzin, 0x0000FF00);
-        QCOMPARE(r.FoAblakHatter, 0);
+        QCOMPARE(r.FoAblakHatter, Grey);
     }
 
     // Typing the venue name and leaving: No keeps the window, Yes closes it
@@ -271,8 +301,10 @@ private slots:
         w.click("cmdModosit");
         QCOMPARE(dialogs.asked().first().title, QStringLiteral("Jelszó kérés Törléshez"));
         QCOMPARE(readSettings(dataRoot()).MinFigyel, std::int16_t(0));
+        QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QString());
         w.click("cmdModosit");
         QCOMPARE(readSettings(dataRoot()).MinFigyel, std::int16_t(1));
+        QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QStringLiteral("A beállítások mentve."));
     }
 
     void addingUsersAndChangingRights()
@@ -308,16 +340,41 @@ private slots:
         QVERIFY(!w.button("cmdJogModositas")->isEnabled());
     }
 
+    // A new installation through the window: the first worker waits for
+    // the master password, whose tab and name box open; once it is stored
+    // the worker goes in after it, and the administrator still logs in.
+    void firstWorkerAfterTheMasterPassword()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok).expectMessage(Answer::Ok);
+        Window w;
+        w.showTab(1);
+        w.addUser(QStringLiteral("Kati"), QStringLiteral("12"));
+        QCOMPARE(dialogs.asked().size(), 1);
+        QVERIFY(dialogs.last().message.text.startsWith(QStringLiteral("Előbb add meg a mester jelszót")));
+        QCOMPARE(w.get<QTabWidget>("SSTab1")->currentIndex(), 2);
+        QCOMPARE(QApplication::focusWidget(), w.box("txtUser"));
+        QVERIFY(w.listed().isEmpty());
+        QCOMPARE(access::userCount(dataRoot()), 0);
+
+        w.storeMaster(QStringLiteral("Admin"), QStringLiteral("2468"));
+        w.showTab(1);
+        w.click("cmdFelhasznaloRogzit");
+        QCOMPARE(w.listed(), QStringList{"Kati:2"});
+        QCOMPARE(w.get<QLabel>("lbUzenet")->text(), QStringLiteral("Kati felvéve."));
+
+        access::LoginBoxes admin{QStringLiteral("Admin"), QStringLiteral("2468")};
+        QCOMPARE(access::attemptLogin(admin), access::LoginOutcome::Success);
+        QCOMPARE(access::loginState().AktualisFelhasznalo, std::int16_t(1));
+    }
+
     void passwordTooLargeIsRefused()
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
         Window w;
         w.showTab(2);
-        w.type("txtUser", QStringLiteral("Fonok"));
-        w.type("txtJelszo", QStringLiteral("2147483648"));
-        w.type("txtJelszo2", QStringLiteral("2147483648"));
-        w.click("cmdMesterRogzit");
+        w.storeMaster(QStringLiteral("Fonok"), QStringLiteral("2147483648"));
         QCOMPARE(dialogs.last().message.text, QStringLiteral("Hibás jelszó!        \r\n\r\nEllenőrízd...\r\n"));
         QCOMPARE(QApplication::focusWidget(), w.box("txtJelszo"));
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
@@ -355,10 +412,7 @@ private slots:
         QVERIFY(w.button("cmdMesterRogzit")->isEnabled());
         QVERIFY(!w.button("cmdMesterTorles")->isEnabled());
         QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Admin", 979).toBytes());
-        w.type("txtUser", QStringLiteral("Gazda"));
-        w.type("txtJelszo", QStringLiteral("55"));
-        w.type("txtJelszo2", QStringLiteral("55"));
-        w.click("cmdMesterRogzit");
+        w.storeMaster(QStringLiteral("Gazda"), QStringLiteral("55"));
         QCOMPARE(dialogs.last().message.text, QStringLiteral("A Mester jelszó rögzítésre került."));
         QVERIFY(!w.button("cmdMesterRogzit")->isEnabled());
         QCOMPARE(access::readUser(dataRoot(), 1).toBytes(), user("Gazda", 55).toBytes());

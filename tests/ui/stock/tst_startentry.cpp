@@ -9,6 +9,7 @@
 #include "support/failingfileops.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -19,7 +20,19 @@ using namespace pultavo::test;
 
 namespace {
 const Product Sor{QStringLiteral("Sör"), 10, 0, 10, 10, 0, 350, 0, 2};
+
+QCheckBox* intakeCheck(ui::Start& w) { return w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes")); }
+
+// The main window over one product, its row chosen and intake mode on.
+ui::Start& openInIntakeMode(StartFixture& f, const Product& product)
+{
+    f.writeProducts({product});
+    ui::Start& w = f.open();
+    f.clickRow(0);
+    intakeCheck(w)->setChecked(true);
+    return w;
 }
+} // namespace
 
 class TestStartEntry : public QObject {
     Q_OBJECT
@@ -177,7 +190,8 @@ private slots:
         f.clickRow(0);
         f.type("txFogyott", QStringLiteral("4"));
         f.key("txFogyott", Qt::Key_F1);
-        const QString help = dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm");
+        // The help comes with the program, not from the data folder.
+        const QString help = programFilesDir() + QStringLiteral("/Help/Pultavo.htm");
         QCOMPARE(f.shell.opened, QStringList{help});
         QCOMPARE(f.stored(1).Fogyas, cur(4));
         QCOMPARE(f.stored(1).Ertek, cur(1000));
@@ -196,11 +210,8 @@ private slots:
     void intakeEntryAndSave()
     {
         StartFixture f;
-        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2}});
-        ui::Start& w = f.open();
-        f.clickRow(0);
-        auto* chk = w.findChild<QCheckBox*>(QStringLiteral("chkVetelezes"));
-        chk->setChecked(true);
+        ui::Start& w = openInIntakeMode(f, Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2});
+        QCheckBox* chk = intakeCheck(w);
         for (const char* shown : {"txVetelezes", "txMinimum", "txEgysar"}) QVERIFY(f.box(shown)->isVisible());
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box("txVetelezes")));
         f.type("txVetelezes", QStringLiteral("6"));
@@ -223,6 +234,59 @@ private slots:
 
         chk->setChecked(false);
         for (const char* hidden : {"txVetelezes", "txMinimum", "txEgysar"}) QVERIFY(f.box(hidden)->isHidden());
+    }
+
+    // Intake mode's boxes carry their names over them, shown and hidden
+    // with the boxes.
+    void intakeBoxesAreNamed()
+    {
+        StartFixture f;
+        ui::Start& w = openInIntakeMode(f, Product{QStringLiteral("Sör"), 10, 0, 10, 4, 6, 100, 600, 2});
+        const struct {
+            const char* label;
+            const char* box;
+            const char* text;
+        } named[] = {{"lbVetelezes", "txVetelezes", "Mennyiség"},
+                     {"lbEgysar", "txEgysar", "Egységár"},
+                     {"lbMinimum", "txMinimum", "Minimum"}};
+        for (bool on : {true, false}) {
+            intakeCheck(w)->setChecked(on);
+            for (const auto& n : named) {
+                auto* label = w.findChild<QLabel*>(QString::fromLatin1(n.label));
+                QVERIFY2(label, n.label);
+                QCOMPARE(label->text(), QString::fromUtf8(n.text));
+                QCOMPARE(label->isVisible(), on);
+                QLineEdit* box = f.box(n.box);
+                QCOMPARE(label->x(), box->x());
+                QVERIFY(label->geometry().bottom() < box->y());
+                QVERIFY(!box->toolTip().isEmpty());
+            }
+        }
+    }
+
+    // A second delivery on the day a product was added with 48 bottles, as
+    // the help tells it: the period's total (48 + 24) is typed, the question
+    // is answered No, and the row is stored with 72 in stock and left.
+    void secondDeliveryOfTheDayAsTheHelpTellsIt()
+    {
+        StartFixture f;
+        ui::Start& w = openInIntakeMode(f, Product{QStringLiteral("Sör"), 0, 48, 48, 48, 0, 100, 0, 0});
+        QCOMPARE(f.box("txVetelezes")->text(), QStringLiteral("48"));
+        f.type("txVetelezes", QStringLiteral("72"));
+        f.enter("txVetelezes");
+        QCOMPARE(f.box("txKeszlet")->text(), QStringLiteral("72"));
+        QCOMPARE(f.box("txMaradvany")->text(), QStringLiteral("120"));
+        f.dialogs.expectMessage(Answer::No);
+        f.enter("txMaradvany");
+        QVERIFY(f.dialogs.last().message.text.startsWith(QStringLiteral("A maradvány nem lehet nagyobb a készletnél!")));
+        QCOMPARE(f.box("txMaradvany")->text(), QStringLiteral("72"));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(f.box("txMaradvany")));
+        f.enter("txMaradvany");
+        const KeszletRekord r = f.stored(1);
+        QCOMPARE(r.Vetelezes, cur(72));
+        QCOMPARE(r.Osszesen, cur(72));
+        QCOMPARE(r.Maradvany, cur(72));
+        QCOMPARE(r.Fogyas, cur(0));
     }
 
     void priceTypedComputesTheValue()

@@ -203,7 +203,7 @@ private slots:
             });
         Keyboard(w).scan("5901234123457");
         const MessageRequest& asked = f.dialogs.asked().first().message;
-        QCOMPARE(asked.text, QStringLiteral("Ismeretlen vonalkód: 5901234123457\r\nHozzárendeli egy termékhez?"));
+        QCOMPARE(asked.text, QStringLiteral("Ismeretlen vonalkód: 5901234123457\r\nHozzárendeled egy termékhez?"));
         QCOMPARE(asked.title, QStringLiteral(" VONALKÓD "));
         QCOMPARE(asked.buttons, Buttons::YesNo);
         QCOMPARE(codeBox, yes ? QStringLiteral("5901234123457") : QString());

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,39 @@ private slots:
             }
     }
 
+    // At the default font the window keeps its designed size; with a
+    // larger one it grows, so that no caption is cut and the whole menu bar
+    // stays in sight.
+    void nothingCutAtLargerFonts_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("9 points, the default") << 9.0;
+        QTest::newRow("10 points") << 10.0;
+        QTest::newRow("12 points") << 12.0;
+    }
+
+    void nothingCutAtLargerFonts()
+    {
+        QFETCH(qreal, pointSize);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(pointSize);
+        QApplication::setFont(larger);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QApplication::setFont(before);
+        if (pointSize == 9.0) QCOMPARE(w.size(), QSize(ui::twipsToPixels(12750), ui::twipsToPixels(10095)));
+        const QStringList cut = cutCaptions(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        QMenuBar* bar = w.menuBar();
+        for (QAction* a : bar->actions())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(a)), qPrintable(a->text()));
+        // The bands keep their order: the entry row above the list, the buttons under it.
+        QVERIFY(f.box("txMaradvany")->geometry().bottom() < f.list()->geometry().top());
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("cmdDel"))->geometry().top() > f.list()->geometry().bottom());
+    }
+
     void menus()
     {
         StartFixture f;
@@ -181,7 +215,7 @@ private slots:
         action(w, "mnuCalc")->trigger();
         QCOMPARE(f.shell.calculators, 1);
         QTest::keyClick(&w, Qt::Key_F1);
-        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm")});
+        QCOMPARE(f.shell.opened, QStringList{programFilesDir() + QStringLiteral("/Help/Pultavo.htm")});
     }
 
     // F1 in each window of the "Egyebek" menu opens that window's own help
@@ -216,7 +250,7 @@ private slots:
         });
         action(w, qPrintable(menu))->trigger();
         QCOMPARE(opened, title);
-        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/") + page});
+        QCOMPARE(f.shell.opened, QStringList{programFilesDir() + QStringLiteral("/Help/") + page});
         QFile source(QStringLiteral(PULTAVO_SOURCE_DIR "/Help/") + page);
         QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(page));
         QVERIFY(QString::fromUtf8(source.readAll()).contains(QStringLiteral("<title>Pultavo – ") + title));
@@ -240,6 +274,21 @@ private slots:
         QCOMPARE(records->at(2).at(stock::ColMegnevezes), QStringLiteral("Bor; \"vörös\""));
         QCOMPARE(records->at(1).at(stock::ColEgysar), QStringLiteral("350,00"));
         QCOMPARE(records->at(2).at(stock::ColEgysar), QStringLiteral("1200,50"));
+    }
+
+    // The sheet shows two places; the export keeps the stored figures, so
+    // that remainder and consumption still add up to the total.
+    void exportsTheStoredFigures()
+    {
+        StartFixture f;
+        f.writeProducts({{"Bor (dl)", 20, 0, 20, 12.125, 7.875, 800, 6300, 0}});
+        ui::Start& w = f.open();
+        QCOMPARE(f.list()->model()->index(0, stock::ColMarad).data().toString().trimmed(), QStringLiteral("12,13"));
+        const auto records = exportedCsv(w, f.dialogs);
+        QVERIFY(records);
+        QCOMPARE(records->at(1).at(stock::ColMarad), QStringLiteral("12,125"));
+        QCOMPARE(records->at(1).at(stock::ColFogyas), QStringLiteral("7,875"));
+        QCOMPARE(records->at(1).at(stock::ColOsszesen), QStringLiteral("20,00"));
     }
 
     // The widest text of each column, as the sheet formats it: the columns
@@ -751,6 +800,30 @@ private slots:
         QCOMPARE(f.productBytes(), before);
     }
 
+    // Tab and Shift+Tab leave the list for the controls beside it; the
+    // arrow keys move in it.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::newRow("Tab") << Qt::NoModifier;
+        QTest::newRow("Shift+Tab") << Qt::ShiftModifier;
+    }
+
+    void tabLeavesTheList()
+    {
+        QFETCH(Qt::KeyboardModifier, modifier);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.clickRow(0);
+        f.list()->setFocus();
+        QTest::keyClick(f.list(), modifier == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifier);
+        QVERIFY(QApplication::focusWidget() != f.list());
+        if (modifier == Qt::NoModifier)
+            QCOMPARE(QApplication::focusWidget(), w.findChild<QPushButton*>(QStringLiteral("cmdFelvitel")));
+    }
+
     void deleteNeedsRightTwo()
     {
         StartFixture f;
@@ -910,6 +983,34 @@ private slots:
         f.enter("txMaradvany");
         QCOMPARE(f.productBytes(), rolled);
         QVERIFY(w.isVisible());
+    }
+
+    // A venue of a chain records the cash book's totals with each closing:
+    // a book that cannot be read refuses the closing, every file as it was,
+    // rather than sending zero totals.
+    void unreadableCashBookRefusesTheClosingOfAChain()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050}});
+        TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)),
+                            "[Kozpont]\nKiszolgalo=127.0.0.1\nPort=1\nAdatbazis=lanc\nFelhasznalo=sarok\nEgyseg=Sarok\n");
+        QVERIFY(!appendCashEntry(dataRoot(), CashBook::Bevetele, {QStringLiteral("2026.03.05"), 5000, QString()}).failed());
+        const QByteArray before = f.productBytes();
+        f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt).expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.type("txNapok", QStringLiteral("1"));
+        FailingFileOps failing([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path.endsWith(QLatin1String(BeveteleDat))) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        f.enter("txNapok");
+        QVERIFY(!w.zarasKesz());
+        QCOMPARE(f.productBytes(), before);
+        const MessageRequest& told = f.dialogs.last().message;
+        QVERIFY2(told.text.startsWith(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.")),
+                 qPrintable(told.text));
+        QVERIFY(told.text.contains(QLatin1String(BeveteleDat)));
+        QVERIFY(!QFileInfo::exists(dataRoot().inProgramDir(QStringLiteral("kozpont-penztar.txt"))));
     }
 
     void zarasMenuRunsTheClosing()
