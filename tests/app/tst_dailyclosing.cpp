@@ -4,6 +4,7 @@
 
 #include "app/dailyclosing.h"
 #include "app/session.h"
+#include "backup/archivenames.h"
 #include "chain/centralsettings.h"
 #include "core/fileops.h"
 #include "core/paths.h"
@@ -22,6 +23,14 @@ using namespace pultavo;
 using namespace pultavo::test;
 
 namespace {
+
+// The name of the root's archive of a time, as the backup names it.
+QString archiveOf(const DataRoot& root, const QDateTime& when)
+{
+    const auto installation = backup::installationOf(root);
+    return installation ? backup::archiveName(*installation, when) : QString();
+}
+
 
 access::LoginState worker(const QString& name) { return access::LoginState{name, 1, 979}; }
 
@@ -91,16 +100,17 @@ void TestDailyClosing::closingMakesItsBackupAndChainRecord()
     // The expenses as they were before the closing emptied them (1000 + 2000).
     QCOMPARE(TestEnv::bytes(day.env.root().inProgramDir(QString::fromLatin1(KozpontPenztarTxt))),
              QByteArray("2026\tCsapos03052207.zar\t3000\t0\t0\n"));
-    QCOMPARE(archivesIn(day.env.root()), QStringList{QStringLiteral("Pultavo-20260305-220700.zip")});
-    QCOMPARE(outcome.backupPath, backupFolderOf(day.env.root()) + QStringLiteral("/Pultavo-20260305-220700.zip"));
+    const QString archive = archiveOf(day.env.root(), QDateTime(QDate(2026, 3, 5), QTime(22, 7)));
+    QCOMPARE(archivesIn(day.env.root()), QStringList{archive});
+    QCOMPARE(outcome.backupPath, backupFolderOf(day.env.root()) + u'/' + archive);
     QVERIFY(outcome.backupProblem.isEmpty());
     QVERIFY(outcome.sendWanted);
     QCOMPARE(outcome.statusText(), QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
                                        .arg(QDir::toNativeSeparators(outcome.backupPath)));
     // The closing, the chain's line and the backup went through the
     // session's file layer.
-    for (const char* file : {"Csapos03052207.zar", "kozpont-penztar.txt", "Pultavo-20260305-220700.zip"})
-        QVERIFY2(!day.files.log().filter(QString::fromLatin1(file)).isEmpty(), file);
+    for (const QString& file : {QStringLiteral("Csapos03052207.zar"), QStringLiteral("kozpont-penztar.txt"), archive})
+        QVERIFY2(!day.files.log().filter(file).isEmpty(), qPrintable(file));
 }
 
 // The backup is the last thing the closing writes: restored, it brings
@@ -191,8 +201,8 @@ void TestDailyClosing::twoSessionsOnTwoRoots()
              QStringList{QStringLiteral("Anna03052207.zar")});
     QCOMPARE(QDir(second.root().inProgramDir(QStringLiteral("2026"))).entryList(QDir::Files),
              QStringList{QStringLiteral("Kati03062315.zar")});
-    QCOMPARE(archivesIn(first.root()), QStringList{QStringLiteral("Pultavo-20260305-220700.zip")});
-    QCOMPARE(archivesIn(second.root()), QStringList{QStringLiteral("Pultavo-20260306-231500.zip")});
+    QCOMPARE(archivesIn(first.root()), QStringList{archiveOf(first.root(), QDateTime(QDate(2026, 3, 5), QTime(22, 7)))});
+    QCOMPARE(archivesIn(second.root()), QStringList{archiveOf(second.root(), QDateTime(QDate(2026, 3, 6), QTime(23, 15)))});
     QCOMPARE(firstDialogs.asked().size(), 2);
     QCOMPARE(secondDialogs.asked().size(), 2);
     // The command leaves the process as it found it.
