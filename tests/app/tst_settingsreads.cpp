@@ -7,6 +7,7 @@
 #include "closing/handedin.h"
 #include "core/installation.h"
 #include "core/paths.h"
+#include "core/windowsizes.h"
 
 #include "support/failingfileops.h"
 #include "support/testenv.h"
@@ -48,6 +49,8 @@ private slots:
             [](const DataRoot& root) { return failedFile(closing::askHandedInCash(root)); });
         QTest::newRow("backup folder") << Reader(
             [](const DataRoot& root) { return failedFile(backup::backupFolder(root)); });
+        QTest::newRow("window sizes") << Reader(
+            [](const DataRoot& root) { return failedFile(storedWindowSize(root, QStringLiteral("Start"))); });
         QTest::newRow("central store") << Reader(
             [](const DataRoot& root) { return failedFile(chain::readCentralSettings(root)); });
     }
