@@ -167,6 +167,8 @@ private slots:
     void restoreCommand();
     void restoreListsThisInstallationsArchives();
     void nextBackupRemovesWhatAKilledOneLeft();
+    void backupKilledInAnotherFolder_data();
+    void backupKilledInAnotherFolder();
     void reminder_data();
     void reminder();
     void backupFolderSetting();
@@ -887,6 +889,45 @@ void TestBackup::nextBackupRemovesWhatAKilledOneLeft()
     QVERIFY2(d.last().message.text.startsWith(QStringLiteral("A mentés elkészült")), qPrintable(d.last().message.text));
     QVERIFY(!QFileInfo::exists(QDir(other).filePath(killed)));
     for (const QString& name : kept) QVERIFY2(QFileInfo::exists(QDir(other).filePath(name)), qPrintable(name));
+}
+
+void TestBackup::backupKilledInAnotherFolder_data() { addDyingRows(); }
+
+// A backup to a pendrive killed at any file call, or cut off by a power cut:
+// the data stays as it was, what it reported made is whole, and the next
+// backup into that folder leaves only whole archives there.
+void TestBackup::backupKilledInAnotherFolder()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QFETCH(bool, powerLoss);
+    const auto intoOther = [] { return makeBackup(dataRoot(), QDir(dataRoot().programDir()).filePath("../pendrive")); };
+    int total = 0;
+    {
+        TestEnv env;
+        seedVenue();
+        QVERIFY(installationOf(dataRoot()));
+        FailingFileOps counter;
+        QVERIFY(intoOther().ok);
+        total = counter.calls();
+    }
+    QVERIFY(total > 3);
+    for (int n = 1; n <= total + 1; ++n) {
+        TestEnv env;
+        seedVenue();
+        QVERIFY(installationOf(dataRoot()));
+        const QMap<QString, QByteArray> before = snapshot();
+        const int exit = FailingFileOps::runDying(n, mode, powerLoss, [&] { return intoOther().ok; });
+        QCOMPARE(exit, n <= total ? FailingFileOps::DiedExitCode : 0);
+        QCOMPARE(snapshot(), before);
+        env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+        QVERIFY(intoOther().ok);
+        const QDir folder(QDir(dataRoot().programDir()).filePath("../pendrive"));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            const Checked checked = verifyArchive(TestEnv::bytes(folder.filePath(name)));
+            QVERIFY2(archiveTime(name) && checked.verified && filesOf(*checked.verified) == before,
+                     qPrintable(QStringLiteral("call %1: %2").arg(n).arg(name)));
+        }
+    }
 }
 
 void TestBackup::reminder_data()
