@@ -83,9 +83,10 @@ private slots:
         QCOMPARE(dialogs.asked().first().message.text,
                  QStringLiteral("Még nem készült adatmentés.\r\nKészítesz most egyet?"));
         QCOMPARE(installed.asked().size(), 0);
+        const auto installation = backup::installationOf(venue.root());
+        QVERIFY(installation);
         QCOMPARE(QDir(venue.root().inProgramDir(QStringLiteral("Mentes"))).entryList(QDir::Files),
-                 QStringList{backup::archiveName(*backup::installationOf(venue.root()),
-                                                 QDateTime(QDate(2026, 3, 5), QTime(22, 7)))});
+                 QStringList{backup::archiveName(*installation, QDateTime(QDate(2026, 3, 5), QTime(22, 7)))});
         QVERIFY(!QDir(process.root().inProgramDir(QStringLiteral("Mentes"))).exists());
     }
 
