@@ -150,6 +150,19 @@ FileResult<bool> safetyCopyIsOurs(const DataRoot& root)
     return *users && !(*copy)->isEmpty() && (*users)->left(FelhasznaloRekord::Size) == **copy;
 }
 
+// After a write reported failed: whether the archive lies whole in its
+// place all the same (a rename that took effect, then reported failure).
+// Anything else under its name goes.
+bool wholeThere(const QString& path, const QByteArray& zip)
+{
+    if (const auto there = readWhole(path); there && *there == zip) {
+        (void)fileOps().syncDir(QFileInfo(path).absolutePath());
+        return true;
+    }
+    if (QFileInfo::exists(path)) (void)fileOps().remove(path);
+    return false;
+}
+
 // Why the settings that name the backup folder could not be had.
 QString unreadableSettings(const FileError& error)
 {
@@ -202,7 +215,9 @@ Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
         return made;
     }
     for (const DataFile& file : *files) {
-        const auto data = fileOps().read(file.diskPath(root));
+        // Read whole: a read cut short would make an archive that matches
+        // its manifest and lacks the file's end.
+        const auto data = readWhole(file.diskPath(root));
         if (!data) {
             made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
             return made;
@@ -227,7 +242,8 @@ Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
     made.path = freeName(folder, *installation, manifest.created, kind);
     // The archive holds the passwords of users.dat and of Pultavo.ini (the
     // chain's login): its owner's only, as those files are.
-    if (!makeDurableDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
+    const bool written = makeDurableDir(folder) && replaceFile(made.path, *zip, OwnerOnly);
+    if (!written && !wholeThere(made.path, *zip)) {
         made.problem = writeProblem(made.path, zip->size());
         return made;
     }
