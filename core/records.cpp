@@ -3,80 +3,129 @@
 #include "fixedtext.h"
 
 #include <QtEndian>
+#include <array>
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 
 namespace pultavo {
 
 namespace {
+
+// Each record layout is one table of its fields in the order they lie (and
+// the order the struct declares them): the encoder walks it writing each
+// field, the decoder walks it reading each field straight into the record
+// it makes, so the two cannot drift apart.
+
+// How a text field is read back.
+enum class TextKind {
+    Trimmed, // decodeFixed
+    Padded,  // decodeFixedRaw: with its padding
+    Sumless, // trimmed, and left unread (empty) by a decoding for sums
+};
+
+template <typename> struct MemberOf;
+template <typename Record, typename T> struct MemberOf<T Record::*> {
+    using Type = T;
+};
+
+// One field of a layout: the member, and for a text its width and kind. They
+// are part of the type, so that each field is read with its width and kind
+// as constants, as a decoder written out by hand would.
+template <auto Member, int Width = 0, TextKind Kind = TextKind::Trimmed> struct Field {
+    using Type = typename MemberOf<decltype(Member)>::Type;
+    static constexpr auto member = Member;
+    static constexpr int width = Width;
+    static constexpr TextKind kind = Kind;
+};
+template <auto Member> using Number = Field<Member>;
+template <auto Member, int Width, TextKind Kind = TextKind::Trimmed> using Text = Field<Member, Width, Kind>;
 
 // Appends fields one after the other, little-endian, without gaps.
 class Writer {
 public:
     explicit Writer(int size) { bytes_.reserve(size); }
 
-    template <typename T> void integer(T value)
+    template <typename F, typename T> void put(const T& value)
     {
-        char buf[sizeof(T)];
-        qToLittleEndian(value, buf);
-        bytes_.append(buf, sizeof(T));
+        if constexpr (std::is_same_v<T, QString>)
+            bytes_.append(encodeFixed(value, F::width));
+        else
+            number(value);
     }
-    void currency(Currency value) { integer<qint64>(value.raw()); }
-    void date(double value)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        integer<quint64>(bits);
-    }
-    void text(const QString& value, int width) { bytes_.append(encodeFixed(value, width)); }
     QByteArray take() { return std::move(bytes_); }
 
 private:
+    template <typename T> void number(const T& value)
+    {
+        if constexpr (std::is_same_v<T, Currency>) {
+            number(value.raw());
+        } else if constexpr (std::is_same_v<T, double>) {
+            quint64 bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            number(bits);
+        } else if constexpr (std::is_integral_v<T>) {
+            char buf[sizeof(T)];
+            qToLittleEndian(value, buf);
+            bytes_.append(buf, sizeof(T));
+        } else {
+            for (const auto& each : value) number(each); // a std::array of numbers
+        }
+    }
+
     QByteArray bytes_;
 };
 
-// Reads fields in the order they were written.
-class Reader {
+// Which texts a decoding reads.
+enum class Texts { All, ForSums };
+
+// Reads fields in the order they lie.
+template <Texts Read> class Reader {
 public:
     // Text fields decoded through `shared` share the strings of equal
     // fields of the records decoded before.
     Reader(const char* data, SharedTexts& shared) : data_(data), shared_(shared) { shared_.beginRecord(); }
 
-    template <typename T> T integer()
+    template <typename F> Q_ALWAYS_INLINE typename F::Type get()
     {
-        const T value = qFromLittleEndian<T>(data_ + pos_);
-        pos_ += int(sizeof(T));
-        return value;
-    }
-    Currency currency() { return Currency::fromRaw(integer<qint64>()); }
-    double date()
-    {
-        const quint64 bits = integer<quint64>();
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    QString text(int width) { return sharedText(width, false); }
-    // The text when `wanted`, else the field left unread and an empty text.
-    QString textIf(bool wanted, int width)
-    {
-        if (wanted) return text(width);
-        skip(width);
-        return QString();
-    }
-    QString paddedText(int width) { return sharedText(width, true); }
-    // A text field left unread.
-    void skip(int width)
-    {
-        pos_ += width;
-        ++field_;
+        using T = typename F::Type;
+        if constexpr (std::is_same_v<T, QString>)
+            return text<F::width, F::kind>();
+        else
+            return number<T>();
     }
 
 private:
-    QString sharedText(int width, bool padded)
+    template <typename T> Q_ALWAYS_INLINE T number()
     {
-        QString value = shared_.decode(field_++, data_ + pos_, width, padded);
-        pos_ += width;
-        return value;
+        if constexpr (std::is_same_v<T, Currency>) {
+            return Currency::fromRaw(number<qint64>());
+        } else if constexpr (std::is_same_v<T, double>) {
+            const quint64 bits = number<quint64>();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        } else if constexpr (std::is_integral_v<T>) {
+            const T value = qFromLittleEndian<T>(data_ + pos_);
+            pos_ += int(sizeof(T));
+            return value;
+        } else {
+            T values{}; // a std::array of numbers
+            for (auto& value : values) value = number<std::remove_cvref_t<decltype(value)>>();
+            return values;
+        }
+    }
+
+    template <int Width, TextKind Kind> Q_ALWAYS_INLINE QString text()
+    {
+        const int at = pos_;
+        pos_ += Width;
+        if constexpr (Read == Texts::ForSums && Kind == TextKind::Sumless) {
+            ++field_;
+            return QString();
+        } else {
+            return shared_.decode(field_++, data_ + at, Width, Kind == TextKind::Padded);
+        }
     }
 
     const char* data_;
@@ -84,6 +133,30 @@ private:
     int pos_ = 0;
     int field_ = 0;
 };
+
+template <typename Record, typename... F> QByteArray encode(const Record& rec, std::tuple<F...>)
+{
+    Writer w(Record::Size);
+    (w.put<F>(rec.*F::member), ...);
+    return w.take();
+}
+
+// Each field made where it lies, in the order of the record (the elements
+// of a braced list are evaluated in order), rather than cleared first and
+// then set.
+template <typename Record, Texts Read = Texts::All, typename... F>
+Record decode(const char* data, SharedTexts& shared, std::tuple<F...>)
+{
+    Reader<Read> r(data, shared);
+    return Record{r.template get<F>()...};
+}
+
+// A record decoded on its own, sharing nothing.
+template <typename Record, typename Fields> Record decodeAlone(const char* data, Fields fields)
+{
+    SharedTexts shared;
+    return decode<Record>(data, shared, fields);
+}
 
 constexpr int NameWidth = 30;
 static_assert(ZarasRekord::NameWidth == NameWidth);
@@ -94,157 +167,138 @@ constexpr int UserNameWidth = 20;
 constexpr int FontWidth = 30;
 constexpr int VenueWidth = 30;
 
-template <typename Entry> QByteArray cashEntryBytes(const Entry& e)
-{
-    Writer w(Entry::Size);
-    w.text(e.Datum, CashDateWidth);
-    w.integer<qint32>(e.Osszeg);
-    w.text(e.Leiras, Entry::LeirasWidth);
-    return w.take();
-}
+// The layouts.
 
-template <typename Entry> Entry cashEntryFromBytes(const char* data, SharedTexts& shared)
-{
-    Reader r(data, shared);
-    Entry e;
-    e.Datum = r.text(CashDateWidth);
-    e.Osszeg = r.integer<qint32>();
-    e.Leiras = r.paddedText(Entry::LeirasWidth);
-    return e;
-}
+// The count of a product, from the opening stock to the value sold: a
+// product record holds it after its minimum, a closing record keeps it as
+// it was at the closing.
+template <typename R> constexpr std::tuple countFields{
+    Number<&R::NyitoKeszlet>{}, Number<&R::Vetelezes>{}, Number<&R::VetelezesDatum>{}, Number<&R::Osszesen>{},
+    Number<&R::Maradvany>{},    Number<&R::Fogyas>{},    Number<&R::Egysegar>{},       Number<&R::Ertek>{},
+};
+
+using K = KeszletRekord;
+constexpr auto keszletLayout =
+    std::tuple_cat(std::tuple{Text<&K::Megnevezes, NameWidth>{}, Text<&K::Egyseg, UnitWidth>{}, Number<&K::Minimum>{}},
+                   countFields<K>);
+
+using V = VetelezesRekord;
+constexpr std::tuple vetelezesLayout{
+    Text<&V::Megnevezes, NameWidth>{},
+    Text<&V::Egyseg, UnitWidth>{},
+    Number<&V::Vetelezes>{},
+    Number<&V::VetelezesDatum>{},
+};
+
+using Z = ZarasRekord;
+constexpr auto zarasLayout = std::tuple_cat(
+    std::tuple{Text<&Z::Megnevezes, NameWidth>{}, Text<&Z::Egyseg, UnitWidth, TextKind::Sumless>{}}, countFields<Z>,
+    std::tuple{Number<&Z::ZarasDatum>{}, Text<&Z::Dolgozo, WorkerWidth, TextKind::Sumless>{}, Number<&Z::Napok>{}});
+
+// PenzTetel and SzamlaTetel: the same layout with a longer description.
+template <typename E> constexpr std::tuple cashEntryLayout{
+    Text<&E::Datum, CashDateWidth>{},
+    Number<&E::Osszeg>{},
+    Text<&E::Leiras, E::LeirasWidth, TextKind::Padded>{},
+};
+
+using U = FelhasznaloRekord;
+constexpr std::tuple felhasznaloLayout{Text<&U::Nev, UserNameWidth>{}, Number<&U::Jelszo>{}, Number<&U::Jogok>{}};
+
+using B = BeallitasRekord;
+constexpr std::tuple beallitasLayout{
+    Number<&B::FoAblakHatter>{},
+    Number<&B::ArulistaSzin>{},
+    Number<&B::ZarasokAblakSzin>{},
+    Number<&B::MinFigyel>{},
+    Number<&B::PrintNum>{},
+    Number<&B::AlapNyomtato>{},
+    Text<&B::BetuTipusSzoveg, FontWidth>{},
+    Text<&B::BetuTipusSzam, FontWidth>{},
+    Number<&B::ArJel>{},
+    Number<&B::Kave>{},
+    Text<&B::BoltNeve, VenueWidth>{},
+    Number<&B::KiadasDel>{},
+    Number<&B::AblakMagassag>{},
+};
+
+constexpr std::tuple egysegLayout{Text<&EgysegRekord::Egyseg, UnitWidth>{}};
 
 } // namespace
 
-QByteArray KeszletRekord::toBytes() const
-{
-    Writer w(Size);
-    w.text(Megnevezes, NameWidth);
-    w.text(Egyseg, UnitWidth);
-    w.currency(Minimum);
-    w.currency(NyitoKeszlet);
-    w.currency(Vetelezes);
-    w.date(VetelezesDatum);
-    w.currency(Osszesen);
-    w.currency(Maradvany);
-    w.currency(Fogyas);
-    w.currency(Egysegar);
-    w.currency(Ertek);
-    return w.take();
-}
-
-KeszletRekord KeszletRekord::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-
+QByteArray KeszletRekord::toBytes() const { return encode(*this, keszletLayout); }
+KeszletRekord KeszletRekord::fromBytes(const char* data) { return decodeAlone<KeszletRekord>(data, keszletLayout); }
 KeszletRekord KeszletRekord::fromBytes(const char* data, SharedTexts& shared)
 {
-    Reader r(data, shared);
-    // In the order of the record, as a closing record is made.
-    return KeszletRekord{
-        .Megnevezes = r.text(NameWidth),
-        .Egyseg = r.text(UnitWidth),
-        .Minimum = r.currency(),
-        .NyitoKeszlet = r.currency(),
-        .Vetelezes = r.currency(),
-        .VetelezesDatum = r.date(),
-        .Osszesen = r.currency(),
-        .Maradvany = r.currency(),
-        .Fogyas = r.currency(),
-        .Egysegar = r.currency(),
-        .Ertek = r.currency(),
-    };
+    return decode<KeszletRekord>(data, shared, keszletLayout);
 }
 
-QByteArray VetelezesRekord::toBytes() const
-{
-    Writer w(Size);
-    w.text(Megnevezes, NameWidth);
-    w.text(Egyseg, UnitWidth);
-    w.currency(Vetelezes);
-    w.date(VetelezesDatum);
-    return w.take();
-}
-
+QByteArray VetelezesRekord::toBytes() const { return encode(*this, vetelezesLayout); }
 VetelezesRekord VetelezesRekord::fromBytes(const char* data)
 {
-    SharedTexts shared;
-    return fromBytes(data, shared);
+    return decodeAlone<VetelezesRekord>(data, vetelezesLayout);
 }
-
 VetelezesRekord VetelezesRekord::fromBytes(const char* data, SharedTexts& shared)
 {
-    Reader r(data, shared);
-    VetelezesRekord v;
-    v.Megnevezes = r.text(NameWidth);
-    v.Egyseg = r.text(UnitWidth);
-    v.Vetelezes = r.currency();
-    v.VetelezesDatum = r.date();
-    return v;
+    return decode<VetelezesRekord>(data, shared, vetelezesLayout);
 }
 
-QByteArray ZarasRekord::toBytes() const
-{
-    Writer w(Size);
-    w.text(Megnevezes, NameWidth);
-    w.text(Egyseg, UnitWidth);
-    w.currency(NyitoKeszlet);
-    w.currency(Vetelezes);
-    w.date(VetelezesDatum);
-    w.currency(Osszesen);
-    w.currency(Maradvany);
-    w.currency(Fogyas);
-    w.currency(Egysegar);
-    w.currency(Ertek);
-    w.date(ZarasDatum);
-    w.text(Dolgozo, WorkerWidth);
-    w.integer<qint16>(Napok);
-    return w.take();
-}
-
-namespace {
-// Which texts of a closing record a decoding reads.
-enum class ZarasTexts { All, Name };
-
-// One reading of the layout for every decoding; the texts not read stay empty.
-ZarasRekord decodeZaras(const char* data, ZarasTexts texts, SharedTexts& shared)
-{
-    Reader r(data, shared);
-    const bool all = texts == ZarasTexts::All;
-    // Each field made where it lies, in the order of the record (the
-    // initialisers run in order), rather than cleared first and then set.
-    return ZarasRekord{
-        .Megnevezes = r.text(NameWidth),
-        .Egyseg = r.textIf(all, UnitWidth),
-        .NyitoKeszlet = r.currency(),
-        .Vetelezes = r.currency(),
-        .VetelezesDatum = r.date(),
-        .Osszesen = r.currency(),
-        .Maradvany = r.currency(),
-        .Fogyas = r.currency(),
-        .Egysegar = r.currency(),
-        .Ertek = r.currency(),
-        .ZarasDatum = r.date(),
-        .Dolgozo = r.textIf(all, WorkerWidth),
-        .Napok = r.integer<qint16>(),
-    };
-}
-} // namespace
-
-ZarasRekord ZarasRekord::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return decodeZaras(data, ZarasTexts::All, shared);
-}
+QByteArray ZarasRekord::toBytes() const { return encode(*this, zarasLayout); }
+ZarasRekord ZarasRekord::fromBytes(const char* data) { return decodeAlone<ZarasRekord>(data, zarasLayout); }
 ZarasRekord ZarasRekord::fromBytes(const char* data, SharedTexts& shared)
 {
-    return decodeZaras(data, ZarasTexts::All, shared);
+    return decode<ZarasRekord>(data, shared, zarasLayout);
 }
+
+QByteArray PenzTetel::toBytes() const { return encode(*this, cashEntryLayout<PenzTetel>); }
+PenzTetel PenzTetel::fromBytes(const char* data) { return decodeAlone<PenzTetel>(data, cashEntryLayout<PenzTetel>); }
+PenzTetel PenzTetel::fromBytes(const char* data, SharedTexts& shared)
+{
+    return decode<PenzTetel>(data, shared, cashEntryLayout<PenzTetel>);
+}
+
+QByteArray SzamlaTetel::toBytes() const { return encode(*this, cashEntryLayout<SzamlaTetel>); }
+SzamlaTetel SzamlaTetel::fromBytes(const char* data)
+{
+    return decodeAlone<SzamlaTetel>(data, cashEntryLayout<SzamlaTetel>);
+}
+SzamlaTetel SzamlaTetel::fromBytes(const char* data, SharedTexts& shared)
+{
+    return decode<SzamlaTetel>(data, shared, cashEntryLayout<SzamlaTetel>);
+}
+
+QByteArray FelhasznaloRekord::toBytes() const { return encode(*this, felhasznaloLayout); }
+FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data)
+{
+    return decodeAlone<FelhasznaloRekord>(data, felhasznaloLayout);
+}
+FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    return decode<FelhasznaloRekord>(data, shared, felhasznaloLayout);
+}
+
+QByteArray BeallitasRekord::toBytes() const { return encode(*this, beallitasLayout); }
+BeallitasRekord BeallitasRekord::fromBytes(const char* data)
+{
+    return decodeAlone<BeallitasRekord>(data, beallitasLayout);
+}
+BeallitasRekord BeallitasRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    return decode<BeallitasRekord>(data, shared, beallitasLayout);
+}
+
+QByteArray EgysegRekord::toBytes() const { return encode(*this, egysegLayout); }
+EgysegRekord EgysegRekord::fromBytes(const char* data) { return decodeAlone<EgysegRekord>(data, egysegLayout); }
+EgysegRekord EgysegRekord::fromBytes(const char* data, SharedTexts& shared)
+{
+    return decode<EgysegRekord>(data, shared, egysegLayout);
+}
+
 ZarasRekord ZarasRekord::fromBytesForSums(const char* data, SharedTexts& shared)
 {
-    return decodeZaras(data, ZarasTexts::Name, shared);
+    return decode<ZarasRekord, Texts::ForSums>(data, shared, zarasLayout);
 }
+
 ZarasRekord::Consumption ZarasRekord::consumptionOf(const char* data)
 {
     // Fogyas follows the name, the unit and five numbers of eight bytes;
@@ -253,115 +307,7 @@ ZarasRekord::Consumption ZarasRekord::consumptionOf(const char* data)
     constexpr int napokAt = Size - 2;
     return {Currency::fromRaw(qFromLittleEndian<qint64>(data + fogyasAt)), qFromLittleEndian<qint16>(data + napokAt)};
 }
+
 std::int32_t cashAmountOf(const char* data) { return qFromLittleEndian<qint32>(data + CashDateWidth); }
-QByteArray PenzTetel::toBytes() const { return cashEntryBytes(*this); }
-PenzTetel PenzTetel::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-PenzTetel PenzTetel::fromBytes(const char* data, SharedTexts& shared)
-{
-    return cashEntryFromBytes<PenzTetel>(data, shared);
-}
-QByteArray SzamlaTetel::toBytes() const { return cashEntryBytes(*this); }
-SzamlaTetel SzamlaTetel::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-SzamlaTetel SzamlaTetel::fromBytes(const char* data, SharedTexts& shared)
-{
-    return cashEntryFromBytes<SzamlaTetel>(data, shared);
-}
-
-QByteArray FelhasznaloRekord::toBytes() const
-{
-    Writer w(Size);
-    w.text(Nev, UserNameWidth);
-    w.integer<qint32>(Jelszo);
-    for (std::int16_t jog : Jogok) w.integer<qint16>(jog);
-    return w.take();
-}
-
-FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-
-FelhasznaloRekord FelhasznaloRekord::fromBytes(const char* data, SharedTexts& shared)
-{
-    Reader r(data, shared);
-    FelhasznaloRekord f;
-    f.Nev = r.text(UserNameWidth);
-    f.Jelszo = r.integer<qint32>();
-    for (std::int16_t& jog : f.Jogok) jog = r.integer<qint16>();
-    return f;
-}
-
-QByteArray BeallitasRekord::toBytes() const
-{
-    Writer w(Size);
-    w.integer<qint32>(FoAblakHatter);
-    w.integer<qint32>(ArulistaSzin);
-    w.integer<qint32>(ZarasokAblakSzin);
-    w.integer<qint16>(MinFigyel);
-    w.integer<qint16>(PrintNum);
-    w.integer<qint16>(AlapNyomtato);
-    w.text(BetuTipusSzoveg, FontWidth);
-    w.text(BetuTipusSzam, FontWidth);
-    w.integer<qint16>(ArJel);
-    w.integer<qint16>(Kave);
-    w.text(BoltNeve, VenueWidth);
-    w.integer<qint16>(KiadasDel);
-    w.integer<qint16>(AblakMagassag);
-    return w.take();
-}
-
-BeallitasRekord BeallitasRekord::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-
-BeallitasRekord BeallitasRekord::fromBytes(const char* data, SharedTexts& shared)
-{
-    Reader r(data, shared);
-    BeallitasRekord b;
-    b.FoAblakHatter = r.integer<qint32>();
-    b.ArulistaSzin = r.integer<qint32>();
-    b.ZarasokAblakSzin = r.integer<qint32>();
-    b.MinFigyel = r.integer<qint16>();
-    b.PrintNum = r.integer<qint16>();
-    b.AlapNyomtato = r.integer<qint16>();
-    b.BetuTipusSzoveg = r.text(FontWidth);
-    b.BetuTipusSzam = r.text(FontWidth);
-    b.ArJel = r.integer<qint16>();
-    b.Kave = r.integer<qint16>();
-    b.BoltNeve = r.text(VenueWidth);
-    b.KiadasDel = r.integer<qint16>();
-    b.AblakMagassag = r.integer<qint16>();
-    return b;
-}
-
-QByteArray EgysegRekord::toBytes() const
-{
-    Writer w(Size);
-    w.text(Egyseg, UnitWidth);
-    return w.take();
-}
-
-EgysegRekord EgysegRekord::fromBytes(const char* data)
-{
-    SharedTexts shared;
-    return fromBytes(data, shared);
-}
-
-EgysegRekord EgysegRekord::fromBytes(const char* data, SharedTexts& shared)
-{
-    Reader r(data, shared);
-    return EgysegRekord{r.text(UnitWidth)};
-}
 
 } // namespace pultavo
