@@ -191,8 +191,13 @@ CountResult applyCount(EntryBoxes& boxes, BoxValues& values, const CountCheck& c
 
 ConsumptionCheck checkConsumption(const EntryBoxes& boxes, bool coffee)
 {
-    const EntryNumber consumption = readNumber(boxes.fogyott);
-    const EntryNumber remainder = readNumber(boxes.maradvany);
+    return checkConsumption(readBoxes(boxes), coffee);
+}
+
+ConsumptionCheck checkConsumption(const BoxValues& values, bool coffee)
+{
+    const EntryNumber& consumption = values.fogyott;
+    const EntryNumber& remainder = values.maradvany;
     ConsumptionCheck c;
     c.consumption = consumption.orZero();
     c.remainder = remainder.value;

@@ -110,6 +110,7 @@ struct ConsumptionCheck {
     bool askConsumption = false;         // more consumption than remainder
 };
 ConsumptionCheck checkConsumption(const EntryBoxes& boxes, bool coffee);
+ConsumptionCheck checkConsumption(const BoxValues& values, bool coffee);
 QString consumptionQuestion();
 QString consumptionQuestionTitle(); // " FIGYELEM "
 // The remainder box less the consumption (plus under the coffee rule).

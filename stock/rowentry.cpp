@@ -136,25 +136,56 @@ EntryBoxes clearedBoxes(const EntryBoxes& boxes)
     return b;
 }
 
-EntryResult countEntry(const EntryRequest& request)
+namespace {
+
+// What one Enter in a counting box does besides the steps all of them share:
+// its check, the warning that check may raise, what a "no" to it leaves, and
+// the box's own step once the worker goes on.
+template <typename Check> struct CountingBox {
+    Check (*check)(const BoxValues& values, bool coffee);
+    std::optional<MessageRequest> (*warning)(const Check& check);
+    EntryResult (*declined)(const EntryRequest& request, const Check& check);
+    EntryResult (*apply)(const EntryRequest& request, EntryBoxes boxes, BoxValues& values, const Check& check,
+                         bool coffee);
+};
+
+// An Enter in a counting box: nothing without a chosen row; each box read
+// once, the coffee rule looked up once; a refused box named, the box's
+// warning asked, then the box's step.
+template <typename Check> EntryResult countingEntry(const EntryRequest& request, const CountingBox<Check>& box)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
-    EntryBoxes b = request.boxes;
-    // Each box is read once; what the count computes goes into the values
-    // and, formatted once, into the boxes.
-    BoxValues values = readBoxes(b);
-    const bool coffee = coffeeRuleNow(b.megnevezes);
-    const CountCheck check = checkCount(values, coffee);
+    BoxValues values = readBoxes(request.boxes);
+    const bool coffee = coffeeRuleNow(request.boxes.megnevezes);
+    const Check check = box.check(values, coffee);
     if (check.refused) return refuse(request, check.refused);
-    if (check.askRemainder
-        && dialogs().message(remainderQuestion(check.total, check.remainder), remainderQuestionTitle(),
-                             Buttons::YesNo, Icon::Exclamation)
-               != Answer::Yes) {
-        EntryResult r = unchanged(request);
-        r.boxes.maradvany = boxForm(check.total);
-        focusOn(r, EntryBox::Maradvany);
-        return r;
-    }
+    if (const std::optional<MessageRequest> warning = box.warning(check);
+        warning && dialogs().message(*warning) != Answer::Yes)
+        return box.declined(request, check);
+    return box.apply(request, request.boxes, values, check, coffee);
+}
+
+std::optional<MessageRequest> remainderWarning(const CountCheck& check)
+{
+    if (!check.askRemainder) return std::nullopt;
+    return MessageRequest{remainderQuestion(check.total, check.remainder), remainderQuestionTitle(), Buttons::YesNo,
+                          Icon::Exclamation, std::nullopt};
+}
+
+// A "no" to a remainder above the total puts the total into the remainder box.
+EntryResult remainderDeclined(const EntryRequest& request, const CountCheck& check)
+{
+    EntryResult r = unchanged(request);
+    r.boxes.maradvany = boxForm(check.total);
+    focusOn(r, EntryBox::Maradvany);
+    return r;
+}
+
+// What the count computes goes into the values and, formatted once, into the
+// boxes; with a price the row is saved.
+EntryResult applyCounted(const EntryRequest& request, EntryBoxes b, BoxValues& values, const CountCheck& check,
+                         bool coffee)
+{
     const CountResult counted = applyCount(b, values, check, coffee);
     if (counted.outcome == CountOutcome::Refused) return refuse(request, counted.refused);
     const bool valueFresh = values.egysarLaza > 0;
@@ -178,24 +209,34 @@ EntryResult countEntry(const EntryRequest& request)
     return r;
 }
 
-EntryResult consumptionEntry(const EntryRequest& request)
+std::optional<MessageRequest> consumptionWarning(const ConsumptionCheck& check)
 {
-    if (request.kijeloltTetel <= 0) return unchanged(request);
-    EntryBoxes b = request.boxes;
-    const bool coffee = coffeeRuleNow(b.megnevezes);
-    const ConsumptionCheck check = checkConsumption(b, coffee);
-    if (check.refused) return refuse(request, check.refused);
-    if (check.askConsumption
-        && dialogs().message(consumptionQuestion(), consumptionQuestionTitle(), Buttons::YesNo, Icon::Question,
-                             Answer::No)
-               != Answer::Yes)
-        return unchanged(request);
+    if (!check.askConsumption) return std::nullopt;
+    return MessageRequest{consumptionQuestion(), consumptionQuestionTitle(), Buttons::YesNo, Icon::Question,
+                          Answer::No};
+}
+
+EntryResult consumptionDeclined(const EntryRequest& request, const ConsumptionCheck&) { return unchanged(request); }
+
+EntryResult applyConsumed(const EntryRequest& request, EntryBoxes b, BoxValues&, const ConsumptionCheck& check,
+                          bool coffee)
+{
     if (const Refusal refused = applyConsumption(b, check, coffee)) return refuse(request, refused);
     EntryResult r;
     r.boxes = b;
     focusOn(r, EntryBox::Maradvany);
     return r;
 }
+
+constexpr CountingBox<CountCheck> RemainderBox{&checkCount, &remainderWarning, &remainderDeclined, &applyCounted};
+constexpr CountingBox<ConsumptionCheck> ConsumptionBox{&checkConsumption, &consumptionWarning, &consumptionDeclined,
+                                                       &applyConsumed};
+
+} // namespace
+
+EntryResult countEntry(const EntryRequest& request) { return countingEntry(request, RemainderBox); }
+
+EntryResult consumptionEntry(const EntryRequest& request) { return countingEntry(request, ConsumptionBox); }
 
 EntryResult directConsumption(const EntryRequest& request)
 {
