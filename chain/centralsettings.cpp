@@ -1,9 +1,11 @@
 #include "centralsettings.h"
 
+#include "core/dialogs.h"
 #include "core/fileops.h"
 #include "core/inifile.h"
 #include "core/paths.h"
 
+#include <QDir>
 
 namespace pultavo::chain {
 
@@ -13,10 +15,11 @@ const QString Section = QStringLiteral("Kozpont");
 
 } // namespace
 
-bool CentralSettings::configured() const
+bool CentralSettings::configured() const { return reachable() && !venue.trimmed().isEmpty(); }
+
+bool CentralSettings::reachable() const
 {
-    return !host.trimmed().isEmpty() && !database.trimmed().isEmpty() && !user.trimmed().isEmpty()
-           && !venue.trimmed().isEmpty();
+    return !host.trimmed().isEmpty() && !database.trimmed().isEmpty() && !user.trimmed().isEmpty();
 }
 
 QString settingsFile(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
@@ -38,7 +41,33 @@ FileResult<CentralSettings> readCentralSettings(const DataRoot& root)
     s.password = text("Jelszo");
     s.venue = text("Egyseg").trimmed();
     s.tls = text("TLS").trimmed() == u"1";
+    const QString ca = text("Tanusitvany").trimmed();
+    if (!ca.isEmpty()) s.caCertificate = QDir(root.programDir()).absoluteFilePath(ca);
     return s;
+}
+
+FileStatus narrowPasswordFile(const DataRoot& root)
+{
+    const QString path = settingsFile(root);
+    const std::optional<QFileDevice::Permissions> permissions = permissionsOf(path);
+    constexpr QFileDevice::Permissions Others = QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!permissions || !(*permissions & Others)) return {};
+    const FileResult<CentralSettings> settings = readCentralSettings(root);
+    if (!settings) return settings.error();
+    if (settings->password.isEmpty()) return {};
+    const FileResult<QByteArray> bytes = readWhole(path);
+    if (!bytes) return bytes.error();
+    return replaceFile(path, *bytes, OwnerOnly);
+}
+
+QString exposedPasswordText(const DataRoot& root, const FileError& error)
+{
+    return QStringLiteral("A központi jelszót tartalmazó ") + settingsFile(root) + Crlf
+           + QStringLiteral("mások számára is olvasható, és a program nem tudta csak a tulajdonosára szűkíteni:") + Crlf
+           + error.text() + Crlf + Crlf
+           + QStringLiteral("Amíg így van, a program nem küld a központba. Állítsd a fájl jogait 600-ra (chmod 600)!")
+           + Crlf;
 }
 
 FileStatus writeCentralSettings(const DataRoot& root, const CentralSettings& s)
@@ -51,6 +80,7 @@ FileStatus writeCentralSettings(const DataRoot& root, const CentralSettings& s)
         {QStringLiteral("Jelszo"), s.password},
         {QStringLiteral("Egyseg"), s.venue.trimmed()},
         {QStringLiteral("TLS"), s.tls ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("Tanusitvany"), s.caCertificate.trimmed()},
     };
     // Written beside with the owner's rights only, then renamed into place:
     // the password is never readable by others, not even for a moment.

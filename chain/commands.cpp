@@ -30,6 +30,7 @@ std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const Cen
     s.user = b.felhasznalo.trimmed();
     s.venue = b.egyseg.trimmed();
     s.tls = b.tls;
+    s.caCertificate = b.tanusitvany.trimmed();
     if (b.jelszo.isEmpty()) {
         // An empty box keeps the stored password, which must be read to be kept.
         const FileResult<CentralSettings> stored = readCentralSettings(root);
@@ -43,6 +44,7 @@ std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const Cen
     const bool leaving = s.host.isEmpty() && s.database.isEmpty() && s.user.isEmpty() && s.venue.isEmpty();
     if (leaving) {
         s.password.clear();
+        s.caCertificate.clear();
         return s;
     }
     if (s.host.isEmpty()) return refuse(QStringLiteral("Nincs megadva a központi kiszolgáló címe!"), CentralBox::Kiszolgalo, focus);
@@ -55,7 +57,9 @@ std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const Cen
     s.port = port;
     if (s.database.isEmpty()) return refuse(QStringLiteral("Nincs megadva a központi adatbázis neve!"), CentralBox::Adatbazis, focus);
     if (s.user.isEmpty()) return refuse(QStringLiteral("Nincs megadva a belépési név (felhasználó)!"), CentralBox::Felhasznalo, focus);
-    if (s.venue.isEmpty()) return refuse(QStringLiteral("Nincs megadva az egység neve!"), CentralBox::Egyseg, focus);
+    if (s.caCertificate.contains(u';'))
+        return refuse(QStringLiteral("A CA-tanúsítvány útvonalában nem lehet pontosvessző (;)!"), CentralBox::Tanusitvany,
+                      focus);
     return s;
 }
 
@@ -70,17 +74,21 @@ CentralSaveResult saveCentralSettings(const DataRoot& root, const CentralBoxes& 
         return result;
     }
     result.stored = true;
-    dialogs().message(settings->configured()
-                          ? QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
-                                + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf
-                          : QStringLiteral("Az egység kilépett a láncból: a zárások ezentúl csak helyben maradnak.") + Crlf,
-                      Title, Buttons::Ok, Icon::Information);
+    const QString text =
+        settings->configured()
+            ? QStringLiteral("A központi kapcsolat beállításai rögzítve.") + Crlf
+                  + QStringLiteral("A zárások ezentúl a központba is elmennek.") + Crlf
+        : settings->reachable()
+            ? QStringLiteral("A központi kapcsolat beállításai rögzítve, egység neve nélkül:") + Crlf
+                  + QStringLiteral("ez a gép csak a központi kimutatást olvassa, zárást nem küld a központba.") + Crlf
+            : QStringLiteral("Az egység kilépett a láncból: a zárások ezentúl csak helyben maradnak.") + Crlf;
+    dialogs().message(text, Title, Buttons::Ok, Icon::Information);
     return result;
 }
 
 MessageRequest probeConnection(const CentralSettings& settings)
 {
-    if (!settings.configured()) return errorMessage(QStringLiteral("Nincs megadva a központ: nincs mihez kapcsolódni."));
+    if (!settings.reachable()) return errorMessage(QStringLiteral("Nincs megadva a központ: nincs mihez kapcsolódni."));
     ConnectFailure failure;
     std::optional<Connection> connection = Connection::open(settings, &failure);
     if (!connection) return errorMessage(failure.message(settings));
@@ -96,7 +104,7 @@ MessageRequest probeConnection(const CentralSettings& settings)
 
 void tellSendResult(const SendResult& result)
 {
-    const bool fine = result.status == SendResult::Done && result.waiting == 0;
+    const bool fine = allSent(result);
     dialogs().message(resultMessage(result), QStringLiteral("Küldés a központba"), Buttons::Ok,
                       fine ? Icon::Information : Icon::Exclamation);
 }

@@ -18,11 +18,12 @@ struct CentralBoxes {
     QString adatbazis;
     QString felhasznalo;
     QString jelszo;      // empty: the stored password stays
-    QString egyseg;
+    QString egyseg;      // empty: the owner's machine, which reads the report and sends nothing
     bool tls = false;
+    QString tanusitvany; // the chain's CA certificate file; empty: none
 };
 
-enum class CentralBox { None, Kiszolgalo, Port, Adatbazis, Felhasznalo, Egyseg };
+enum class CentralBox { None, Kiszolgalo, Port, Adatbazis, Felhasznalo, Egyseg, Tanusitvany };
 
 struct CentralSaveResult {
     bool stored = false;
@@ -31,7 +32,8 @@ struct CentralSaveResult {
 
 // The settings the boxes give, with the stored password when the box is
 // empty; nothing (with the refusal told) when a box is wrong. Every box
-// empty is a venue leaving the chain.
+// empty is a venue leaving the chain; the venue's name alone empty is the
+// owner's machine.
 std::optional<CentralSettings> settingsFromBoxes(const DataRoot& root, const CentralBoxes& boxes, CentralBox* focus);
 
 // "&Rögzítés": checks the boxes, asks the master password, stores them in

@@ -21,6 +21,23 @@ QString newConnectionName()
 
 QString address(const CentralSettings& s) { return s.host + u':' + QString::number(s.port); }
 
+// A value of libpq's connection string, quoted: the driver passes the
+// options on as they are (but for ';', which it reads as a separator, and
+// which connectOptions() refuses).
+QString quoted(QString value)
+{
+    value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+std::optional<QString> connectOptions(const CentralSettings& s, int timeoutSeconds)
+{
+    QString options = QStringLiteral("connect_timeout=%1;application_name=Pultavo;sslmode=").arg(qMax(1, timeoutSeconds));
+    if (s.caCertificate.isEmpty()) return options + (s.tls ? QStringLiteral("require") : QStringLiteral("prefer"));
+    if (s.caCertificate.contains(u';')) return std::nullopt;
+    return options + QStringLiteral("verify-full;sslrootcert=") + quoted(s.caCertificate);
+}
+
 } // namespace
 
 ConnectFailure::Kind classifyConnectError(const QString& text)
@@ -33,6 +50,10 @@ ConnectFailure::Kind classifyConnectError(const QString& text)
     if (t.contains(u"database \"") && t.contains(u"does not exist")) return ConnectFailure::NoDatabase;
     if (t.contains(u"server does not support ssl") || t.contains(u"ssl was required"))
         return ConnectFailure::TlsRequired;
+    if (t.contains(u"certificate verify failed") || t.contains(u"does not match host name")
+        || t.contains(u"root certificate file") || t.contains(u"could not get server's host name from server certificate")
+        || t.contains(u"server certificate"))
+        return ConnectFailure::Certificate;
     if (t.contains(u"connection refused") || t.contains(u"could not translate host name")
         || t.contains(u"timeout expired") || t.contains(u"no route to host") || t.contains(u"network is unreachable")
         || t.contains(u"could not connect to server") || t.contains(u"name or service not known")
@@ -62,6 +83,11 @@ QString ConnectFailure::message(const CentralSettings& s) const
         return QStringLiteral("A központi kiszolgáló (") + where
                + QStringLiteral(") nem kínál titkosított kapcsolatot (TLS),") + Crlf
                + QStringLiteral("a beállítás pedig megköveteli.") + Crlf;
+    case Certificate:
+        return QStringLiteral("A központi kiszolgáló (") + where
+               + QStringLiteral(") tanúsítványa nem igazolható a megadott CA-tanúsítvánnyal:") + Crlf + s.caCertificate
+               + Crlf + Crlf + QStringLiteral("Lehet, hogy nem a lánc kiszolgálója válaszolt; a jelszó nem ment el.")
+               + Crlf + serverText.trimmed() + Crlf;
     case Other: break;
     }
     return QStringLiteral("A központi kiszolgálóhoz (") + where + QStringLiteral(") nem sikerült kapcsolódni.") + Crlf
@@ -98,9 +124,10 @@ std::optional<Connection> Connection::open(const CentralSettings& s, ConnectFail
     c.db_.setDatabaseName(s.database);
     c.db_.setUserName(s.user);
     c.db_.setPassword(s.password);
-    c.db_.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2;application_name=Pultavo")
-                                .arg(qMax(1, timeoutSeconds))
-                                .arg(s.tls ? QStringLiteral("require") : QStringLiteral("prefer")));
+    const std::optional<QString> options = connectOptions(s, timeoutSeconds);
+    if (!options)
+        return fail(ConnectFailure::Certificate, QStringLiteral("A tanúsítvány útvonalában nem lehet pontosvessző (;)."));
+    c.db_.setConnectOptions(*options);
     if (!c.db_.open()) {
         const QString text = c.db_.lastError().databaseText();
         return fail(classifyConnectError(text), text);

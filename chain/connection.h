@@ -5,8 +5,10 @@
 //
 // TLS: the connection asks for it whenever the server offers it (libpq's
 // sslmode=prefer), and with TLS=1 refuses a server without it (require).
-// Certificates are not checked against an authority here: that needs the
-// authority's certificate on every venue's machine.
+// With the chain's CA certificate given (Tanusitvany) it always uses TLS and
+// checks that the server's certificate is signed by that CA and names the
+// server's address (verify-full): only then is the password safe from a
+// machine that poses as the server.
 //
 // A failure comes back as a value with a Hungarian message that names the
 // server and says what to do; it never holds the password.
@@ -28,6 +30,7 @@ struct ConnectFailure {
         Credentials,  // the server refused the login or the password
         NoDatabase,   // the server has no database of that name
         TlsRequired,  // TLS=1 and the server offers no TLS
+        Certificate,  // the server's certificate does not prove it is the server (or the CA's file is unusable)
         Other,
     };
     Kind kind = Other;

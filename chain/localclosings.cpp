@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace pultavo::chain {
 
@@ -32,13 +33,15 @@ QByteArray Extras::sha256() const
     return hash.result();
 }
 
-QHash<ClosingKey, Extras> readExtras(const DataRoot& root)
+FileResult<QHash<ClosingKey, Extras>> readExtras(const DataRoot& root)
 {
     QHash<ClosingKey, Extras> out;
-    for (const closing::HandedInRecord& r : closing::readHandedIn(root).records)
-        out[{r.year, r.fileName}].handedIn.append(r);
-    const QHash<ClosingKey, CashTotals> cash = readClosingCash(root);
-    for (auto it = cash.begin(); it != cash.end(); ++it) out[it.key()].cash = it.value();
+    const closing::HandedInFile handedIn = closing::readHandedIn(root);
+    if (handedIn.unreadable) return FileError{FileError::Operation::Read, handedIn.path, EIO, QString()};
+    for (const closing::HandedInRecord& r : handedIn.records) out[{r.year, r.fileName}].handedIn.append(r);
+    const FileResult<QHash<ClosingKey, CashTotals>> cash = readClosingCash(root);
+    if (!cash) return cash.error();
+    for (auto it = cash->begin(); it != cash->end(); ++it) out[it.key()].cash = it.value();
     return out;
 }
 

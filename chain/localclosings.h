@@ -29,8 +29,9 @@ struct Extras {
     QByteArray sha256() const;
 };
 
-// The extras of every closing that has any, from atadott.dat and the cash side file.
-QHash<ClosingKey, Extras> readExtras(const DataRoot& root);
+// The extras of every closing that has any, from atadott.dat and the cash
+// side file; a failure when either is there and cannot be read.
+FileResult<QHash<ClosingKey, Extras>> readExtras(const DataRoot& root);
 
 struct LocalClosing {
     ClosingKey key;

@@ -130,16 +130,16 @@ std::optional<CentralReport> queryReport(QSqlDatabase& db, const ReportFilter& f
     return report;
 }
 
-ReportResult loadReport(const CentralSettings& settings, const ReportFilter& filter)
+ReportResult loadReport(const CentralSettings& settings, const ReportFilter& filter, int timeoutSeconds)
 {
     ReportResult result;
-    if (!settings.configured()) {
+    if (!settings.reachable()) {
         result.problem = QStringLiteral("A központ nincs beállítva.") + Crlf + Crlf
                          + QStringLiteral("A központ adatait a Beállítások „Központ” lapján lehet megadni.") + Crlf;
         return result;
     }
     ConnectFailure failure;
-    std::optional<Connection> connection = Connection::open(settings, &failure);
+    std::optional<Connection> connection = Connection::open(settings, &failure, timeoutSeconds);
     if (!connection) {
         result.problem = failure.message(settings);
         return result;

@@ -71,9 +71,10 @@ struct ReportResult {
     QString problem;        // Hungarian, when there is no report
 };
 
-// Connects, checks the store's version (bringing it up to date when the
-// login may) and reads the report.
-ReportResult loadReport(const CentralSettings& settings, const ReportFilter& filter);
+// Connects (waiting for the server `timeoutSeconds` at most), checks the
+// store's version (bringing it up to date when the login may) and reads the
+// report. Blocks: a window runs it beside itself.
+ReportResult loadReport(const CentralSettings& settings, const ReportFilter& filter, int timeoutSeconds = 5);
 // The queries alone, on an open connection; nothing (with the server's
 // words) when one fails.
 std::optional<CentralReport> queryReport(QSqlDatabase& db, const ReportFilter& filter, QString* error = nullptr);

@@ -40,12 +40,14 @@ struct SendResult {
         Refused,       // the server refused: the login, the store's version, the venue's name
         Incomplete,    // some closings could not be stored; the others were
         Cancelled,
+        LocalError,    // the venue's own files stopped the send before it began
     } status = NotConfigured;
     int stored = 0;     // closings new to the store
     int replaced = 0;   // closings changed at the venue, or back after a deletion
     int deleted = 0;    // closings marked deleted
     int waiting = 0;    // what still waits: closings to store, replace or mark
-    int unreadable = 0; // closing files that could not be read
+    int unreadable = 0; // closing files that could not be read: not sent
+    int held = 0;       // the venue's live closings the store holds, as far as the send could tell
     QString problem;    // Hungarian, for a message; empty when Done
     QDateTime finished;
 };
@@ -55,6 +57,9 @@ SendResult sendToCentral(const DataRoot& root, const CentralSettings& settings, 
 // What waits, counted against the venue's record of the store (while the
 // server cannot be reached); 0 for a venue not in a chain.
 int waitingOffline(const DataRoot& root, const CentralSettings& settings);
+
+// The store holds every closing of the venue as the venue has it.
+bool allSent(const SendResult& result);
 
 // The status line of the main window: "Központ: …".
 QString statusText(const SendResult& result);

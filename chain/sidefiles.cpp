@@ -107,10 +107,12 @@ FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, co
     return fileOps().syncFile(path);
 }
 
-QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root)
+FileResult<QHash<ClosingKey, CashTotals>> readClosingCash(const DataRoot& root)
 {
+    const FileResult<QList<QStringList>> lines = readLines(cashFilePath(root));
+    if (!lines) return lines.error();
     QHash<ClosingKey, CashTotals> out;
-    for (const QStringList& f : readLines(cashFilePath(root)).value_or(QList<QStringList>())) {
+    for (const QStringList& f : *lines) {
         if (f.size() != 5) continue;
         const auto year = yearOf(f.at(0));
         const auto name = decodeName(f.at(1));

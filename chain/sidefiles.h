@@ -48,8 +48,9 @@ QString cashFilePath(const DataRoot& root);
 // be written (the closing stands all the same).
 FileStatus recordClosingCash(const DataRoot& root, const ClosingKey& closing, const CashTotals& totals);
 // Every closing's totals; a closing recorded twice keeps its last line, a
-// line that makes no sense is passed over.
-QHash<ClosingKey, CashTotals> readClosingCash(const DataRoot& root);
+// line that makes no sense is passed over. A failure when the file is there
+// and cannot be read.
+FileResult<QHash<ClosingKey, CashTotals>> readClosingCash(const DataRoot& root);
 
 // What identifies the contents sent of a closing.
 struct Fingerprint {

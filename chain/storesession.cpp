@@ -162,6 +162,13 @@ bool StoreSession::inTransaction(bool durable, const std::function<bool()>& work
     return false;
 }
 
+bool StoreSession::isVenueLogin()
+{
+    QSqlQuery q(db_);
+    return q.exec(QStringLiteral("SELECT pg_has_role(session_user, 'pultavo_venue', 'MEMBER')")) && q.next()
+           && q.value(0).toBool();
+}
+
 bool StoreSession::nameVenue(const QString& venue, QString* error)
 {
     return run(QStringLiteral("INSERT INTO pultavo.venue (name) VALUES (?) "
@@ -175,7 +182,7 @@ std::optional<StoredClosings> StoreSession::storedClosings(QString* error)
     // Only the login's own rows, even for a login that could read more.
     QSqlQuery* q = nullptr;
     if (!run(QStringLiteral("SELECT id, year, file_name, sha256, extras_sha256, deleted_at IS NOT NULL "
-                            "FROM pultavo.closing WHERE venue = current_user"),
+                            "FROM pultavo.closing WHERE venue = session_user"),
              {}, error, &q))
         return std::nullopt;
     StoredClosings out;
@@ -196,7 +203,7 @@ bool StoreSession::storeClosing(const SendStep& step, const ClosingPayload& p, b
 {
     return inTransaction(durable, [&] {
         if (step.kind == SendStep::Replace
-            && !run(QStringLiteral("DELETE FROM pultavo.closing WHERE id = ? AND venue = current_user"), {step.id}, error))
+            && !run(QStringLiteral("DELETE FROM pultavo.closing WHERE id = ? AND venue = session_user"), {step.id}, error))
             return false;
         QSqlQuery* inserted = nullptr;
         if (!run(InsertClosing, closingValues(p), error, &inserted) || !inserted->next()) return false;
@@ -213,7 +220,7 @@ bool StoreSession::markDeleted(const SendStep& step, bool durable, QString* erro
     return inTransaction(durable, [&] {
         QSqlQuery* marked = nullptr;
         if (!run(QStringLiteral("UPDATE pultavo.closing SET deleted_at = now() "
-                                "WHERE id = ? AND venue = current_user AND deleted_at IS NULL "
+                                "WHERE id = ? AND venue = session_user AND deleted_at IS NULL "
                                 "RETURNING year, coalesce(month, 0)"),
                  {step.id}, error, &marked))
             return false;

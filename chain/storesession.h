@@ -27,6 +27,9 @@ public:
     // Commits do not wait for the disk until one asked to be durable (which
     // takes the earlier ones with it).
     void deferDurability();
+    // Whether the login is a venue's (a member of pultavo_venue): the owner's
+    // login could write rows of its own, and must not pass for a venue.
+    bool isVenueLogin();
     // The venue's name in the chain, set or changed for the login.
     bool nameVenue(const QString& venue, QString* error);
     // The login's own closings, marked deleted ones too.

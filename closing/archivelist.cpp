@@ -8,7 +8,6 @@
 #include "core/paths.h"
 #include "core/settings.h"
 
-#include <algorithm>
 #include <cerrno>
 
 namespace pultavo::closing {
@@ -87,18 +86,10 @@ std::optional<double> zarasDatumOf(const QString& closingFilePath)
 
 void sortByClosingTime(const DataRoot& root, QList<ClosingEntry>& entries)
 {
-    // Each file is read once, not at every comparison.
-    QList<std::pair<ClosingTime, qsizetype>> keys;
-    keys.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const std::optional<QString> path = closingPath(root, entries.at(i));
-        keys.append({closingTime(entries.at(i), path ? zarasDatumOf(*path) : std::nullopt), i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<ClosingEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& key : keys) sorted.append(std::move(entries[key.second]));
-    entries = std::move(sorted);
+    entries = inOrderMade(std::move(entries), [&root](const ClosingEntry& entry) {
+        const std::optional<QString> path = closingPath(root, entry);
+        return closingTime(entry, path ? zarasDatumOf(*path) : std::nullopt);
+    });
 }
 
 ClosingEntry entryOf(int year, const QString& fileName)

@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace pultavo::closing {
 
@@ -57,6 +59,20 @@ ClosingTime closingTime(const ClosingEntry& entry, std::optional<double> zarasDa
 // The ZarasDatum of a closing file's first record; nothing for a file
 // without records or one that cannot be read (never created by the attempt).
 std::optional<double> zarasDatumOf(const QString& closingFilePath);
+// The items in the order their closings were made; items of one time
+// keep their order. timeOf gives an item's ClosingTime, taken once an item.
+template <typename Item, typename TimeOf>
+QList<Item> inOrderMade(QList<Item> items, TimeOf timeOf)
+{
+    QList<std::pair<ClosingTime, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) keys.append({timeOf(items.at(i)), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys) sorted.append(std::move(items[key.second]));
+    return sorted;
+}
 // Orders the entries of one data root by closingTime(), reading the first
 // record of each closing; entries of the same time keep their order.
 void sortByClosingTime(const DataRoot& root, QList<ClosingEntry>& entries);

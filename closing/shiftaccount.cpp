@@ -19,21 +19,6 @@ void addTo(Currency& total, const std::optional<Currency>& value)
     if (const std::optional<Currency> sum = Currency::checkedAdd(total, *value)) total = *sum;
 }
 
-// The items in the order their closings were made (closingTime), items of
-// the same time as they were; the key of each is taken once.
-template <typename Item, typename TimeOf>
-QList<Item> inTimeOrder(QList<Item> items, TimeOf timeOf)
-{
-    std::vector<std::pair<ClosingTime, qsizetype>> keys;
-    keys.reserve(std::size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(timeOf(items.at(i)), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Item> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys) sorted.append(std::move(items[key.second]));
-    return sorted;
-}
-
 std::optional<StockShortage> shortageOf(const ZarasRekord& r, int closing)
 {
     const std::optional<Currency> accounted = Currency::checkedAdd(r.Maradvany, r.Fogyas);
@@ -279,7 +264,7 @@ ShiftYear analyseShifts(int yearNumber, QList<ReadClosing> closings, const Hande
         const bool dated = r.closing && !r.closing->records.isEmpty();
         return closingTime(r.entry, dated ? std::optional(r.closing->records.first().ZarasDatum) : std::nullopt);
     };
-    for (const ReadClosing& read : inTimeOrder(std::move(closings), timeOf)) analysis.add(read.entry, read.closing);
+    for (const ReadClosing& read : inOrderMade(std::move(closings), timeOf)) analysis.add(read.entry, read.closing);
     return analysis.finish();
 }
 

@@ -130,12 +130,14 @@ FileStatus fsyncPath(const QString& path, int flags)
     return {};
 }
 
-bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
+// Reads `length` bytes from `offset` into `buffer` (not shared with any
+// other), cut to what the file held.
+bool readInto(int fd, qint64 offset, qint64 length, QByteArray& buffer)
 {
-    out->resize(length);
+    buffer.resize(length);
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(fd, out->data() + done, size_t(length - done), off_t(offset + done));
+        const ssize_t n = ::pread(fd, buffer.data() + done, size_t(length - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -143,7 +145,23 @@ bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
         if (n == 0) break; // the end of the file
         done += n;
     }
-    out->truncate(done);
+    buffer.truncate(done);
+    return true;
+}
+
+// A read of a large file into fresh memory faults every page of it in
+// (thousands for a year's intake log, more than the read itself costs), so
+// the memory of the last large read is kept and reused once its reader has
+// let it go. At most one such buffer a thread stays, the latest.
+constexpr qint64 LargeRead = qint64(4) * 1024 * 1024;
+
+bool readAll(int fd, qint64 offset, qint64 length, QByteArray* out)
+{
+    if (length < LargeRead) return readInto(fd, offset, length, *out);
+    thread_local QByteArray spare;
+    if (!spare.isDetached() || spare.capacity() < length) spare = QByteArray(length, Qt::Uninitialized);
+    if (!readInto(fd, offset, length, spare)) return false;
+    *out = spare;
     return true;
 }
 

@@ -7,8 +7,9 @@
 #   pg-test-server.sh remove <folder>        stops it and removes it with the folder
 #
 # server.env holds PGHOST, PGPORT, PGUSER and PGPASSWORD of the server's
-# superuser. With "tls" the server also offers TLS (a self-signed
-# certificate made here). The server's own files lie in a folder under
+# superuser. With "tls" the server also offers TLS, with a certificate for
+# 127.0.0.1 signed by a CA made here, whose certificate the clients find in
+# <folder>/ca.crt. The server's own files lie in a folder under
 # /tmp (named in <folder>/datadir), which its user can reach wherever
 # <folder> lies. The server refuses to run as root: run as root (as CI
 # does), the script creates the system user pultavo-pg when it is missing
@@ -65,13 +66,23 @@ start)
       echo "max_connections = 200"
     } >>"$data/postgresql.conf"
     if [ "${3:-}" = tls ]; then
-      "${runas[@]}" openssl req -new -x509 -days 3650 -nodes -subj "/CN=127.0.0.1" \
-        -keyout "$data/server.key" -out "$data/server.crt" >/dev/null 2>&1
-      chmod 600 "$data/server.key"
+      # As a chain's owner makes them (Help/kozpont.htm): a CA, and the
+      # server's certificate signed by it for the address the clients use.
+      openssl req -new -x509 -days 3650 -nodes -subj "/CN=Pultavo test CA" \
+        -keyout "$home/ca.key" -out "$home/ca.crt" >/dev/null 2>&1
+      openssl req -new -nodes -subj "/CN=127.0.0.1" -keyout "$home/server.key" -out "$home/server.csr" >/dev/null 2>&1
+      printf 'subjectAltName=IP:127.0.0.1\n' >"$home/server.ext"
+      openssl x509 -req -in "$home/server.csr" -CA "$home/ca.crt" -CAkey "$home/ca.key" -CAcreateserial \
+        -days 3650 -extfile "$home/server.ext" -out "$home/server.crt" >/dev/null 2>&1
+      install -o "$owner" -m 600 "$home/server.key" "$data/server.key"
+      install -o "$owner" -m 644 "$home/server.crt" "$data/server.crt"
+      rm -f "$home/server.key" "$home/ca.key"
+      chmod 644 "$home/ca.crt"
       echo "ssl = on" >>"$data/postgresql.conf"
     fi
   fi
   password=$(cat "$home/password")
+  if [ -f "$home/ca.crt" ]; then cp "$home/ca.crt" "$folder/ca.crt"; fi
   # A free port: the server itself tells when the one tried is taken. A
   # server started again tries its last port first, so that its clients
   # find it where it was.

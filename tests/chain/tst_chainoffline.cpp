@@ -1,7 +1,8 @@
 // A venue whose central server is away: the closings wait, the status line
 // says how many, and the next send after the server is back sends them
-// all. A server without TLS is refused when TLS is required. The server is
-// the test's own, stopped and started by it.
+// all. A server that crashes in the middle of a send: only what it kept is
+// told as sent. A server without TLS is refused when TLS is required. The
+// server is the test's own, stopped, started and crashed by it.
 
 #include "support/chainfixture.h"
 
@@ -12,12 +13,26 @@
 #include "support/testenv.h"
 
 #include <QTest>
+#include <cerrno>
+#include <csignal>
 #include <memory>
 
 using namespace pultavo;
 using namespace pultavo::chain;
 using pultavo::test::TestChain;
 using pultavo::test::Venue;
+
+namespace {
+
+// A process of the server, as its superuser sees it (0 when there is none).
+int serverProcess(TestChain& chain, const QString& column, const QString& value)
+{
+    return chain.scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE %1 = ? LIMIT 1").arg(column), {value}).toInt();
+}
+
+bool ended(int pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+} // namespace
 
 
 class TestChainOffline : public QObject {
@@ -64,6 +79,50 @@ private slots:
         QCOMPARE(venue.waiting(), 0);
         QVERIFY(chain->reconnect());
         QCOMPARE(chain->scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")).toInt(), 2);
+    }
+
+    // The closings of a send commit without waiting for the disk, but for
+    // the last. The server crashes before the log of the earlier ones was
+    // written out (its log writer held still, so that they certainly are
+    // not): what the send tells as stored is what the server kept, and the
+    // rest waits; the next send stores it.
+    void crashTellsOnlyWhatTheServerKept()
+    {
+        test::TestEnv env;
+        auto chain = std::make_unique<TestChain>(server_.server(), QStringLiteral("crash"));
+        QVERIFY(chain->ready());
+        Venue venue;
+        const CentralSettings s = chain->join(venue, QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        for (int i = 1; i <= 3; ++i)
+            venue.writeClosing(2026, QStringLiteral("Kati030%12200.zar").arg(i), test::closingOf(i));
+        const int logWriter = serverProcess(*chain, QStringLiteral("backend_type"), QStringLiteral("walwriter"));
+        QVERIFY(logWriter > 0);
+        QCOMPARE(::kill(logWriter, SIGSTOP), 0);
+        SendHooks hooks;
+        int seen = 0;
+        hooks.inTransaction = [&](const ClosingKey&) {
+            if (++seen != 3) return;
+            const int backend = serverProcess(*chain, QStringLiteral("usename"), s.user);
+            QVERIFY(backend > 0);
+            // A server process killed: the server ends every other one and starts afresh.
+            QCOMPARE(::kill(logWriter, SIGKILL), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(ended(backend), 60000);
+        };
+        const SendResult r = venue.send(s, hooks);
+        QCOMPARE(seen, 3);
+        QCOMPARE(r.status, SendResult::Offline);
+        QTRY_VERIFY_WITH_TIMEOUT(chain->reconnect(), 60000);
+        const int held = chain->scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing")).toInt();
+        QCOMPARE(r.stored, held);
+        QCOMPARE(r.held, held);
+        QCOMPARE(r.waiting, 3 - held);
+        QCOMPARE(venue.waiting(), 3 - held);
+        QVERIFY(!statusText(r).contains(QStringLiteral("minden zárás elküldve")));
+
+        const SendResult again = venue.send(s);
+        QCOMPARE(again.status, SendResult::Done);
+        QCOMPARE(again.stored, 3 - held);
+        QCOMPARE(chain->scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing")).toInt(), 3);
     }
 
     void tlsRequiredButNotOffered()

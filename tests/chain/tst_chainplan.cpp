@@ -5,6 +5,7 @@
 #include "support/chainfixture.h"
 
 #include "chain/localclosings.h"
+#include "chain/sending.h"
 #include "chain/sendplan.h"
 #include "chain/sidefiles.h"
 #include "closing/handedin.h"
@@ -23,6 +24,7 @@ using pultavo::test::product;
 Q_DECLARE_METATYPE(pultavo::chain::LocalScan)
 Q_DECLARE_METATYPE(pultavo::chain::StoredClosings)
 Q_DECLARE_METATYPE(QList<pultavo::chain::SendStep>)
+Q_DECLARE_METATYPE(pultavo::chain::SendResult)
 Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
@@ -81,6 +83,45 @@ private slots:
     }
 
     // The store as the venue last saw it counts what waits while offline.
+    // The status line says "every closing sent" only when the store holds
+    // every closing as the venue has it; a closing file the send could not
+    // read is told, whatever else the send did.
+    void statusLine_data()
+    {
+        QTest::addColumn<SendResult>("result");
+        QTest::addColumn<QString>("text");
+        const auto result = [](SendResult::Status status, int waiting, int unreadable, int held) {
+            SendResult r;
+            r.status = status;
+            r.waiting = waiting;
+            r.unreadable = unreadable;
+            r.held = held;
+            r.finished = QDateTime(QDate(2026, 3, 5), QTime(22, 9));
+            return r;
+        };
+        QTest::newRow("all sent") << result(SendResult::Done, 0, 0, 12) << QStringLiteral("Központ: minden zárás elküldve (22:09)");
+        QTest::newRow("one file unreadable")
+            << result(SendResult::Done, 0, 1, 12) << QStringLiteral("Központ: 12 zárás a központban – 1 zárásfájl nem olvasható, nem ment el");
+        QTest::newRow("waiting and unreadable")
+            << result(SendResult::Incomplete, 2, 1, 10)
+            << QStringLiteral("Központ: 2 zárás vár küldésre – 1 zárásfájl nem olvasható, nem ment el");
+        QTest::newRow("offline") << result(SendResult::Offline, 2, 0, 10) << QStringLiteral("Központ nem érhető el – 2 zárás vár küldésre");
+        QTest::newRow("offline, nothing waits") << result(SendResult::Offline, 0, 0, 10) << QStringLiteral("Központ nem érhető el");
+        QTest::newRow("offline and unreadable")
+            << result(SendResult::Offline, 0, 3, 10) << QStringLiteral("Központ nem érhető el – 3 zárásfájl nem olvasható, nem ment el");
+        QTest::newRow("refused") << result(SendResult::Refused, 1, 0, 0) << QStringLiteral("Központ: a küldés elutasítva – 1 zárás vár küldésre");
+        QTest::newRow("local files") << result(SendResult::LocalError, 0, 0, 0) << QStringLiteral("Központ: a küldés elmaradt");
+        QTest::newRow("no chain") << result(SendResult::NotConfigured, 0, 0, 0) << QString();
+    }
+    void statusLine()
+    {
+        QFETCH(SendResult, result);
+        QFETCH(QString, text);
+        QCOMPARE(statusText(result), text);
+        // The message after a send by hand says "up to date" only as the status line does.
+        QCOMPARE(resultMessage(result).startsWith(QStringLiteral("A központ naprakész.")), text.contains(QStringLiteral("minden zárás elküldve")));
+    }
+
     void offlineCountFromSentState()
     {
         const SentState state{{K1, {ShaA, NoExtras}}, {K0, {ShaA, NoExtras}}};
@@ -142,7 +183,7 @@ private slots:
         const ClosingKey key{2026, name};
         QVERIFY(recordClosingCash(env.root(), key, {-1500, 2000, 3}));
         QVERIFY(recordClosingCash(env.root(), K2, {1, 2, 3}));
-        QCOMPARE(readClosingCash(env.root()).value(key), (CashTotals{-1500, 2000, 3}));
+        QCOMPARE(readClosingCash(env.root())->value(key), (CashTotals{-1500, 2000, 3}));
         QVERIFY(writeSentState(env.root(), {{key, {ShaA, Extras2}}, {K2, {ShaB, NoExtras}}}));
         const FileResult<SentState> state = readSentState(env.root());
         QVERIFY(state);
@@ -156,7 +197,7 @@ private slots:
         test::TestEnv env;
         test::TestEnv::writeBytes(cashFilePath(env.root()), "2026\tKati03052207.zar\t10");
         QVERIFY(recordClosingCash(env.root(), K2, {1, 2, 3}));
-        const QHash<ClosingKey, CashTotals> cash = readClosingCash(env.root());
+        const QHash<ClosingKey, CashTotals> cash = *readClosingCash(env.root());
         QCOMPARE(cash.size(), 1);
         QCOMPARE(cash.value(K2), (CashTotals{1, 2, 3}));
     }

@@ -19,6 +19,8 @@
 #include "support/testenv.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -124,6 +126,28 @@ private slots:
         QCOMPARE(count(chain, QStringLiteral("SELECT sum(id) FROM pultavo.closing")), ids);
         QCOMPARE(venue.waiting(), 0);
         QVERIFY(statusText(r).startsWith(QStringLiteral("Központ: minden zárás elküldve (")));
+    }
+
+    // A closing file whose name no closing can have (a backslash, as a copy
+    // from another system may bring) is not sent, and the send never says
+    // that every closing went: it says what the server holds and what not.
+    void unusableNameNeverToldAsSent()
+    {
+        TestChain chain(server_, QStringLiteral("badname"));
+        QVERIFY(chain.ready());
+        Venue venue;
+        chain.join(venue, QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
+        venue.writeClosing(2026, QStringLiteral("Zoli\\03062200.zar"), closingOf(2));
+        const SendResult r = venue.send();
+        QCOMPARE(r.stored, 1);
+        QCOMPARE(r.unreadable, 1);
+        QCOMPARE(r.held, 1);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 1);
+        QVERIFY(!allSent(r));
+        QCOMPARE(statusText(r), QStringLiteral("Központ: 1 zárás a központban – 1 zárásfájl nem olvasható, nem ment el"));
+        QVERIFY(!resultMessage(r).contains(QStringLiteral("naprakész")));
+        QVERIFY(resultMessage(r).contains(QStringLiteral("Nem olvasható zárásfájl (kimaradt): 1")));
     }
 
     void deletionAndChangeCarriedOver()
@@ -259,6 +283,42 @@ private slots:
                  fromRecords());
     }
 
+    // A month left unsummed by one venue's cut send is summed from that
+    // venue's records alone: another venue's month of the same products
+    // counts once, from its own sums.
+    void cutMonthSummedForItsVenueOnly()
+    {
+        TestChain chain(server_, QStringLiteral("cuttwo"));
+        QVERIFY(chain.ready());
+        Venue a, b;
+        const CentralSettings sa = chain.join(a, QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        const CentralSettings sb = chain.join(b, QStringLiteral("bar_b"), QStringLiteral("B bár"));
+        a.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
+        b.writeClosing(2026, QStringLiteral("Zoli03052300.zar"), closingOf(4));
+        b.writeClosing(2026, QStringLiteral("Zoli03062300.zar"), closingOf(5));
+        QCOMPARE(a.send(sa).stored, 1);
+        QCOMPARE(b.send(sb).stored, 2);
+        a.writeClosing(2026, QStringLiteral("Kati03062200.zar"), closingOf(2));
+        SendHooks hooks;
+        hooks.beforeRefresh = [&] { cut(chain, sa); };
+        QCOMPARE(a.send(sa, hooks).status, SendResult::Offline);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty WHERE venue = ?"), {sa.user}), 1);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.month_dirty")), 1);
+
+        const ReportResult report = loadReport(chain.reportLogin(QStringLiteral("tulaj")), {2026, 3, 50});
+        QVERIFY2(report.report, qPrintable(report.problem));
+        QHash<QString, std::pair<qint64, qint64>> fromRecords;
+        QSqlQuery q(chain.admin());
+        QVERIFY(q.exec(QStringLiteral("SELECT l.megnevezes, sum(l.fogyas)::bigint, sum(l.ertek)::bigint FROM pultavo.closing_line l "
+                                      "JOIN pultavo.closing c ON c.id = l.closing_id WHERE c.deleted_at IS NULL "
+                                      "AND c.month = 3 GROUP BY 1")));
+        while (q.next()) fromRecords.insert(q.value(0).toString(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+        QHash<QString, std::pair<qint64, qint64>> reported;
+        for (const TopProduct& p : report.report->products) reported.insert(p.name, {p.fogyas.raw(), p.ertek.raw()});
+        QCOMPARE(reported, fromRecords);
+        QCOMPARE(fromRecords.size(), 6);
+    }
+
     // Row-level security: a venue's login sees and changes its own rows only.
     void venueCannotReachAnother()
     {
@@ -326,6 +386,30 @@ private slots:
                                       + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf);
     }
 
+    // The owner's login may write anything (it owns the tables), but it is
+    // no venue: given a venue's name by mistake, it sends nothing and
+    // appears nowhere as a venue; without one it reads the report.
+    void ownersLoginIsNoVenue()
+    {
+        TestChain chain(server_, QStringLiteral("owner"));
+        QVERIFY(chain.ready());
+        Venue venue;
+        CentralSettings owner = chain.owner();
+        owner.venue = QStringLiteral("Tulajdonos");
+        venue.join(owner);
+        venue.writeClosing(2026, QStringLiteral("Kati03052207.zar"), closingOf(1));
+        const SendResult r = venue.send();
+        QCOMPARE(r.status, SendResult::Refused);
+        QCOMPARE(r.problem, QStringLiteral("A(z) „") + owner.user
+                                + QStringLiteral("” belépés nem küldhet zárásokat a központba (nem egység-belépés).") + Crlf);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.venue")), 0);
+        QCOMPARE(count(chain, QStringLiteral("SELECT count(*) FROM pultavo.closing")), 0);
+        owner.venue.clear();
+        const ReportResult report = loadReport(owner, {2026, 0, 50});
+        QVERIFY2(report.report, qPrintable(report.problem));
+        QCOMPARE(report.report->venues.size(), 0);
+    }
+
     // The tests' server offers TLS: it is used whether asked for or required.
     void tlsUsedWhenOffered()
     {
@@ -338,6 +422,55 @@ private slots:
             QVERIFY(c);
             QVERIFY(c->usesTls());
         }
+    }
+
+    // With the chain's CA certificate the connection checks the server: a
+    // certificate signed by that CA for the address connects, over TLS; a
+    // CA of another chain, a certificate for another name, or a CA file
+    // that is not there, refuse before the login is tried.
+    void serverCheckedAgainstTheCa_data()
+    {
+        QTest::addColumn<QString>("ca");     // "chain", "other" or "missing"
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("the chain's CA") << QStringLiteral("chain") << QStringLiteral("127.0.0.1") << true;
+        QTest::newRow("another CA") << QStringLiteral("other") << QStringLiteral("127.0.0.1") << false;
+        QTest::newRow("another name") << QStringLiteral("chain") << QStringLiteral("localhost") << false;
+        QTest::newRow("no CA file") << QStringLiteral("missing") << QStringLiteral("127.0.0.1") << false;
+    }
+    void serverCheckedAgainstTheCa()
+    {
+        QFETCH(QString, ca);
+        QFETCH(QString, host);
+        QFETCH(bool, connects);
+        QVERIFY2(!server_.caCertificate.isEmpty(), "the tests' server offers no TLS");
+        TestChain chain(server_, QStringLiteral("ca"));
+        QVERIFY(chain.ready());
+        CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
+        s.host = host;
+        // A path with blanks, quotes and letters beyond ASCII reaches libpq whole.
+        QTemporaryDir dir;
+        s.caCertificate = dir.filePath(QStringLiteral("lánc CA 'központ' \\.crt"));
+        if (ca == u"chain") QVERIFY(QFile::copy(server_.caCertificate, s.caCertificate));
+        if (ca == u"other") {
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-x509"),
+                                                      QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
+                                                      QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                                      QStringLiteral("-keyout"), dir.filePath(QStringLiteral("other.key")),
+                                                      QStringLiteral("-out"), s.caCertificate});
+            QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+        }
+        ConnectFailure failure;
+        std::optional<Connection> c = Connection::open(s, &failure);
+        QCOMPARE(bool(c), connects);
+        if (connects) {
+            QVERIFY(c->usesTls());
+            return;
+        }
+        QCOMPARE(failure.kind, ConnectFailure::Certificate);
+        QVERIFY2(failure.message(s).contains(QStringLiteral("tanúsítványa nem igazolható")), qPrintable(failure.message(s)));
+        QVERIFY(!failure.message(s).contains(s.password));
     }
 
     void wrongLoginRefused_data()

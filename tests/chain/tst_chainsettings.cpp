@@ -5,6 +5,7 @@
 
 #include "chain/commands.h"
 #include "chain/connection.h"
+#include "chain/sending.h"
 #include "core/fileops.h"
 #include "core/inifile.h"
 #include "core/paths.h"
@@ -43,6 +44,7 @@ CentralSettings sample()
     s.password = QStringLiteral("Titok;1");
     s.venue = QStringLiteral("A bár");
     s.tls = true;
+    s.caCertificate = QStringLiteral("/etc/pultavo/lánc CA 'kozpont'.crt");
     return s;
 }
 
@@ -70,7 +72,7 @@ void masterAndWorker()
 
 CentralBoxes boxesOf(const CentralSettings& s)
 {
-    return {s.host, QString::number(s.port), s.database, s.user, s.password, s.venue, s.tls};
+    return {s.host, QString::number(s.port), s.database, s.user, s.password, s.venue, s.tls, s.caCertificate};
 }
 
 } // namespace
@@ -173,9 +175,10 @@ private slots:
         CentralBoxes noUser = b;
         noUser.felhasznalo.clear();
         QTest::newRow("no login") << noUser << QStringLiteral("Nincs megadva a belépési név (felhasználó)!") << CentralBox::Felhasznalo;
-        CentralBoxes noVenue = b;
-        noVenue.egyseg.clear();
-        QTest::newRow("no venue") << noVenue << QStringLiteral("Nincs megadva az egység neve!") << CentralBox::Egyseg;
+        CentralBoxes semicolon = b;
+        semicolon.tanusitvany = QStringLiteral("/etc/a;sslmode=disable");
+        QTest::newRow("semicolon in the CA's path")
+            << semicolon << QStringLiteral("A CA-tanúsítvány útvonalában nem lehet pontosvessző (;)!") << CentralBox::Tanusitvany;
     }
     void refusedBoxes()
     {
@@ -246,6 +249,91 @@ private slots:
         QVERIFY(!TestEnv::bytes(iniPath()).contains(sample().password.toUtf8()));
     }
 
+    // The owner's machine reads the report and sends nothing: its boxes have
+    // no venue name, and are stored so.
+    void ownersMachineHasNoVenue()
+    {
+        TestEnv env;
+        masterAndWorker();
+        CentralBoxes boxes = boxesOf(sample());
+        boxes.egyseg = QStringLiteral("  ");
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(QStringLiteral("4321")).expectMessage(Answer::Ok);
+        QVERIFY(saveCentralSettings(dataRoot(), boxes).stored);
+        QCOMPARE(dialogs.last().message.text,
+                 QStringLiteral("A központi kapcsolat beállításai rögzítve, egység neve nélkül:") + Crlf
+                     + QStringLiteral("ez a gép csak a központi kimutatást olvassa, zárást nem küld a központba.") + Crlf);
+        const CentralSettings back = *readCentralSettings(dataRoot());
+        QVERIFY(back.reachable());
+        QVERIFY(!back.configured());
+        QCOMPARE(sendToCentral(dataRoot(), back).status, SendResult::NotConfigured);
+    }
+
+    // A CA certificate named relative to the program folder is found there.
+    void relativeCaCertificate()
+    {
+        TestEnv env;
+        CentralSettings s = sample();
+        s.caCertificate = QStringLiteral("kozpont-ca.crt");
+        QVERIFY(writeCentralSettings(dataRoot(), s));
+        QCOMPARE(readCentralSettings(dataRoot())->caCertificate, env.programDir() + QStringLiteral("/kozpont-ca.crt"));
+    }
+
+    // A Pultavo.ini with the password that others may read is narrowed to
+    // its owner before anything reads the password; one without a password,
+    // or already its owner's, is left as it is (not even rewritten).
+    void passwordFileNarrowed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("withPassword");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("644 with password") << 0644 << true << 0600;
+        QTest::newRow("640 with password") << 0640 << true << 0600;
+        QTest::newRow("604 with password") << 0604 << true << 0600;
+        QTest::newRow("620 with password") << 0620 << true << 0600;
+        QTest::newRow("600 with password") << 0600 << true << 0600;
+        QTest::newRow("400 with password") << 0400 << true << 0400;
+        QTest::newRow("644 without password") << 0644 << false << 0644;
+    }
+    void passwordFileNarrowed()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, withPassword);
+        QFETCH(int, expected);
+        TestEnv env;
+        TestEnv::writeBytes(iniPath(), OtherLines);
+        CentralSettings s = sample();
+        if (!withPassword) s.password.clear();
+        QVERIFY(writeCentralSettings(dataRoot(), s));
+        QVERIFY(::chmod(QFile::encodeName(iniPath()).constData(), mode_t(mode)) == 0);
+        const QByteArray before = TestEnv::bytes(iniPath());
+        test::FailingFileOps ops;
+        QVERIFY(narrowPasswordFile(dataRoot()));
+        QCOMPARE(modeOf(iniPath()), expected);
+        QCOMPARE(TestEnv::bytes(iniPath()), before);
+        QCOMPARE(ops.calls() > 0, expected != mode);
+    }
+
+    // Where the file cannot be narrowed, nothing is sent: the send says why
+    // before it connects anywhere, and leaves the file as it was.
+    void sendRefusedWhilePasswordIsOpen()
+    {
+        TestEnv env;
+        QVERIFY(writeCentralSettings(dataRoot(), sample()));
+        QVERIFY(::chmod(QFile::encodeName(iniPath()).constData(), 0644) == 0);
+        test::FailingFileOps ops([](const test::FailingFileOps::Call& call) -> std::optional<test::FailingFileOps::Mode> {
+            if (call.operation == QLatin1String("rename")) return test::FailingFileOps::Mode::Fail;
+            return std::nullopt;
+        });
+        const SendResult r = sendToCentral(dataRoot(), *readCentralSettings(dataRoot()));
+        QCOMPARE(r.status, SendResult::LocalError);
+        QVERIFY2(r.problem.startsWith(QStringLiteral("A központi jelszót tartalmazó ") + iniPath()), qPrintable(r.problem));
+        QVERIFY(r.problem.contains(QStringLiteral("chmod 600")));
+        QVERIFY(!r.problem.contains(sample().password));
+        QCOMPARE(statusText(r), QStringLiteral("Központ: a küldés elmaradt"));
+        QCOMPARE(modeOf(iniPath()), 0644);
+    }
+
     void classify_data()
     {
         QTest::addColumn<QString>("text");
@@ -263,6 +351,15 @@ private slots:
         QTest::newRow("timeout") << "timeout expired" << ConnectFailure::Unreachable;
         QTest::newRow("no database") << "FATAL:  database \"nincs\" does not exist" << ConnectFailure::NoDatabase;
         QTest::newRow("no tls") << "server does not support SSL, but SSL was required" << ConnectFailure::TlsRequired;
+        QTest::newRow("untrusted certificate")
+            << "connection to server at \"127.0.0.1\", port 5 failed: SSL error: certificate verify failed"
+            << ConnectFailure::Certificate;
+        QTest::newRow("certificate of another host")
+            << "server certificate for \"kozpont.example\" does not match host name \"127.0.0.1\""
+            << ConnectFailure::Certificate;
+        QTest::newRow("no CA file")
+            << "could not read root certificate file \"/nincs/ca.crt\": No such file or directory"
+            << ConnectFailure::Certificate;
         QTest::newRow("anything else") << "FATAL:  sorry, too many clients already" << ConnectFailure::Other;
     }
     void classify()

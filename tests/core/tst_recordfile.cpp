@@ -32,6 +32,34 @@ private slots:
         QCOMPARE(QFileInfo(file()).size(), 0);
     }
 
+    // Large reads reuse the memory of the last one once its reader has let
+    // it go: a read held meanwhile keeps its own bytes, a reader that
+    // changes what it read changes nothing another holds, and a shorter
+    // file after a longer one reads as its own length.
+    void largeReadsKeepTheirOwnBytes()
+    {
+        const QString a = env_->workingDir() + QStringLiteral("/a.dat");
+        const QString b = env_->workingDir() + QStringLiteral("/b.dat");
+        const QByteArray bytesA(6'000'000, 'a'), bytesB(5'000'010, 'b');
+        TestEnv::writeBytes(a, bytesA);
+        TestEnv::writeBytes(b, bytesB);
+        const RecordFile fileA(a, 10), fileB(b, 10);
+        QByteArray heldA = fileA.readAll();
+        const QByteArray firstB = fileB.readAll();
+        QCOMPARE(heldA, bytesA);
+        QCOMPARE(firstB, bytesB);
+        heldA[0] = 'x';
+        const QByteArray againA = fileA.readAll();
+        QCOMPARE(againA, bytesA);
+        QCOMPARE(firstB, bytesB);
+        QCOMPARE(heldA.at(0), 'x');
+        heldA.clear();
+        const FileResult<QByteArray> secondB = fileB.readAllExact();
+        QVERIFY(secondB);
+        QCOMPARE(*secondB, firstB);
+        QCOMPARE(againA, bytesA);
+    }
+
     void missingFileReadsAsNoRecords()
     {
         RecordFile rf(file(), 10);

@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace pultavo;
 using namespace pultavo::test;
 
@@ -158,43 +160,71 @@ private slots:
         QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot())));
     }
 
-    // Every change of the file failing in turn: the codes stay as they were
-    // and the user is told, or (a folder sync failing after the rename) the
-    // change is whole.
-    void failedWriteChangesNothing()
+    // Every file call of giving a code and of taking one away going wrong in
+    // turn, once or for good (a change failing, a read failing or falling
+    // short): the change is made and on the disk, or the codes stay as they
+    // were and the user is told.
+    void failedCallChangesNothing_data() { addFailingRows(true, true); }
+    void failedCallChangesNothing()
     {
+        QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, lasting);
+        const bool reads = mode != FailingFileOps::Mode::Fail;
+        struct Command {
+            const char* name;
+            bool asks; // Yes to its question first
+            std::function<bool()> run;
+            QString failure;
+        };
+        const QList<Command> commands{
+            {"give", false, [] {
+                 return stock::assignBarcode("5901234123457", "Sör") == stock::AssignOutcome::Assigned;
+             }, QStringLiteral("A vonalkód mentése nem sikerült!\r\nA vonalkódok változatlanok maradtak.")},
+            {"take away", true, [] {
+                 return stock::unassignBarcode("KV2024");
+             }, QStringLiteral("A vonalkód törlése nem sikerült!\r\nA vonalkódok változatlanok maradtak.")},
+        };
         TestEnv env;
         writeProducts({product("Sör", 10, 2)});
-        writeCodes({{"96385074", "Sör"}});
-        const QByteArray before = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
-        int changes = 0;
-        {
-            FailingFileOps counting;
-            ScriptedDialogs dialogs;
-            QCOMPARE(stock::assignBarcode("5901234123457", "Sör"), stock::AssignOutcome::Assigned);
-            changes = counting.calls();
-        }
-        const QByteArray after = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
-        bool refused = false;
-        for (int n = 1; n <= changes; ++n) {
-            writeCodes({{"96385074", "Sör"}});
-            FailingFileOps failing(n);
-            ScriptedDialogs dialogs;
-            dialogs.expectMessage(Answer::Ok);
-            const stock::AssignOutcome outcome = stock::assignBarcode("5901234123457", "Sör");
-            const QByteArray seen = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
-            if (outcome == stock::AssignOutcome::Assigned) {
-                QCOMPARE(seen, after);
-                dialogs.clear();
-                continue;
+        const QList<stock::BarcodeEntry> codes{{"96385074", "Sör"}, {"KV2024", "Sör"}};
+        for (const Command& command : commands) {
+            writeCodes(codes);
+            const QByteArray before = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
+            int calls = 0;
+            {
+                FailingFileOps counting;
+                ScriptedDialogs dialogs;
+                if (command.asks) dialogs.expectMessage(Answer::Yes);
+                QVERIFY(command.run());
+                calls = reads ? counting.reads() : counting.calls();
             }
-            refused = true;
-            QCOMPARE(dialogs.last().message.text,
-                     QStringLiteral("A vonalkód mentése nem sikerült!\r\nA vonalkódok változatlanok maradtak."));
-            QCOMPARE(seen, before);
-            QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot()) + ".new"));
+            const QByteArray after = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
+            QVERIFY(after != before);
+            bool refused = false;
+            for (int n = 1; n <= calls; ++n) {
+                writeCodes(codes);
+                FailingFileOps failing(failingFrom(n, mode, lasting));
+                ScriptedDialogs dialogs;
+                if (command.asks) dialogs.expectMessage(Answer::Yes);
+                dialogs.expectMessage(Answer::Ok); // the failure's message, when one is shown
+                const bool done = command.run();
+                const QByteArray seen = TestEnv::bytes(stock::barcodeFilePath(dataRoot()));
+                const QString where = QStringLiteral("%1, call %2").arg(command.name).arg(n);
+                if (done) {
+                    QVERIFY2(seen == after, qPrintable(where));
+                    dialogs.clear();
+                    continue;
+                }
+                refused = true;
+                QVERIFY2(dialogs.asked().size() > 0 && dialogs.last().message.buttons == Buttons::Ok,
+                         qPrintable(where + QStringLiteral(": refused silently")));
+                if (!reads) QCOMPARE(dialogs.last().message.text, command.failure);
+                QVERIFY2(seen == before, qPrintable(where));
+                // A disk that stops writing cannot take the work file away either.
+                if (!lasting) QVERIFY(!QFile::exists(stock::barcodeFilePath(dataRoot()) + ".new"));
+            }
+            QVERIFY2(refused, command.name);
         }
-        QVERIFY(refused);
     }
 
     // A read that fails, or falls short of the file's last code, is not a

@@ -15,6 +15,8 @@
 using namespace pultavo;
 using namespace pultavo::test;
 
+Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
+
 Q_DECLARE_METATYPE(pultavo::KeszletRekord)
 Q_DECLARE_METATYPE(std::optional<pultavo::stock::ParLevel>)
 Q_DECLARE_METATYPE(QList<pultavo::stock::ParLevel>)
@@ -166,37 +168,46 @@ private slots:
         QCOMPARE(stock::ParLevel::fromBytes(bytes.constData()), (stock::ParLevel{"Sör", cur(24), cur(0.75)}));
     }
 
-    // Every change failing in turn: the levels stay as they were and the
-    // user is told, or (a folder sync failing after the rename) the change is whole.
-    void failedWriteChangesNothing()
+    // Every file call failing in turn, once or for good (a change, a read
+    // failing or falling short): the levels stay as they were and the user
+    // is told, or the change is whole on the disk (Bor behind the level
+    // changed, so that a read cut short would lose it).
+    void failedCallChangesNothing_data() { addFailingRows(true, true); }
+    void failedCallChangesNothing()
     {
+        QFETCH(FailingFileOps::Mode, mode);
+        QFETCH(bool, lasting);
+        const bool reads = mode != FailingFileOps::Mode::Fail;
         TestEnv env;
-        QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(24), cur(24)}}));
+        QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(24), cur(24)}, {"Bor", cur(6), cur(0)}}));
         const QByteArray before = TestEnv::bytes(stock::parLevelFilePath(dataRoot()));
-        int changes = 0;
+        int calls = 0;
         {
             FailingFileOps counting;
             QVERIFY(stock::storeParLevel({"Sör", "48", "24"}).stored);
-            changes = counting.calls();
+            calls = reads ? counting.reads() : counting.calls();
         }
         const QByteArray after = TestEnv::bytes(stock::parLevelFilePath(dataRoot()));
         bool refused = false;
-        for (int n = 1; n <= changes; ++n) {
-            QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(24), cur(24)}}));
-            FailingFileOps failing(n);
+        for (int n = 1; n <= calls; ++n) {
+            QVERIFY(stock::replaceParLevels(dataRoot(), {{"Sör", cur(24), cur(24)}, {"Bor", cur(6), cur(0)}}));
+            FailingFileOps failing(failingFrom(n, mode, lasting));
             ScriptedDialogs dialogs;
             dialogs.expectMessage(Answer::Ok);
             const bool stored = stock::storeParLevel({"Sör", "48", "24"}).stored;
             const QByteArray seen = TestEnv::bytes(stock::parLevelFilePath(dataRoot()));
+            const QString where = QStringLiteral("call %1").arg(n);
             if (stored) {
-                QCOMPARE(seen, after);
+                QVERIFY2(seen == after, qPrintable(where));
                 dialogs.clear();
                 continue;
             }
             refused = true;
-            QCOMPARE(dialogs.last().message.text,
-                     QStringLiteral("A rendelési szint mentése nem sikerült!\r\nA rendelési szintek változatlanok maradtak."));
-            QCOMPARE(seen, before);
+            QVERIFY2(!dialogs.asked().isEmpty(), qPrintable(where + QStringLiteral(": refused silently")));
+            if (!reads)
+                QCOMPARE(dialogs.last().message.text,
+                         QStringLiteral("A rendelési szint mentése nem sikerült!\r\nA rendelési szintek változatlanok maradtak."));
+            QVERIFY2(seen == before, qPrintable(where));
         }
         QVERIFY(refused);
     }

@@ -14,16 +14,20 @@
 #include "ui/common/widgets.h"
 #include "ui/print/printjob.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace pultavo::ui {
@@ -33,7 +37,8 @@ namespace {
 constexpr int WidthTwips = 15000;
 constexpr int HeightTwips = 10000;
 const QString Heading = QStringLiteral("KÖZPONTI KIMUTATÁS");
-
+// How long the window's query waits for the server to answer the connection.
+constexpr int ConnectSeconds = 5;
 
 } // namespace
 
@@ -49,10 +54,21 @@ CentralReportWindow::CentralReportWindow(QWidget* parent) : QDialog(parent)
     addList("shortageTable", QStringLiteral("&Hiányok"));
     summary = named(new QLabel, "summary");
     summary->setWordWrap(true);
+    waitBar = named(new QProgressBar, "waitBar");
+    waitBar->setRange(0, 0); // busy, for as long as it takes
+    waitBar->setTextVisible(false);
+    stopButton = named(new QPushButton(QStringLiteral("Leállí&tás")), "stopButton");
+    stopButton->setAutoDefault(false);
+    connect(stopButton, &QPushButton::clicked, this, &CentralReportWindow::stopWaiting);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(summary, 1);
+    bottom->addWidget(waitBar);
+    bottom->addWidget(stopButton);
+    showWait(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFilterRow());
     layout->addWidget(tabs, 1);
-    layout->addWidget(summary);
+    layout->addLayout(bottom);
     layout->addWidget(new MessageLine(this));
     paintColour(this, colourFromBgr(closing::windowColours().window));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
@@ -127,14 +143,61 @@ void CentralReportWindow::addList(const char* name, const QString& caption)
 
 void CentralReportWindow::reload()
 {
-    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
-    if (!settings) {
-        showError(QStringLiteral("A beállítás nem olvasható:") + Crlf + settings.error().text());
+    const quint64 request = ++lastRequest_;
+    if (const FileStatus narrowed = chain::narrowPasswordFile(dataRoot()); !narrowed) {
+        waitingFor_ = request;
+        showReport(request, {std::nullopt, chain::exposedPasswordText(dataRoot(), narrowed.error())});
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const chain::ReportResult result = chain::loadReport(*settings, filter());
-    QApplication::restoreOverrideCursor();
+    waitingFor_ = request;
+    const FileResult<chain::CentralSettings> read = chain::readCentralSettings(dataRoot());
+    if (!read) {
+        showReport(request, {std::nullopt, QStringLiteral("A beállítás nem olvasható:") + Crlf + read.error().text()});
+        return;
+    }
+    ++running_;
+    showWait(true);
+    summary->setText(QStringLiteral("A kimutatás készül…"));
+    // The window may be gone when the answer comes: it is then dropped.
+    QPointer<CentralReportWindow> window(this);
+    const chain::CentralSettings settings = *read;
+    const chain::ReportFilter asked = filter();
+    QThreadPool::globalInstance()->start([window, request, settings, asked] {
+        const chain::ReportResult result = chain::loadReport(settings, asked, ConnectSeconds);
+        QMetaObject::invokeMethod(qApp, [window, request, result] {
+            if (!window) return;
+            --window->running_;
+            window->showReport(request, result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void CentralReportWindow::stopWaiting()
+{
+    if (!loading()) return;
+    waitingFor_ = 0;
+    showWait(false);
+    summary->setText(QStringLiteral("A lekérdezés leállítva."));
+}
+
+void CentralReportWindow::showWait(bool on)
+{
+    waitBar->setVisible(on);
+    stopButton->setVisible(on);
+    stopButton->setEnabled(on);
+}
+
+void CentralReportWindow::waitForQueries()
+{
+    while (running_ > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+void CentralReportWindow::showReport(quint64 request, const chain::ReportResult& result)
+{
+    // An answer stopped waiting for, or overtaken by a newer request.
+    if (request != waitingFor_) return;
+    waitingFor_ = 0;
+    showWait(false);
     const chain::CentralReport report = result.report.value_or(chain::CentralReport{filter(), {}, {}, {}, {}});
     turnoverModel()->setTable(chain::turnoverTable(report));
     venueModel()->setTable(chain::venueTable(report));

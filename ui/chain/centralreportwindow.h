@@ -5,13 +5,16 @@
 // worker; each list printed (preview, PDF) and exported like the other
 // lists. It reads the central store with the installation's [Kozpont]
 // login: the owner's report login sees every venue, a venue's own login
-// only the venue.
+// only the venue. The store is asked beside the window (a slow or silent
+// server never freezes it): a wait is shown meanwhile, "Leállítás" stops
+// waiting, and the connection gives up after a bounded time.
 
 #include "chain/report.h"
 
 #include <QDialog>
 
 class QComboBox;
+class QProgressBar;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -34,24 +37,36 @@ public:
     ShiftTableModel* venueModel() const { return models_.value(1); }
     ShiftTableModel* productModel() const { return models_.value(2); }
     ShiftTableModel* shortageModel() const { return models_.value(3); }
-    // Reads the report again from the store.
+    // Asks the store for the report again, beside the window.
     void reload();
+    // A report is being asked for and waited for.
+    bool loading() const { return waitingFor_ != 0; }
+    // Until no query of the window runs any more, shown or stopped (tests).
+    void waitForQueries();
 
 private:
     QWidget* buildFilterRow();
     void addList(const char* name, const QString& caption);
     void printList();
     void exportList();
+    void stopWaiting();
+    void showReport(quint64 request, const chain::ReportResult& result);
+    void showWait(bool on);
 
     QSpinBox* yearBox = nullptr;
     QComboBox* monthBox = nullptr;
     QPushButton* refreshButton = nullptr;
     QPushButton* printButton = nullptr;
     QPushButton* exportButton = nullptr;
+    QPushButton* stopButton = nullptr;
+    QProgressBar* waitBar = nullptr;
     QTabWidget* tabs = nullptr;
     QLabel* summary = nullptr;
     QList<ShiftTableModel*> models_;
     QList<QTableView*> lists_;
+    quint64 lastRequest_ = 0;
+    quint64 waitingFor_ = 0; // the request shown when it comes; 0: none
+    int running_ = 0;        // queries not yet ended, waited for or not
 };
 
 } // namespace pultavo::ui

@@ -9,10 +9,28 @@
 
 namespace pultavo::ui {
 
+namespace {
+
+constexpr int RetryMinutes = 3;
+
+// A send leaves work for a later one: closings wait, or the store could not
+// be told what the venue has. (A closing file that cannot be read waits for
+// no send: it is told in the status line until it is mended.)
+bool leavesWork(const chain::SendResult& r)
+{
+    using S = chain::SendResult;
+    return r.waiting > 0 || (r.status != S::Done && r.status != S::NotConfigured);
+}
+
+} // namespace
+
 CentralSender::CentralSender(QObject* parent) : QObject(parent)
 {
     pool_.setMaxThreadCount(1);
     qRegisterMetaType<chain::SendResult>();
+    retry_.setSingleShot(true);
+    retry_.setInterval(RetryMinutes * 60 * 1000);
+    connect(&retry_, &QTimer::timeout, this, [this] { send(false); });
 }
 
 CentralSender::~CentralSender()
@@ -44,10 +62,12 @@ void CentralSender::startRound(bool tell)
     }
     const chain::CentralSettings settings = *read;
     if (!settings.configured()) {
+        retry_.stop();
         if (tell) chain::tellSendResult(chain::SendResult{});
         emit statusChanged(QString());
         return;
     }
+    retry_.stop();
     running_ = true;
     pool_.start([this, root, settings, tell] {
         chain::SendHooks hooks;
@@ -60,6 +80,7 @@ void CentralSender::startRound(bool tell)
 void CentralSender::roundEnded(const chain::SendResult& result, bool tell)
 {
     running_ = false;
+    if (leavesWork(result) && !cancel_) retry_.start();
     emit statusChanged(chain::statusText(result));
     emit finished(result);
     if (tell) chain::tellSendResult(result);

@@ -3,12 +3,15 @@
 // windows: the main window starts a send at its start, after each completed
 // closing and from "Küldés a központba", and is never held up by it (the
 // server may be slow or away). One send runs at a time; one asked for
-// meanwhile follows it. The status line is told what waits.
+// meanwhile follows it. The status line is told what waits. While
+// something waits (or the store could not be reached), a send is tried
+// again every few minutes, so that a server back tells soon.
 
 #include "chain/sending.h"
 
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 
 namespace pultavo::ui {
@@ -25,6 +28,9 @@ public:
     // no chain is told so at once).
     void send(bool tell);
     bool busy() const { return running_; }
+    // How long after a send that left something waiting the next one starts.
+    void setRetryInterval(int milliseconds) { retry_.setInterval(milliseconds); }
+    bool retryPlanned() const { return retry_.isActive(); }
     // Waits until no send runs or waits (tests).
     void waitUntilIdle();
 
@@ -37,6 +43,7 @@ private:
     void roundEnded(const chain::SendResult& result, bool tell);
 
     QThreadPool pool_;
+    QTimer retry_;
     std::atomic<bool> cancel_{false};
     bool running_ = false;
     bool again_ = false;

@@ -40,6 +40,8 @@ CentralTab::CentralTab(QWidget* parent) : QWidget(parent)
     txtKozpontJelszo->setEchoMode(QLineEdit::Password);
     txtEgyseg = named(new QLineEdit(this), "txtEgyseg");
     chkTls = named(new QCheckBox(QStringLiteral("Csak titkosított kapcsolat (TLS)"), this), "chkTls");
+    txtTanusitvany = named(new QLineEdit(this), "txtTanusitvany");
+    txtTanusitvany->setPlaceholderText(QStringLiteral("a lánc CA-tanúsítványának fájlja (nem kötelező)"));
     cmdKozpontRogzit = named(new QPushButton(QStringLiteral("&Rögzítés"), this), "cmdKozpontRogzit");
     cmdKapcsolatProba = named(new QPushButton(QStringLiteral("Kapcsolat &próbája"), this), "cmdKapcsolatProba");
     for (QPushButton* b : {cmdKozpontRogzit, cmdKapcsolatProba}) b->setAutoDefault(false);
@@ -52,13 +54,17 @@ CentralTab::CentralTab(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("&Jelszó:"), txtKozpontJelszo);
     form->addRow(QStringLiteral("&Egység neve:"), txtEgyseg);
     form->addRow(QString(), chkTls);
+    form->addRow(QStringLiteral("&CA-tanúsítvány:"), txtTanusitvany);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdKapcsolatProba);
     buttons->addWidget(cmdKozpontRogzit);
     auto* note = new QLabel(QStringLiteral("Az üzletlánc központi adatbázisa: ide mennek a zárások. "
                                            "A jelszó mezője üresen hagyva a tárolt jelszót tartja meg; "
-                                           "minden mező üresen hagyva az egység kilép a láncból."),
+                                           "minden mező üresen hagyva az egység kilép a láncból. "
+                                           "A tulajdonos gépén az egység neve üresen marad: onnan "
+                                           "csak a kimutatás készül. A CA-tanúsítvánnyal a program "
+                                           "ellenőrzi, hogy valóban a lánc kiszolgálójához kapcsolódik."),
                             this);
     note->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
@@ -85,22 +91,22 @@ void CentralTab::load()
     txtKozpontJelszo->setPlaceholderText(s.password.isEmpty() ? QString() : QStringLiteral("(tárolt jelszó)"));
     txtEgyseg->setText(s.venue);
     chkTls->setChecked(s.tls);
+    txtTanusitvany->setText(s.caCertificate);
 }
 
 namespace {
 
-chain::CentralBoxes boxesOf(QLineEdit* host, QLineEdit* port, QLineEdit* db, QLineEdit* user, QLineEdit* password,
-                            QLineEdit* venue, QCheckBox* tls)
-{
-    return {host->text(), port->text(), db->text(), user->text(), password->text(), venue->text(), tls->isChecked()};
-}
-
 } // namespace
+
+chain::CentralBoxes CentralTab::boxes() const
+{
+    return {txtKiszolgalo->text(),    txtPort->text(),   txtAdatbazis->text(),      txtFelhasznalo->text(),
+            txtKozpontJelszo->text(), txtEgyseg->text(), chkTls->isChecked(), txtTanusitvany->text()};
+}
 
 void CentralTab::store()
 {
-    const chain::CentralSaveResult result = chain::saveCentralSettings(dataRoot(), boxesOf(
-        txtKiszolgalo, txtPort, txtAdatbazis, txtFelhasznalo, txtKozpontJelszo, txtEgyseg, chkTls));
+    const chain::CentralSaveResult result = chain::saveCentralSettings(dataRoot(), boxes());
     focusOn(int(result.focus));
     if (result.stored) load();
 }
@@ -113,6 +119,7 @@ void CentralTab::focusOn(int box)
     case chain::CentralBox::Adatbazis: focusSelected(txtAdatbazis); break;
     case chain::CentralBox::Felhasznalo: focusSelected(txtFelhasznalo); break;
     case chain::CentralBox::Egyseg: focusSelected(txtEgyseg); break;
+    case chain::CentralBox::Tanusitvany: focusSelected(txtTanusitvany); break;
     case chain::CentralBox::None: break;
     }
 }
@@ -120,8 +127,7 @@ void CentralTab::focusOn(int box)
 void CentralTab::tryConnection()
 {
     chain::CentralBox focus = chain::CentralBox::None;
-    const std::optional<chain::CentralSettings> settings = chain::settingsFromBoxes(dataRoot(),
-        boxesOf(txtKiszolgalo, txtPort, txtAdatbazis, txtFelhasznalo, txtKozpontJelszo, txtEgyseg, chkTls), &focus);
+    const std::optional<chain::CentralSettings> settings = chain::settingsFromBoxes(dataRoot(), boxes(), &focus);
     if (!settings) {
         focusOn(int(focus));
         return;

@@ -5,6 +5,8 @@
 // "Rögzítés" stores the boxes under the master password; "Kapcsolat
 // próbája" tries them.
 
+#include "chain/commands.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -25,6 +27,7 @@ private:
     void store();
     void tryConnection();
     void focusOn(int box); // a chain::CentralBox
+    chain::CentralBoxes boxes() const;
 
     QLineEdit* txtKiszolgalo = nullptr;
     QLineEdit* txtPort = nullptr;
@@ -33,6 +36,7 @@ private:
     QLineEdit* txtKozpontJelszo = nullptr;
     QLineEdit* txtEgyseg = nullptr;
     QCheckBox* chkTls = nullptr;
+    QLineEdit* txtTanusitvany = nullptr;
     QPushButton* cmdKozpontRogzit = nullptr;
     QPushButton* cmdKapcsolatProba = nullptr;
 };

@@ -238,18 +238,19 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title, co
     return table;
 }
 
-void exportTable(exporting::Table table, const QWidget* from)
+exporting::ExportResult exportTable(exporting::Table table, const QWidget* from)
 {
     if (table.venue.isEmpty()) table.venue = readSettings(dataRoot()).BoltNeve.trimmed();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const exporting::ExportResult result = exporting::exportList(table, QDir(folder).exists() ? folder : QDir::homePath());
     if (result.status == exporting::ExportResult::Written)
         tellDone(from, QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(result.path));
+    return result;
 }
 
-void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
+exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines)
 {
-    exportTable(tableOf(view, title, lines), &view);
+    return exportTable(tableOf(view, title, lines), &view);
 }
 
 namespace {

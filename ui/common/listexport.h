@@ -14,6 +14,7 @@
 // the list does); otherwise a column whose every shown text reads as a
 // number (a date) is one of numbers (dates), and the rest are texts.
 
+#include "export/exportlist.h"
 #include "export/table.h"
 
 #include <QAbstractItemModel>
@@ -50,8 +51,10 @@ exporting::Table tableOf(const QAbstractItemView& view, const QString& title,
 QList<exporting::Cell> typedColumn(const QStringList& texts);
 
 // Asks for the file (in the user's documents) and writes the view's list
-// under the title; the window's message line then names the file.
-void exportView(const QAbstractItemView& view, const QString& title, const LineColumns& lines = {});
+// under the title; the window's message line then names the file, and the
+// result says whether and which file was written.
+exporting::ExportResult exportView(const QAbstractItemView& view, const QString& title,
+                                   const LineColumns& lines = {});
 
 // Adds "E&xportálás…" (Ctrl+E), or the entry named, to a menu bar or menu;
 // it exports the view's list under the title the function gives at that
@@ -67,7 +70,7 @@ QAction* addExportAction(QWidget* menu, QAbstractItemView* view, const QString& 
 // export of a view does: asks for the file, in the user's documents; the
 // venue is the settings' when the table names none. The message line of
 // the window `from` lies in tells which file was written.
-void exportTable(exporting::Table table, const QWidget* from);
+exporting::ExportResult exportTable(exporting::Table table, const QWidget* from);
 
 // Ctrl+E on a window whose export is a button rather than a menu entry.
 QAction* addExportKey(QWidget* window, std::function<void()> run);

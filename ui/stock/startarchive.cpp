@@ -13,6 +13,7 @@ void Start::openClosings()
     if (!access::mayOpen(access::GuardedWindow::Closings)) return;
     ZarasFrm window(this);
     runModal(window);
+    startChain(); // a closing deleted there waits for the central store
 }
 
 } // namespace pultavo::ui

@@ -7,6 +7,7 @@
 
 #include "access/openings.h"
 #include "chain/centralsettings.h"
+#include "core/dialogs.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"
 #include "ui/common/messageline.h"
@@ -32,10 +33,17 @@ void Start::buildChainMenu(QMenu* menu)
     connect(kimutatas, &QAction::triggered, this, &Start::openCentralReport);
 }
 
-// A venue in a chain sends what waits as soon as the window is up (and
-// when it has just joined); a venue that left has no status line.
+// A venue in a chain sends what waits as soon as the window is up, when it
+// has just joined, and whenever what waits may have changed (a closing
+// deleted, a restore); a venue that left has no status line.
 void Start::startChain()
 {
+    // The password in Pultavo.ini is kept from other users before anything reads it.
+    if (const FileStatus narrowed = chain::narrowPasswordFile(dataRoot()); !narrowed) {
+        showChainStatus(QStringLiteral("Központ: a küldés elmaradt"));
+        showError(chain::exposedPasswordText(dataRoot(), narrowed.error()));
+        return;
+    }
     // Settings that cannot be read go to the sender, whose status line tells it.
     const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
     if (settings && !settings->configured()) {

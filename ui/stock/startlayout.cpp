@@ -282,6 +282,7 @@ void Start::buildBackupMenu(QMenu* menu)
         if (!backup::restoreFromArchive()) return;
         releaseProduct();
         activated();
+        startChain(); // the closings restored are what the central store must hold
     });
     QAction* mappa = menu->addAction(QStringLiteral("Mentési ma&ppa…"));
     mappa->setObjectName(QStringLiteral("mnuMentesiMappa"));

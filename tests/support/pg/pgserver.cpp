@@ -4,7 +4,9 @@
 #include "chain/schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -30,6 +32,8 @@ std::optional<PgServer> readEnvFile(const QString& path)
         else if (key == "PGPASSWORD") s.superPassword = QString::fromUtf8(value);
     }
     if (s.host.isEmpty() || s.port == 0) return std::nullopt;
+    const QString ca = QFileInfo(path).dir().filePath(QStringLiteral("ca.crt"));
+    if (QFileInfo::exists(ca)) s.caCertificate = ca;
     return s;
 }
 
@@ -176,6 +180,13 @@ chain::CentralSettings TestChain::venue(const QString& login, const QString& ven
     roles_.append(role);
     chain::CentralSettings s = settingsFor(role, password);
     s.venue = venueName;
+    return s;
+}
+
+chain::CentralSettings TestChain::join(Venue& venue, const QString& login, const QString& venueName)
+{
+    const chain::CentralSettings s = this->venue(login, venueName);
+    venue.join(s);
     return s;
 }
 

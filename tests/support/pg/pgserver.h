@@ -7,6 +7,7 @@
 // and report logins the test asks for, all removed at the end.
 
 #include "chain/centralsettings.h"
+#include "support/chainfixture.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,6 +23,7 @@ struct PgServer {
     int port = 0;
     QString superUser;
     QString superPassword;
+    QString caCertificate; // the CA that signed the server's certificate; empty: no TLS
 };
 
 // The fixture's server; nothing (the test then fails) when the fixture did not start one.
@@ -55,6 +57,8 @@ public:
     const QString& database() const { return database_; }
     // A login in pultavo_venue, with the venue's name in the chain.
     chain::CentralSettings venue(const QString& login, const QString& venueName);
+    // A venue login, and the venue joined to the chain with it.
+    chain::CentralSettings join(Venue& venue, const QString& login, const QString& venueName);
     // A login in pultavo_report.
     chain::CentralSettings reportLogin(const QString& login);
     // The owner of the database (who applied the schema).

@@ -7,6 +7,7 @@
 #include "support/chainfixture.h"
 #include "support/startfixture.h"
 
+#include "backup/backup.h"
 #include "chain/report.h"
 #include "chain/sending.h"
 #include "core/cashfile.h"
@@ -28,7 +29,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProgressBar>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pultavo;
 using namespace pultavo::test;
@@ -40,6 +47,76 @@ QAction* action(QWidget& w, const char* name) { return w.findChild<QAction*>(QSt
 QString cellText(ui::ShiftTableModel* model, int row, int column)
 {
     return model->data(model->index(row, column)).toString();
+}
+
+QString statusLine(ui::Start& w)
+{
+    const auto* status = w.findChild<QLabel*>(QStringLiteral("lbKozpont"));
+    return status ? status->text() : QString();
+}
+
+// Settings of a server at 127.0.0.1 that has no chain: nothing listens at
+// port 1, or the port given answers as the test makes it.
+chain::CentralSettings nowhere(int port = 1)
+{
+    chain::CentralSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.database = s.user = s.venue = QStringLiteral("x");
+    return s;
+}
+
+// The running program joined to the chain while its server is away:
+// nothing listens at the port of its settings.
+chain::CentralSettings joinWhileAway(TestChain& chain)
+{
+    chain::CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
+    s.port = 1;
+    if (!chain::writeCentralSettings(dataRoot(), s)) qWarning("the settings were not written");
+    return s;
+}
+
+// A closing file of the running program, written as a venue writes it.
+void writeClosing(const QString& fileName, int seed)
+{
+    Venue venue;
+    const chain::ClosingKey key = venue.writeClosing(2026, fileName, closingOf(seed));
+    const QString folder = dataRoot().inProgramDir(QStringLiteral("2026"));
+    QDir().mkpath(folder);
+    QVERIFY(QFile::copy(venue.closingPath(key), folder + u'/' + fileName));
+}
+
+// A port of 127.0.0.1 where the system takes every connection and no one
+// ever answers: the socket listens, and nothing accepts or reads.
+class SilentServer {
+public:
+    SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
@@ -91,9 +168,7 @@ private slots:
         StartFixture f;
         TestChain chain(server_, QStringLiteral("byhand"));
         QVERIFY(chain.ready());
-        chain::CentralSettings s = chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"));
-        s.port = 1; // nothing listens there
-        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
+        chain::CentralSettings s = joinWhileAway(chain);
         ui::Start& w = f.open();
         w.centralSender()->waitUntilIdle();
         const auto* status = w.findChild<QLabel*>(QStringLiteral("lbKozpont"));
@@ -117,6 +192,127 @@ private slots:
                  qPrintable(f.dialogs.last().message.text));
     }
 
+    // The server away at the start: the closing waits, and a send is tried
+    // again in the background; once the server is back the status line
+    // says so without a closing or a send by hand.
+    void statusLineCatchesUpWhenTheServerIsBack()
+    {
+        StartFixture f;
+        TestChain chain(server_, QStringLiteral("retry"));
+        QVERIFY(chain.ready());
+        chain::CentralSettings s = joinWhileAway(chain);
+        writeClosing(QStringLiteral("Kati03042200.zar"), 1);
+        ui::Start& w = f.open();
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(statusLine(w), QStringLiteral("Központ nem érhető el – 1 zárás vár küldésre"));
+        QVERIFY(w.centralSender()->retryPlanned());
+
+        s.port = server_.port; // the server is back
+        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
+        w.centralSender()->setRetryInterval(10);
+        QTRY_VERIFY2(statusLine(w).startsWith(QStringLiteral("Központ: minden zárás elküldve (")), qPrintable(statusLine(w)));
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing")).toInt(), 1);
+        QVERIFY(!w.centralSender()->retryPlanned()); // nothing waits: no more tries
+    }
+
+    // A closing deleted in the closings window goes to the store (marked
+    // deleted) once the window closes, and the status line says so.
+    void deletionSentWhenTheClosingsWindowCloses()
+    {
+        StartFixture f;
+        f.logInUserWithoutRights(4);
+        TestChain chain(server_, QStringLiteral("deleted"));
+        QVERIFY(chain.ready());
+        QVERIFY(chain::writeCentralSettings(dataRoot(), chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"))));
+        writeClosing(QStringLiteral("Kati03042200.zar"), 1);
+        ui::Start& w = f.open();
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")).toInt(), 1);
+
+        onNextModal([](QWidget* modal) {
+            // As the window's deletion does: the file goes.
+            QVERIFY(QFile::remove(dataRoot().inProgramDir(QStringLiteral("2026/Kati03042200.zar"))));
+            modal->close();
+        });
+        action(w, "mnuZarasok")->trigger();
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NOT NULL")).toInt(), 1);
+        QVERIFY2(statusLine(w).startsWith(QStringLiteral("Központ: minden zárás elküldve (")), qPrintable(statusLine(w)));
+    }
+
+    // A restore brings back an archive without the closing made after it:
+    // the store marks that closing deleted at once, and the status line
+    // tells the store as it is after the restore.
+    void restoreSentAtOnce()
+    {
+        StartFixture f;
+        f.logInUserWithoutRights();
+        TestChain chain(server_, QStringLiteral("restore"));
+        QVERIFY(chain.ready());
+        QVERIFY(chain::writeCentralSettings(dataRoot(), chain.venue(QStringLiteral("bar_a"), QStringLiteral("A bár"))));
+        writeClosing(QStringLiteral("Kati03042200.zar"), 1);
+        QVERIFY(backup::makeBackup(dataRoot(), *backup::backupFolder(dataRoot())).ok);
+        writeClosing(QStringLiteral("Zoli03052200.zar"), 2);
+        ui::Start& w = f.open();
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT count(*) FROM pultavo.closing WHERE deleted_at IS NULL")).toInt(), 2);
+
+        f.dialogs.expectPassword(QStringLiteral("4321")).expectChoose(0).expectMessage(Answer::Yes).expectMessage(Answer::Ok);
+        action(w, "mnuVisszaallitas")->trigger();
+        QCOMPARE(f.dialogs.last().message.text, QStringLiteral("Az adatok visszaállítva."));
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(chain.scalar(QStringLiteral("SELECT file_name FROM pultavo.closing WHERE deleted_at IS NOT NULL")).toString(),
+                 QStringLiteral("Zoli03052200.zar"));
+        QVERIFY2(statusLine(w).startsWith(QStringLiteral("Központ: minden zárás elküldve (")), qPrintable(statusLine(w)));
+    }
+
+    // An installer's Pultavo.ini with the password, readable by everyone:
+    // the start leaves it to its owner.
+    void passwordFileNarrowedAtStart()
+    {
+        StartFixture f;
+        chain::CentralSettings s = nowhere();
+        s.password = QStringLiteral("Titok-4711");
+        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
+        const QString ini = chain::settingsFile(dataRoot());
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0644) == 0);
+        ui::Start& w = f.open();
+        QCOMPARE(modeOf(ini), 0600);
+        w.centralSender()->waitUntilIdle();
+        QCOMPARE(*chain::readCentralSettings(dataRoot()), s);
+    }
+
+    // A server that takes the connection and never answers: the window is
+    // up at once and shows that it waits; "Leállítás" stops the wait, and
+    // the query, which gives up after its connect time, tells nothing more.
+    void reportAskedBesideTheWindow()
+    {
+        StartFixture f;
+        const SilentServer silent;
+        QVERIFY(silent.port() > 0);
+        const chain::CentralSettings s = nowhere(silent.port());
+        QVERIFY(chain::writeCentralSettings(dataRoot(), s));
+        ui::CentralReportWindow w;
+        QVERIFY(w.loading());
+        auto* stop = w.findChild<QPushButton*>(QStringLiteral("stopButton"));
+        auto* summary = w.findChild<QLabel*>(QStringLiteral("summary"));
+        QVERIFY(!stop->isHidden() && stop->isEnabled());
+        QVERIFY(!w.findChild<QProgressBar*>(QStringLiteral("waitBar"))->isHidden());
+        QCOMPARE(summary->text(), QStringLiteral("A kimutatás készül…"));
+        stop->click();
+        QVERIFY(!w.loading());
+        QVERIFY(stop->isHidden());
+        QVERIFY(w.findChild<QProgressBar*>(QStringLiteral("waitBar"))->isHidden());
+        QCOMPARE(summary->text(), QStringLiteral("A lekérdezés leállítva."));
+        w.waitForQueries();
+        QCOMPARE(f.dialogs.asked().size(), 0);
+        QCOMPARE(summary->text(), QStringLiteral("A lekérdezés leállítva."));
+        // The connection to such a server gives up in the time given.
+        const chain::ReportResult r = chain::loadReport(s, {2026, 0, 50}, 2);
+        QVERIFY(!r.report);
+        QVERIFY2(r.problem.startsWith(QStringLiteral("A központi kiszolgáló nem érhető el: 127.0.0.1:")), qPrintable(r.problem));
+    }
+
     void reportShownPrintedAndExported()
     {
         StartFixture f;
@@ -134,6 +330,7 @@ private slots:
         QVERIFY(chain::writeCentralSettings(dataRoot(), chain.reportLogin(QStringLiteral("tulaj"))));
 
         ui::CentralReportWindow w;
+        w.waitForQueries();
         QCOMPARE(w.filter().year, 2026);
         ui::ShiftTableModel* venues = w.venueModel();
         QCOMPARE(venues->rowCount(), 3); // two venues and the chain's total
@@ -152,9 +349,11 @@ private slots:
 
         // A month: April holds Állomás alone.
         w.findChild<QComboBox*>(QStringLiteral("monthBox"))->setCurrentIndex(4);
+        w.waitForQueries();
         QCOMPARE(venues->rowCount(), 1);
         QCOMPARE(cellText(venues, 0, 0), QStringLiteral("Állomás"));
         w.findChild<QComboBox*>(QStringLiteral("monthBox"))->setCurrentIndex(0);
+        w.waitForQueries();
 
         auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabs"));
         tabs->setCurrentIndex(1);
@@ -201,6 +400,7 @@ private slots:
         {
             const PrintIntoPdf printer(path);
             ui::CentralReportWindow w;
+            w.waitForQueries();
             w.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(2);
             w.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
         }
@@ -218,13 +418,11 @@ private slots:
     void reportWithoutServer()
     {
         StartFixture f;
-        chain::CentralSettings s;
-        s.host = QStringLiteral("127.0.0.1");
-        s.port = 1;
-        s.database = s.user = s.venue = QStringLiteral("x");
+        const chain::CentralSettings s = nowhere();
         QVERIFY(chain::writeCentralSettings(dataRoot(), s));
         f.dialogs.expectMessage(Answer::Ok);
         ui::CentralReportWindow w;
+        w.waitForQueries();
         QCOMPARE(f.dialogs.last().message.title, QStringLiteral("! HIBA !"));
         QVERIFY(f.dialogs.last().message.text.startsWith(QStringLiteral("A központi kiszolgáló nem érhető el: 127.0.0.1:1")));
         QCOMPARE(w.venueModel()->rowCount(), 0);

@@ -422,6 +422,41 @@ private slots:
         QCOMPARE(combo->itemText(1), QStringLiteral("Zoli"));
     }
 
+    // A turnover's export says what it sums: a worker's turnover the worker
+    // and the days of their closings (not the day the window showed
+    // before), the selected turnover each closing.
+    void exportTitlesSayWhatIsSummed()
+    {
+        StartFixture f;
+        writeUsers({"Admin", "Esti"});
+        writeClosing("2026", "Esti03012200.zar", {sold("Sör", 2)});
+        writeClosing("2026", "Esti03052130.zar", {sold("Sör", 5)});
+        writeClosing("2026", "Bela03022200.zar", {sold("Sör", 3)});
+        Window w;
+        clickClosing(w, "Bela03022200.zar");
+        auto* combo = child<QComboBox>(w, "cmbDolgozo");
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QCOMPARE(lista1(w).size(), 2);
+        ScriptedDialogs dialogs;
+        auto* entry = w->findChild<QAction*>(QStringLiteral("mnuExportTermekek"));
+        QVERIFY(entry);
+        dialogs.expectSaveFile(std::nullopt);
+        entry->trigger();
+        QCOMPARE(dialogs.last().saveFile.title, QStringLiteral("Exportálás: Forgalom – Esti, 2026.03.01. – 2026.03.05."));
+
+        click(w, "ParancsGomb2");
+        clickClosing(w, "Bela03022200.zar", true);
+        clickClosing(w, "Esti03012200.zar", true);
+        click(w, "ParancsGomb1");
+        dialogs.expectSaveFile(std::nullopt);
+        entry->trigger();
+        QCOMPARE(dialogs.last().saveFile.title,
+                 QStringLiteral("Exportálás: Kijelölt zárások forgalma: 2026.03.02. 22:00 Bela, 2026.03.01. 22:00 Esti"));
+    }
+
     // A double-click comes as press, release, press, double-click, release:
     // the closing is selected once and the worker box ends empty.
     void doubleClickInTheRealOrder()

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -949,6 +950,34 @@ private slots:
         f.enter("txMaradvany");
         QCOMPARE(f.productBytes(), rolled);
         QVERIFY(w.isVisible());
+    }
+
+    // A venue of a chain records the cash book's totals with each closing:
+    // a book that cannot be read refuses the closing, every file as it was,
+    // rather than sending zero totals.
+    void unreadableCashBookRefusesTheClosingOfAChain()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Sör"), 10, 0, 10, 7, 3, 350, 1050}});
+        TestEnv::writeBytes(dataRoot().inProgramDir(QString::fromLatin1(PultavoIni)),
+                            "[Kozpont]\nKiszolgalo=127.0.0.1\nPort=1\nAdatbazis=lanc\nFelhasznalo=sarok\nEgyseg=Sarok\n");
+        QVERIFY(!appendCashEntry(dataRoot(), CashBook::Bevetele, {QStringLiteral("2026.03.05"), 5000, QString()}).failed());
+        const QByteArray before = f.productBytes();
+        f.dialogs.expectMessage(Answer::Yes).expectInput(std::nullopt).expectMessage(Answer::Ok);
+        ui::Start& w = f.open();
+        f.type("txNapok", QStringLiteral("1"));
+        FailingFileOps failing([](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path.endsWith(QLatin1String(BeveteleDat))) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        f.enter("txNapok");
+        QVERIFY(!w.zarasKesz());
+        QCOMPARE(f.productBytes(), before);
+        const MessageRequest& told = f.dialogs.last().message;
+        QVERIFY2(told.text.startsWith(QStringLiteral("A zárás nem sikerült, az adatok nem változtak.")),
+                 qPrintable(told.text));
+        QVERIFY(told.text.contains(QLatin1String(BeveteleDat)));
+        QVERIFY(!QFileInfo::exists(dataRoot().inProgramDir(QStringLiteral("kozpont-penztar.txt"))));
     }
 
     void zarasMenuRunsTheClosing()
