@@ -5,12 +5,17 @@
 // Started with --kozpont (the owner's machine of a chain), a login with the
 // right to see the closings opens the central report instead of the main
 // window; the program ends when the report closes.
+//
+// --adatok DIR names the venue's data folder (core/paths.h tells where the
+// data lies without it).
 
 #include "app/session.h"
+#include "app/sessionbus.h"
 #include "app/startup.h"
 #include "access/openings.h"
 #include "backup/backup.h"
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "ui/access/frmlogin.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/common/qtdialogs.h"
@@ -23,11 +28,20 @@
 
 int main(int argc, char* argv[])
 {
+    pultavo::app::keepFromLaunchingASessionBus();
     QApplication app(argc, argv);
     pultavo::ui::installHungarianTranslations(app);
     pultavo::ui::identifyProgram();
     pultavo::ui::QtDialogs qtDialogs;
     pultavo::setDialogs(&qtDialogs);
+
+    const pultavo::DataFolderOption data = pultavo::dataFolderOption(app.arguments());
+    if (data.given && data.folder.isEmpty()) {
+        pultavo::showError(QStringLiteral("A --adatok után meg kell adni az adatmappát, például:")
+                           + pultavo::Crlf + QStringLiteral("pultavo --adatok ~/Pultavo"));
+        return 2;
+    }
+    pultavo::setDataRoot(pultavo::DataRoot::installed(data.folder));
 
     const std::unique_ptr<pultavo::DataFolderLock> lock = pultavo::app::openDataFolders();
     if (!lock) return 1;

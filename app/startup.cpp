@@ -2,12 +2,17 @@
 
 #include "backup/backup.h"
 #include "closing/dailyclosing.h"
+#include "core/installation.h"
 #include "export/workfiles.h"
 
 namespace pultavo::app {
 
 std::unique_ptr<DataFolderLock> openDataFolders()
 {
+    // A data folder that is not there yet (a package's first start, a new
+    // --adatok folder) is made, and once nothing else can be in it, gets
+    // what a new installation gets.
+    if (!makeDataFolders(dataRoot())) return nullptr;
     std::unique_ptr<DataFolderLock> lock = lockDataFolders(dataRoot());
     if (!lock) return nullptr;
     // A change (a closing, a master password) that a dying run left half
@@ -21,6 +26,7 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     backup::removeLeftoverArchives(dataRoot());
     // So does a killed export, beside its target and in the temporary folder.
     exporting::removeLeftoversAtStart(dataRoot());
+    if (!furnishNewInstallation(dataRoot())) return nullptr;
     return lock;
 }
 

@@ -1,7 +1,10 @@
 #include "installation.h"
 
 #include "dialogs.h"
+#include "fileops.h"
 #include "inifile.h"
+#include "instancelock.h"
+#include "journal.h"
 #include "numtext.h"
 #include "paths.h"
 
@@ -14,6 +17,25 @@ namespace {
 const QString Section = QStringLiteral("Belepes");
 const QString Key = QStringLiteral("AlapJelszo");
 
+// What a new installation gets, built into the program from the same files
+// that the folder installation puts beside it.
+const QString FirstFiles = QStringLiteral(":/telepites/");
+
+bool holdsNothingYet(const QString& folder)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return entries.isEmpty() || entries == QStringList{QString::fromLatin1(LockFileName)};
+}
+
+// The start cannot go on: the critical box, and the program ends.
+void stopStart(const QString& what, const QString& folder, const FileError& failure)
+{
+    dialogs().message(what + Crlf + QDir::toNativeSeparators(folder) + Crlf + failure.text() + Crlf
+                          + QStringLiteral("A program most kilép."),
+                      QStringLiteral("HIBA!"), Buttons::Ok, Icon::Critical);
+}
+
 AlapJelszoSetting withProblem(AlapJelszoSetting s, AlapJelszoSetting::Problem problem)
 {
     s.problem = problem;
@@ -21,6 +43,41 @@ AlapJelszoSetting withProblem(AlapJelszoSetting s, AlapJelszoSetting::Problem pr
 }
 
 } // namespace
+
+bool makeDataFolders(const DataRoot& root)
+{
+    for (const QString& folder : {root.programDir(), root.workingDir()}) {
+        if (QFileInfo(folder).isDir()) continue;
+        const FileStatus made = makeDurableDir(folder);
+        if (!made) {
+            stopStart(QStringLiteral("Az adatmappa nem hozható létre:"), folder, made.error());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool furnishNewInstallation(const DataRoot& root)
+{
+    if (!holdsNothingYet(root.programDir())) return true;
+    QList<StagedFile> staged;
+    QList<JournalStep> steps;
+    for (const char* name : {SetupDat, PultavoIni}) {
+        QFile first(FirstFiles + QString::fromLatin1(name));
+        if (!first.open(QIODevice::ReadOnly)) {
+            stopStart(QStringLiteral("A program telepítése hibás, hiányzik belőle:"), first.fileName(),
+                      FileError{FileError::Operation::Open, first.fileName(), 0, first.errorString()});
+            return false;
+        }
+        const QString target = root.inProgramDir(QString::fromLatin1(name));
+        staged.append({target, first.readAll(), {}});
+        steps.append({JournalStep::Create, stagedPath(target), target, {}, 0});
+    }
+    const JournalOutcome outcome = changeThroughJournal(installationJournal(root), staged, steps);
+    if (outcome.status == JournalOutcome::Completed) return true;
+    stopStart(QStringLiteral("Az új adatmappa első beállításai nem írhatók:"), root.programDir(), outcome.failure);
+    return false;
+}
 
 AlapJelszoSetting readAlapJelszo(const DataRoot& root)
 {

@@ -452,6 +452,11 @@ Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgra
 
 Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo"))); }
 
+Journal installationJournal(const DataRoot& root)
+{
+    return Journal(root, root.inProgramDir(QStringLiteral("telepites.naplo")));
+}
+
 Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
 
 // Whether a step has still to be carried out: its staged file is there, or
@@ -478,7 +483,7 @@ FileStatus finishPendingClosingBefore(const DataRoot& root, const QString& file)
 
 bool recoverJournals(const DataRoot& root, FileError* failure)
 {
-    for (const Journal& journal : {closingJournal(root), productJournal(root)})
+    for (const Journal& journal : {installationJournal(root), closingJournal(root), productJournal(root)})
         if (!journal.recover(failure)) return false;
     // The master password's journal changes the system folder too. When
     // another program holds that folder, its change and this journal wait

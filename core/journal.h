@@ -136,6 +136,9 @@ JournalOutcome changeThroughJournal(const Journal& journal, const QList<StagedFi
 Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
 Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
 Journal restoreJournal(const DataRoot& root); // mentes.naplo in the program directory (a backup put back)
+// telepites.naplo in the program directory: the first settings of a new
+// data folder.
+Journal installationJournal(const DataRoot& root);
 // termek.naplo in the working directory: a product renamed or deleted
 // together with the side files that name it, or a new product with its new
 // unit.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace pultavo {
 
@@ -31,12 +32,55 @@ DataRoot::DataRoot(QString programDir, QString workingDir, QString systemDir)
 {
 }
 
-DataRoot DataRoot::installed()
+DataRoot DataRoot::installed(const QString& dataFolder)
+{
+    return forExecutable(QCoreApplication::applicationDirPath(), dataFolder, QDir::homePath(), QDir::currentPath());
+}
+
+DataRoot DataRoot::forExecutable(const QString& executableDir, const QString& dataFolder, const QString& home,
+                                 const QString& current)
 {
     // The stand-in for the system folder: the user's data folder of the
     // program, which lies outside the program directory.
-    return DataRoot(QCoreApplication::applicationDirPath(), QDir::currentPath(),
-                    QDir::homePath() + QStringLiteral("/.local/share/Pultavo"));
+    const QString system = home + QStringLiteral("/.local/share/Pultavo");
+    QString data = dataFolder.isEmpty() ? QString() : cleaned(QDir(current).absoluteFilePath(dataFolder));
+    if (data.isEmpty() && inSystemPrefix(executableDir)) data = home + u'/' + QString::fromLatin1(DefaultDataFolder);
+    if (data.isEmpty()) return DataRoot(executableDir, current, system);
+    return DataRoot(data, data, system);
+}
+
+bool inSystemPrefix(const QString& executableDir)
+{
+    // Both parts of the layout, so that a folder installation that happens
+    // to be named "bin" stays one.
+    return QFileInfo(executableDir).fileName() == u"bin"
+        && QFileInfo(executableDir + QStringLiteral("/../share/pultavo/Help")).isDir();
+}
+
+QString programFilesDir(const QString& executableDir)
+{
+    if (!inSystemPrefix(executableDir)) return executableDir;
+    return cleaned(executableDir + QStringLiteral("/../share/pultavo"));
+}
+
+QString programFilesDir() { return programFilesDir(QCoreApplication::applicationDirPath()); }
+
+DataFolderOption dataFolderOption(const QStringList& arguments)
+{
+    const QString name = QStringLiteral("--adatok");
+    DataFolderOption option;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == name) {
+            option.given = true;
+            // Another option where the folder should be is no folder.
+            const bool follows = i + 1 < arguments.size() && !arguments[i + 1].startsWith(QStringLiteral("--"));
+            option.folder = follows ? arguments[++i] : QString();
+        } else if (arguments[i].startsWith(name + u'=')) {
+            option.given = true;
+            option.folder = arguments[i].mid(name.size() + 1);
+        }
+    }
+    return option;
 }
 
 std::optional<QString> DataRoot::relativePath(const QString& path) const

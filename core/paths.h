@@ -1,13 +1,23 @@
 #pragma once
 // Where the files lie. A data root is one installation's set of folders: the
-// program directory (the folder of the executable: Setup.dat, users.dat, the
-// year folders of the closings), the working directory (the stock and cash
-// book files) and the system folder that holds the safety copy biztfile.dat
-// (a fixed place outside the program directory). Every file function takes
-// the root it works on, so that one process can read two installations side
-// by side (a central report, a backup being restored, tests).
+// program directory (Setup.dat, users.dat, the year folders of the
+// closings), the working directory (the stock and cash book files) and the
+// system folder that holds the safety copy biztfile.dat (a fixed place
+// outside the program directory). Every file function takes the root it
+// works on, so that one process can read two installations side by side (a
+// central report, a backup being restored, tests).
+//
+// Two ways of installing decide where the data lies. In a folder of its own
+// (the run command's ~/Pultavo) the program directory is the folder of the
+// executable and the working directory the current one, as they always
+// were. A program installed into a system prefix (/usr/bin/pultavo, its
+// help in /usr/share/pultavo) never writes there: a venue's data lies in one
+// data folder that plays both roles, ~/Pultavo unless the command line
+// names another ("--adatok DIR"); a folder installation given one uses it
+// the same way.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,9 +26,13 @@ namespace pultavo {
 class DataRoot {
 public:
     DataRoot(QString programDir, QString workingDir, QString systemDir);
-    // The installation this program runs in: the folder of the executable,
-    // the current folder and the user's data folder of the program.
-    static DataRoot installed();
+    // The installation this program runs in, with the data folder the
+    // command line named (empty: none).
+    static DataRoot installed(const QString& dataFolder = QString());
+    // The same for an executable in `executableDir`, the user's home folder
+    // `home` and the current folder `current`.
+    static DataRoot forExecutable(const QString& executableDir, const QString& dataFolder, const QString& home,
+                                  const QString& current);
 
     const QString& programDir() const { return program_; }
     const QString& workingDir() const { return working_; }
@@ -44,6 +58,23 @@ private:
     QString program_, working_, system_;
 };
 
+// Whether the program in `executableDir` was installed into a system prefix
+// (<prefix>/bin beside its files in <prefix>/share/pultavo).
+bool inSystemPrefix(const QString& executableDir);
+// The program's own files, which it reads and never writes (the help
+// pages): <prefix>/share/pultavo in a system prefix, otherwise the
+// executable's folder.
+QString programFilesDir(const QString& executableDir);
+QString programFilesDir();
+
+// The data folder named on the command line ("--adatok DIR" or
+// "--adatok=DIR"); `given` without a folder when the option lacks one.
+struct DataFolderOption {
+    bool given = false;
+    QString folder;
+};
+DataFolderOption dataFolderOption(const QStringList& arguments);
+
 // The data root the running program's commands work on; installed() unless
 // one was set. Windows and commands take it from here, the file functions
 // are always handed a root.
@@ -64,6 +95,8 @@ inline const char* const UsersDat = "users.dat";
 inline const char* const XxDat = "xx.dat";
 inline const char* const BiztfileDat = "biztfile.dat";
 inline const char* const PultavoIni = "Pultavo.ini";
+// The default data folder of an installed package, in the user's home.
+inline const char* const DefaultDataFolder = "Pultavo";
 // Side files beside the stock file: barcodes and par levels by product name.
 inline const char* const VonalkodDat = "vonalkod.dat";
 inline const char* const RendszintDat = "rendszint.dat";

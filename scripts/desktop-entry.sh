@@ -11,22 +11,11 @@ DATA="${XDG_DATA_HOME:-$HOME/.local/share}"
 mkdir -p "$DATA/applications" "$DATA/icons/hicolor/256x256/apps" "$DATA/icons/hicolor/scalable/apps"
 cp config/pultavo.png "$DATA/icons/hicolor/256x256/apps/pultavo.png"
 cp config/pultavo.svg "$DATA/icons/hicolor/scalable/apps/pultavo.svg"
-# Exec is quoted for a folder with blanks; Path= starts the program in its
-# own folder, where its data lies.
-cat > "$DATA/applications/pultavo.desktop" <<ENTRY
-[Desktop Entry]
-Type=Application
-Version=1.0
-Name=Pultavo
-GenericName=Pult leltár
-Comment=A büfé, bár vagy kisvendéglő leltára, napi zárása és pénztárkönyve
-Exec="$PREFIX/pultavo"
-Path=$PREFIX
-Icon=pultavo
-Terminal=false
-Categories=Office;Finance;
-Keywords=leltár;készlet;zárás;büfé;
-ENTRY
+# The package's entry (packaging/pultavo.desktop), made to start this
+# folder's program: Exec is quoted for a folder with blanks; Path= starts the
+# program in its own folder, where its data lies.
+PREFIX="$PREFIX" awk '$0 == "Exec=pultavo" { print "Exec=\"" ENVIRON["PREFIX"] "/pultavo\""; print "Path=" ENVIRON["PREFIX"]; next }
+  { print }' packaging/pultavo.desktop > "$DATA/applications/pultavo.desktop"
 if command -v update-desktop-database >/dev/null 2>&1; then
   update-desktop-database "$DATA/applications" >/dev/null 2>&1 || true
 fi

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/settings.h"
+#include "core/windowsizes.h"
 #include "stock/minstock.h"
 
 #include <limits>
@@ -11,6 +12,8 @@ namespace pultavo::stock {
 namespace {
 // A stored height at or below this is not a height the window was left with.
 constexpr int SmallestStoredHeight = 2000;
+// The main window's name among the windows' sizes.
+const QString StartWindow = QStringLiteral("Start");
 } // namespace
 
 StartLook startLook()
@@ -21,6 +24,7 @@ StartLook startLook()
     l.arulistaSzin = settings.ArulistaSzin;
     l.caption = QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed();
     if (settings.AblakMagassag > SmallestStoredHeight) l.heightTwips = settings.AblakMagassag;
+    l.widthTwips = storedWindowSize(dataRoot(), StartWindow).widthTwips;
     return l;
 }
 
@@ -35,10 +39,11 @@ bool askAboutMinimumStock()
     return dialogs().message(text, QStringLiteral("Figyelem!"), Buttons::YesNo, Icon::Information) == Answer::Yes;
 }
 
-void storeStartHeight(int heightTwips)
+void storeStartSize(int widthTwips, int heightTwips)
 {
     const int twips = qBound(0, heightTwips, int(std::numeric_limits<std::int16_t>::max()));
     updateSettings(dataRoot(), [twips](BeallitasRekord& r) { r.AblakMagassag = std::int16_t(twips); });
+    storeWindowSize(dataRoot(), StartWindow, {widthTwips, std::nullopt});
 }
 
 } // namespace pultavo::stock

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window reads and stores of the settings and the product file
 // around its own life: its look at start-up, the question about products at
-// or below their minimum, and the height it is left with.
+// or below their minimum, and the size it is left with.
 
 #include <QString>
 #include <cstdint>
@@ -14,6 +14,7 @@ struct StartLook {
     std::int32_t arulistaSzin = 0;  // the list's colour
     QString caption;                // "Pultavo program - " + the trimmed BoltNeve
     std::optional<int> heightTwips; // the stored AblakMagassag, when it is a height to use
+    std::optional<int> widthTwips;  // the width it was left with (Pultavo.ini)
 };
 // Reads the settings afresh.
 StartLook startLook();
@@ -22,8 +23,8 @@ StartLook startLook();
 // to show the list. True when the answer is Yes.
 bool askAboutMinimumStock();
 
-// Stores the window's height as AblakMagassag; a height beyond the field is
-// stored as the largest it holds.
-void storeStartHeight(int heightTwips);
+// Stores the window's height as AblakMagassag (a height beyond the field is
+// stored as the largest it holds) and its width in Pultavo.ini.
+void storeStartSize(int widthTwips, int heightTwips);
 
 } // namespace pultavo::stock

@@ -42,16 +42,23 @@ QByteArray sheetImage(int products)
     return bytes;
 }
 
-void BM_DailyClosing(benchmark::State& state)
+// The closing of one day's shift into the year's folder.
+closing::ClosingJob dayShift()
 {
-    test::TestEnv env;
-    const QByteArray sheet = sheetImage(int(state.range(0)));
-    const QByteArray oldLog(qsizetype(state.range(1)) * VetelezesRekord::Size, 'a');
     closing::ClosingJob job;
     job.dolgozo = QStringLiteral("Csapos");
     job.napok = 1;
     job.zarasDatum = QDate(2026, 3, 5);
     job.closingFilePath = closing::yearFolder(dataRoot(), 2026) + QStringLiteral("/Csapos03052207.zar");
+    return job;
+}
+
+void BM_DailyClosing(benchmark::State& state)
+{
+    test::TestEnv env;
+    const QByteArray sheet = sheetImage(int(state.range(0)));
+    const QByteArray oldLog(qsizetype(state.range(1)) * VetelezesRekord::Size, 'a');
+    const closing::ClosingJob job = dayShift();
     for (auto _ : state) {
         state.PauseTiming();
         test::TestEnv::writeBytes(productFilePath(dataRoot()), sheet);
@@ -80,11 +87,7 @@ void BM_DailyClosingBesideAWriter(benchmark::State& state)
     const QByteArray sheet = sheetImage(int(state.range(0)));
     const QString other = dataRoot().programDir() + QStringLiteral("/../masik-program.bin");
     const QByteArray chunk(8 << 20, 'x');
-    closing::ClosingJob job;
-    job.dolgozo = QStringLiteral("Csapos");
-    job.napok = 1;
-    job.zarasDatum = QDate(2026, 3, 5);
-    job.closingFilePath = closing::yearFolder(dataRoot(), 2026) + QStringLiteral("/Csapos03052207.zar");
+    const closing::ClosingJob job = dayShift();
     for (auto _ : state) {
         state.PauseTiming();
         test::TestEnv::writeBytes(productFilePath(dataRoot()), sheet);

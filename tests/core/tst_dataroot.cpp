@@ -104,6 +104,75 @@ private slots:
         QCOMPARE(dataRoot(), mine);
         QVERIFY(!QFileInfo::exists(other.root.inWorkingDir(QStringLiteral("keszletx.dat"))));
     }
+
+    // Where a run's data lies, by how the program was installed and what
+    // the command line names.
+    void dataFolderOfARun_data()
+    {
+        QTest::addColumn<QString>("executable"); // folder below the test's tree
+        QTest::addColumn<QString>("option");     // --adatok's folder, relative to the current folder
+        QTest::addColumn<QString>("program");    // expected, below the tree
+        QTest::addColumn<QString>("working");
+        QTest::newRow("a package: the home's Pultavo") << "usr/bin" << "" << "home/Pultavo" << "home/Pultavo";
+        QTest::newRow("a package given a folder") << "usr/bin" << "../venue" << "venue" << "venue";
+        QTest::newRow("a folder installation, as always") << "home/Pultavo" << "" << "home/Pultavo" << "cwd";
+        QTest::newRow("a folder installation given a folder") << "home/Pultavo" << "/abs" << "/abs" << "/abs";
+        // Named like a prefix's bin but without the program's files there.
+        QTest::newRow("a folder installation named bin") << "opt/bin" << "" << "opt/bin" << "cwd";
+    }
+    void dataFolderOfARun()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, option);
+        QFETCH(QString, program);
+        QFETCH(QString, working);
+        QTemporaryDir tree;
+        const QString top = tree.path();
+        for (const char* dir : {"usr/bin", "usr/share/pultavo/Help", "home/Pultavo", "opt/bin", "cwd"})
+            QVERIFY(QDir(top).mkpath(QLatin1String(dir)));
+        const auto inTree = [&top](const QString& path) { return path.startsWith(u'/') ? path : top + u'/' + path; };
+        const DataRoot root = DataRoot::forExecutable(top + u'/' + executable, option, top + QStringLiteral("/home"),
+                                                      top + QStringLiteral("/cwd"));
+        QCOMPARE(QDir::cleanPath(root.programDir()), inTree(program));
+        QCOMPARE(QDir::cleanPath(root.workingDir()), inTree(working));
+        QCOMPARE(root.systemDir(), top + QStringLiteral("/home/.local/share/Pultavo"));
+    }
+
+    // The help pages come with the program, never from the data folder.
+    void programFilesOfAnInstallation()
+    {
+        QTemporaryDir tree;
+        const QString top = tree.path();
+        for (const char* dir : {"usr/bin", "usr/share/pultavo/Help", "own"}) QVERIFY(QDir(top).mkpath(QLatin1String(dir)));
+        QCOMPARE(programFilesDir(top + QStringLiteral("/usr/bin")), top + QStringLiteral("/usr/share/pultavo"));
+        QVERIFY(inSystemPrefix(top + QStringLiteral("/usr/bin")));
+        QCOMPARE(programFilesDir(top + QStringLiteral("/own")), top + QStringLiteral("/own"));
+        QVERIFY(!inSystemPrefix(top + QStringLiteral("/own")));
+    }
+
+    void readsTheDataFolderOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after the program's name
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("none") << QStringList{"--kozpont"} << false << "";
+        QTest::newRow("two arguments") << QStringList{"--adatok", "/v/Bar"} << true << "/v/Bar";
+        QTest::newRow("one argument") << QStringList{"--adatok=/v/Bar"} << true << "/v/Bar";
+        QTest::newRow("beside another option") << QStringList{"--kozpont", "--adatok", "x"} << true << "x";
+        QTest::newRow("the last one wins") << QStringList{"--adatok=a", "--adatok", "b"} << true << "b";
+        QTest::newRow("without its folder") << QStringList{"--adatok"} << true << "";
+        QTest::newRow("another option for a folder") << QStringList{"--adatok", "--kozpont"} << true << "";
+        QTest::newRow("an empty folder") << QStringList{"--adatok="} << true << "";
+    }
+    void readsTheDataFolderOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, given);
+        QFETCH(QString, folder);
+        const DataFolderOption option = pultavo::dataFolderOption(QStringList{QStringLiteral("pultavo")} + arguments);
+        QCOMPARE(option.given, given);
+        QCOMPARE(option.folder, folder);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataRoot)

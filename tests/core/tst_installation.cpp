@@ -1,6 +1,10 @@
 #include "core/installation.h"
+#include "core/instancelock.h"
+#include "core/journal.h"
 #include "core/paths.h"
 
+#include "support/failingfileops.h"
+#include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -15,6 +19,23 @@ namespace {
 // Stands for "no Pultavo.ini at all" and "a folder where the file should be".
 const QByteArray NoFile = "<no file>";
 const QByteArray AFolder = "<folder>";
+
+// What the folder installation puts beside the program.
+QByteArray firstFile(const char* name) { return test::TestEnv::bytes(QStringLiteral(CONFIG_DIR "/") + QLatin1String(name)); }
+
+// The test's program folder as a new data folder holds it: nothing.
+void emptyProgramFolder(const test::TestEnv& env)
+{
+    QVERIFY(QFile::remove(env.programDir() + QStringLiteral("/Pultavo.ini")));
+    QVERIFY(QDir(env.programDir()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+QStringList entries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
 } // namespace
 
 class TestInstallation : public QObject {
@@ -122,6 +143,117 @@ private slots:
                                       "részbe: AlapJelszo=<szám>"));
         // Reading never makes the file.
         QCOMPARE(QFile::exists(ini), contents != NoFile);
+    }
+
+    // The first start in a new data folder: what a new installation gets.
+    void furnishesANewFolder_data()
+    {
+        QTest::addColumn<bool>("locked"); // the run's lock file is there, as at a real start
+        QTest::newRow("empty") << false;
+        QTest::newRow("only the lock") << true;
+    }
+    void furnishesANewFolder()
+    {
+        QFETCH(bool, locked);
+        test::TestEnv env;
+        emptyProgramFolder(env);
+        const std::unique_ptr<DataFolderLock> lock = locked ? lockDataFolders(dataRoot()) : nullptr;
+        QCOMPARE(lock != nullptr, locked);
+        QVERIFY(furnishNewInstallation(dataRoot()));
+        QCOMPARE(test::TestEnv::bytes(env.programDir() + QStringLiteral("/Setup.dat")), firstFile("Setup.dat"));
+        QCOMPARE(test::TestEnv::bytes(env.programDir() + QStringLiteral("/Pultavo.ini")), firstFile("Pultavo.ini"));
+        QCOMPARE(alapJelszo(dataRoot()), std::optional<std::int32_t>(979));
+        // The journal and its staged files are gone.
+        QStringList expected{QStringLiteral("Pultavo.ini"), QStringLiteral("Setup.dat")};
+        if (locked) expected.append(QString::fromLatin1(LockFileName));
+        expected.sort();
+        QCOMPARE(entries(env.programDir()), expected);
+    }
+
+    // A folder that holds anything is a venue's, however little: nothing
+    // is added, nothing replaced.
+    void leavesAVenuesFolderAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("an edited Pultavo.ini") << "Pultavo.ini" << QByteArray("[Belepes]\nAlapJelszo=4321\n");
+        QTest::newRow("a Setup.dat alone") << "Setup.dat" << QByteArray(116, '\0');
+        QTest::newRow("the users") << "users.dat" << QByteArray(38, 'u');
+        QTest::newRow("a hidden file") << ".megjegyzes" << QByteArray("x");
+    }
+    void leavesAVenuesFolderAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        test::TestEnv env;
+        emptyProgramFolder(env);
+        test::TestEnv::writeBytes(env.programDir() + u'/' + name, contents);
+        QVERIFY(furnishNewInstallation(dataRoot()));
+        QCOMPARE(entries(env.programDir()), QStringList{name});
+        QCOMPARE(test::TestEnv::bytes(env.programDir() + u'/' + name), contents);
+    }
+
+    // Both files or neither, whichever change fails; the start is told and
+    // stops. Whatever a failure left, the next start ends with both.
+    void aFailureLeavesNeitherFile()
+    {
+        for (int failAt = 1;; ++failAt) {
+            test::TestEnv env;
+            emptyProgramFolder(env);
+            const QString setup = env.programDir() + QStringLiteral("/Setup.dat");
+            const QString ini = env.programDir() + QStringLiteral("/Pultavo.ini");
+            bool furnished = false;
+            {
+                test::FailingFileOps failing(failAt);
+                test::ScriptedDialogs dialogs;
+                dialogs.expectMessage(Answer::Ok);
+                furnished = furnishNewInstallation(dataRoot());
+                if (furnished) dialogs.clear();
+                else {
+                    QVERIFY2(dialogs.last().message.text.startsWith(
+                                 QStringLiteral("Az új adatmappa első beállításai nem írhatók:")),
+                             qPrintable(dialogs.last().message.text));
+                    QCOMPARE(dialogs.last().message.icon, Icon::Critical);
+                }
+            }
+            if (furnished) {
+                QVERIFY2(failAt > 1, "the failing layer saw no change");
+                break;
+            }
+            const bool journalLeft = installationJournal(dataRoot()).exists();
+            if (!journalLeft) QCOMPARE(QFile::exists(setup), QFile::exists(ini));
+            QVERIFY(recoverJournals(dataRoot()));
+            QCOMPARE(QFile::exists(setup), QFile::exists(ini));
+            QVERIFY(furnishNewInstallation(dataRoot()));
+            QCOMPARE(test::TestEnv::bytes(setup), firstFile("Setup.dat"));
+            QCOMPARE(test::TestEnv::bytes(ini), firstFile("Pultavo.ini"));
+        }
+    }
+
+    void makesMissingDataFolders()
+    {
+        test::TestEnv env;
+        const QString venue = env.workingDir() + QStringLiteral("/uj hely/Pultavo");
+        const DataRoot root(venue, venue, env.systemDir());
+        QVERIFY(makeDataFolders(root));
+        QVERIFY(QFileInfo(venue).isDir());
+    }
+
+    void tellsWhenAFolderCannotBeMade()
+    {
+        test::TestEnv env;
+        // A file where a folder should be.
+        const QString blocked = env.workingDir() + QStringLiteral("/fajl");
+        test::TestEnv::writeBytes(blocked, "x");
+        const DataRoot root(blocked + QStringLiteral("/Pultavo"), blocked + QStringLiteral("/Pultavo"), env.systemDir());
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Ok);
+        QVERIFY(!makeDataFolders(root));
+        const QString text = dialogs.last().message.text;
+        QVERIFY2(text.startsWith(QStringLiteral("Az adatmappa nem hozható létre:\r\n") + blocked + QStringLiteral("/Pultavo\r\n")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("A program most kilép.")), qPrintable(text));
+        QCOMPARE(dialogs.last().message.title, QStringLiteral("HIBA!"));
     }
 };
 

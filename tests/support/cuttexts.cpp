@@ -1,7 +1,13 @@
 #include "cuttexts.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -71,6 +77,46 @@ QStringList cutTexts(QAbstractItemView& view, int column)
     // A column with nothing painted could not show a cut text: that is no pass.
     if (painted.cells == 0) painted.cut.append(QStringLiteral("no cell painted"));
     return painted.cut;
+}
+
+namespace {
+
+// The room a control gives its caption.
+QRect captionRoom(const QWidget& control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->contentsRect().adjusted(label->margin() + qMax(0, label->indent()), 0, -label->margin(), 0);
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    const QStyle::SubElement element = qobject_cast<const QCheckBox*>(button)      ? QStyle::SE_CheckBoxContents
+                                       : qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                                                   : QStyle::SE_PushButtonContents;
+    return button->style()->subElementRect(element, &option, button);
+}
+
+} // namespace
+
+QStringList cutCaptions(const QWidget& window)
+{
+    QStringList cut;
+    QList<const QWidget*> controls;
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        if (!l->wordWrap() && !l->text().isEmpty()) controls.append(l);
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (!b->text().isEmpty()) controls.append(b);
+    for (const QWidget* c : std::as_const(controls)) {
+        // Controls that lie in an item view or a menu are the view's to show.
+        if (!c->isVisibleTo(&window) || qobject_cast<const QAbstractItemView*>(c->parentWidget())) continue;
+        const QString text = c->property("text").toString().remove(u'&');
+        const QRect room = captionRoom(*c);
+        const QFontMetrics metrics = c->fontMetrics();
+        if (metrics.horizontalAdvance(text) > room.width() || metrics.height() > room.height())
+            cut.append(c->objectName() + QStringLiteral(": ") + text);
+    }
+    return cut;
 }
 
 } // namespace pultavo::test

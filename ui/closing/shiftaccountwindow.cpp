@@ -64,8 +64,7 @@ ShiftAccountWindow::ShiftAccountWindow(QWidget* parent) : QDialog(parent)
     addHelpKey(this, QStringLiteral("elszamolas.htm"));
     addExportKey(this, [this] { exportCurrentList(); });
     paintColour(this, colourFromBgr(closing::windowColours().window));
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("Elszamolas"), WidthTwips, HeightTwips);
     {
         const QSignalBlocker quiet(yearBox);
         yearBox->setValue(pultavo::clock().today().year());
@@ -113,11 +112,17 @@ void ShiftAccountWindow::buildControls()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
 
+    QWidget* filters = buildFilterRow();
     summary = named(new QLabel, "summary");
+    // The option stands beside the summary, so that the filter row fits a
+    // small screen (or one at a large scale).
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(summary, 1);
+    bottom->addWidget(askCash);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFilterRow());
+    layout->addWidget(filters);
     layout->addWidget(split, 1);
-    layout->addWidget(summary);
+    layout->addLayout(bottom);
     layout->addWidget(new MessageLine(this));
 }
 
@@ -144,7 +149,6 @@ QWidget* ShiftAccountWindow::buildFilterRow()
     layout->addWidget(new QLabel(QStringLiteral("Dolgozó:")));
     layout->addWidget(workerBox);
     layout->addStretch(1);
-    layout->addWidget(askCash);
     layout->addWidget(printButton);
     layout->addWidget(exportButton);
     connect(yearBox, &QSpinBox::valueChanged, this, [this] { readYear(); });
@@ -303,7 +307,7 @@ void ShiftAccountWindow::exportChart()
 {
     const auto kind = ShiftChartKind(chartKind->currentIndex());
     const QString product = kind == ShiftChartKind::Product ? productBox->currentText() : QString();
-    exporting::Table table = shiftChartTable(kind, year_, filter().worker, product);
+    const exporting::Table table = shiftChartTable(kind, year_, filter().worker, product);
     if (table.headings.size() < 2) {
         const QString why = kind == ShiftChartKind::Product && product.isEmpty()
                                 ? QStringLiteral("Nincs kiválasztott áru, így a grafikonnak nincsenek adatai.")
@@ -311,7 +315,6 @@ void ShiftAccountWindow::exportChart()
         dialogs().message(why + Crlf, QStringLiteral("Exportálás"), Buttons::Ok, Icon::Information);
         return;
     }
-    table.title += QStringLiteral(" – ") + closing::periodTitle(year_.year, filter());
     exportTable(table, this);
 }
 

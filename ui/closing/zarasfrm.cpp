@@ -288,8 +288,7 @@ void ZarasFrm::applySettingsLook()
 void ZarasFrm::startUp()
 {
     applySettingsLook();
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("ZarasFrm"), WidthTwips, HeightTwips);
     {
         const QSignalBlocker quiet(txtEv);
         txtEv->setText(yearText(pultavo::clock().today().year()));

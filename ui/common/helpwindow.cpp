@@ -1,6 +1,7 @@
 #include "helpwindow.h"
 
 #include "shell.h"
+#include "windowlook.h"
 
 #include "core/paths.h"
 
@@ -63,6 +64,7 @@ frmSugo::frmSugo(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(t
     layout->addLayout(buttons);
     layout->addWidget(browser_, 1);
     resize(WidthPixels, HeightPixels);
+    centreOnScreen(this);
 }
 
 void frmSugo::showPage(const QString& path)
@@ -84,7 +86,7 @@ void openHelpPage(const QString& path, QWidget* parent)
     window->showPage(path);
 }
 
-QString helpPagePath(const QString& page) { return dataRoot().programDir() + QStringLiteral("/Help/") + page; }
+QString helpPagePath(const QString& page) { return programFilesDir() + QStringLiteral("/Help/") + page; }
 
 void addHelpKey(QWidget* window, const QString& page)
 {

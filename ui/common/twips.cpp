@@ -1,5 +1,6 @@
 #include "twips.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,7 +13,16 @@ double logicalDpi()
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     return dpi > 0 ? dpi : 96.0;
 }
+// The font the fixed layouts were made for.
+constexpr qreal DesignedPointSize = 9;
 } // namespace
+
+double fontScale(const QFont& font)
+{
+    QFont designed = font;
+    designed.setPointSizeF(DesignedPointSize);
+    return qMax(1.0, QFontMetricsF(font).height() / QFontMetricsF(designed).height());
+}
 
 int twipsPerPixel() { return qRound(1440.0 / logicalDpi()); }
 int twipsToPixels(int twips) { return qRound(twips * logicalDpi() / 1440.0); }

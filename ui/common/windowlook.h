@@ -26,10 +26,20 @@ QColor readableOn(const QColor& background);
 // bars draw with the button roles, so those follow the same colours.
 void paintColour(QWidget* widget, const QColor& colour, QPalette::ColorRole background = QPalette::Window);
 
-// Moves the window to the middle of the available area of its screen.
+// Moves the window to the middle of the available area of its screen,
+// kept whole on it (keepOnScreen).
 void centreOnScreen(QWidget* window);
 // Gives the window its designed size in twips and centres it.
 void placeCentred(QWidget* window, int widthTwips, int heightTwips);
+// Keeps a window whole on its screen: no larger than the screen's free area
+// (but never below its minimum size), its frame with the title bar inside
+// it. A size stored on a larger screen, or a designed size at a large
+// scale, would otherwise put the title bar out of reach.
+void keepOnScreen(QWidget* window);
+// Gives the window the size it was left with last time (the designed size
+// in twips when it has none; see core/windowsizes.h), centred on its
+// screen, and stores its size under `name` whenever it is closed.
+void rememberSize(QWidget* window, const QString& name, int widthTwips, int heightTwips);
 // Shows a text in a label of fixed width in the label's font at `pointSize`,
 // or in the largest smaller size (not below 6 points) in which it fits: a
 // figure is never cut.

@@ -35,8 +35,7 @@ frmVetelezesek::frmVetelezesek(QWidget* parent) : QDialog(parent)
     buildControls();
     // Key preview: Escape closes the window from any control.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
-    centreOnScreen(this);
+    rememberSize(this, QStringLiteral("frmVetelezesek"), WidthTwips, HeightTwips);
     model_->setRecords(intake::load().records);
 }
 

@@ -1,6 +1,7 @@
 #include "previewdialog.h"
 
 #include "ui/common/helpwindow.h"
+#include "ui/common/windowlook.h"
 #include "painterdevice.h"
 
 #include <QAction>
@@ -90,6 +91,7 @@ PreviewDialog::PreviewDialog(const QList<print::DrawCall>& calls, const QPageLay
     layoutBox->addWidget(bar);
     layoutBox->addWidget(area_);
     resize(820, 900);
+    centreOnScreen(this);
 }
 
 // The calls of each page, found in one pass; a page begins with the font

@@ -38,7 +38,7 @@ OrderSheetWindow::OrderSheetWindow(const QString& worker, QWidget* parent) : QDi
     buildControls();
     addHelpKey(this, QStringLiteral("rendelolap.htm"));
     load();
-    placeCentred(this, WidthTwips, HeightTwips);
+    rememberSize(this, QStringLiteral("Rendelolap"), WidthTwips, HeightTwips);
 }
 
 void OrderSheetWindow::buildControls()

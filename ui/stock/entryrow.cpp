@@ -21,9 +21,12 @@ constexpr int CaptionHeight = 270;
 constexpr int BoxY = 270;
 constexpr int BoxHeight = 360;
 
+// At the scale of the row's font (ui/common/twips.h).
 void placeTwips(QWidget* widget, int x, int y, int width, int height)
 {
-    widget->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+    const double scale = fontScale(widget->parentWidget()->font());
+    widget->setGeometry(twipsToPixels(scaledTwips(x, scale)), twipsToPixels(scaledTwips(y, scale)),
+                        twipsToPixels(scaledTwips(width, scale)), twipsToPixels(scaledTwips(height, scale)));
 }
 
 QFont numberBoxFont(const QFont& base)

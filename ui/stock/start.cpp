@@ -54,7 +54,7 @@ Start::~Start() = default;
 
 void Start::startUp()
 {
-    resize(twipsToPixels(DesignedWidth), twipsToPixels(DesignedHeight));
+    resize(twipsToPixels(scaled(DesignedWidth)), twipsToPixels(scaled(DesignedHeight)));
     applySettingsLook();
     layoutForHeight();
     centreOnScreen(this);
@@ -172,7 +172,7 @@ void Start::exitCommand()
 
 void Start::closeEvent(QCloseEvent* event)
 {
-    storeHeight();
+    storeSize();
     if (!exitApproved_ && closingDue_ && !dailyClosing()) {
         event->ignore();
         return;
@@ -180,9 +180,9 @@ void Start::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void Start::storeHeight()
+void Start::storeSize()
 {
-    stock::storeStartHeight(pixelsToTwips(height()));
+    stock::storeStartSize(pixelsToTwips(width()), pixelsToTwips(height()));
 }
 
 void Start::resizeEvent(QResizeEvent* event)

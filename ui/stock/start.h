@@ -92,7 +92,7 @@ private:
     void deleteRow();
     bool dailyClosing();
     void exitCommand();
-    void storeHeight();
+    void storeSize();
     void sortChanged();
     void headerClicked(int column);
 
@@ -166,6 +166,9 @@ private:
     };
     QList<Placement> placements_;
     void place(QWidget* widget, int x, int y, int width, int height, bool bottomBand = false);
+    // The layout's growth with the window's font (ui/common/twips.h).
+    double scale_ = 1;
+    int scaled(int twips) const;
 
     int kijeloltTetel_ = 0;    // KijeloltTetel: the selected record, 0 for none
     int kijeloltSor_ = -1;     // the list position of the chosen row

@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace pultavo::ui {
 
 namespace {
@@ -77,6 +79,8 @@ QFont boldFont(const QFont& base)
 
 } // namespace
 
+int Start::scaled(int twips) const { return scaledTwips(twips, scale_); }
+
 void Start::place(QWidget* widget, int x, int y, int width, int height, bool bottomBand)
 {
     placements_.append(Placement{widget, QRect(x, y, width, height), bottomBand});
@@ -84,6 +88,7 @@ void Start::place(QWidget* widget, int x, int y, int width, int height, bool bot
 
 void Start::buildControls()
 {
+    scale_ = fontScale(font());
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("StartArea"));
     setCentralWidget(area);
@@ -161,17 +166,22 @@ void Start::buildBottomBand(QWidget* area)
         showFitted(amount, QString(), AmountPointSize);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    const int valueWidth = textTwips(lbErtek, stock::widestTotal(stock::SheetTotal::Ertek));
-    const int cashWidth = textTwips(lbKiadas, stock::widestTotal(stock::SheetTotal::Kiadas));
+    // Widths measured in the window's font, in the twips of the designed
+    // layout (which grows by the scale as a whole).
+    auto designed = [this](int measuredTwips) { return int(std::ceil(measuredTwips / scale_)); };
+    const int valueWidth = designed(textTwips(lbErtek, stock::widestTotal(stock::SheetTotal::Ertek)));
+    const int cashWidth = designed(textTwips(lbKiadas, stock::widestTotal(stock::SheetTotal::Kiadas)));
     const int valueX = DesignedWidth - SideMargin - valueWidth;
     QLabel* ertekCaption = caption(area, QStringLiteral("Eladási érték összesen:"));
     QLabel* keszletCaption = caption(area, QStringLiteral("Jelenlegi készletérték:"));
-    const int valueCaptionWidth = qMax(textTwips(ertekCaption), textTwips(keszletCaption));
+    const int valueCaptionWidth = designed(qMax(textTwips(ertekCaption), textTwips(keszletCaption)));
     const int cashX = valueX - Gap - valueCaptionWidth - Gap - cashWidth;
     QLabel* kiadasCaption = caption(area, QStringLiteral("Kiadás:"));
     QLabel* leadottCaption = caption(area, QStringLiteral("Leadott összeg:"));
 
-    place(kiadasCaption, cashX - Gap - textTwips(kiadasCaption), Row1, textTwips(kiadasCaption), H, bottom);
+    const int kiadasWidth = designed(textTwips(kiadasCaption));
+    const int leadottWidth = designed(textTwips(leadottCaption));
+    place(kiadasCaption, cashX - Gap - kiadasWidth, Row1, kiadasWidth, H, bottom);
     place(lbKiadas, cashX, Row1, cashWidth, H, bottom);
     place(ertekCaption, valueX - Gap - valueCaptionWidth, Row1, valueCaptionWidth, H, bottom);
     place(lbErtek, valueX, Row1, valueWidth, H, bottom);
@@ -182,7 +192,7 @@ void Start::buildBottomBand(QWidget* area)
     place(caption(area, QStringLiteral("Vételezés:")), 1250, Row2, 1000, H, bottom);
     lbVetelezesDb = namedLabel(area, "lbVetelezesDb");
     place(lbVetelezesDb, 2250, Row2, 450, H, bottom);
-    place(leadottCaption, cashX - Gap - textTwips(leadottCaption), Row2, textTwips(leadottCaption), H, bottom);
+    place(leadottCaption, cashX - Gap - leadottWidth, Row2, leadottWidth, H, bottom);
     place(lbLeadott, cashX, Row2, cashWidth, H, bottom);
     place(keszletCaption, valueX - Gap - valueCaptionWidth, Row2, valueCaptionWidth, H, bottom);
     place(lbKeszletertek, valueX, Row2, valueWidth, H, bottom);
@@ -203,7 +213,7 @@ void Start::buildBottomBand(QWidget* area)
     // narrow past the widest of them: the totals stay in sight.
     int rightmost = 0;
     for (const Placement& p : placements_) rightmost = qMax(rightmost, p.twips.right());
-    setMinimumWidth(twipsToPixels(rightmost + SideMargin));
+    setMinimumWidth(twipsToPixels(scaled(rightmost + SideMargin)));
 }
 
 void Start::buildMenus()
@@ -320,23 +330,26 @@ void Start::applySettingsLook()
     paintColour(menuBar(), window);
     paintColour(ListView1, colourFromBgr(look.arulistaSzin), QPalette::Base);
     setWindowTitle(look.caption);
-    if (look.heightTwips) resize(width(), twipsToPixels(*look.heightTwips));
+    resize(look.widthTwips ? twipsToPixels(*look.widthTwips) : width(),
+           look.heightTwips ? twipsToPixels(*look.heightTwips) : height());
 }
 
 void Start::layoutForHeight()
 {
     const int heightTwips = pixelsToTwips(height() - statusLineHeight());
-    if (heightTwips < SmallestLaidOutHeight) return;
-    const int delta = heightTwips - ReferenceHeight;
+    if (heightTwips < scaled(SmallestLaidOutHeight)) return;
+    const int delta = heightTwips - scaled(ReferenceHeight);
     for (const Placement& p : placements_) {
-        const QRect r = p.twips.translated(0, p.bottomBand ? delta : 0);
+        const QRect r(scaled(p.twips.x()), scaled(p.twips.y()) + (p.bottomBand ? delta : 0), scaled(p.twips.width()),
+                      scaled(p.twips.height()));
         p.widget->setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()),
                               twipsToPixels(r.height()));
     }
-    const int margin = twipsToPixels(SideMargin);
+    const int margin = twipsToPixels(scaled(SideMargin));
     const int listWidth = qMax(0, centralWidget()->width() - 2 * margin);
-    ListView1->setGeometry(margin, twipsToPixels(ListTop), listWidth, twipsToPixels(ListHeight + delta));
-    if (pixelsToTwips(width()) > WidestWidth) resize(twipsToPixels(WidestWidth), height());
+    ListView1->setGeometry(margin, twipsToPixels(scaled(ListTop)), listWidth,
+                           twipsToPixels(scaled(ListHeight) + delta));
+    if (pixelsToTwips(width()) > scaled(WidestWidth)) resize(twipsToPixels(scaled(WidestWidth)), height());
 }
 
 } // namespace pultavo::ui

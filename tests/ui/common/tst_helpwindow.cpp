@@ -4,6 +4,8 @@
 #include "ui/common/helpwindow.h"
 #include "ui/common/shell.h"
 
+#include "support/testenv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -69,6 +71,16 @@ class TestHelpWindow : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { setShell(nullptr); }
+
+    // The help comes with the program (beside a folder installation's
+    // executable, in <prefix>/share/pultavo for a package), whichever data
+    // folder the run works on.
+    void helpPagesLieWithTheProgram()
+    {
+        pultavo::test::TestEnv env;
+        QCOMPARE(helpPagePath(QStringLiteral("zaras.htm")),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/Help/zaras.htm"));
+    }
 
     void desktopOpensThePage()
     {

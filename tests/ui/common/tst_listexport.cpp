@@ -6,21 +6,24 @@
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
-
 #include "ui/common/messageline.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
-#include <QStatusBar>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QMenuBar>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace pultavo;
 using exporting::Cell;
@@ -38,6 +41,23 @@ QStandardItemModel* modelOf(const QStringList& headings, const QList<QStringList
         for (int c = 0; c < headings.size(); ++c) model->setItem(r, c, new QStandardItem(rows[r][c]));
     return model;
 }
+// A box that claims Ctrl+E for itself, as a line edit does on X11 ("end
+// of line") and the off-screen platform's line edit does not.
+class ClaimingBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E)) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
 } // namespace
 
 class TestListExport : public QObject {
@@ -47,6 +67,8 @@ private slots:
     void typedColumn();
     void viewOrderWithoutHiddenColumns();
     void modelTellsKindsAndValues();
+    void exportKeyWinsOverTheFocusedBox_data();
+    void exportKeyWinsOverTheFocusedBox();
     void exportTellsTheFile_data();
     void exportTellsTheFile();
 };
@@ -173,3 +195,40 @@ void TestListExport::exportTellsTheFile()
 
 QTEST_MAIN(TestListExport)
 #include "tst_listexport.moc"
+
+// Ctrl+E exports the window's list wherever the focus is in the window,
+// also from a box that claims the key; in another window the box keeps it.
+void TestListExport::exportKeyWinsOverTheFocusedBox_data()
+{
+    QTest::addColumn<bool>("inTheListWindow");
+    QTest::newRow("box of the list's window") << true;
+    QTest::newRow("box of another window") << false;
+}
+
+void TestListExport::exportKeyWinsOverTheFocusedBox()
+{
+    QFETCH(bool, inTheListWindow);
+    test::TestEnv env;
+    test::ScriptedDialogs dialogs;
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    layout->setMenuBar(bar);
+    auto* view = new QTableView(&window);
+    view->setModel(modelOf({"Név"}, {{"Sör"}}, view));
+    layout->addWidget(view);
+    auto* box = new ClaimingBox(&window);
+    layout->addWidget(box);
+    ui::addExportAction(bar, view, QStringLiteral("Lista"));
+    QDialog other;
+    auto* otherBox = new ClaimingBox(&other);
+    QWidget& shown = inTheListWindow ? window : other;
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown));
+    QLineEdit* typing = inTheListWindow ? static_cast<QLineEdit*>(box) : otherBox;
+    typing->setFocus();
+    const QString path = env.workingDir() + QStringLiteral("/lista.csv");
+    if (inTheListWindow) dialogs.expectSaveFile(SaveFileAnswer{path, 1});
+    QTest::keyClick(typing, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(QFile::exists(path), inTheListWindow);
+}

@@ -8,7 +8,7 @@
 
 #include "support/mnemonics.h"
 #include "support/scripteddialogs.h"
-#include "support/startfixture.h"
+#include "support/windowopening.h"
 
 #include "ui/access/frmlogin.h"
 #include "ui/cashbook/cashbookparams.h"
@@ -38,13 +38,6 @@ using namespace pultavo::test;
 
 namespace {
 
-using Opening = std::function<std::unique_ptr<QWidget>(StartFixture&)>;
-
-template <typename W, typename... Args> Opening window(Args... args)
-{
-    return [=](StartFixture&) -> std::unique_ptr<QWidget> { return std::make_unique<W>(args...); };
-}
-
 // The keys of the window as it stands, then with each tab of each tab
 // widget shown in turn.
 QStringList clashesOnEveryTab(QWidget& w)
@@ -61,8 +54,6 @@ QStringList clashesOnEveryTab(QWidget& w)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Opening)
-
 class TestMnemonics : public QObject {
     Q_OBJECT
 private slots:
@@ -70,10 +61,6 @@ private slots:
     {
         QTest::addColumn<Opening>("open");
         QTest::addColumn<QStringList>("systemsOwn");
-        const Opening start = [](StartFixture& f) -> std::unique_ptr<QWidget> {
-            f.open();
-            return nullptr;
-        };
         const auto cashBook = [](ui::CashBookParams (*params)()) {
             return Opening([params](StartFixture&) -> std::unique_ptr<QWidget> {
                 return std::make_unique<ui::CashBookWindow>(params());
@@ -89,7 +76,7 @@ private slots:
             f.dialogs.expectMessage(Answer::Ok);
             return std::make_unique<ui::CentralReportWindow>();
         };
-        QTest::newRow("Start") << start << QStringList();
+        QTest::newRow("Start") << MainWindowOpening << QStringList();
         QTest::newRow("frmLogin") << window<ui::frmLogin>() << QStringList();
         QTest::newRow("frmJelszoKeres") << window<ui::frmJelszoKeres>(QStringLiteral("Jelszó kérés"))
                                         << QStringList{"Alt+M: &Mégsem | &Mester jelszó:"};
@@ -116,9 +103,10 @@ private slots:
         QFETCH(QStringList, systemsOwn);
         StartFixture f;
         std::unique_ptr<QWidget> opened = open(f);
-        QWidget& w = opened ? *opened : static_cast<QWidget&>(f.window());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget& w = shownWindow(f, opened);
+        // The central report asks the server beside the window and tells
+        // its refusal when the answer comes: the keys are listed after it.
+        QTRY_COMPARE(f.dialogs.pending(), 0);
         qInfo().noquote() << mnemonicListing(w).join(u'\n');
         const QStringList clashes = clashesOnEveryTab(w);
         QVERIFY2(clashes == systemsOwn, qPrintable(clashes.join(u'\n')));

@@ -105,6 +105,9 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // The central report tells its refusal when the answer of the
+        // server, asked beside the window, comes.
+        QTRY_COMPARE(f.dialogs.pending(), 0);
         QWidget* focus = w->focusWidget() ? w->focusWidget() : w.get();
         QTest::keyClick(focus, Qt::Key_F1);
         QCOMPARE(f.shell.opened.size(), 1);

@@ -190,7 +190,8 @@ private slots:
         f.clickRow(0);
         f.type("txFogyott", QStringLiteral("4"));
         f.key("txFogyott", Qt::Key_F1);
-        const QString help = dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm");
+        // The help comes with the program, not from the data folder.
+        const QString help = programFilesDir() + QStringLiteral("/Help/Pultavo.htm");
         QCOMPARE(f.shell.opened, QStringList{help});
         QCOMPARE(f.stored(1).Fogyas, cur(4));
         QCOMPARE(f.stored(1).Ertek, cur(1000));

@@ -171,6 +171,39 @@ private slots:
             }
     }
 
+    // At the default font the window keeps its designed size; with a
+    // larger one it grows, so that no caption is cut and the whole menu bar
+    // stays in sight.
+    void nothingCutAtLargerFonts_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("9 points, the default") << 9.0;
+        QTest::newRow("10 points") << 10.0;
+        QTest::newRow("12 points") << 12.0;
+    }
+
+    void nothingCutAtLargerFonts()
+    {
+        QFETCH(qreal, pointSize);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(pointSize);
+        QApplication::setFont(larger);
+        StartFixture f;
+        f.writeProducts(ThreeProducts);
+        ui::Start& w = f.open();
+        QApplication::setFont(before);
+        if (pointSize == 9.0) QCOMPARE(w.size(), QSize(ui::twipsToPixels(12750), ui::twipsToPixels(10095)));
+        const QStringList cut = cutCaptions(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        QMenuBar* bar = w.menuBar();
+        for (QAction* a : bar->actions())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(a)), qPrintable(a->text()));
+        // The bands keep their order: the entry row above the list, the buttons under it.
+        QVERIFY(f.box("txMaradvany")->geometry().bottom() < f.list()->geometry().top());
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("cmdDel"))->geometry().top() > f.list()->geometry().bottom());
+    }
+
     void menus()
     {
         StartFixture f;
@@ -182,7 +215,7 @@ private slots:
         action(w, "mnuCalc")->trigger();
         QCOMPARE(f.shell.calculators, 1);
         QTest::keyClick(&w, Qt::Key_F1);
-        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/Pultavo.htm")});
+        QCOMPARE(f.shell.opened, QStringList{programFilesDir() + QStringLiteral("/Help/Pultavo.htm")});
     }
 
     // F1 in each window of the "Egyebek" menu opens that window's own help
@@ -217,7 +250,7 @@ private slots:
         });
         action(w, qPrintable(menu))->trigger();
         QCOMPARE(opened, title);
-        QCOMPARE(f.shell.opened, QStringList{dataRoot().programDir() + QStringLiteral("/Help/") + page});
+        QCOMPARE(f.shell.opened, QStringList{programFilesDir() + QStringLiteral("/Help/") + page});
         QFile source(QStringLiteral(PULTAVO_SOURCE_DIR "/Help/") + page);
         QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(page));
         QVERIFY(QString::fromUtf8(source.readAll()).contains(QStringLiteral("<title>Pultavo – ") + title));
