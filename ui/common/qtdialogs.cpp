@@ -159,6 +159,17 @@ std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request
                           std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())))};
 }
 
+std::optional<QStringList> QtDialogs::openFiles(const OpenFilesRequest& request)
+{
+    QFileDialog dialog(owner(), request.title, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(request.filters);
+    dialog.setLabelText(QFileDialog::Reject, CancelText);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles();
+}
+
 std::optional<QString> QtDialogs::folder(const QString& title, const QString& start)
 {
     QFileDialog dialog(owner(), title, start);

@@ -5,6 +5,7 @@
 #include "access/openings.h"
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/intake/frmvetelezesek.h"
+#include "ui/invoice/invoiceimportwindow.h"
 
 namespace pultavo::ui {
 
@@ -19,6 +20,12 @@ void Start::openInvoices()
 {
     CashBookWindow window(invoicesParams(), this);
     runModal(window);
+}
+
+void Start::openInvoiceImport(const QStringList& files)
+{
+    importInvoiceFiles(session_, files, this);
+    activated();
 }
 
 void Start::openIntakeLog()

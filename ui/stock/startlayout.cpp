@@ -265,6 +265,9 @@ void Start::buildMenus()
     QAction* vetelezes = bar->addAction(QStringLiteral("&Vételezések"));
     vetelezes->setObjectName(QStringLiteral("mnuVetelezes"));
     connect(vetelezes, &QAction::triggered, this, &Start::openIntakeLog);
+    QAction* szamla = bar->addAction(QStringLiteral("Számla beo&lvasása…"));
+    szamla->setObjectName(QStringLiteral("mnuSzamlaBeolvasas"));
+    connect(szamla, &QAction::triggered, this, [this] { openInvoiceImport(); });
 
     QAction* zaras = bar->addAction(QStringLiteral("&Zárás"));
     zaras->setObjectName(QStringLiteral("mnuZaras"));
