@@ -10,6 +10,7 @@
 #include "stock/entry.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 
@@ -193,7 +194,11 @@ InvoiceImportOutcome importInvoices(const Session& session, const InvoiceImportR
     }
     const DataRoot& root = session.root();
     FileResult<QList<KeszletRekord>> products = readProductsExact(root);
-    const FileResult<QList<invoice::Mapping>> mappings = invoice::readMappings(root);
+    // The mappings are rewritten only when a choice is to be remembered.
+    const bool remembers = std::any_of(request.lines.cbegin(), request.lines.cend(),
+                                       [](const InvoiceLineChoice& c) { return c.remember; });
+    const FileResult<QList<invoice::Mapping>> mappings =
+        remembers ? invoice::readMappings(root) : FileResult<QList<invoice::Mapping>>(QList<invoice::Mapping>{});
     const FileResult<QList<invoice::ImportedInvoice>> imported = invoice::readImported(root);
     for (const FileStatus& s : {products.status(), mappings.status(), imported.status()}) {
         if (!s) {
