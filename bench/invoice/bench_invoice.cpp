@@ -12,6 +12,8 @@
 #include "core/recordfile.h"
 #include "invoice/sidefiles.h"
 #include "stock/entry.h"
+#include "benchdata/widgetsmain.h"
+#include "support/cancellingdialogs.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -98,16 +100,9 @@ struct Month {
 };
 
 // Nothing is asked while booking whole deliveries; a question would be answered Yes.
-class Quiet : public Dialogs {
+class Quiet : public test::CancellingDialogs {
 public:
     Answer message(const MessageRequest&) override { return Answer::Yes; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
-    std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
-    std::optional<QStringList> openFiles(const OpenFilesRequest&) override { return std::nullopt; }
-    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<int> choose(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
 };
 Quiet quiet;
 
@@ -185,13 +180,4 @@ BENCHMARK(BM_SameIntakeTyped)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return pultavo::bench::runWithWidgets(argc, argv); }
