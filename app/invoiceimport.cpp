@@ -108,8 +108,10 @@ QByteArray cashEntries(const Session& session, const QList<Invoice>& invoices)
 {
     QByteArray bytes;
     for (const Invoice& inv : invoices) {
+        // The invoices window lists and deletes only entries above zero: a
+        // reversal's negative total there could be neither seen nor taken back.
         const std::optional<std::int64_t> forints = inv.grossForints();
-        if (!forints || *forints == 0 || *forints != std::int32_t(*forints)) continue;
+        if (!forints || *forints <= 0 || *forints != std::int32_t(*forints)) continue;
         const CashEntry entry{shortDate(session.clock().today()), std::int32_t(*forints),
                               QStringLiteral("%1, %2").arg(inv.supplierName, inv.number)};
         bytes.append(cashEntryBytes(CashBook::Elvitel, entry));

@@ -340,6 +340,19 @@ private slots:
         QCOMPARE(out.linesBooked, 0);
     }
 
+    void reversedTotalsStayOutOfTheInvoicesBook()
+    {
+        // The invoices window lists and deletes only entries above zero: a
+        // cancellation's negative total there could be neither seen nor taken back.
+        Venue v;
+        const QMap<std::pair<int, int>, std::pair<QString, double>> pick{{{0, 0}, {Kave, 1}}, {{0, 1}, {Tej, 1}}};
+        QVERIFY(app::importInvoices(v.session, request(v.preview({"simplified.xml"}), pick, true)).booked());
+        QVERIFY(app::importInvoices(v.session, request(v.preview({"cancellation.xml"}), {}, true)).booked());
+        const CashRead book = readCashRecords(v.env.root(), CashBook::Elvitel);
+        QCOMPARE(book.records.size(), 1);
+        QCOMPARE(book.records.at(0).Osszeg, 17488);
+    }
+
     void cashBookTickIsRemembered()
     {
         Venue v;
