@@ -106,6 +106,7 @@ private:
     void openExpenses();                 // startcashbook.cpp
     void openInvoices();                 // startcashbook.cpp
     void openIntakeLog();                // startcashbook.cpp
+    void openImportedInvoices();         // startcashbook.cpp
     void buildPrintMenu(QMenu* menu);    // startprint.cpp
     void openSettings();                 // startsettings.cpp
     void openAbout();                    // startsettings.cpp

@@ -5,6 +5,7 @@
 #include "access/openings.h"
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/intake/frmvetelezesek.h"
+#include "ui/invoice/importedinvoiceswindow.h"
 #include "ui/invoice/invoiceimportwindow.h"
 
 namespace pultavo::ui {
@@ -26,6 +27,12 @@ void Start::openInvoiceImport(const QStringList& files)
 {
     importInvoiceFiles(session_, files, this);
     activated();
+}
+
+void Start::openImportedInvoices()
+{
+    ImportedInvoicesWindow window(session_, this);
+    runModal(window);
 }
 
 void Start::openIntakeLog()

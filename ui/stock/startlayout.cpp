@@ -251,6 +251,9 @@ void Start::buildMenus()
     QAction* rendelolap = egyebek->addAction(QStringLiteral("Re&ndelőlap"));
     rendelolap->setObjectName(QStringLiteral("mnuRendelolap"));
     connect(rendelolap, &QAction::triggered, this, &Start::openOrderSheet);
+    QAction* szamlak = egyebek->addAction(QStringLiteral("&Beolvasott számlák"));
+    szamlak->setObjectName(QStringLiteral("mnuBeolvasottSzamlak"));
+    connect(szamlak, &QAction::triggered, this, &Start::openImportedInvoices);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
     print->setObjectName(QStringLiteral("mnuPrint"));

@@ -2,11 +2,13 @@
 // worker's corrections and the booking, the file chooser through the
 // dialogs, and the files of --szamla.
 
+#include "ui/invoice/importedinvoiceswindow.h"
 #include "ui/invoice/invoiceimportwindow.h"
 
 #include "app/session.h"
 #include "core/cashfile.h"
 #include "core/fileops.h"
+#include "core/numtext.h"
 #include "core/productfile.h"
 #include "invoice/sidefiles.h"
 #include "stock/barcodes.h"
@@ -17,6 +19,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -139,6 +142,26 @@ private slots:
         QVERIFY(child<QCheckBox>(&next, "chkPenztar")->isChecked());
         QCOMPARE(cell(&next, "lvSzamlak", 0, 5), QStringLiteral("már bevételezve"));
         QCOMPARE(cell(&next, "lvTetelek", 0, 7), QStringLiteral("megjegyzett"));
+    }
+
+    void importedInvoicesListAndExport()
+    {
+        Venue v;
+        TestEnv::writeBytes(invoice::importedFilePath(v.env.root()),
+                            invoice::ImportedInvoice{QStringLiteral("12345678"), QStringLiteral("INV-2027-001"),
+                                                     QDate(2027, 1, 2), 2, cur(30988)}.toBytes());
+        ui::ImportedInvoicesWindow w(v.session);
+        QVERIFY(matchesGolden(w, QStringLiteral(GOLDEN_DIR "/frmBeolvasottSzamlak.txt")));
+        QCOMPARE(cell(&w, "ListView1", 0, 1), QStringLiteral("INV-2027-001"));
+        QCOMPARE(cell(&w, "ListView1", 0, 2), shortDate(QDate(2027, 1, 2)));
+        QCOMPARE(cell(&w, "ListView1", 0, 3), QStringLiteral("2"));
+        QCOMPARE(cell(&w, "ListView1", 0, 4), QStringLiteral("30988"));
+        const QString target = v.env.workingDir() + QStringLiteral("/szamlak.csv");
+        v.dialogs.expectSaveFile(SaveFileAnswer{target, 1});
+        w.findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
+        const QByteArray csv = TestEnv::bytes(target);
+        QVERIFY2(csv.contains("12345678;INV-2027-001;"), csv.constData());
+        QVERIFY2(csv.contains(";2;30988"), csv.constData());
     }
 
     void cancelledChooserOpensNothing()
