@@ -16,7 +16,6 @@
 #include "app/sessionbus.h"
 #include "app/startup.h"
 #include "access/openings.h"
-#include "backup/backup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "ui/access/frmlogin.h"
@@ -61,10 +60,11 @@ int main(int argc, char* argv[])
     }
 
     // The worker the login admitted goes into the session the main window holds.
-    pultavo::ui::Start mainWindow(pultavo::app::Session::installed(pultavo::access::loginState()));
+    const pultavo::app::Session session = pultavo::app::Session::installed(pultavo::access::loginState());
+    pultavo::ui::Start mainWindow(session);
     mainWindow.show();
     // Once the window is up: a reminder when the last backup is old.
-    QTimer::singleShot(0, &mainWindow, [] { pultavo::backup::reminder(); });
+    QTimer::singleShot(0, &mainWindow, [&session] { pultavo::app::remindOfBackup(session); });
     if (const QStringList invoices = pultavo::ui::invoiceFilesOption(app.arguments()); !invoices.isEmpty())
         QTimer::singleShot(0, &mainWindow, [&mainWindow, invoices] { mainWindow.openInvoiceImport(invoices); });
     return app.exec();

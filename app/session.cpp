@@ -6,8 +6,7 @@ namespace pultavo::app {
 
 Session::Session(DataRoot root, Dialogs& dialogs, FileOps& files, const Clock& clock, access::LoginState worker)
     : root_(std::move(root)), dialogs_(&dialogs), files_(&files), clock_(&clock), worker_(std::move(worker))
-{
-}
+{}
 
 Session Session::installed(access::LoginState worker)
 {

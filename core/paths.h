@@ -109,5 +109,21 @@ inline const char* const SzamlakDat = "szamlak.dat";
 inline const char* const AtadottDat = "atadott.dat";
 inline const char* const KozpontPenztarTxt = "kozpont-penztar.txt";
 inline const char* const KozpontAllapotTxt = "kozpont-allapot.txt";
+// The installation's own id, which names its backup archives.
+inline const char* const TelepitesTxt = "telepites.txt";
+
+// The venue's data files, folder by folder: what a backup holds and a
+// restore may put back, besides the closings in the year folders.
+QStringList programDataFiles();
+QStringList workingDataFiles();
+QStringList systemDataFiles();
+// A year folder of the closings ("2026"), and a closing file's name in it:
+// no folder sign, no leading dot, ".zar" at the end.
+bool isYearFolderName(const QString& name);
+bool isClosingFileName(const QString& name);
+// Whether a path is a closing file in a year folder of the root's program folder.
+bool isClosingFilePath(const DataRoot& root, const QString& path);
+// Whether two paths name the same place (cleaned and made absolute).
+bool samePath(const QString& a, const QString& b);
 
 } // namespace pultavo

@@ -66,13 +66,13 @@ EntryResult failed(const EntryRequest& request, const QString& text)
 
 // Writes the record a save of this kind builds from the boxes; the boxes are
 // cleared afterwards and the focus goes where the next entry is typed.
-EntryResult store(const EntryRequest& request, const KeszletRekord& stored, SaveKind kind)
+EntryResult store(const EntryRequest& request, const StoredProduct& stored, SaveKind kind)
 {
     if (request.valueStale) return refuse(request, {EntryBox::Egysar, EntryFault::TooLarge});
-    const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
+    const SaveResult built = recordToSave(stored.record, request.boxes, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
     // A new name carries the product's barcodes and par level with it.
-    if (const FileStatus saved = writeProductWithSides(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
+    if (const FileStatus saved = writeProductWithSides(dataRoot(), stored, *built.record); !saved) {
         // A write that could not be taken back may be on the disk: a retry
         // would then count an intake twice.
         if (saved.error().mayHaveTakenEffect)
@@ -91,18 +91,19 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     return r;
 }
 
-std::optional<KeszletRekord> readHeld(const EntryRequest& request)
+// The held row as it lies in the file, read once for the whole save. A
+// closing left half done is finished before the row is read: the row then
+// saved is the rolled one, never an older one written over it.
+std::optional<StoredProduct> readHeld(const EntryRequest& request)
 {
-    // A closing left half done is finished before the row is read: the row
-    // then saved is the rolled one, never an older one written over it.
     if (const FileStatus pending = finishPendingClosingBefore(dataRoot(), productFilePath(dataRoot())); !pending) {
         showError(QStringLiteral("Egy korábbi zárás még nem fejeződött be, így a tétel nem rögzíthető!") + Crlf
                   + pending.error().text());
         return std::nullopt;
     }
-    const std::optional<KeszletRekord> stored = readProduct(dataRoot(), request.kijeloltTetel).optional();
+    const FileResult<StoredProduct> stored = readStoredProduct(dataRoot(), request.kijeloltTetel);
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
-    return stored;
+    return stored.optional();
 }
 
 } // namespace
@@ -208,17 +209,17 @@ EntryResult rowSave(const EntryRequest& request)
 {
     if (!request.held) return unchanged(request);
     if (!access::jogEllenorzes(access::TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
-    const std::optional<KeszletRekord> stored = readHeld(request);
+    const std::optional<StoredProduct> stored = readHeld(request);
     if (!stored) return unchanged(request);
     // A refused intake box is named by the save itself.
     if (readNumber(request.boxes.vetelezes).fault != EntryFault::None) return store(request, *stored, SaveKind::Row);
-    return store(request, *stored, saveKind(*stored, request.boxes));
+    return store(request, *stored, saveKind(stored->record, request.boxes));
 }
 
 EntryResult intakeSave(const EntryRequest& request)
 {
     if (!request.held) return unchanged(request);
-    const std::optional<KeszletRekord> stored = readHeld(request);
+    const std::optional<StoredProduct> stored = readHeld(request);
     if (!stored) return unchanged(request);
     return store(request, *stored, SaveKind::Intake);
 }

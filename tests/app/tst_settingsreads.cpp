@@ -24,7 +24,10 @@ Q_DECLARE_METATYPE(Reader)
 
 namespace {
 
-template <typename T> QString failedFile(const FileResult<T>& result) { return result ? QString() : result.error().file; }
+template <typename T> QString failedFile(const FileResult<T>& result)
+{
+    return result ? QString() : result.error().file;
+}
 
 } // namespace
 
@@ -37,27 +40,25 @@ private slots:
         QTest::newRow("AlapJelszo") << Reader([](const DataRoot& root) {
             const AlapJelszoSetting s = readAlapJelszo(root);
             return s.problem == AlapJelszoSetting::Problem::FileUnreadable
-                       && s.reason == QStringLiteral("írási vagy olvasási hiba a lemezen")
+                           && s.reason == QStringLiteral("írási vagy olvasási hiba a lemezen")
                        ? s.file
                        : QString();
         });
-        QTest::newRow("handed-in cash") << Reader([](const DataRoot& root) {
-            return failedFile(closing::askHandedInCash(root));
-        });
-        QTest::newRow("backup folder") << Reader([](const DataRoot& root) {
-            return failedFile(backup::backupFolder(root));
-        });
-        QTest::newRow("central store") << Reader([](const DataRoot& root) {
-            return failedFile(chain::readCentralSettings(root));
-        });
+        QTest::newRow("handed-in cash") << Reader(
+            [](const DataRoot& root) { return failedFile(closing::askHandedInCash(root)); });
+        QTest::newRow("backup folder") << Reader(
+            [](const DataRoot& root) { return failedFile(backup::backupFolder(root)); });
+        QTest::newRow("central store") << Reader(
+            [](const DataRoot& root) { return failedFile(chain::readCentralSettings(root)); });
     }
     void failedReadIsAFailure()
     {
         QFETCH(Reader, reader);
         TestEnv env;
         const QString ini = env.root().inProgramDir(QString::fromLatin1(PultavoIni));
-        TestEnv::writeBytes(ini, "[Belepes]\nAlapJelszo=979\n[Elszamolas]\nAtadottKeszpenz=1\n[Mentes]\nMappa=/media/m\n"
-                                 "[Kozpont]\nKiszolgalo=k\nAdatbazis=d\nFelhasznalo=f\nEgyseg=e\n");
+        TestEnv::writeBytes(ini,
+                            "[Belepes]\nAlapJelszo=979\n[Elszamolas]\nAtadottKeszpenz=1\n[Mentes]\nMappa=/media/m\n"
+                            "[Kozpont]\nKiszolgalo=k\nAdatbazis=d\nFelhasznalo=f\nEgyseg=e\n");
         QVERIFY(reader(env.root()).isEmpty());
         FailingFileOps files([&ini](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
             if (call.isRead() && call.path == ini) return FailingFileOps::Mode::ReadError;

@@ -8,6 +8,7 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
+#include "app/restore.h"
 #include "backup/backup.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
@@ -295,7 +296,7 @@ void Start::buildBackupMenu(QMenu* menu)
     QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
     vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
     connect(vissza, &QAction::triggered, this, [this] {
-        if (!backup::restoreFromArchive()) return;
+        if (!app::restoreFromArchive(session_).replaced) return;
         releaseProduct();
         activated();
         startChain(); // the closings restored are what the central store must hold

@@ -6,6 +6,7 @@
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
+#include "backup/archivenames.h"
 #include "closing/closingfiles.h"
 #include "core/fileops.h"
 #include "core/productfile.h"
@@ -137,7 +138,9 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
     // The status line tells the closing's file and its backup.
     QCOMPARE(labelText(*w, "lbUzenet"),
              QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
-                 .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(QStringLiteral("Mentes/Pultavo-20260305-220700.zip")))));
+                 .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(
+                     QStringLiteral("Mentes/")
+                     + backup::archiveName(*backup::installationOf(dataRoot()), QDateTime(QDate(2026, 3, 5), QTime(22, 7)))))));
     QCOMPARE(days->text(), QStringLiteral("2"));
     QVERIFY(w->isVisible());
     // The worker of lbBelepett, the year of the window's date, the days typed.
