@@ -3,6 +3,8 @@
 #include "core/dialogs.h"
 #include "core/numtext.h"
 #include "invoice/sidefiles.h"
+#include "print/importedinvoices.h"
+#include "ui/print/printjob.h"
 #include "ui/common/listexport.h"
 #include "ui/common/messageline.h"
 
@@ -32,6 +34,9 @@ ImportedInvoicesWindow::ImportedInvoicesWindow(const app::Session& session, QWid
     ListView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(ListView1);
     layout->addWidget(new MessageLine(this));
+    QAction* print = bar->addAction(QStringLiteral("&Nyomtat"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    connect(print, &QAction::triggered, this, &ImportedInvoicesWindow::printList);
     addExportAction(bar, ListView1, windowTitle());
     resize(700, 450);
 
@@ -41,13 +46,27 @@ ImportedInvoicesWindow::ImportedInvoicesWindow(const app::Session& session, QWid
                                                    .arg(imported.error().text())));
         return;
     }
-    for (const invoice::ImportedInvoice& r : *imported) {
+    imported_ = *imported;
+    for (const invoice::ImportedInvoice& r : imported_) {
         auto* item = new QTreeWidgetItem(ListView1, {r.taxNumber, r.number, shortDate(r.date),
                                                      QString::number(r.linesBooked),
                                                      QString::number(r.grossForints.roundedUnits())});
         item->setTextAlignment(3, Qt::AlignRight);
         item->setTextAlignment(4, Qt::AlignRight);
     }
+}
+
+// The list in the order it shows, the cells as shown.
+void ImportedInvoicesWindow::printList()
+{
+    QList<print::ImportedInvoiceRow> rows;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        rows.append({item->text(0), item->text(1), item->text(2), item->text(3).toInt(),
+                     imported_.at(i).grossForints});
+    }
+    ReportTarget target(this);
+    print::printImportedInvoices(rows, target.device());
 }
 
 } // namespace pultavo::ui

@@ -3,6 +3,7 @@
 // in the order of the imports, with the export of every list window.
 
 #include "app/session.h"
+#include "invoice/sidefiles.h"
 
 #include <QDialog>
 
@@ -16,6 +17,9 @@ public:
     explicit ImportedInvoicesWindow(const app::Session& session, QWidget* parent = nullptr);
 
 private:
+    void printList();
+
+    QList<invoice::ImportedInvoice> imported_;
     QTreeWidget* ListView1 = nullptr;
 };
 

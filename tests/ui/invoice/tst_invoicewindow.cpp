@@ -16,6 +16,7 @@
 #include "support/builders.h"
 #include "support/controltree.h"
 #include "support/modalhelper.h"
+#include "support/recordedreport.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -162,6 +163,33 @@ private slots:
         const QByteArray csv = TestEnv::bytes(target);
         QVERIFY2(csv.contains("12345678;INV-2027-001;"), csv.constData());
         QVERIFY2(csv.contains(";2;30988"), csv.constData());
+    }
+
+    void importedInvoicesPrint()
+    {
+        Venue v;
+        const invoice::ImportedInvoice a{QStringLiteral("12345678"), QStringLiteral("INV-2027-001"),
+                                         QDate(2027, 1, 2), 2, cur(30988)};
+        const invoice::ImportedInvoice b{QStringLiteral("23456789"), QStringLiteral("AT-7781"), QDate(2027, 1, 5), 1,
+                                         cur(1239178)};
+        TestEnv::writeBytes(invoice::importedFilePath(v.env.root()), a.toBytes() + b.toBytes());
+        RecordedReport report;
+        ui::ImportedInvoicesWindow w(v.session);
+        w.findChild<QAction*>(QStringLiteral("mnuPrint"))->trigger();
+        const QStringList texts = report.texts();
+        QVERIFY2(texts.contains(QStringLiteral("    Beolvasott számlák")), qPrintable(texts.join(u'|')));
+        const QStringList page = report.placed(1);
+        const auto at = [&](const QString& text) {
+            for (const QString& line : page)
+                if (line.endsWith(u'"' + text + u'"')) return line.section(u' ', 0, 1);
+            return QString();
+        };
+        // The rows at 4 mm steps, each cell in its column.
+        QCOMPARE(at(QStringLiteral("INV-2027-001")), QStringLiteral("37.00 39.00"));
+        QCOMPARE(at(QStringLiteral("AT-7781")), QStringLiteral("37.00 43.00"));
+        QCOMPARE(at(QStringLiteral("      30 988")), QStringLiteral("157.00 39.00"));
+        QCOMPARE(at(QStringLiteral("   1 239 178")), QStringLiteral("157.00 43.00"));
+        QVERIFY2(texts.contains(QStringLiteral("Tételek száma: 2  ")), qPrintable(texts.join(u'|')));
     }
 
     void cancelledChooserOpensNothing()
