@@ -19,10 +19,10 @@ SessionScope::SessionScope(const Session& session)
     : root_(dataRoot()), dialogs_(installedDialogs()), files_(&fileOps()), clock_(&clock()),
       worker_(access::loginState())
 {
-    setDataRoot(session.root());
-    setDialogs(&session.dialogs());
-    setFileOps(&session.files());
-    setClock(&session.clock());
+    if (session.root_) setDataRoot(*session.root_);
+    if (session.dialogs_) setDialogs(session.dialogs_);
+    if (session.files_) setFileOps(session.files_);
+    if (session.clock_) setClock(session.clock_);
     access::loginState() = session.worker();
 }
 

@@ -150,6 +150,19 @@ FileResult<bool> safetyCopyIsOurs(const DataRoot& root)
     return *users && !(*copy)->isEmpty() && (*users)->left(FelhasznaloRekord::Size) == **copy;
 }
 
+// After a write reported failed: whether the archive lies whole in its
+// place all the same (a rename that took effect, then reported failure).
+// Anything else under its name goes.
+bool wholeThere(const QString& path, const QByteArray& zip)
+{
+    if (const auto there = readWhole(path); there && *there == zip) {
+        (void)fileOps().syncDir(QFileInfo(path).absolutePath());
+        return true;
+    }
+    if (QFileInfo::exists(path)) (void)fileOps().remove(path);
+    return false;
+}
+
 // Why the settings that name the backup folder could not be had.
 QString unreadableSettings(const FileError& error)
 {
@@ -177,16 +190,16 @@ bool setBackupFolder(const DataRoot& root, const QString& folder)
         .ok();
 }
 
-Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
+Snapshot takeSnapshot(const DataRoot& root)
 {
-    Made made;
+    Snapshot snapshot;
     const auto installation = installationOf(root);
     if (!installation) {
-        made.problem = installation.error().text();
-        return made;
+        snapshot.problem = installation.error().text();
+        return snapshot;
     }
-    QList<ZipEntry> entries;
-    Manifest manifest;
+    snapshot.installation = *installation;
+    Manifest& manifest = snapshot.manifest;
     manifest.version = QStringLiteral(PULTAVO_VERSION);
     manifest.created = clock().now();
     manifest.installation = installation->id;
@@ -197,24 +210,40 @@ Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
         const FileError& error = files.error();
         const QString folder = error.operation == FileError::Operation::List ? QDir::cleanPath(error.file)
                                                                              : QFileInfo(error.file).absolutePath();
-        made.problem = QStringLiteral("a(z) %1 mappa nem olvasható végig, a mentés hiányos lenne (%2)")
-                           .arg(native(folder), error.text());
-        return made;
+        snapshot.problem = QStringLiteral("a(z) %1 mappa nem olvasható végig, a mentés hiányos lenne (%2)")
+                               .arg(native(folder), error.text());
+        return snapshot;
     }
     for (const DataFile& file : *files) {
-        const auto data = fileOps().read(file.diskPath(root));
+        // Read whole: a read cut short would make an archive that matches
+        // its manifest and lacks the file's end.
+        const auto data = readWhole(file.diskPath(root));
         if (!data) {
-            made.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
-            return made;
+            snapshot.problem = QStringLiteral("a(z) %1 fájl nem olvasható").arg(native(file.diskPath(root)));
+            return snapshot;
         }
         const QByteArray contents = isSettings(file) ? archivedSettings(*data) : *data;
-        entries.append(ZipEntry{file.archivePath(), contents});
-        manifest.files.append(ManifestFile{file.archivePath(), contents.size(), sha256(contents)});
+        snapshot.entries.append(ZipEntry{file.archivePath(), contents});
         paths.append(file.archivePath());
         if (file.root == Root::Working && file.relative == QLatin1String(KeszletDat))
             manifest.products = int(data->size() / 110);
     }
     manifest.lastClosing = lastClosingOf(paths);
+    snapshot.ok = true;
+    return snapshot;
+}
+
+Made writeArchive(const Snapshot& snapshot, const QString& folder, ArchiveKind kind)
+{
+    Made made;
+    if (!snapshot.ok) {
+        made.problem = snapshot.problem;
+        return made;
+    }
+    Manifest manifest = snapshot.manifest;
+    for (const ZipEntry& entry : snapshot.entries)
+        manifest.files.append(ManifestFile{entry.path, entry.data.size(), sha256(entry.data)});
+    QList<ZipEntry> entries = snapshot.entries;
     entries.prepend(ZipEntry{ManifestName, toJson(manifest)});
     QString reason;
     const auto zip = writeZip(entries, &reason);
@@ -223,17 +252,23 @@ Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
         return made;
     }
     // A backup killed half way into this folder before left its work file.
-    removeLeftoverArchivesIn(folder, installation->id);
-    made.path = freeName(folder, *installation, manifest.created, kind);
+    removeLeftoverArchivesIn(folder, snapshot.installation.id);
+    made.path = freeName(folder, snapshot.installation, manifest.created, kind);
     // The archive holds the passwords of users.dat and of Pultavo.ini (the
     // chain's login): its owner's only, as those files are.
-    if (!makeDurableDir(folder) || !replaceFile(made.path, *zip, OwnerOnly)) {
+    const bool written = makeDurableDir(folder) && replaceFile(made.path, *zip, OwnerOnly);
+    if (!written && !wholeThere(made.path, *zip)) {
         made.problem = writeProblem(made.path, zip->size());
         return made;
     }
     made.ok = true;
-    made.installation = installation->id;
+    made.installation = snapshot.installation.id;
     return made;
+}
+
+Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind)
+{
+    return writeArchive(takeSnapshot(root), folder, kind);
 }
 
 void rotate(const QString& folder, const QString& installation)
@@ -453,14 +488,27 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
     return Restored::NotFinished;
 }
 
-Made afterClosing(const DataRoot& root)
+ClosingBackup prepareAfterClosing(const DataRoot& root)
 {
+    ClosingBackup pending;
     const FileResult<QString> folder = backupFolder(root);
-    if (!folder) return Made{false, QString(), unreadableSettings(folder.error()), QString()};
-    const Made made = makeBackup(root, *folder);
-    if (made.ok) rotate(*folder, made.installation);
+    if (!folder) {
+        pending.snapshot.problem = unreadableSettings(folder.error());
+        return pending;
+    }
+    pending.folder = *folder;
+    pending.snapshot = takeSnapshot(root);
+    return pending;
+}
+
+Made finishAfterClosing(const ClosingBackup& pending)
+{
+    const Made made = writeArchive(pending.snapshot, pending.folder);
+    if (made.ok) rotate(pending.folder, made.installation);
     return made;
 }
+
+Made afterClosing(const DataRoot& root) { return finishAfterClosing(prepareAfterClosing(root)); }
 
 void backUpNow()
 {

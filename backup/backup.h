@@ -7,6 +7,7 @@
 #include "archivenames.h"
 #include "datafiles.h"
 #include "manifest.h"
+#include "zip.h"
 
 #include "core/fileops.h"
 
@@ -35,6 +36,22 @@ struct Made {
 // Removes first the work files a killed backup of this installation left
 // in the folder.
 Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind = ArchiveKind::Regular);
+
+// A backup in two halves. The data files read as they stand: quick, on the
+// thread of the command that changed them, so that the archive holds them
+// exactly as that command left them.
+struct Snapshot {
+    bool ok = false;
+    QString problem; // in Hungarian, when not ok
+    Installation installation;
+    Manifest manifest;        // without the files' digests yet
+    QList<ZipEntry> entries;  // the files' contents, as archived
+};
+Snapshot takeSnapshot(const DataRoot& root);
+// Then the digests, the compression and the archive written into the
+// folder: slow with a long history, and free of every data file, so it
+// may run beside the windows (on another thread) while they go on.
+Made writeArchive(const Snapshot& snapshot, const QString& folder, ArchiveKind kind = ArchiveKind::Regular);
 
 // Removes from the folder what namesToRemove() picks of this installation's.
 void rotate(const QString& folder, const QString& installation);
@@ -84,7 +101,15 @@ Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError*
 // The commands, on the running program's data root, with their questions
 // and messages through the dialog seam.
 // After a completed daily closing: an archive into the backup folder and
-// the rotation. The caller tells a failure; the closing stands.
+// the rotation. The caller tells a failure; the closing stands. In two
+// halves, as above: the snapshot with the folder, then the archive and the
+// rotation (which may run on another thread).
+struct ClosingBackup {
+    Snapshot snapshot;
+    QString folder;
+};
+ClosingBackup prepareAfterClosing(const DataRoot& root);
+Made finishAfterClosing(const ClosingBackup& pending);
 Made afterClosing(const DataRoot& root);
 // "Mentés most": into the backup folder or a folder the user chooses.
 void backUpNow();

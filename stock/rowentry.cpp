@@ -66,10 +66,10 @@ EntryResult failed(const EntryRequest& request, const QString& text)
 
 // Writes the record a save of this kind builds from the boxes; the boxes are
 // cleared afterwards and the focus goes where the next entry is typed.
-EntryResult store(const EntryRequest& request, const StoredProduct& stored, SaveKind kind)
+EntryResult store(const EntryRequest& request, const BoxValues& values, const StoredProduct& stored, SaveKind kind)
 {
     if (request.valueStale) return refuse(request, {EntryBox::Egysar, EntryFault::TooLarge});
-    const SaveResult built = recordToSave(stored.record, request.boxes, kind, request.intakeDate);
+    const SaveResult built = recordToSave(stored.record, request.boxes, values, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
     // A new name carries the product's barcodes and par level with it.
     if (const FileStatus saved = writeProductWithSides(dataRoot(), stored, *built.record); !saved) {
@@ -106,6 +106,18 @@ std::optional<StoredProduct> readHeld(const EntryRequest& request)
     return stored.optional();
 }
 
+// The row save from the boxes' values as the command read them.
+EntryResult saveRow(const EntryRequest& request, const BoxValues& values)
+{
+    if (!request.held) return unchanged(request);
+    if (!access::jogEllenorzes(access::TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
+    const std::optional<StoredProduct> stored = readHeld(request);
+    if (!stored) return unchanged(request);
+    // A refused intake box is named by the save itself.
+    if (values.vetelezes.fault != EntryFault::None) return store(request, values, *stored, SaveKind::Row);
+    return store(request, values, *stored, saveKind(stored->record, values));
+}
+
 } // namespace
 
 std::optional<EntryBoxes> chooseRow(int recNo)
@@ -128,8 +140,11 @@ EntryResult countEntry(const EntryRequest& request)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
     EntryBoxes b = request.boxes;
+    // Each box is read once; what the count computes goes into the values
+    // and, formatted once, into the boxes.
+    BoxValues values = readBoxes(b);
     const bool coffee = coffeeRuleNow(b.megnevezes);
-    const CountCheck check = checkCount(b, coffee);
+    const CountCheck check = checkCount(values, coffee);
     if (check.refused) return refuse(request, check.refused);
     if (check.askRemainder
         && dialogs().message(remainderQuestion(check.total, check.remainder), remainderQuestionTitle(),
@@ -140,9 +155,9 @@ EntryResult countEntry(const EntryRequest& request)
         focusOn(r, EntryBox::Maradvany);
         return r;
     }
-    const CountResult counted = applyCount(b, check, coffee);
+    const CountResult counted = applyCount(b, values, check, coffee);
     if (counted.outcome == CountOutcome::Refused) return refuse(request, counted.refused);
-    const bool valueFresh = lazaSzam(b.egysar) > 0;
+    const bool valueFresh = values.egysarLaza > 0;
     if (counted.outcome == CountOutcome::NoPrice) {
         EntryResult r;
         r.boxes = b;
@@ -152,7 +167,7 @@ EntryResult countEntry(const EntryRequest& request)
     EntryRequest save = request;
     save.boxes = b;
     if (valueFresh) save.valueStale = false;
-    EntryResult r = rowSave(save);
+    EntryResult r = saveRow(save, values);
     r.valueFresh = valueFresh;
     if (r.focus == EntryFocus::Box && !r.saved()) return r; // a refused box keeps the focus
     // The row is selected again without loading it: the boxes stay empty
@@ -205,23 +220,14 @@ EntryResult intakeEntry(const EntryRequest& request)
     return r;
 }
 
-EntryResult rowSave(const EntryRequest& request)
-{
-    if (!request.held) return unchanged(request);
-    if (!access::jogEllenorzes(access::TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
-    const std::optional<StoredProduct> stored = readHeld(request);
-    if (!stored) return unchanged(request);
-    // A refused intake box is named by the save itself.
-    if (readNumber(request.boxes.vetelezes).fault != EntryFault::None) return store(request, *stored, SaveKind::Row);
-    return store(request, *stored, saveKind(stored->record, request.boxes));
-}
+EntryResult rowSave(const EntryRequest& request) { return saveRow(request, readBoxes(request.boxes)); }
 
 EntryResult intakeSave(const EntryRequest& request)
 {
     if (!request.held) return unchanged(request);
     const std::optional<StoredProduct> stored = readHeld(request);
     if (!stored) return unchanged(request);
-    return store(request, *stored, SaveKind::Intake);
+    return store(request, readBoxes(request.boxes), *stored, SaveKind::Intake);
 }
 
 } // namespace pultavo::stock

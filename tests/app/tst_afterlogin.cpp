@@ -67,6 +67,23 @@ private slots:
         if (ini == "-") QVERIFY(start.status.contains(QDir::toNativeSeparators(path)));
     }
 
+    // The desktop program's session takes what the process has installed,
+    // and only when a command uses it: a start that asks nothing needs no
+    // dialogs yet.
+    void installedSessionAsksForNothingItDoesNotUse()
+    {
+        TestEnv venue;
+        QVERIFY(installedDialogs() == nullptr);
+        const app::Session session = app::Session::installed(admin());
+
+        const app::ChainAtStart start = app::chainAtStart(session);
+
+        QVERIFY(!start.sendWanted);
+        QCOMPARE(start.status, QString());
+        QVERIFY(installedDialogs() == nullptr);
+        QCOMPARE(dataRoot(), venue.root());
+    }
+
     void reminderAsksThroughTheSession()
     {
         TestEnv process;

@@ -64,11 +64,8 @@ struct Day {
         dialogs.expectMessage(confirmation);
         if (confirmation == Answer::Yes) dialogs.expectInput(QString());
     }
-    app::DailyClosingOutcome close()
-    {
-        const app::Session session(env.root(), dialogs, files, env.clock(), worker(QStringLiteral("Csapos")));
-        return app::dailyClosing(session, {QStringLiteral("1"), env.clock().today()});
-    }
+    app::Session session() { return app::Session(env.root(), dialogs, files, env.clock(), worker(QStringLiteral("Csapos"))); }
+    app::DailyClosingOutcome close() { return app::dailyClosingWithBackup(session(), {QStringLiteral("1"), env.clock().today()}); }
 };
 
 QString backupFolderOf(const DataRoot& root) { return root.inProgramDir(QStringLiteral("Mentes")); }
@@ -85,6 +82,7 @@ class TestDailyClosing : public QObject {
 private slots:
     void closingMakesItsBackupAndChainRecord();
     void backupHoldsTheChainLineOfTheClosing();
+    void backupHoldsTheFilesAsTheClosingLeftThem();
     void failedBackupIsToldAndTheClosingStays();
     void refusedClosingMakesNoBackup();
     void twoSessionsOnTwoRoots();
@@ -128,6 +126,34 @@ void TestDailyClosing::backupHoldsTheChainLineOfTheClosing()
     QCOMPARE(entries->value(QStringLiteral("program/2026/Csapos03052207.zar")), TestEnv::bytes(csaposClosingFile()));
     QCOMPARE(entries->value(QStringLiteral("munka/keszlet.dat")),
              TestEnv::bytes(day.env.root().inWorkingDir(QString::fromLatin1(KeszletDat))));
+}
+
+// The archive is written beside the window, after the worker may already
+// have counted again: it holds the files as the closing left them, and the
+// status line says it is being written until it is.
+void TestDailyClosing::backupHoldsTheFilesAsTheClosingLeftThem()
+{
+    Day day(OnItsOwn);
+    const app::Session session = day.session();
+    app::DailyClosingOutcome outcome = app::dailyClosing(session, {QStringLiteral("1"), day.env.clock().today()});
+    QVERIFY(outcome.closing.zarasKesz);
+    QVERIFY(outcome.backupPending());
+    QVERIFY(archivesIn(day.env.root()).isEmpty());
+    QCOMPARE(outcome.statusText(), QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; a mentés készül…"));
+    const QString sheet = day.env.root().inWorkingDir(QString::fromLatin1(KeszletDat));
+    const QByteArray closed = TestEnv::bytes(sheet);
+    QByteArray counted = closed;
+    counted[40] = counted[40] == 'x' ? 'y' : 'x';
+    TestEnv::writeBytes(sheet, counted);
+
+    app::writeClosingBackup(outcome);
+
+    QVERIFY(!outcome.backupPending());
+    QVERIFY(outcome.backupProblem.isEmpty());
+    const auto entries = zipEntries(TestEnv::bytes(outcome.backupPath));
+    QVERIFY(entries);
+    QCOMPARE(entries->value(QStringLiteral("munka/keszlet.dat")), closed);
+    QVERIFY(outcome.statusText().endsWith(QDir::toNativeSeparators(outcome.backupPath)));
 }
 
 void TestDailyClosing::failedBackupIsToldAndTheClosingStays()
@@ -190,8 +216,8 @@ void TestDailyClosing::twoSessionsOnTwoRoots()
     scriptClosing(firstDialogs);
     scriptClosing(secondDialogs);
 
-    const auto annas = app::dailyClosing(anna, {QStringLiteral("1"), QDate(2026, 3, 5)});
-    const auto katis = app::dailyClosing(kati, {QStringLiteral("2"), QDate(2026, 3, 6)});
+    const auto annas = app::dailyClosingWithBackup(anna, {QStringLiteral("1"), QDate(2026, 3, 5)});
+    const auto katis = app::dailyClosingWithBackup(kati, {QStringLiteral("2"), QDate(2026, 3, 6)});
 
     QVERIFY(annas.closing.zarasKesz);
     QVERIFY(katis.closing.zarasKesz);

@@ -6,7 +6,10 @@
 #include "chain/centralsettings.h"
 #include "closing/handedin.h"
 #include "core/installation.h"
+#include "core/inifile.h"
 #include "core/paths.h"
+#include "export/workfiles.h"
+#include "core/windowsizes.h"
 
 #include "support/failingfileops.h"
 #include "support/testenv.h"
@@ -48,6 +51,8 @@ private slots:
             [](const DataRoot& root) { return failedFile(closing::askHandedInCash(root)); });
         QTest::newRow("backup folder") << Reader(
             [](const DataRoot& root) { return failedFile(backup::backupFolder(root)); });
+        QTest::newRow("window sizes") << Reader(
+            [](const DataRoot& root) { return failedFile(storedWindowSize(root, QStringLiteral("Start"))); });
         QTest::newRow("central store") << Reader(
             [](const DataRoot& root) { return failedFile(chain::readCentralSettings(root)); });
     }
@@ -65,6 +70,20 @@ private slots:
             return std::nullopt;
         });
         QCOMPARE(reader(env.root()), ini);
+    }
+
+    // The last export folder unread is no folder: nothing is cleaned there.
+    void unreadExportFolderIsNone()
+    {
+        TestEnv env;
+        const QString ini = env.root().inProgramDir(QString::fromLatin1(PultavoIni));
+        QVERIFY(setIniValues(ini, QStringLiteral("Exportalas"), {{QStringLiteral("UtolsoMappa"), env.workingDir()}}));
+        QCOMPARE(exporting::lastExportFolder(env.root()), std::optional<QString>(env.workingDir()));
+        FailingFileOps files([&ini](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.isRead() && call.path == ini) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        QCOMPARE(exporting::lastExportFolder(env.root()), std::nullopt);
     }
 
     // The backup after a closing tells why it could not find its folder and

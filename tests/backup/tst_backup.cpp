@@ -158,6 +158,8 @@ private slots:
     void restoreThatCannotSeeAFileChangesNothing_data();
     void restoreThatCannotSeeAFileChangesNothing();
     void unreadableRemovalFinishesAtTheNextStart();
+    void commandsTellTheTruthWhateverCallFails_data();
+    void commandsTellTheTruthWhateverCallFails();
     void fullDiskLeavesNoArchive_data();
     void fullDiskLeavesNoArchive();
     void rotation_data();
@@ -165,6 +167,8 @@ private slots:
     void restoreCommand();
     void restoreListsThisInstallationsArchives();
     void nextBackupRemovesWhatAKilledOneLeft();
+    void backupKilledInAnotherFolder_data();
+    void backupKilledInAnotherFolder();
     void reminder_data();
     void reminder();
     void backupFolderSetting();
@@ -582,6 +586,145 @@ void TestBackup::unreadableRemovalFinishesAtTheNextStart()
     QCOMPARE(snapshot(), backedUp);
 }
 
+namespace {
+
+// Answers whatever a command asks, as a user going along would: the master
+// password once, the first item of a list once, Yes to a question; it
+// cancels a repeated prompt, so that a failing read cannot loop. Keeps the
+// last message's text.
+class GoingAlong : public Dialogs {
+public:
+    GoingAlong() { setDialogs(this); }
+    ~GoingAlong() override { setDialogs(nullptr); }
+    QString last;
+    Answer message(const MessageRequest& request) override
+    {
+        last = request.text;
+        return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> password(const QString&, const QString&) override
+    {
+        return passwords_++ == 0 ? std::optional<QString>(QString()) : std::nullopt;
+    }
+    std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
+    std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
+    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<int> choose(const QString&, const QString&, const QStringList&) override
+    {
+        return choices_++ == 0 ? std::optional<int>(0) : std::nullopt;
+    }
+
+private:
+    int passwords_ = 0;
+    int choices_ = 0;
+};
+
+// The data files an archive holds.
+QMap<QString, QByteArray> filesOf(const Verified& verified)
+{
+    QMap<QString, QByteArray> out;
+    for (const auto& [file, data] : verified.files) out.insert(file.archivePath(), data);
+    return out;
+}
+
+} // namespace
+
+void TestBackup::commandsTellTheTruthWhateverCallFails_data()
+{
+    QTest::addColumn<bool>("restore");         // the restore, or "Mentés most"
+    QTest::addColumn<bool>("reads");           // the Nth read goes wrong, or the Nth change
+    QTest::addColumn<bool>("forGood");         // and every one after it
+    QTest::addColumn<FailingFileOps::Mode>("mode");
+    for (const bool restore : {false, true}) {
+        const char* command = restore ? "restore" : "backup";
+        QTest::addRow("%s, a change fails", command) << restore << false << false << FailingFileOps::Mode::Fail;
+        QTest::addRow("%s, changes fail for good", command) << restore << false << true << FailingFileOps::Mode::Fail;
+        QTest::addRow("%s, a change fails after it took effect", command)
+            << restore << false << false << FailingFileOps::Mode::FailAfterEffect;
+        QTest::addRow("%s, a read fails", command) << restore << true << false << FailingFileOps::Mode::ReadError;
+        QTest::addRow("%s, reads fail for good", command) << restore << true << true << FailingFileOps::Mode::ReadError;
+        QTest::addRow("%s, a read falls short", command) << restore << true << false << FailingFileOps::Mode::ShortRead;
+    }
+}
+
+// Whichever file call of the command fails, once or from then on, what it
+// tells the user holds: a backup reported made is there and whole, one
+// reported failed left none; a restore reported done or to be finished
+// has the archive's data (after the next start), one reported failed left
+// the data as it was.
+void TestBackup::commandsTellTheTruthWhateverCallFails()
+{
+    QFETCH(bool, restore);
+    QFETCH(bool, reads);
+    QFETCH(bool, forGood);
+    QFETCH(FailingFileOps::Mode, mode);
+    QMap<QString, QByteArray> backedUp;
+    const auto seed = [&] {
+        seedVenue();
+        backedUp = snapshot();
+        if (!restore) return;
+        QVERIFY(makeBackup(dataRoot(), *backupFolder(dataRoot())).ok);
+        changeVenue();
+    };
+    const auto run = [&] {
+        GoingAlong user;
+        restore ? (void)restoreFromArchive() : backUpNow();
+        return user.last;
+    };
+    int total = 0;
+    {
+        TestEnv env;
+        seed();
+        env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+        FailingFileOps counter;
+        QVERIFY(!run().isEmpty());
+        total = reads ? counter.reads() : counter.calls();
+    }
+    QVERIFY(total > 3);
+    bool sawFailure = false;
+    for (int n = 1; n <= total; ++n) {
+        TestEnv env;
+        seed();
+        env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+        const QMap<QString, QByteArray> before = snapshot();
+        const QStringList archivesBefore = QDir(*backupFolder(dataRoot())).entryList(QDir::Files);
+        QString text;
+        {
+            FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                if (call.isRead() != reads || (forGood ? call.number < n : call.number != n)) return std::nullopt;
+                return mode;
+            });
+            text = run();
+        }
+        const QString at = QStringLiteral("call %1: %2").arg(n).arg(text);
+        if (restore) {
+            const bool done = text == QStringLiteral("Az adatok visszaállítva.");
+            const bool toFinish = text.contains(QStringLiteral("nem fejeződött be"));
+            if (done) QVERIFY2(snapshot() == backedUp, qPrintable(at));
+            QVERIFY2(recoverJournals(dataRoot()), qPrintable(at));
+            QVERIFY2(snapshot() == (done || toFinish ? backedUp : before), qPrintable(at));
+            sawFailure = sawFailure || !done;
+        } else {
+            const bool made = text.startsWith(QStringLiteral("A mentés elkészült"));
+            QStringList whole;
+            const QDir folder(*backupFolder(dataRoot()));
+            for (const QString& name : folder.entryList(QDir::Files)) {
+                const Checked checked = verifyArchive(TestEnv::bytes(folder.filePath(name)));
+                if (archivesBefore.contains(name) || !archiveTime(name)) continue;
+                QVERIFY2(checked.verified && filesOf(*checked.verified) == before, qPrintable(at + u' ' + name));
+                whole.append(name);
+            }
+            QVERIFY2(whole.size() == (made ? 1 : 0), qPrintable(at + u' ' + whole.join(u' ')));
+            QVERIFY2(made || text.startsWith(QStringLiteral("Az adatmentés nem sikerült")), qPrintable(at));
+            QCOMPARE(snapshot(), before);
+            sawFailure = sawFailure || !made;
+        }
+        QVERIFY2(recoverJournals(dataRoot()) && leftovers().isEmpty(), qPrintable(at + u' ' + leftovers().join(u' ')));
+    }
+    QVERIFY(sawFailure);
+}
+
 void TestBackup::fullDiskLeavesNoArchive_data()
 {
     QTest::addColumn<int>("failAt");
@@ -746,6 +889,45 @@ void TestBackup::nextBackupRemovesWhatAKilledOneLeft()
     QVERIFY2(d.last().message.text.startsWith(QStringLiteral("A mentés elkészült")), qPrintable(d.last().message.text));
     QVERIFY(!QFileInfo::exists(QDir(other).filePath(killed)));
     for (const QString& name : kept) QVERIFY2(QFileInfo::exists(QDir(other).filePath(name)), qPrintable(name));
+}
+
+void TestBackup::backupKilledInAnotherFolder_data() { addDyingRows(); }
+
+// A backup to a pendrive killed at any file call, or cut off by a power cut:
+// the data stays as it was, what it reported made is whole, and the next
+// backup into that folder leaves only whole archives there.
+void TestBackup::backupKilledInAnotherFolder()
+{
+    QFETCH(FailingFileOps::Mode, mode);
+    QFETCH(bool, powerLoss);
+    const auto intoOther = [] { return makeBackup(dataRoot(), QDir(dataRoot().programDir()).filePath("../pendrive")); };
+    int total = 0;
+    {
+        TestEnv env;
+        seedVenue();
+        QVERIFY(installationOf(dataRoot()));
+        FailingFileOps counter;
+        QVERIFY(intoOther().ok);
+        total = counter.calls();
+    }
+    QVERIFY(total > 3);
+    for (int n = 1; n <= total + 1; ++n) {
+        TestEnv env;
+        seedVenue();
+        QVERIFY(installationOf(dataRoot()));
+        const QMap<QString, QByteArray> before = snapshot();
+        const int exit = FailingFileOps::runDying(n, mode, powerLoss, [&] { return intoOther().ok; });
+        QCOMPARE(exit, n <= total ? FailingFileOps::DiedExitCode : 0);
+        QCOMPARE(snapshot(), before);
+        env.clock().set(QDateTime(QDate(2026, 3, 6), QTime(8, 0)));
+        QVERIFY(intoOther().ok);
+        const QDir folder(QDir(dataRoot().programDir()).filePath("../pendrive"));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            const Checked checked = verifyArchive(TestEnv::bytes(folder.filePath(name)));
+            QVERIFY2(archiveTime(name) && checked.verified && filesOf(*checked.verified) == before,
+                     qPrintable(QStringLiteral("call %1: %2").arg(n).arg(name)));
+        }
+    }
 }
 
 void TestBackup::reminder_data()

@@ -3,6 +3,7 @@
 // were in the file.
 
 #include "access/access.h"
+#include "core/numtext.h"
 #include "core/productfile.h"
 #include "stock/entry.h"
 #include "stock/rowentry.h"
@@ -13,6 +14,7 @@
 #include "support/testenv.h"
 
 #include <QTest>
+#include <limits>
 #include <utility>
 
 using namespace pultavo;
@@ -73,6 +75,27 @@ private slots:
         QCOMPARE(readProduct(dataRoot(), 1)->Maradvany, cur(7));
         QCOMPARE(readProduct(dataRoot(), 1)->Fogyas, cur(3));
         QCOMPARE(readProduct(dataRoot(), 2)->Megnevezes, QStringLiteral("Bor"));
+    }
+
+    // A count carries what it computed to the save as values, where it once
+    // wrote them into the boxes and read them back: that holds only while
+    // every box text shown reads back as the value it shows, to the last
+    // of its four decimals and at either end of the range.
+    void computedValueReadsBackAsShown_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        for (const qint64 raw : {qint64(0), qint64(1), qint64(-1), qint64(10501234), qint64(-30000), qint64(99999999),
+                                 qint64(123456789012345), std::numeric_limits<qint64>::max(),
+                                 std::numeric_limits<qint64>::min() + 1, std::numeric_limits<qint64>::min()})
+            QTest::addRow("%lld", static_cast<long long>(raw)) << raw;
+    }
+    void computedValueReadsBackAsShown()
+    {
+        QFETCH(qint64, raw);
+        const Currency value = Currency::fromRaw(raw);
+        const stock::EntryNumber read = stock::readNumber(boxForm(value));
+        QCOMPARE(read.fault, stock::EntryFault::None);
+        QCOMPARE(read.value, std::optional<Currency>(value));
     }
 
     // A record whose name holds bytes a decode and encode would not give

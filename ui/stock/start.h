@@ -15,9 +15,11 @@
 //   startscan.cpp    a scanned barcode, and the barcode, par-level and order windows
 //   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
+#include "app/dailyclosing.h"
 #include "app/session.h"
 #include "stock/rowentry.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 
 class QCheckBox;
@@ -95,6 +97,13 @@ private:
     void newProduct();
     void deleteRow();
     bool dailyClosing();
+    // The closing's archive is written beside the window (its files were
+    // read by the closing already); the message line tells when it is done
+    // or why it failed. A second closing, the end of the program and the
+    // backup commands wait for it first.
+    void writeBackupBeside(app::DailyClosingOutcome outcome);
+    void backupWritten();
+    void waitForBackup();
     void exitCommand();
     void storeSize();
     void sortChanged();
@@ -160,6 +169,8 @@ private:
     ScanListener* scanListener_ = nullptr;
     CentralSender* sender_ = nullptr;
     QLabel* lbKozpont = nullptr;
+    QFutureWatcher<app::DailyClosingOutcome>* backupJob_ = nullptr;
+    bool backupOpen_ = false; // a closing's archive being written, not yet told
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.

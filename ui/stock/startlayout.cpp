@@ -292,10 +292,14 @@ void Start::buildBackupMenu(QMenu* menu)
     menu->setObjectName(QStringLiteral("mnuAdatmentes"));
     QAction* most = menu->addAction(QStringLiteral("Mentés &most"));
     most->setObjectName(QStringLiteral("mnuMentesMost"));
-    connect(most, &QAction::triggered, this, [] { backup::backUpNow(); });
+    connect(most, &QAction::triggered, this, [this] {
+        waitForBackup();
+        backup::backUpNow();
+    });
     QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
     vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
     connect(vissza, &QAction::triggered, this, [this] {
+        waitForBackup();
         if (!app::restoreFromArchive(session_).replaced) return;
         releaseProduct();
         activated();
@@ -303,7 +307,10 @@ void Start::buildBackupMenu(QMenu* menu)
     });
     QAction* mappa = menu->addAction(QStringLiteral("Mentési ma&ppa…"));
     mappa->setObjectName(QStringLiteral("mnuMentesiMappa"));
-    connect(mappa, &QAction::triggered, this, [] { backup::chooseBackupFolder(); });
+    connect(mappa, &QAction::triggered, this, [this] {
+        waitForBackup();
+        backup::chooseBackupFolder();
+    });
 }
 
 // F1, F2 and F3 reach the window wherever the focus is in it.
