@@ -7,7 +7,7 @@ QString sourceText(MatchSource source)
     switch (source) {
     case MatchSource::Mapping: return QStringLiteral("megjegyzett");
     case MatchSource::Barcode: return QStringLiteral("vonalkód");
-    case MatchSource::Unmatched: return QStringLiteral("válasszon terméket");
+    case MatchSource::Unmatched: return QStringLiteral("válassz terméket");
     case MatchSource::Chosen: return QStringLiteral("kiválasztva");
     case MatchSource::NonStock: return NonStockText;
     case MatchSource::Discount: return QStringLiteral("engedmény: nem készlet");

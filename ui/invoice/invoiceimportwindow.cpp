@@ -95,7 +95,7 @@ void InvoiceImportWindow::buildControls()
     chkPenztar->setChecked(app::cashBookTickRemembered(session_));
     cmdBevetelezes = new QPushButton(QStringLiteral("&Bevételezés"), this);
     cmdBevetelezes->setObjectName(QStringLiteral("cmdBevetelezes"));
-    cmdMegse = new QPushButton(QStringLiteral("&Mégse"), this);
+    cmdMegse = new QPushButton(QStringLiteral("&Mégsem"), this);
     cmdMegse->setObjectName(QStringLiteral("cmdMegse"));
     bottom->addWidget(chkPenztar);
     bottom->addStretch();

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(cell(&w, "lvTetelek", 0, 4), QStringLiteral("Dreher 0,5"));
         QCOMPARE(cell(&w, "lvTetelek", 0, 7), QStringLiteral("vonalkód"));
         QCOMPARE(cell(&w, "lvTetelek", 0, 6), QStringLiteral("2"));
-        QCOMPARE(cell(&w, "lvTetelek", 1, 7), QStringLiteral("válasszon terméket"));
+        QCOMPARE(cell(&w, "lvTetelek", 1, 7), QStringLiteral("válassz terméket"));
         QCOMPARE(cell(&w, "lvTetelek", 2, 7), QStringLiteral("engedmény: nem készlet"));
         QCOMPARE(cell(&w, "lvTetelek", 3, 7), QStringLiteral("nem készletáru"));
         QCOMPARE(cell(&w, "lvTetelek", 4, 7), QStringLiteral("nincs mennyiség"));
