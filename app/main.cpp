@@ -6,6 +6,9 @@
 // right to see the closings opens the central report instead of the main
 // window; the program ends when the report closes.
 //
+// --szamla FILE… opens the supplier invoices given in "Számla beolvasása"
+// right after the login (the desktop entry passes a double-clicked file).
+//
 // --adatok DIR names the venue's data folder (core/paths.h tells where the
 // data lies without it).
 
@@ -20,6 +23,7 @@
 #include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
 #include "ui/settings/identity.h"
+#include "ui/invoice/invoiceimportwindow.h"
 #include "ui/stock/start.h"
 
 #include <QApplication>
@@ -61,5 +65,7 @@ int main(int argc, char* argv[])
     mainWindow.show();
     // Once the window is up: a reminder when the last backup is old.
     QTimer::singleShot(0, &mainWindow, [&session] { pultavo::app::remindOfBackup(session); });
+    if (const QStringList invoices = pultavo::ui::invoiceFilesOption(app.arguments()); !invoices.isEmpty())
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, invoices] { mainWindow.openInvoiceImport(invoices); });
     return app.exec();
 }

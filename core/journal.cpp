@@ -67,12 +67,17 @@ bool masterTouches(const DataRoot& root, const QString& path)
                           root.inSystemDir(QString::fromLatin1(BiztfileDat))});
 }
 
+// Product changes, and supplier invoices booked as intake with their side
+// files and their totals in the invoices cash book.
 bool productTouches(const DataRoot& root, const QString& path)
 {
     return isOneOf(path, {root.inWorkingDir(QString::fromLatin1(KeszletDat)),
                           root.inWorkingDir(QString::fromLatin1(EgysegekDat)),
                           root.inWorkingDir(QString::fromLatin1(VonalkodDat)),
-                          root.inWorkingDir(QString::fromLatin1(RendszintDat))});
+                          root.inWorkingDir(QString::fromLatin1(RendszintDat)),
+                          root.inWorkingDir(QString::fromLatin1(SzamlaparDat)),
+                          root.inWorkingDir(QString::fromLatin1(SzamlakDat)),
+                          root.inWorkingDir(QString::fromLatin1(ElvitelDat))});
 }
 
 bool installationTouches(const DataRoot& root, const QString& path)

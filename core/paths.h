@@ -100,6 +100,10 @@ inline const char* const DefaultDataFolder = "Pultavo";
 // Side files beside the stock file: barcodes and par levels by product name.
 inline const char* const VonalkodDat = "vonalkod.dat";
 inline const char* const RendszintDat = "rendszint.dat";
+// Side files of the supplier invoices: the remembered line-to-product
+// mappings per supplier, and the invoices already imported.
+inline const char* const SzamlaparDat = "szamlapar.dat";
+inline const char* const SzamlakDat = "szamlak.dat";
 // Side files beside Pultavo.ini: the cash handed in at each closing, and the
 // venue's record of what it sent to the chain's central store.
 inline const char* const AtadottDat = "atadott.dat";

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/journal.h"
 #include "core/paths.h"
+#include "support/cancellingdialogs.h"
 #include "support/failingfileops.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -592,7 +593,7 @@ namespace {
 // password once, the first item of a list once, Yes to a question; it
 // cancels a repeated prompt, so that a failing read cannot loop. Keeps the
 // last message's text.
-class GoingAlong : public Dialogs {
+class GoingAlong : public CancellingDialogs {
 public:
     GoingAlong() { setDialogs(this); }
     ~GoingAlong() override { setDialogs(nullptr); }
@@ -602,14 +603,10 @@ public:
         last = request.text;
         return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> password(const QString&, const QString&) override
     {
         return passwords_++ == 0 ? std::optional<QString>(QString()) : std::nullopt;
     }
-    std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
-    std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
-    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
     std::optional<int> choose(const QString&, const QString&, const QStringList&) override
     {
         return choices_++ == 0 ? std::optional<int>(0) : std::nullopt;

@@ -55,6 +55,10 @@ public:
     // What sends the closings to the chain's central store.
     CentralSender* centralSender() const { return sender_; }
 
+    // "Számla beolvasása…": supplier invoices booked as intake; with no
+    // files the worker chooses them first (pultavo --szamla gives them).
+    void openInvoiceImport(const QStringList& files = {}); // startcashbook.cpp
+
     // Beolvas: reloads the list and the six labels from the files.
     void beolvas();
     // MezoDel1: clears the entry boxes but txEgyseg and txMinimum.
@@ -111,6 +115,7 @@ private:
     void openExpenses();                 // startcashbook.cpp
     void openInvoices();                 // startcashbook.cpp
     void openIntakeLog();                // startcashbook.cpp
+    void openImportedInvoices();         // startcashbook.cpp
     void buildPrintMenu(QMenu* menu);    // startprint.cpp
     void openSettings();                 // startsettings.cpp
     void openAbout();                    // startsettings.cpp

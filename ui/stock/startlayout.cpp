@@ -252,6 +252,9 @@ void Start::buildMenus()
     QAction* rendelolap = egyebek->addAction(QStringLiteral("Re&ndelőlap"));
     rendelolap->setObjectName(QStringLiteral("mnuRendelolap"));
     connect(rendelolap, &QAction::triggered, this, &Start::openOrderSheet);
+    QAction* szamlak = egyebek->addAction(QStringLiteral("&Beolvasott számlák"));
+    szamlak->setObjectName(QStringLiteral("mnuBeolvasottSzamlak"));
+    connect(szamlak, &QAction::triggered, this, &Start::openImportedInvoices);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -266,6 +269,9 @@ void Start::buildMenus()
     QAction* vetelezes = bar->addAction(QStringLiteral("&Vételezések"));
     vetelezes->setObjectName(QStringLiteral("mnuVetelezes"));
     connect(vetelezes, &QAction::triggered, this, &Start::openIntakeLog);
+    QAction* szamla = bar->addAction(QStringLiteral("Számla beo&lvasása…"));
+    szamla->setObjectName(QStringLiteral("mnuSzamlaBeolvasas"));
+    connect(szamla, &QAction::triggered, this, [this] { openInvoiceImport(); });
 
     QAction* zaras = bar->addAction(QStringLiteral("&Zárás"));
     zaras->setObjectName(QStringLiteral("mnuZaras"));
