@@ -122,7 +122,7 @@ void Start::headerClicked(int column)
 void Start::helpKey()
 {
     openHelp();
-    if (focusWidget() == entryRow_->box(stock::EntryBox::Fogyott)) run(&stock::directConsumption);
+    if (focusWidget() == entryRow_->box(stock::EntryBox::Fogyott)) run(app::EntryCommand::DirectConsumption);
 }
 
 void Start::openHelp()
@@ -235,16 +235,16 @@ void Start::connectControls()
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Start::headerClicked);
     connect(ChkRendezes, &QCheckBox::toggled, this, &Start::sortChanged);
     connect(txNapok, &QLineEdit::returnPressed, this, [this] { dailyClosing(); });
-    connect(entryRow_, &EntryRow::countEntered, this, [this] { run(&stock::countEntry); });
-    connect(entryRow_, &EntryRow::consumptionEntered, this, [this] { run(&stock::consumptionEntry); });
-    connect(entryRow_, &EntryRow::intakeEntered, this, [this] { run(&stock::intakeEntry); });
+    connect(entryRow_, &EntryRow::countEntered, this, [this] { run(app::EntryCommand::Count); });
+    connect(entryRow_, &EntryRow::consumptionEntered, this, [this] { run(app::EntryCommand::Consumption); });
+    connect(entryRow_, &EntryRow::intakeEntered, this, [this] { run(app::EntryCommand::Intake); });
     connect(entryRow_, &EntryRow::downFromRemainder, this, [this] {
         // The row whose position is KijeloltTetel, selected without loading it.
         ListView1->selectRowQuietly(kijeloltTetel_ - 1);
         ListView1->setFocus();
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { run(&stock::rowSave); });
-    connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(&stock::intakeSave); });
+    connect(Command1, &QPushButton::clicked, this, [this] { run(app::EntryCommand::RowSave); });
+    connect(cmdVetelezes, &QPushButton::clicked, this, [this] { run(app::EntryCommand::IntakeSave); });
     connect(cmdFelvitel, &QPushButton::clicked, this, &Start::newProduct);
     connect(cmdDel, &QPushButton::clicked, this, &Start::deleteRow);
     scanListener_ = new ScanListener(this);

@@ -16,8 +16,8 @@
 //   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
 #include "app/dailyclosing.h"
+#include "app/rowentry.h"
 #include "app/session.h"
-#include "stock/rowentry.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -138,7 +138,7 @@ private:
     // The entry row's commands (startentry.cpp).
     void rowChosen(int row);
     void productStored(int recNo);
-    void run(stock::EntryResult (*command)(const stock::EntryRequest&));
+    void run(app::EntryCommand command);
     stock::EntryRequest entryRequest() const;
     void showResult(const stock::EntryResult& result);
     void releaseProduct();

@@ -8,7 +8,6 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "stock/deleteproduct.h"
 #include "stock/sheet.h"
 
 #include <QCheckBox>
@@ -25,7 +24,7 @@ void Start::rowChosen(int row)
     kijeloltNev_ = model_->text(row, stock::ColMegnevezes);
     entryRow_->intakeCheck()->setEnabled(true);
     Keret1->rowChosen(kijeloltNev_);
-    const std::optional<stock::EntryBoxes> chosen = stock::chooseRow(kijeloltTetel_);
+    const std::optional<stock::EntryBoxes> chosen = app::chooseRow(session_, kijeloltTetel_);
     if (!chosen) {
         // The boxes must not keep another product under this record number.
         mezoDel1();
@@ -41,9 +40,9 @@ stock::EntryRequest Start::entryRequest() const
             DTP1->date()};
 }
 
-void Start::run(stock::EntryResult (*command)(const stock::EntryRequest&))
+void Start::run(app::EntryCommand command)
 {
-    showResult(command(entryRequest()));
+    showResult(app::runEntry(session_, command, entryRequest()));
 }
 
 void Start::showResult(const stock::EntryResult& result)
@@ -73,7 +72,7 @@ void Start::mezoDel1()
 // that followed the deleted one.
 void Start::deleteRow()
 {
-    if (stock::deleteProduct({kijeloltTetel_, held_, entryRow_->boxes().megnevezes})) reloadAndRelease();
+    if (app::deleteProduct(session_, {kijeloltTetel_, held_, entryRow_->boxes().megnevezes})) reloadAndRelease();
 }
 
 // A product stored in the new-product window becomes the selected record.
