@@ -2,6 +2,7 @@
 // own (not the process's root): the chain's first send, the backup
 // reminder, a restore.
 
+#include "app/menucommands.h"
 #include "app/restore.h"
 #include "app/session.h"
 #include "app/startup.h"
@@ -14,6 +15,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace pultavo;
@@ -65,6 +67,49 @@ private slots:
         QVERIFY2(start.status.startsWith(status) && (status.isEmpty() == start.status.isEmpty()),
                  qPrintable(start.status));
         if (ini == "-") QVERIFY(start.status.contains(QDir::toNativeSeparators(path)));
+    }
+
+    // The chain's password is narrowed to its owner on the session's root
+    // before a send; one that cannot be is told through the session's
+    // dialogs, and nothing may be sent.
+    void chainPasswordKeptPrivate_data()
+    {
+        QTest::addColumn<bool>("exposed");  // the ini is readable by others
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("already private") << false << false << true;
+        QTest::newRow("exposed, narrowed") << true << false << true;
+        QTest::newRow("exposed, unreadable") << true << true << false;
+    }
+    void chainPasswordKeptPrivate()
+    {
+        QFETCH(bool, exposed);
+        QFETCH(bool, readFails);
+        QFETCH(bool, kept);
+        TestEnv venue;
+        ScriptedDialogs dialogs;
+        TestEnv process;
+        ScriptedDialogs processDialogs;
+        const QString path = iniOf(venue.root());
+        const QByteArray ini("[Kozpont]\nKiszolgalo=k\nAdatbazis=d\nFelhasznalo=f\nJelszo=titok\nEgyseg=e\n");
+        TestEnv::writeBytes(path, ini);
+        QVERIFY(QFile::setPermissions(path, exposed ? OwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                    : OwnerOnly));
+        FailingFileOps files([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (readFails && call.isRead() && call.path == path) return FailingFileOps::Mode::ReadError;
+            return std::nullopt;
+        });
+        if (!kept) dialogs.expectMessage(Answer::Ok);
+        const app::Session session(venue.root(), dialogs, files, venue.clock(), admin());
+
+        QCOMPARE(app::keepChainPasswordPrivate(session), kept);
+
+        const bool othersRead = QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(!othersRead, kept);
+        QCOMPARE(TestEnv::bytes(path), ini);
+        QCOMPARE(dialogs.asked().size(), kept ? 0 : 1);
+        if (!kept) QVERIFY(dialogs.last().message.text.contains(QStringLiteral("chmod 600")));
+        QVERIFY(processDialogs.asked().isEmpty());
     }
 
     // The desktop program's session takes what the process has installed,

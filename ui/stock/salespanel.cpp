@@ -1,6 +1,6 @@
 #include "salespanel.h"
 
-#include "closing/salessummary.h"
+#include "app/menucommands.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,7 +10,8 @@
 
 namespace pultavo::ui {
 
-SalesPanel::SalesPanel(QWidget* area, QWidget* list) : QFrame(area), list_(list)
+SalesPanel::SalesPanel(QWidget* area, QWidget* list, const app::Session& session)
+    : QFrame(area), list_(list), session_(session)
 {
     setObjectName(QStringLiteral("Keret1"));
     setFrameShape(QFrame::Box);
@@ -42,7 +43,7 @@ void SalesPanel::rowChosen(const QString& productName)
         return;
     }
     List1->clear();
-    List1->addItems(closing::summaryLines(closing::termekEladas(productName)));
+    List1->addItems(app::salesOf(session_, productName));
     show();
     raise();
 }

@@ -3,6 +3,8 @@
 // lying over the right part of the main window's list, with its check box
 // chkEladasKeret "Eladások" for the bottom band.
 
+#include "app/session.h"
+
 #include <QFrame>
 
 class QCheckBox;
@@ -15,7 +17,8 @@ class SalesPanel : public QFrame {
     Q_OBJECT
 public:
     // The check box is made in `area` too; "Bezár" gives the focus to `list`.
-    SalesPanel(QWidget* area, QWidget* list);
+    // The summaries are read through `session`, which outlives the panel.
+    SalesPanel(QWidget* area, QWidget* list, const app::Session& session);
 
     QCheckBox* checkBox() const { return chkEladasKeret; }
 
@@ -27,6 +30,7 @@ private:
     void closePanel();
 
     QWidget* list_;
+    const app::Session& session_;
     QCheckBox* chkEladasKeret = nullptr;
     QListWidget* List1 = nullptr;
     QPushButton* cmdBezar = nullptr;

@@ -8,8 +8,7 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "access/access.h"
-#include "access/openings.h"
+#include "app/menucommands.h"
 #include "core/clock.h"
 #include "core/paths.h"
 #include "stock/sheet.h"
@@ -143,7 +142,7 @@ void Start::openMinimumStock()
 
 void Start::newProduct()
 {
-    if (!access::mayOpen(access::GuardedWindow::NewProduct)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::NewProduct)) return;
     frmUjAru window(kijeloltTetel_, this);
     // The sheet behind the window shows each product as soon as it is stored.
     connect(&window, &frmUjAru::productStored, this, &Start::productStored);

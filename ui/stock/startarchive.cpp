@@ -2,7 +2,7 @@
 
 #include "start.h"
 
-#include "access/openings.h"
+#include "app/menucommands.h"
 #include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/zarasfrm.h"
 
@@ -10,7 +10,7 @@ namespace pultavo::ui {
 
 void Start::openClosings()
 {
-    if (!access::mayOpen(access::GuardedWindow::Closings)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::Closings)) return;
     ZarasFrm window(this);
     runModal(window);
     startChain(); // a closing deleted there waits for the central store
@@ -23,7 +23,7 @@ namespace pultavo::ui {
 // The shift account shows the same closings, so it asks the same right.
 void Start::openShiftAccount()
 {
-    if (!access::mayOpen(access::GuardedWindow::ShiftAccount)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::ShiftAccount)) return;
     ShiftAccountWindow window(this);
     runModal(window);
 }

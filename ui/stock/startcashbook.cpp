@@ -2,7 +2,7 @@
 
 #include "start.h"
 
-#include "access/openings.h"
+#include "app/menucommands.h"
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/intake/frmvetelezesek.h"
 #include "ui/invoice/importedinvoiceswindow.h"
@@ -12,7 +12,7 @@ namespace pultavo::ui {
 
 void Start::openExpenses()
 {
-    if (!access::mayOpen(access::GuardedWindow::CashBook)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::CashBook)) return;
     CashBookWindow window(expensesParams(), this);
     runModal(window);
 }

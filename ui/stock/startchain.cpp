@@ -5,10 +5,8 @@
 
 #include "start.h"
 
-#include "access/openings.h"
+#include "app/menucommands.h"
 #include "app/startup.h"
-#include "chain/centralsettings.h"
-#include "core/dialogs.h"
 #include "ui/chain/centralreportwindow.h"
 #include "ui/chain/centralsender.h"
 #include "ui/common/messageline.h"
@@ -40,9 +38,8 @@ void Start::buildChainMenu(QMenu* menu)
 void Start::startChain()
 {
     // The password in Pultavo.ini is kept from other users before anything reads it.
-    if (const FileStatus narrowed = chain::narrowPasswordFile(dataRoot()); !narrowed) {
+    if (!app::keepChainPasswordPrivate(session_)) {
         showChainStatus(QStringLiteral("Központ: a küldés elmaradt"));
-        showError(chain::exposedPasswordText(dataRoot(), narrowed.error()));
         return;
     }
     const app::ChainAtStart start = app::chainAtStart(session_);
@@ -110,7 +107,7 @@ int Start::statusLineHeight() const
 
 void Start::openCentralReport()
 {
-    if (!access::mayOpen(access::GuardedWindow::CentralReport)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::CentralReport)) return;
     CentralReportWindow window(this);
     runModal(window);
 }

@@ -8,8 +8,8 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
+#include "app/menucommands.h"
 #include "app/restore.h"
-#include "backup/backup.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
 #include "ui/common/dialoglook.h"
@@ -200,7 +200,7 @@ void Start::buildBottomBand(QWidget* area)
 
     // The sales summary: its check box after the intake count, its panel
     // over the right part of the list.
-    Keret1 = new SalesPanel(area, ListView1);
+    Keret1 = new SalesPanel(area, ListView1, session_);
     place(Keret1->checkBox(), 2750, Row2, 1200, H, bottom);
     place(Keret1, 6400, 4200, 6000, 4400, bottom);
 
@@ -294,7 +294,7 @@ void Start::buildBackupMenu(QMenu* menu)
     most->setObjectName(QStringLiteral("mnuMentesMost"));
     connect(most, &QAction::triggered, this, [this] {
         waitForBackup();
-        backup::backUpNow();
+        app::backUpNow(session_);
     });
     QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
     vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
@@ -309,7 +309,7 @@ void Start::buildBackupMenu(QMenu* menu)
     mappa->setObjectName(QStringLiteral("mnuMentesiMappa"));
     connect(mappa, &QAction::triggered, this, [this] {
         waitForBackup();
-        backup::chooseBackupFolder();
+        app::chooseBackupFolder(session_);
     });
 }
 

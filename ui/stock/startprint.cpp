@@ -6,7 +6,7 @@
 
 #include "sheetmodel.h"
 
-#include "print/stocklists.h"
+#include "app/menucommands.h"
 #include "ui/print/printjob.h"
 
 #include <QAction>
@@ -32,7 +32,7 @@ void Start::buildPrintMenu(QMenu* menu)
         item->setObjectName(QString::fromLatin1(list.name));
         connect(item, &QAction::triggered, this, [this, kind = list.kind] {
             ReportTarget target(this);
-            print::printStockList(kind, model_->recNumbers(), lbBelepett->text(), target.device());
+            app::printStockList(session_, kind, model_->recNumbers(), target.device());
         });
     }
     // Off: every report goes straight to the printer, as it always did.

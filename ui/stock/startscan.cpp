@@ -7,7 +7,7 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
-#include "access/openings.h"
+#include "app/menucommands.h"
 #include "core/dialogs.h"
 #include "stock/barcodes.h"
 #include "stock/sheet.h"
@@ -49,14 +49,14 @@ void Start::scanned(const QString& code)
 // Under the right for new products, as the products themselves.
 void Start::openBarcodes(const QString& code)
 {
-    if (!access::mayOpen(access::GuardedWindow::Barcodes)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::Barcodes)) return;
     BarcodesWindow window(kijeloltTetel_, code, this);
     runModal(window);
 }
 
 void Start::openParLevels()
 {
-    if (!access::mayOpen(access::GuardedWindow::ParLevels)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::ParLevels)) return;
     ParLevelsWindow window(kijeloltTetel_, this);
     runModal(window);
 }

@@ -2,7 +2,7 @@
 
 #include "start.h"
 
-#include "access/openings.h"
+#include "app/menucommands.h"
 #include "ui/settings/frmabout.h"
 #include "ui/settings/frmsetup.h"
 
@@ -12,7 +12,7 @@ namespace pultavo::ui {
 // and sets its caption when it closes.
 void Start::openSettings()
 {
-    if (!access::mayOpen(access::GuardedWindow::Settings)) return;
+    if (!app::mayOpen(session_, access::GuardedWindow::Settings)) return;
     frmSetup window({[this] { applySettingsLook(); }, [this](const QString& caption) { setWindowTitle(caption); }},
                     this);
     runModal(window);
