@@ -97,9 +97,11 @@ inline const char* const BiztfileDat = "biztfile.dat";
 inline const char* const PultavoIni = "Pultavo.ini";
 // The default data folder of an installed package, in the user's home.
 inline const char* const DefaultDataFolder = "Pultavo";
-// Side files beside the stock file: barcodes and par levels by product name.
+// Side files beside the stock file: barcodes, par levels and bottle weights
+// by product name.
 inline const char* const VonalkodDat = "vonalkod.dat";
 inline const char* const RendszintDat = "rendszint.dat";
+inline const char* const PalackSulyDat = "palacksuly.dat";
 // Side files beside Pultavo.ini: the cash handed in at each closing, and the
 // venue's record of what it sent to the chain's central store.
 inline const char* const AtadottDat = "atadott.dat";
