@@ -3,6 +3,8 @@
 
 #include "start.h"
 
+#include "ui/phone/phonelink.h"
+
 #include "entryrow.h"
 #include "scanlistener.h"
 #include "sheetmodel.h"
@@ -62,6 +64,7 @@ void Start::startUp()
     DTP1->setDate(pultavo::clock().today());
     activated();
     startChain();
+    startPhone();
 }
 
 void Start::activated()
@@ -156,6 +159,7 @@ bool Start::dailyClosing()
     const closing::DailyClosingResult& result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) tellDone(this, outcome.statusText());
+    if (zarasKesz_) phone_->endSessions(); // the phones log in to the new day's sheet
     if (outcome.sendWanted) sender_->send(false);
     if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();

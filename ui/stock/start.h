@@ -31,6 +31,7 @@ class QPushButton;
 namespace pultavo::ui {
 
 class CentralSender;
+class PhoneLink;
 class EntryRow;
 class ScanListener;
 class SalesPanel;
@@ -115,6 +116,12 @@ private:
     int statusLineHeight() const;
     void openCentralReport();
 
+    // Counting from a phone (startphone.cpp).
+    void buildPhoneMenu(QMenu* menu);
+    void startPhone();
+    void showPhoneStatus(const QString& text);
+    void phoneChanged(int recNo);
+
     // Barcodes and ordering (startscan.cpp).
     void scanned(const QString& code);
     void openBarcodes(const QString& code = QString());
@@ -155,6 +162,8 @@ private:
     ScanListener* scanListener_ = nullptr;
     CentralSender* sender_ = nullptr;
     QLabel* lbKozpont = nullptr;
+    PhoneLink* phone_ = nullptr;
+    QLabel* lbTelefon = nullptr;
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.
