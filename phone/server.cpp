@@ -19,6 +19,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pultavo::phone {
 
 namespace {
@@ -196,15 +198,22 @@ bool PhoneServer::isRunning() const { return http_ != nullptr; }
 
 QList<QUrl> PhoneServer::urls() const
 {
+    // A phone is most likely reached on the venue's IPv4 network; the
+    // loopback, for this machine's own browser, comes last.
+    const auto rank = [](const QHostAddress& a) {
+        return a.isLoopback() ? 2 : a.protocol() == QAbstractSocket::IPv4Protocol ? 0 : 1;
+    };
+    QList<QHostAddress> ordered = addresses_;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const QHostAddress& a, const QHostAddress& b) { return rank(a) < rank(b); });
     QList<QUrl> out;
-    for (const QHostAddress& a : addresses_) {
+    for (const QHostAddress& a : ordered) {
         QUrl url;
         url.setScheme(QStringLiteral("https"));
         url.setHost(a.toString());
         url.setPort(port_);
         url.setPath(QStringLiteral("/"));
-        if (a.isLoopback()) out.append(url);
-        else out.prepend(url);
+        out.append(url);
     }
     return out;
 }

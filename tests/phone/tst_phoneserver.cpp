@@ -53,7 +53,7 @@ struct Venue {
 
     Venue()
     {
-        QVERIFY(access::appendUser(env.root(), user("Admin", 979, true)));
+        QVERIFY(access::writeMaster(env.root(), user("Admin", 979, false)));
         QVERIFY(access::appendUser(env.root(), user("Pista", 1234, true)));
         QVERIFY(access::appendUser(env.root(), user("Juli", 4321, false)));
         writeProducts({product("Sör", 10, 0, 10), product("Bor", 4, 1, 6)});

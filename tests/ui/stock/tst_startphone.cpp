@@ -5,11 +5,16 @@
 #include "support/startfixture.h"
 
 #include "phone/identity.h"
+#include "stock/bottleweights.h"
 #include "phoneclient.h"
 #include "stock/sheet.h"
 #include "ui/phone/phonelink.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslKey>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -65,6 +70,41 @@ private slots:
 
         w.findChild<ui::PhoneLink*>()->endSessions();
         QCOMPARE(phone.get("/api/products").status, 401);
+    }
+
+    // A worker counts in a real headless Chromium (tests/phone/e2e_count.py):
+    // logs in, searches, counts three products (one by the weight of its
+    // open bottle), answers the question; the file and the sheet show it.
+    void aWorkerCountsInChromium()
+    {
+        StartFixture f;
+        const quint16 port = freePort();
+        const QString ini = f.env.root().inProgramDir(QString::fromLatin1(PultavoIni));
+        TestEnv::writeBytes(ini, TestEnv::bytes(ini) + "\n[Telefon]\nBe=1\nPort=" + QByteArray::number(port) + "\n");
+        f.writeProducts({Product{QStringLiteral("Soproni 0,5 l"), 24, 0, 24, 24, 0, 390, 0, 0},
+                         Product{QStringLiteral("Vodka Absolut 0,7"), 4, 0, 4, 4, 0, 9800, 0, 0},
+                         Product{QStringLiteral("Ásványvíz 0,5"), 36, 0, 36, 36, 0, 300, 0, 0}});
+        QVERIFY(stock::replaceBottleWeights(dataRoot(), {{"Vodka Absolut 0,7", cur(1212), cur(512)}}));
+        f.open();
+        const QSslCertificate cert(
+            *readWhole(f.env.root().inProgramDir(QString::fromLatin1(phone::CertificateFile))));
+        const QByteArray spki = QCryptographicHash::hash(cert.publicKey().toDer(), QCryptographicHash::Sha256).toBase64();
+        QProcess browser;
+        browser.setProcessChannelMode(QProcess::MergedChannels);
+        QSignalSpy done(&browser, &QProcess::finished);
+        browser.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(E2E_SCRIPT), QStringLiteral("https://127.0.0.1:%1/").arg(port),
+                       QString::fromLatin1(spki), QStringLiteral("Admin"), QStringLiteral("979")});
+        QVERIFY2(browser.waitForStarted(10000), "no /usr/bin/python3");
+        QVERIFY(done.wait(180000));
+        QVERIFY2(browser.exitStatus() == QProcess::NormalExit && browser.exitCode() == 0,
+                 browser.readAll().constData());
+        QCOMPARE(f.stored(1).Maradvany, cur(20));
+        QCOMPARE(f.stored(2).Maradvany, cur(3.4286));
+        QCOMPARE(f.stored(3).Maradvany, cur(40));
+        QCOMPARE(f.cell(0, stock::ColMarad).trimmed(), QStringLiteral("20,00"));
+        QCOMPARE(f.cell(1, stock::ColMarad).trimmed(), QStringLiteral("3,43"));
+        QCOMPARE(f.cell(2, stock::ColMarad).trimmed(), QStringLiteral("40,00"));
     }
 };
 
