@@ -45,6 +45,7 @@ public:
     std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
     std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
     std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const OpenFilesRequest&) override { return std::nullopt; }
     std::optional<int> choose(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
 
 private:

@@ -19,7 +19,8 @@ const QStringList LogicFolders = {
     QStringLiteral("core"),    QStringLiteral("access"),   QStringLiteral("stock"),
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
     QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
-    QStringLiteral("chain"),   QStringLiteral("app"),      QStringLiteral("phone"),
+    QStringLiteral("chain"),   QStringLiteral("app"),      QStringLiteral("invoice"),
+    QStringLiteral("phone"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
