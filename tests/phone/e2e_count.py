@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A worker counts at the shelf in a real headless Chromium: logs in,
 searches, counts three products (one by the weight of its open bottle),
-answers the question a remainder above the total raises, and logs out.
+answers the question a remainder above the total raises, counts a fourth
+while the network is away (the entry waits in the page and goes when the
+network is back), and logs out.
 
 Usage: e2e_count.py URL SPKI_SHA256_BASE64 NAME PASSWORD [SCREENSHOT_DIR]
 The browser trusts the server's key only (its SPKI hash). Exits 0 when
@@ -75,6 +77,19 @@ def main():
             count("vodka", "3 + 812 g")
             count("sopr", "20")
             count("ásvány", "40", question=True)
+            driver.set_network_conditions(offline=True, latency=0, download_throughput=-1, upload_throughput=-1)
+            box = field("kereses")
+            box.clear()
+            box.send_keys("coca")
+            wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#termekek li")) == 1)
+            driver.find_element(By.CSS_SELECTOR, "#termekek li").click()
+            field("szam").send_keys("30")
+            field("rogzites").click()
+            wait.until(ec.visibility_of_element_located((By.ID, "varakozik")))
+            shot("offline")
+            driver.set_network_conditions(offline=False, latency=0, download_throughput=-1, upload_throughput=-1)
+            wait.until(ec.invisibility_of_element_located((By.ID, "varakozik")))
+            wait.until(ec.text_to_be_present_in_element((By.ID, "uzenet"), "Coca-Cola 0,33: rögzítve"))
             field("kereses").clear()
             field("kereses").send_keys(" ")
             shot("after")

@@ -74,7 +74,8 @@ private slots:
 
     // A worker counts in a real headless Chromium (tests/phone/e2e_count.py):
     // logs in, searches, counts three products (one by the weight of its
-    // open bottle), answers the question; the file and the sheet show it.
+    // open bottle), answers the question, counts one more while the network
+    // is away; the file and the sheet show them all.
     void aWorkerCountsInChromium()
     {
         StartFixture f;
@@ -83,7 +84,8 @@ private slots:
         TestEnv::writeBytes(ini, TestEnv::bytes(ini) + "\n[Telefon]\nBe=1\nPort=" + QByteArray::number(port) + "\n");
         f.writeProducts({Product{QStringLiteral("Soproni 0,5 l"), 24, 0, 24, 24, 0, 390, 0, 0},
                          Product{QStringLiteral("Vodka Absolut 0,7"), 4, 0, 4, 4, 0, 9800, 0, 0},
-                         Product{QStringLiteral("Ásványvíz 0,5"), 36, 0, 36, 36, 0, 300, 0, 0}});
+                         Product{QStringLiteral("Ásványvíz 0,5"), 36, 0, 36, 36, 0, 300, 0, 0},
+                         Product{QStringLiteral("Coca-Cola 0,33"), 48, 0, 48, 48, 0, 450, 0, 0}});
         QVERIFY(stock::replaceBottleWeights(dataRoot(), {{"Vodka Absolut 0,7", cur(1212), cur(512)}}));
         f.open();
         const QSslCertificate cert(
@@ -102,6 +104,7 @@ private slots:
         QCOMPARE(f.stored(1).Maradvany, cur(20));
         QCOMPARE(f.stored(2).Maradvany, cur(3.4286));
         QCOMPARE(f.stored(3).Maradvany, cur(40));
+        QCOMPARE(f.stored(4).Maradvany, cur(30)); // typed while the network was away
         QCOMPARE(f.cell(0, stock::ColMarad).trimmed(), QStringLiteral("20,00"));
         QCOMPARE(f.cell(1, stock::ColMarad).trimmed(), QStringLiteral("3,43"));
         QCOMPARE(f.cell(2, stock::ColMarad).trimmed(), QStringLiteral("40,00"));
