@@ -53,6 +53,12 @@ int WebSessions::waitFor(const QString& key) const
 
 void WebSessions::failed(const QString& key)
 {
+    // Names tried at random must not grow the table without end: the tries
+    // whose wait is over are forgotten once it is large.
+    if (tries_.size() > 10000) {
+        const QDateTime now = clock_.now();
+        tries_.removeIf([&](const auto& it) { return !it.value().until.isValid() || it.value().until <= now; });
+    }
     Tries& t = tries_[key];
     ++t.wrong;
     if (t.wrong >= FreeTries) t.until = clock_.now().addSecs(WaitSeconds);

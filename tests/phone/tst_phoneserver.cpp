@@ -234,6 +234,27 @@ private slots:
         QCOMPARE(changed.first().first().toInt(), 1);
     }
 
+    // Intake mode is the desktop's intake box: the period's whole intake,
+    // the total and the remainder growing with it, the intake date stamped.
+    void anIntakeIsStored()
+    {
+        Venue venue;
+        auto phone = venue.phone();
+        const QByteArray csrf = phone->login("Pista", "1234");
+        QJsonObject e = entry(listed(*phone, 1), "6");
+        e.insert("mode", "intake");
+        const Reply r = phone->post("/api/entry", e, csrf);
+        QCOMPARE(r.json().value("outcome").toString(), QStringLiteral("stored"));
+        const KeszletRekord stored = *readProduct(dataRoot(), 1);
+        QCOMPARE(stored.Vetelezes, cur(6));
+        QCOMPARE(stored.Osszesen, cur(16));
+        QCOMPARE(stored.Maradvany, cur(16));
+        QVERIFY(stored.VetelezesDatum != 0);
+        e.insert("seen", r.json().value("product").toObject());
+        e.insert("text", "sok");
+        QCOMPARE(phone->post("/api/entry", e, csrf).json().value("outcome").toString(), QStringLiteral("refused"));
+    }
+
     void rights_data()
     {
         QTest::addColumn<QString>("name");
