@@ -187,7 +187,7 @@ void BM_TenPhones(benchmark::State& state)
         if (sent != stored || wrong) state.SkipWithError("an entry was lost");
     }
 }
-BENCHMARK(BM_TenPhones)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TenPhones)->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -68,7 +68,12 @@ private slots:
         QVERIFY(!w.holdsProduct());
         QVERIFY(f.box("txMaradvany")->text().isEmpty());
 
-        w.findChild<ui::PhoneLink*>()->endSessions();
+        // The day's closing ends the phones' sessions: they log in to the
+        // new day's sheet.
+        f.dialogs.expectMessage(Answer::Yes).expectInput(QString());
+        f.type("txNapok", QStringLiteral("1"));
+        f.enter("txNapok");
+        QVERIFY(w.zarasKesz());
         QCOMPARE(phone.get("/api/products").status, 401);
     }
 
