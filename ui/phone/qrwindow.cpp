@@ -1,5 +1,7 @@
 #include "qrwindow.h"
 
+#include "ui/common/helpwindow.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -28,6 +30,7 @@ QrWindow::QrWindow(const QString& address, const QString& fingerprint, QWidget* 
 {
     setObjectName(QStringLiteral("frmTelefonCim"));
     setWindowTitle(QStringLiteral("Telefon címe"));
+    addHelpKey(this, QStringLiteral("telefon.htm"));
     auto* code = new QLabel(this);
     code->setObjectName(QStringLiteral("lbQrKod"));
     const QImage image = qrImage(address);
