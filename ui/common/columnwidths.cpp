@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace pultavo::ui {
 
 QString longestShown(const QAbstractItemView* view, int column)
@@ -31,6 +33,26 @@ int cellWidthFor(const QAbstractItemView* view, const QString& text)
     // A table draws its grid line inside the column, beside the text.
     if (const auto* table = qobject_cast<const QTableView*>(view); table && table->showGrid()) ++width;
     return width;
+}
+
+namespace {
+
+// A text's shape, its digits all taken as 0, hashed (FNV-1a).
+std::uint64_t shapeOf(const QString& text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const QChar c : text) {
+        const char16_t unit = c >= u'0' && c <= u'9' ? u'0' : c.unicode();
+        hash = (hash ^ unit) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
+void WidestCell::add(const QString& text)
+{
+    if (shapes_.insert(shapeOf(text)).second) width_ = std::max(width_, cellWidthFor(view_, text));
 }
 
 } // namespace pultavo::ui
