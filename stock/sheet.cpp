@@ -267,15 +267,30 @@ bool closingDue(const std::optional<Currency>& valueTotal)
     return !valueTotal || *valueTotal >= Currency::fromRaw(Currency::Scale);
 }
 
-Sheet loadSheet()
+namespace {
+
+template <typename ExpenseTotal>
+Sheet loadSheetWith(ExpenseTotal expenseTotal)
 {
     // A product file too large to be one is named to the worker; an
     // otherwise unreadable one shows what could be read, as before.
     const auto exact = readProductsExact(dataRoot());
     const bool tooLarge = !exact && reportTooLarge(exact.error());
-    const FileResult<std::int64_t> expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+    const FileResult<std::int64_t> expenses = expenseTotal();
     if (tooLarge) return buildSheet({}, expenses);
     return buildSheet(exact ? *exact : readProducts(dataRoot()), expenses);
+}
+
+} // namespace
+
+Sheet loadSheet()
+{
+    return loadSheetWith([] { return cashTotal(dataRoot(), CashBook::Kiadasok); });
+}
+
+Sheet loadSheet(CashTotalCache& expenses)
+{
+    return loadSheetWith([&expenses] { return expenses.total(dataRoot(), CashBook::Kiadasok); });
 }
 
 void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)

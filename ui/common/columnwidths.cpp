@@ -37,22 +37,28 @@ int cellWidthFor(const QAbstractItemView* view, const QString& text)
 
 namespace {
 
-// A text's shape, its digits all taken as 0, hashed (FNV-1a).
-std::uint64_t shapeOf(const QString& text)
+char16_t shapeUnit(QChar c) { return c >= u'0' && c <= u'9' ? u'0' : c.unicode(); }
+
+// shapeOf() hashed (FNV-1a), without making the text.
+std::uint64_t shapeHash(const QString& text)
 {
     std::uint64_t hash = 14695981039346656037ULL;
-    for (const QChar c : text) {
-        const char16_t unit = c >= u'0' && c <= u'9' ? u'0' : c.unicode();
-        hash = (hash ^ unit) * 1099511628211ULL;
-    }
+    for (const QChar c : text) hash = (hash ^ shapeUnit(c)) * 1099511628211ULL;
     return hash;
 }
 
 } // namespace
 
+QString shapeOf(const QString& text)
+{
+    QString shape(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) shape[i] = QChar(shapeUnit(text.at(i)));
+    return shape;
+}
+
 void WidestCell::add(const QString& text)
 {
-    if (shapes_.insert(shapeOf(text)).second) width_ = std::max(width_, cellWidthFor(view_, text));
+    if (shapes_.insert(shapeHash(text)).second) width_ = std::max(width_, cellWidthFor(view_, text));
 }
 
 } // namespace pultavo::ui

@@ -18,6 +18,10 @@ QString longestShown(const QAbstractItemView* view, int column);
 // The width a cell of the view needs to show this text whole.
 int cellWidthFor(const QAbstractItemView* view, const QString& text);
 
+// A text as wide as this one: its digits all 0. Every digit is as wide as
+// the others in the lists' fonts, so texts of one shape are as wide.
+QString shapeOf(const QString& text);
+
 // The width a cell of the view needs for the widest of the texts added.
 // Texts that differ only in their digits are measured once: every digit is
 // as wide as the others in the lists' fonts, so a column of thousands of

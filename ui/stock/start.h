@@ -16,6 +16,7 @@
 //   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
 #include "app/session.h"
+#include "core/cashtotalcache.h"
 #include "stock/rowentry.h"
 
 #include <QMainWindow>
@@ -131,6 +132,7 @@ private:
     void reloadAndRelease();
 
     app::Session session_;
+    CashTotalCache expenses_; // the expenses' total of the sheet's reloads
     SheetModel* model_ = nullptr;
     SheetView* ListView1 = nullptr;
 
