@@ -12,6 +12,7 @@ QString DailyClosingOutcome::statusText() const
     if (!closing.zarasKesz) return QString();
     const QString done = QStringLiteral("Napi zárás kész: %1/%2").arg(closing.year).arg(closing.fileName);
     if (!backupProblem.isEmpty()) return done + QStringLiteral("; az adatmentés nem sikerült: %1.").arg(backupProblem);
+    if (backupPending()) return done + QStringLiteral("; a mentés készül…");
     return done + QStringLiteral("; mentés: %1").arg(QDir::toNativeSeparators(backupPath));
 }
 
@@ -32,17 +33,45 @@ DailyClosingOutcome dailyClosing(const Session& session, const DailyClosingReque
     if (!outcome.closing.zarasKesz) return outcome;
 
     chain::afterClosing(session.root(), cash, {outcome.closing.year, outcome.closing.fileName});
-    // The backup comes after every file the closing writes, so that a
-    // restore of it brings the closing back whole, the chain's line included.
-    const backup::Made made = backup::afterClosing(session.root());
-    if (made.ok) {
-        outcome.backupPath = made.path;
+    // The backup reads the files after every file the closing writes, so
+    // that a restore of it brings the closing back whole, the chain's line
+    // included; what the worker does next cannot reach into it.
+    auto pending = std::make_shared<backup::ClosingBackup>(backup::prepareAfterClosing(session.root()));
+    if (pending->snapshot.ok) {
+        outcome.pendingBackup = std::move(pending);
     } else {
-        outcome.backupProblem = made.problem;
-        session.dialogs().message(
-            errorMessage(QStringLiteral("A zárás elkészült, de az adatmentés nem: %1.").arg(made.problem)));
+        outcome.backupProblem = pending->snapshot.problem;
+        tellClosingBackup(session, outcome);
     }
     outcome.sendWanted = true;
+    return outcome;
+}
+
+void writeClosingBackup(DailyClosingOutcome& outcome)
+{
+    if (!outcome.pendingBackup) return;
+    const backup::Made made = backup::finishAfterClosing(*outcome.pendingBackup);
+    outcome.pendingBackup.reset();
+    if (made.ok) outcome.backupPath = made.path;
+    else outcome.backupProblem = made.problem;
+}
+
+void tellClosingBackup(const Session& session, const DailyClosingOutcome& outcome)
+{
+    if (outcome.backupProblem.isEmpty()) return;
+    session.dialogs().message(
+        errorMessage(QStringLiteral("A zárás elkészült, de az adatmentés nem: %1.").arg(outcome.backupProblem)));
+}
+
+DailyClosingOutcome dailyClosingWithBackup(const Session& session, const DailyClosingRequest& request)
+{
+    DailyClosingOutcome outcome = dailyClosing(session, request);
+    if (!outcome.backupPending()) return outcome;
+    {
+        const SessionScope scope(session);
+        writeClosingBackup(outcome);
+    }
+    tellClosingBackup(session, outcome);
     return outcome;
 }
 

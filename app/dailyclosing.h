@@ -12,6 +12,11 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
+
+namespace pultavo::backup {
+struct ClosingBackup;
+}
 
 namespace pultavo::app {
 
@@ -23,18 +28,34 @@ struct DailyClosingRequest {
 struct DailyClosingOutcome {
     closing::DailyClosingResult closing;
     // After a completed closing: the archive written, or why none was
-    // (told to the worker already; the closing stands).
+    // (told to the worker; the closing stands).
     QString backupPath;
     QString backupProblem;
+    // The backup's files as the closing left them, until its archive is
+    // written (writeClosingBackup).
+    std::shared_ptr<const backup::ClosingBackup> pendingBackup;
+    bool backupPending() const { return pendingBackup != nullptr; }
     // A closing was made: what waits goes to the central store (the sender
     // itself knows whether the venue is in a chain).
     bool sendWanted = false;
 
-    // The status line after the closing: its file and the backup, or why
-    // the backup failed; empty when no closing completed.
+    // The status line after the closing: its file and the backup (being
+    // written, written, or why it failed); empty when no closing completed.
     QString statusText() const;
 };
 
+// The closing, the chain's record and the snapshot of the files for the
+// backup, the last thing the closing reads: on the caller's thread. A
+// snapshot that cannot be taken is told at once.
 DailyClosingOutcome dailyClosing(const Session& session, const DailyClosingRequest& request);
+// The archive of the snapshot written and the folder rotated: the slow
+// part, which reads no data file and asks nothing, so a window runs it
+// beside itself while the worker goes on. Nothing when none is pending.
+void writeClosingBackup(DailyClosingOutcome& outcome);
+// A backup that failed after a completed closing, told (on the caller's
+// thread, after writeClosingBackup).
+void tellClosingBackup(const Session& session, const DailyClosingOutcome& outcome);
+// The three in turn, for a front that waits for the backup.
+DailyClosingOutcome dailyClosingWithBackup(const Session& session, const DailyClosingRequest& request);
 
 } // namespace pultavo::app

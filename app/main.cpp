@@ -6,6 +6,9 @@
 // right to see the closings opens the central report instead of the main
 // window; the program ends when the report closes.
 //
+// --szamla FILE… opens the supplier invoices given in "Számla beolvasása"
+// right after the login (the desktop entry passes a double-clicked file).
+//
 // --adatok DIR names the venue's data folder (core/paths.h tells where the
 // data lies without it).
 
@@ -13,7 +16,6 @@
 #include "app/sessionbus.h"
 #include "app/startup.h"
 #include "access/openings.h"
-#include "backup/backup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "ui/access/frmlogin.h"
@@ -21,6 +23,7 @@
 #include "ui/common/qtdialogs.h"
 #include "ui/common/translations.h"
 #include "ui/settings/identity.h"
+#include "ui/invoice/invoiceimportwindow.h"
 #include "ui/stock/start.h"
 
 #include <QApplication>
@@ -57,9 +60,12 @@ int main(int argc, char* argv[])
     }
 
     // The worker the login admitted goes into the session the main window holds.
-    pultavo::ui::Start mainWindow(pultavo::app::Session::installed(pultavo::access::loginState()));
+    const pultavo::app::Session session = pultavo::app::Session::installed(pultavo::access::loginState());
+    pultavo::ui::Start mainWindow(session);
     mainWindow.show();
     // Once the window is up: a reminder when the last backup is old.
-    QTimer::singleShot(0, &mainWindow, [] { pultavo::backup::reminder(); });
+    QTimer::singleShot(0, &mainWindow, [&session] { pultavo::app::remindOfBackup(session); });
+    if (const QStringList invoices = pultavo::ui::invoiceFilesOption(app.arguments()); !invoices.isEmpty())
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, invoices] { mainWindow.openInvoiceImport(invoices); });
     return app.exec();
 }

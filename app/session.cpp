@@ -6,8 +6,7 @@ namespace pultavo::app {
 
 Session::Session(DataRoot root, Dialogs& dialogs, FileOps& files, const Clock& clock, access::LoginState worker)
     : root_(std::move(root)), dialogs_(&dialogs), files_(&files), clock_(&clock), worker_(std::move(worker))
-{
-}
+{}
 
 Session Session::installed(access::LoginState worker)
 {
@@ -20,10 +19,10 @@ SessionScope::SessionScope(const Session& session)
     : root_(dataRoot()), dialogs_(installedDialogs()), files_(&fileOps()), clock_(&clock()),
       worker_(access::loginState())
 {
-    setDataRoot(session.root());
-    setDialogs(&session.dialogs());
-    setFileOps(&session.files());
-    setClock(&session.clock());
+    if (session.root_) setDataRoot(*session.root_);
+    if (session.dialogs_) setDialogs(session.dialogs_);
+    if (session.files_) setFileOps(session.files_);
+    if (session.clock_) setClock(session.clock_);
     access::loginState() = session.worker();
 }
 

@@ -38,6 +38,7 @@ public:
     const QString& workerName() const { return worker_.BelepettDolgozo; }
 
 private:
+    friend class SessionScope;
     Session() = default;
     std::optional<DataRoot> root_;
     Dialogs* dialogs_ = nullptr;
@@ -48,7 +49,8 @@ private:
 
 // While alive, the logic below this layer that still reaches the
 // process-wide root, dialogs, file layer, clock and login state finds the
-// session's; what was there before comes back when it ends. Each command
+// session's (an installed session's are those already there, and are left
+// as they are); what was there before comes back when it ends. Each command
 // of this layer opens one for its whole run, so two sessions take turns
 // on the one thread without seeing each other's files.
 class SessionScope {

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "backup/backup.h"
+#include "chain/centralsettings.h"
 #include "closing/dailyclosing.h"
 #include "core/installation.h"
 #include "export/workfiles.h"
@@ -28,6 +29,21 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     exporting::removeLeftoversAtStart(dataRoot());
     if (!furnishNewInstallation(dataRoot())) return nullptr;
     return lock;
+}
+
+ChainAtStart chainAtStart(const Session& session)
+{
+    const SessionScope scope(session);
+    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(session.root());
+    if (!settings) return {false, QStringLiteral("Központ: a beállítás nem olvasható: ") + settings.error().text()};
+    if (!settings->configured()) return {};
+    return {true, QStringLiteral("Központ: küldés…")};
+}
+
+void remindOfBackup(const Session& session)
+{
+    const SessionScope scope(session);
+    backup::reminder();
 }
 
 } // namespace pultavo::app

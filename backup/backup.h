@@ -4,8 +4,10 @@
 // rotation (the last 14 days and the last 12 months), verified against its
 // manifest and restored all-or-nothing through the journal.
 
+#include "archivenames.h"
 #include "datafiles.h"
 #include "manifest.h"
+#include "zip.h"
 
 #include "core/fileops.h"
 
@@ -24,25 +26,35 @@ FileResult<QString> backupFolder(const DataRoot& root);
 // Sets it in Pultavo.ini (rewritten whole through the file layer).
 bool setBackupFolder(const DataRoot& root, const QString& folder);
 
-// The name of an archive made at a time: Pultavo-20260305-220700.zip.
-QString archiveName(const QDateTime& when);
-// When an archive of that name was made; nothing for another file's name.
-std::optional<QDateTime> archiveTime(const QString& fileName);
-
 // An archive of the data files the root holds now.
 struct Made {
     bool ok = false;
     QString path;
-    QString problem; // in Hungarian, for the user
+    QString problem;      // in Hungarian, for the user
+    QString installation; // the id of the installation that made it
 };
-Made makeBackup(const DataRoot& root, const QString& folder);
+// Removes first the work files a killed backup of this installation left
+// in the folder.
+Made makeBackup(const DataRoot& root, const QString& folder, ArchiveKind kind = ArchiveKind::Regular);
 
-// Of the archive names given, those the rotation removes: all but the
-// newest of each of the last 14 days and of each of the last 12 months
-// that have archives.
-QStringList namesToRemove(const QStringList& names);
-// Removes them from the folder.
-void rotate(const QString& folder);
+// A backup in two halves. The data files read as they stand: quick, on the
+// thread of the command that changed them, so that the archive holds them
+// exactly as that command left them.
+struct Snapshot {
+    bool ok = false;
+    QString problem; // in Hungarian, when not ok
+    Installation installation;
+    Manifest manifest;        // without the files' digests yet
+    QList<ZipEntry> entries;  // the files' contents, as archived
+};
+Snapshot takeSnapshot(const DataRoot& root);
+// Then the digests, the compression and the archive written into the
+// folder: slow with a long history, and free of every data file, so it
+// may run beside the windows (on another thread) while they go on.
+Made writeArchive(const Snapshot& snapshot, const QString& folder, ArchiveKind kind = ArchiveKind::Regular);
+
+// Removes from the folder what namesToRemove() picks of this installation's.
+void rotate(const QString& folder, const QString& installation);
 
 // An archive as the restore lists it.
 struct ArchiveInfo {
@@ -51,13 +63,17 @@ struct ArchiveInfo {
     qint64 size = 0;
     QDate lastClosing;
     int products = 0;
+    QString installation; // empty for an older version's archive
+    QString venue;        // as the manifest names it
+    ArchiveKind kind = ArchiveKind::Regular;
 };
 // The archives of a folder, newest first (those whose manifest cannot be
 // read are listed with their name's time alone).
 QList<ArchiveInfo> listArchives(const QString& folder);
 QString describe(const ArchiveInfo& info);
-// The newest archive's time in a folder; nothing when there is none.
-std::optional<QDateTime> newestArchive(const QString& folder);
+// The newest time of an archive in a folder that may be this
+// installation's; nothing when there is none.
+std::optional<QDateTime> newestArchive(const QString& folder, const QString& installation);
 
 // An archive checked against its manifest, its files ready to be put back.
 struct Verified {
@@ -73,12 +89,27 @@ Checked verifyArchive(const QByteArray& bytes);
 // Puts the files back all-or-nothing: the data files not in the archive
 // are removed, the others replaced, through the restore journal.
 enum class Restored { Completed, NotChanged, NotFinished };
-Restored restoreFiles(const DataRoot& root, const Verified& verified, QString* failedFile = nullptr);
+// A file of the data folders that cannot be listed, stat'ed or read whole
+// stops it before anything changes (NotChanged); a step that fails after
+// the journal is written leaves it to the next start (NotFinished).
+// Pultavo.ini keeps this machine's settings (installationsettings.h) and is
+// never removed; a safety copy of another installation in the shared system
+// folder stays, named in `leftAlone` when the archive's copy differs.
+Restored restoreFiles(const DataRoot& root, const Verified& verified, FileError* failure = nullptr,
+                      QStringList* leftAlone = nullptr);
 
 // The commands, on the running program's data root, with their questions
 // and messages through the dialog seam.
 // After a completed daily closing: an archive into the backup folder and
-// the rotation. The caller tells a failure; the closing stands.
+// the rotation. The caller tells a failure; the closing stands. In two
+// halves, as above: the snapshot with the folder, then the archive and the
+// rotation (which may run on another thread).
+struct ClosingBackup {
+    Snapshot snapshot;
+    QString folder;
+};
+ClosingBackup prepareAfterClosing(const DataRoot& root);
+Made finishAfterClosing(const ClosingBackup& pending);
 Made afterClosing(const DataRoot& root);
 // "Mentés most": into the backup folder or a folder the user chooses.
 void backUpNow();

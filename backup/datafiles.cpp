@@ -1,9 +1,11 @@
 #include "datafiles.h"
 
+#include "core/fileops.h"
 #include "core/paths.h"
 
+#include <cerrno>
+
 #include <QDir>
-#include <QRegularExpression>
 
 namespace pultavo::backup {
 
@@ -12,36 +14,6 @@ namespace {
 const QString ProgramKey = QStringLiteral("program");
 const QString WorkingKey = QStringLiteral("munka");
 const QString SystemKey = QStringLiteral("rendszer");
-
-QStringList programFiles()
-{
-    return {QString::fromLatin1(SetupDat),    QString::fromLatin1(UsersDat),
-            QString::fromLatin1(PultavoIni), QString::fromLatin1(AtadottDat),
-            QString::fromLatin1(KozpontPenztarTxt), QString::fromLatin1(KozpontAllapotTxt)};
-}
-
-QStringList workingFiles()
-{
-    return {QString::fromLatin1(KeszletDat), QString::fromLatin1(VetelezDat),
-            QString::fromLatin1(EgysegekDat), QString::fromLatin1(KiadasokDat),
-            QString::fromLatin1(BeveteleDat), QString::fromLatin1(ElvitelDat),
-            QString::fromLatin1(VonalkodDat), QString::fromLatin1(RendszintDat)};
-}
-
-QStringList systemFiles() { return {QString::fromLatin1(BiztfileDat)}; }
-
-bool isYear(const QString& name)
-{
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
-    return year.match(name).hasMatch();
-}
-
-// A closing's file name: no folder sign, no leading dot, ".zar" at the end.
-bool isClosingName(const QString& name)
-{
-    return name.size() > 4 && name.endsWith(QLatin1String(".zar"), Qt::CaseInsensitive)
-           && !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.');
-}
 
 QString folderOf(const DataRoot& data, Root root)
 {
@@ -63,11 +35,34 @@ QString keyOf(Root root)
     return {};
 }
 
-void addExisting(QList<DataFile>& out, const DataRoot& data, Root root, const QStringList& names)
+// A file of the names in the folder: one whose stat fails is not taken
+// for missing (ENOENT alone is), or the backup would go without it.
+FileStatus addExisting(QList<DataFile>& out, const DataRoot& data, Root root, const QStringList& names)
 {
     const QDir dir(folderOf(data, root));
-    for (const QString& name : names)
-        if (QFileInfo(dir.filePath(name)).isFile()) out.append(DataFile{root, name});
+    for (const QString& name : names) {
+        const auto info = fileOps().stat(dir.filePath(name));
+        if (!info && info.error().code != ENOENT) return info.status();
+        if (info && info->isFile) out.append(DataFile{root, name});
+    }
+    return {};
+}
+
+// The names of a folder that pass `wanted`, each a file or a folder as
+// `folders` asks, in name order; a listing or stat that fails is a failure.
+FileResult<QStringList> entriesOf(const QString& folder, bool folders, bool (*wanted)(const QString&))
+{
+    auto names = fileOps().list(folder);
+    if (!names) return names.error();
+    QStringList out;
+    for (const QString& name : *names) {
+        if (!wanted(name)) continue;
+        const auto info = fileOps().stat(QDir(folder).filePath(name));
+        if (!info) return info.error();
+        if (folders ? info->isDir : info->isFile) out.append(name);
+    }
+    out.sort();
+    return out;
 }
 
 } // namespace
@@ -76,19 +71,19 @@ QString DataFile::archivePath() const { return keyOf(root) + u'/' + relative; }
 
 QString DataFile::diskPath(const DataRoot& data) const { return QDir(folderOf(data, root)).filePath(relative); }
 
-QList<DataFile> currentDataFiles(const DataRoot& root)
+FileResult<QList<DataFile>> currentDataFiles(const DataRoot& root)
 {
     QList<DataFile> out;
-    addExisting(out, root, Root::Program, programFiles());
-    const QDir program(root.programDir());
-    for (const QString& year : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!isYear(year)) continue;
-        const QDir folder(program.filePath(year));
-        for (const QString& name : folder.entryList({QStringLiteral("*.zar")}, QDir::Files, QDir::Name))
-            if (isClosingName(name)) out.append(DataFile{Root::Program, year + u'/' + name});
+    if (FileStatus added = addExisting(out, root, Root::Program, programDataFiles()); !added) return added.error();
+    const auto years = entriesOf(root.programDir(), true, isYearFolderName);
+    if (!years) return years.error();
+    for (const QString& year : *years) {
+        const auto closings = entriesOf(root.inProgramDir(year), false, isClosingFileName);
+        if (!closings) return closings.error();
+        for (const QString& name : *closings) out.append(DataFile{Root::Program, year + u'/' + name});
     }
-    addExisting(out, root, Root::Working, workingFiles());
-    addExisting(out, root, Root::System, systemFiles());
+    if (FileStatus added = addExisting(out, root, Root::Working, workingDataFiles()); !added) return added.error();
+    if (FileStatus added = addExisting(out, root, Root::System, systemDataFiles()); !added) return added.error();
     return out;
 }
 
@@ -97,12 +92,12 @@ std::optional<DataFile> dataFileOf(const QString& archivePath)
     const QStringList parts = archivePath.split(u'/');
     if (parts.size() == 2) {
         const QString& name = parts.at(1);
-        if (parts.at(0) == ProgramKey && programFiles().contains(name)) return DataFile{Root::Program, name};
-        if (parts.at(0) == WorkingKey && workingFiles().contains(name)) return DataFile{Root::Working, name};
-        if (parts.at(0) == SystemKey && systemFiles().contains(name)) return DataFile{Root::System, name};
+        if (parts.at(0) == ProgramKey && programDataFiles().contains(name)) return DataFile{Root::Program, name};
+        if (parts.at(0) == WorkingKey && workingDataFiles().contains(name)) return DataFile{Root::Working, name};
+        if (parts.at(0) == SystemKey && systemDataFiles().contains(name)) return DataFile{Root::System, name};
         return std::nullopt;
     }
-    if (parts.size() == 3 && parts.at(0) == ProgramKey && isYear(parts.at(1)) && isClosingName(parts.at(2)))
+    if (parts.size() == 3 && parts.at(0) == ProgramKey && isYearFolderName(parts.at(1)) && isClosingFileName(parts.at(2)))
         return DataFile{Root::Program, parts.at(1) + u'/' + parts.at(2)};
     return std::nullopt;
 }

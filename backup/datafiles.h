@@ -5,6 +5,7 @@
 // archive by its folder's key and its path relative to that folder
 // ("program/2026/Anna03012200.zar", "munka/keszlet.dat", "rendszer/biztfile.dat").
 
+#include "core/fileops.h"
 #include "core/paths.h"
 
 #include <QList>
@@ -26,8 +27,10 @@ struct DataFile {
 };
 
 // The data files the root holds now, in a fixed order (program, working,
-// system; the year folders in name order).
-QList<DataFile> currentDataFiles(const DataRoot& root);
+// system; the year folders in name order). A failure when a folder cannot
+// be listed or a file's stat fails: a list that silently misses files
+// would make a backup without them, or a restore that leaves them.
+FileResult<QList<DataFile>> currentDataFiles(const DataRoot& root);
 
 // An archive path back as a data file; nothing for a path that would land
 // anywhere else than a data file of the three folders (an unknown root, a

@@ -25,6 +25,8 @@ QByteArray toJson(const Manifest& m)
         {QStringLiteral("created"), m.created.toString(Qt::ISODate)},
         {QStringLiteral("lastClosing"), m.lastClosing.isValid() ? m.lastClosing.toString(Qt::ISODate) : QString()},
         {QStringLiteral("products"), m.products},
+        {QStringLiteral("installation"), m.installation},
+        {QStringLiteral("venue"), m.venue},
         {QStringLiteral("files"), files},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -44,6 +46,8 @@ std::optional<Manifest> manifestFromJson(const QByteArray& json)
     m.created = QDateTime::fromString(root.value(QStringLiteral("created")).toString(), Qt::ISODate);
     m.lastClosing = QDate::fromString(root.value(QStringLiteral("lastClosing")).toString(), Qt::ISODate);
     m.products = root.value(QStringLiteral("products")).toInt();
+    m.installation = root.value(QStringLiteral("installation")).toString();
+    m.venue = root.value(QStringLiteral("venue")).toString();
     if (!m.created.isValid() || !root.value(QStringLiteral("files")).isArray()) return std::nullopt;
     for (const QJsonValue& v : root.value(QStringLiteral("files")).toArray()) {
         const QJsonObject f = v.toObject();

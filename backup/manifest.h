@@ -27,6 +27,8 @@ struct Manifest {
     QDateTime created;
     QDate lastClosing; // null when the archive holds no closing
     int products = 0;
+    QString installation; // the id of the installation that made it; empty in an older archive
+    QString venue;        // the venue's name then
     QList<ManifestFile> files;
     bool operator==(const Manifest&) const = default;
 };

@@ -58,20 +58,18 @@ std::optional<QByteArray> writeZip(const QList<ZipEntry>& entries, QString* reas
     return out;
 }
 
-std::optional<QList<ZipEntry>> readZip(const QByteArray& zip, QString* reason, bool firstOnly)
+std::optional<QList<ZipEntry>> readZip(const QByteArray& zip, const EntryLimit& limit, ZipProblem* problem,
+                                       bool firstOnly)
 {
     ArchivePtr a(archive_read_new());
-    archive_read_support_format_zip_seekable(a.get());
-    auto fail = [&](const QString& why) -> std::optional<QList<ZipEntry>> {
-        if (reason) *reason = why;
-        return std::nullopt;
-    };
     // Seekable reading checks the central directory at the end, so a file
     // cut short is found out; a prefix for the manifest is read as a stream.
-    if (firstOnly) {
-        a.reset(archive_read_new());
-        archive_read_support_format_zip_streamable(a.get());
-    }
+    if (firstOnly) archive_read_support_format_zip_streamable(a.get());
+    else archive_read_support_format_zip_seekable(a.get());
+    auto fail = [&](const QString& why, qsizetype overLimitAt = -1) -> std::optional<QList<ZipEntry>> {
+        if (problem) *problem = ZipProblem{why, overLimitAt};
+        return std::nullopt;
+    };
     if (archive_read_open_memory(a.get(), zip.constData(), size_t(zip.size())) != ARCHIVE_OK)
         return fail(reasonOf(a.get()));
     QList<ZipEntry> entries;
@@ -83,10 +81,23 @@ std::optional<QList<ZipEntry>> readZip(const QByteArray& zip, QString* reason, b
         ZipEntry e;
         const char* utf8 = archive_entry_pathname_utf8(entry);
         e.path = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
-        if (archive_entry_size_is_set(entry)) e.data.reserve(qsizetype(archive_entry_size(entry)));
+        const qsizetype index = entries.size();
+        const qint64 most = qMax<qint64>(0, limit(index, e.path));
+        const auto tooLarge = [&] {
+            return fail(QStringLiteral("a(z) „%1” nagyobb a megengedettnél").arg(e.path), index);
+        };
+        if (archive_entry_size_is_set(entry)) {
+            if (archive_entry_size(entry) > most) return tooLarge();
+            e.data.reserve(qsizetype(archive_entry_size(entry)));
+        }
+        // Inflated a piece at a time, so that a size the header does not
+        // tell (or tells wrong) is caught at the limit, not in the memory.
         char buffer[1 << 16];
         la_ssize_t n = 0;
-        while ((n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0) e.data.append(buffer, n);
+        while ((n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0) {
+            if (e.data.size() + n > most) return tooLarge();
+            e.data.append(buffer, n);
+        }
         if (n < 0) return fail(reasonOf(a.get()));
         entries.append(std::move(e));
         if (firstOnly) return entries;

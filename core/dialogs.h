@@ -27,6 +27,13 @@ struct SaveFileAnswer {
     int filter = 0; // index into SaveFileRequest::filters
 };
 
+// A chooser of existing files to open, several at once.
+struct OpenFilesRequest {
+    QString title;
+    QString folder;
+    QStringList filters; // "Online Számla számla (*.xml)"
+};
+
 struct MessageRequest {
     QString text;
     QString title;
@@ -50,6 +57,8 @@ public:
     virtual std::optional<std::int32_t> colour(std::int32_t initial) = 0;
     // File chooser for saving: nothing when cancelled.
     virtual std::optional<SaveFileAnswer> saveFile(const SaveFileRequest& request) = 0;
+    // Files to open: nothing when cancelled.
+    virtual std::optional<QStringList> openFiles(const OpenFilesRequest& request) = 0;
     // Folder chooser: nothing when cancelled.
     virtual std::optional<QString> folder(const QString& title, const QString& start) = 0;
     // One of a list of items (their index), with the prompt above the list;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,6 +243,7 @@ QString operationText(FileError::Operation operation)
     case Op::Remove: return QStringLiteral("nem törölhető");
     case Op::MakeDir: return QStringLiteral("mappa nem hozható létre");
     case Op::List: return QStringLiteral("mappa nem olvasható");
+    case Op::Stat: return QStringLiteral("adatai nem kérdezhetők le");
     }
     return QString();
 }
@@ -342,6 +345,32 @@ FileStatus FileOps::makeDir(const QString& path)
     errno = 0;
     if (!QDir().mkpath(path)) return systemError(FileError::Operation::MakeDir, path);
     return {};
+}
+
+FileResult<FileStat> FileOps::stat(const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0) return systemError(FileError::Operation::Stat, path);
+    return FileStat{S_ISREG(st.st_mode), S_ISDIR(st.st_mode), qint64(st.st_size)};
+}
+
+FileResult<QStringList> FileOps::list(const QString& dir)
+{
+    using Op = FileError::Operation;
+    DIR* folder = ::opendir(nativePath(dir).constData());
+    if (!folder) return systemError(Op::List, dir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(folder, ::closedir);
+    QStringList names;
+    // readdir tells the end and a failure apart only by errno.
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry) break;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") names.append(QFile::decodeName(name));
+    }
+    if (errno != 0) return systemError(Op::List, dir);
+    return names;
 }
 
 FileOps& fileOps() { return installedOps ? *installedOps : realOps; }

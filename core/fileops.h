@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QFileDevice>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,7 +19,7 @@ namespace pultavo {
 // and the system's error number right after the failing call (0 when the
 // system gave none, as for a short read; `detail` then says what happened).
 struct FileError {
-    enum class Operation { Open, Read, Write, Truncate, Sync, Rename, Remove, MakeDir, List };
+    enum class Operation { Open, Read, Write, Truncate, Sync, Rename, Remove, MakeDir, List, Stat };
     Operation operation = Operation::Read;
     QString file;
     int code = 0;
@@ -82,6 +83,13 @@ private:
 // name claims, and reading it whole could exhaust the memory.
 constexpr qint64 MaxReadSize = qint64(256) * 1024 * 1024;
 
+// What a path is, as the system tells it (following a symbolic link).
+struct FileStat {
+    bool isFile = false;
+    bool isDir = false;
+    qint64 size = 0;
+};
+
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -107,6 +115,13 @@ public:
     virtual FileStatus remove(const QString& path);
     // Creates a folder (and its parents); an existing folder is success.
     virtual FileStatus makeDir(const QString& path);
+    // What a path is; a failure when the system cannot tell (ENOENT for a
+    // missing one), never a guess.
+    virtual FileResult<FileStat> stat(const QString& path);
+    // The names in a folder, "." and ".." left out, in no order; a failure
+    // when it cannot be opened or read to its end (where QDir would hand
+    // back what it got as if that were all).
+    virtual FileResult<QStringList> list(const QString& dir);
 };
 
 FileOps& fileOps();

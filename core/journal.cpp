@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 
 
 namespace pultavo {
@@ -42,6 +41,59 @@ bool note(FileError* failure, const FileStatus& status)
 QString outsideRootText()
 {
     return QStringLiteral("a napló a saját adatmappáján kívüli fájlt nevez meg");
+}
+
+QString garbledText() { return QStringLiteral("a napló sérült"); }
+
+// The files each kind of change touches.
+bool isOneOf(const QString& path, const QStringList& files)
+{
+    for (const QString& file : files)
+        if (samePath(path, file)) return true;
+    return false;
+}
+
+bool closingTouches(const DataRoot& root, const QString& path)
+{
+    return isClosingFilePath(root, path)
+           || isOneOf(path, {root.inWorkingDir(QString::fromLatin1(KeszletDat)),
+                             root.inWorkingDir(QString::fromLatin1(KiadasokDat)),
+                             root.inWorkingDir(QString::fromLatin1(VetelezDat))});
+}
+
+bool masterTouches(const DataRoot& root, const QString& path)
+{
+    return isOneOf(path, {root.inProgramDir(QString::fromLatin1(UsersDat)),
+                          root.inSystemDir(QString::fromLatin1(BiztfileDat))});
+}
+
+// Product changes, and supplier invoices booked as intake with their side
+// files and their totals in the invoices cash book.
+bool productTouches(const DataRoot& root, const QString& path)
+{
+    return isOneOf(path, {root.inWorkingDir(QString::fromLatin1(KeszletDat)),
+                          root.inWorkingDir(QString::fromLatin1(EgysegekDat)),
+                          root.inWorkingDir(QString::fromLatin1(VonalkodDat)),
+                          root.inWorkingDir(QString::fromLatin1(RendszintDat)),
+                          root.inWorkingDir(QString::fromLatin1(SzamlaparDat)),
+                          root.inWorkingDir(QString::fromLatin1(SzamlakDat)),
+                          root.inWorkingDir(QString::fromLatin1(ElvitelDat))});
+}
+
+bool installationTouches(const DataRoot& root, const QString& path)
+{
+    return isOneOf(path, {root.inProgramDir(QString::fromLatin1(SetupDat)),
+                          root.inProgramDir(QString::fromLatin1(PultavoIni))});
+}
+
+// A restore puts back the venue's data files, no other.
+bool restoreTouches(const DataRoot& root, const QString& path)
+{
+    QStringList files;
+    for (const QString& name : programDataFiles()) files.append(root.inProgramDir(name));
+    for (const QString& name : workingDataFiles()) files.append(root.inWorkingDir(name));
+    for (const QString& name : systemDataFiles()) files.append(root.inSystemDir(name));
+    return isClosingFilePath(root, path) || isOneOf(path, files);
 }
 
 bool isRename(const JournalStep& step) { return step.kind == JournalStep::Replace || step.kind == JournalStep::Create; }
@@ -157,12 +209,17 @@ FileStatus runStep(const JournalStep& step)
     case JournalStep::Append:
         if (!QFile::exists(step.from)) return {};
         return appendStaged(step);
-    case JournalStep::Remove:
+    case JournalStep::Remove: {
         // Contents written after the change (say, expenses recorded while
-        // its journal waited) are not its to remove; nor is a file that
-        // cannot be read whole to tell.
-        if (!QFile::exists(step.to) || fileDigest(step.to) != step.digest) return {};
+        // its journal waited) are not its to remove. A file that cannot be
+        // read whole to tell stops the change, to be finished when it can:
+        // skipping it would leave a file the change was to remove.
+        if (!QFile::exists(step.to)) return {};
+        const auto contents = readWhole(step.to);
+        if (!contents) return contents.error();
+        if (digestOf(*contents) != step.digest) return {};
         return fileOps().remove(step.to);
+    }
     }
     return {};
 }
@@ -240,6 +297,10 @@ enum class Commit {
 Commit commit(const Journal& journal, const QList<StagedFile>& staged, const QList<JournalStep>& steps, FileError* failure)
 {
     const std::optional<QByteArray> text = serializeJournal(journal.root(), steps);
+    if (text && !journal.mayTouchAll(steps)) {
+        note(failure, FileError{FileError::Operation::Write, journal.path(), 0, garbledText()});
+        return Commit::None;
+    }
     if (!text) {
         note(failure, FileError{FileError::Operation::Write, journal.path(), 0, outsideRootText()});
         return Commit::None;
@@ -262,12 +323,6 @@ Commit commit(const Journal& journal, const QList<StagedFile>& staged, const QLi
     return fileOps().syncDir(folderOf(journal.path())) ? Commit::Durable : Commit::Made;
 }
 
-bool isYearFolder(const QString& name)
-{
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
-    return year.match(name).hasMatch();
-}
-
 // Staged files without a journal belong to a change that never reached its
 // commit point, and work files (keszletx.dat, xx.dat, Setup.dat.new, ...) to
 // a replacement that never reached its rename; both are dropped. A file that
@@ -280,7 +335,7 @@ void removeLeftovers(const DataRoot& root, bool systemLocked)
     if (systemLocked) folders.append(root.systemDir());
     const QDir program(root.programDir());
     for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (isYearFolder(name)) folders.append(program.filePath(name));
+        if (isYearFolderName(name)) folders.append(program.filePath(name));
     folders.removeDuplicates();
     for (const QString& folder : folders) {
         const QDir dir(folder);
@@ -365,15 +420,24 @@ void removeStagedFiles(const QList<JournalStep>& steps)
 
 bool Journal::exists() const { return QFile::exists(path_); }
 
+bool Journal::mayTouchAll(const QList<JournalStep>& steps) const
+{
+    if (!touches_) return true;
+    for (const JournalStep& step : steps)
+        if (!touches_(root_, step.to)) return false;
+    return true;
+}
+
 FileResult<QList<JournalStep>> Journal::read() const
 {
     const auto text = readWhole(path_);
     if (!text) return text.error();
     ParsedJournal parsed = parseJournal(root_, *text);
-    if (parsed.steps) return std::move(*parsed.steps);
+    // A step on a file this kind of change never touches is no step of it:
+    // carrying it out could move any file of the root onto any other.
+    if (parsed.steps && mayTouchAll(*parsed.steps)) return std::move(*parsed.steps);
     return FileError{FileError::Operation::Read, path_, 0,
-                     parsed.problem == JournalParseProblem::OutsideRoot ? outsideRootText()
-                                                                 : QStringLiteral("a napló sérült")};
+                     parsed.problem == JournalParseProblem::OutsideRoot ? outsideRootText() : garbledText()};
 }
 
 bool Journal::apply(const QList<JournalStep>& steps, FileError* failure, bool entryDurable) const
@@ -446,25 +510,38 @@ JournalOutcome changeThroughJournal(const Journal& journal, const QList<StagedFi
     return outcome;
 }
 
-Journal closingJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("zaras.naplo"))); }
+Journal closingJournal(const DataRoot& root)
+{
+    return Journal(root, root.inWorkingDir(QStringLiteral("zaras.naplo")), closingTouches);
+}
 
-Journal masterJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("jelszo.naplo"))); }
+Journal masterJournal(const DataRoot& root)
+{
+    return Journal(root, root.inProgramDir(QStringLiteral("jelszo.naplo")), masterTouches);
+}
 
-Journal restoreJournal(const DataRoot& root) { return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo"))); }
+Journal restoreJournal(const DataRoot& root)
+{
+    return Journal(root, root.inProgramDir(QStringLiteral("mentes.naplo")), restoreTouches);
+}
 
 Journal installationJournal(const DataRoot& root)
 {
-    return Journal(root, root.inProgramDir(QStringLiteral("telepites.naplo")));
+    return Journal(root, root.inProgramDir(QStringLiteral("telepites.naplo")), installationTouches);
 }
 
-Journal productJournal(const DataRoot& root) { return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo"))); }
+Journal productJournal(const DataRoot& root)
+{
+    return Journal(root, root.inWorkingDir(QStringLiteral("termek.naplo")), productTouches);
+}
 
 // Whether a step has still to be carried out: its staged file is there, or
 // for a removal its file still holds what the change saw.
 bool stepPending(const JournalStep& step)
 {
     if (hasStaged(step)) return QFile::exists(step.from);
-    return QFile::exists(step.to) && fileDigest(step.to) == step.digest;
+    // A file that cannot be read to tell may still be the one to remove.
+    return QFile::exists(step.to) && fileDigest(step.to).value_or(step.digest) == step.digest;
 }
 
 FileStatus finishPendingClosingBefore(const DataRoot& root, const QString& file)

@@ -73,13 +73,22 @@ void removeStagedFiles(const QList<JournalStep>& steps);
 
 class Journal {
 public:
-    Journal(DataRoot root, QString path) : root_(std::move(root)), path_(std::move(path)) {}
+    // Whether a change of this kind may touch a file (a step's target).
+    using Touches = bool (*)(const DataRoot& root, const QString& path);
+    // Without `touches` any file of the root.
+    Journal(DataRoot root, QString path, Touches touches = nullptr)
+        : root_(std::move(root)), path_(std::move(path)), touches_(touches)
+    {
+    }
     const DataRoot& root() const { return root_; }
     const QString& path() const { return path_; }
     bool exists() const;
+    // Whether every step's file is one this kind of change touches.
+    bool mayTouchAll(const QList<JournalStep>& steps) const;
 
-    // The journal on disk; a failure when it cannot be read, is garbled or
-    // names a file outside its root.
+    // The journal on disk; a failure when it cannot be read, is garbled
+    // (a step on a file its kind never touches included) or names a file
+    // outside its root.
     FileResult<QList<JournalStep>> read() const;
 
     // Carries the steps out and removes the journal. The journal's own entry
@@ -106,6 +115,7 @@ public:
 private:
     DataRoot root_;
     QString path_;
+    Touches touches_ = nullptr;
 };
 
 // A file staged for a change: the target and the bytes staged for it (its
@@ -132,16 +142,20 @@ struct JournalOutcome {
 // steps could be done, takes it back rather than leave it for later.
 JournalOutcome changeThroughJournal(const Journal& journal, const QList<StagedFile>& staged, const QList<JournalStep>& steps);
 
-// The journals of the system.
-Journal closingJournal(const DataRoot& root); // zaras.naplo in the working directory
-Journal masterJournal(const DataRoot& root);  // jelszo.naplo in the program directory
-Journal restoreJournal(const DataRoot& root); // mentes.naplo in the program directory (a backup put back)
+// The journals of the system, each touching only its own files.
+// zaras.naplo in the working directory: the stock, the expenses, the intake
+// log and a closing file of a year folder.
+Journal closingJournal(const DataRoot& root);
+// jelszo.naplo in the program directory: users.dat and biztfile.dat.
+Journal masterJournal(const DataRoot& root);
+// mentes.naplo in the program directory (a backup put back): the venue's data files.
+Journal restoreJournal(const DataRoot& root);
 // telepites.naplo in the program directory: the first settings of a new
-// data folder.
+// data folder (Setup.dat and Pultavo.ini).
 Journal installationJournal(const DataRoot& root);
 // termek.naplo in the working directory: a product renamed or deleted
 // together with the side files that name it, or a new product with its new
-// unit.
+// unit (keszlet.dat, vonalkod.dat, rendszint.dat, Egysegek.dat).
 Journal productJournal(const DataRoot& root);
 
 // Finishes a closing whose journal a failing run left, before a command

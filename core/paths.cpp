@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace pultavo {
 
@@ -125,5 +126,44 @@ const DataRoot& dataRoot()
 }
 
 void setDataRoot(std::optional<DataRoot> root) { runningRoot = std::move(root); }
+
+QStringList programDataFiles()
+{
+    return {QString::fromLatin1(SetupDat),          QString::fromLatin1(UsersDat),
+            QString::fromLatin1(PultavoIni),        QString::fromLatin1(AtadottDat),
+            QString::fromLatin1(KozpontPenztarTxt), QString::fromLatin1(KozpontAllapotTxt)};
+}
+
+QStringList workingDataFiles()
+{
+    return {QString::fromLatin1(KeszletDat),  QString::fromLatin1(VetelezDat),  QString::fromLatin1(EgysegekDat),
+            QString::fromLatin1(KiadasokDat), QString::fromLatin1(BeveteleDat), QString::fromLatin1(ElvitelDat),
+            QString::fromLatin1(VonalkodDat), QString::fromLatin1(RendszintDat), QString::fromLatin1(SzamlaparDat),
+            QString::fromLatin1(SzamlakDat)};
+}
+
+QStringList systemDataFiles() { return {QString::fromLatin1(BiztfileDat)}; }
+
+bool isYearFolderName(const QString& name)
+{
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    return year.match(name).hasMatch();
+}
+
+bool isClosingFileName(const QString& name)
+{
+    return name.size() > 4 && name.endsWith(QLatin1String(".zar"), Qt::CaseInsensitive) && !name.contains(u'/')
+           && !name.contains(u'\\') && !name.startsWith(u'.');
+}
+
+bool isClosingFilePath(const DataRoot& root, const QString& path)
+{
+    const QFileInfo file(cleaned(path));
+    const QFileInfo year(file.absolutePath());
+    return isClosingFileName(file.fileName()) && isYearFolderName(year.fileName())
+           && samePath(year.absolutePath(), root.programDir());
+}
+
+bool samePath(const QString& a, const QString& b) { return cleaned(a) == cleaned(b); }
 
 } // namespace pultavo

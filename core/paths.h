@@ -100,10 +100,30 @@ inline const char* const DefaultDataFolder = "Pultavo";
 // Side files beside the stock file: barcodes and par levels by product name.
 inline const char* const VonalkodDat = "vonalkod.dat";
 inline const char* const RendszintDat = "rendszint.dat";
+// Side files of the supplier invoices: the remembered line-to-product
+// mappings per supplier, and the invoices already imported.
+inline const char* const SzamlaparDat = "szamlapar.dat";
+inline const char* const SzamlakDat = "szamlak.dat";
 // Side files beside Pultavo.ini: the cash handed in at each closing, and the
 // venue's record of what it sent to the chain's central store.
 inline const char* const AtadottDat = "atadott.dat";
 inline const char* const KozpontPenztarTxt = "kozpont-penztar.txt";
 inline const char* const KozpontAllapotTxt = "kozpont-allapot.txt";
+// The installation's own id, which names its backup archives.
+inline const char* const TelepitesTxt = "telepites.txt";
+
+// The venue's data files, folder by folder: what a backup holds and a
+// restore may put back, besides the closings in the year folders.
+QStringList programDataFiles();
+QStringList workingDataFiles();
+QStringList systemDataFiles();
+// A year folder of the closings ("2026"), and a closing file's name in it:
+// no folder sign, no leading dot, ".zar" at the end.
+bool isYearFolderName(const QString& name);
+bool isClosingFileName(const QString& name);
+// Whether a path is a closing file in a year folder of the root's program folder.
+bool isClosingFilePath(const DataRoot& root, const QString& path);
+// Whether two paths name the same place (cleaned and made absolute).
+bool samePath(const QString& a, const QString& b);
 
 } // namespace pultavo

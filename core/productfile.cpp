@@ -29,6 +29,19 @@ FileStatus writeProduct(const DataRoot& root, int n, const KeszletRekord& rec)
     return productRecords(root).write(n, rec);
 }
 
+FileResult<StoredProduct> readStoredProduct(const DataRoot& root, int n)
+{
+    const TypedRecordFile<KeszletRekord> products = productRecords(root);
+    FileResult<QByteArray> bytes = products.raw().read(n);
+    if (!bytes) return bytes.error();
+    return StoredProduct{n, KeszletRekord::fromBytes(bytes->constData()), *bytes};
+}
+
+FileStatus writeProductOver(const DataRoot& root, const StoredProduct& stored, const KeszletRekord& rec)
+{
+    return productRecords(root).raw().writeOver(stored.recNo, rec.toBytes(), stored.bytes);
+}
+
 FileStatus appendProduct(const DataRoot& root, const KeszletRekord& rec)
 {
     if (const FileStatus pending = finishPendingClosingBefore(root, productFilePath(root)); !pending) return pending;

@@ -21,6 +21,19 @@ QList<KeszletRekord> readProducts(const DataRoot& root);
 FileResult<QList<KeszletRekord>> readProductsExact(const DataRoot& root);
 FileResult<KeszletRekord> readProduct(const DataRoot& root, int n);
 FileStatus writeProduct(const DataRoot& root, int n, const KeszletRekord& rec);
+
+// A product as a command read it: the record and its bytes as they lie in
+// the file. A command that changes a product checks once for a pending
+// closing (finishPendingClosingBefore), reads the product once and writes
+// over what it read.
+struct StoredProduct {
+    int recNo = 0;
+    KeszletRekord record;
+    QByteArray bytes;
+};
+FileResult<StoredProduct> readStoredProduct(const DataRoot& root, int n);
+// Writes rec over the product read; a failed write puts its bytes back.
+FileStatus writeProductOver(const DataRoot& root, const StoredProduct& stored, const KeszletRekord& rec);
 FileStatus appendProduct(const DataRoot& root, const KeszletRekord& rec);
 // Deletes record r through the work copy keszletx.dat. A failure when r is out of range.
 FileStatus removeProduct(const DataRoot& root, int r);

@@ -69,10 +69,22 @@ FileStatus RecordFile::write(int n, const QByteArray& record) const
 {
     if (record.size() != length_ || n < 1 || n > count() + 1)
         return FileError{FileError::Operation::Write, path_, 0, QStringLiteral("nincs ilyen sorszámú rekord")};
-    const qint64 offset = qint64(n - 1) * length_;
     const qint64 oldSize = QFileInfo(path_).size();
     const bool appending = n == count() + 1;
-    const auto old = appending ? FileResult<QByteArray>(QByteArray()) : read(n);
+    return writeKnowing(n, record, oldSize, appending, appending ? FileResult<QByteArray>(QByteArray()) : read(n));
+}
+
+FileStatus RecordFile::writeOver(int n, const QByteArray& record, const QByteArray& old) const
+{
+    if (record.size() != length_ || old.size() != length_ || n < 1 || n > count())
+        return FileError{FileError::Operation::Write, path_, 0, QStringLiteral("nincs ilyen sorszámú rekord")};
+    return writeKnowing(n, record, QFileInfo(path_).size(), false, old);
+}
+
+FileStatus RecordFile::writeKnowing(int n, const QByteArray& record, qint64 oldSize, bool appending,
+                                    const FileResult<QByteArray>& old) const
+{
+    const qint64 offset = qint64(n - 1) * length_;
     FileStatus written = writeInPlace(path_, offset, record, permissions_);
     if (written) return written;
     if (!takeBack(n, oldSize, appending, old)) {

@@ -41,12 +41,18 @@ public:
     // off), so that a reported failure leaves the file as it was; when even
     // that fails the error says the change may have taken effect.
     FileStatus write(int n, const QByteArray& record) const;
+    // The same over a record the caller has just read as `old` (its bytes
+    // as they lie in the file): they are what a failed write puts back, so
+    // the record is not read again.
+    FileStatus writeOver(int n, const QByteArray& record, const QByteArray& old) const;
     FileStatus append(const QByteArray& record) const;
     // Replaces the whole file with these records (beside, synced, renamed).
     FileStatus replaceAll(const QByteArray& records) const;
 
 private:
     bool takeBack(int n, qint64 oldSize, bool appended, const FileResult<QByteArray>& old) const;
+    FileStatus writeKnowing(int n, const QByteArray& record, qint64 oldSize, bool appending,
+                            const FileResult<QByteArray>& old) const;
 
     QString path_;
     int length_;

@@ -3,7 +3,6 @@
 #include "inifile.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace pultavo {
 
@@ -15,29 +14,29 @@ const QString HeightKey = QStringLiteral("Magassag");
 
 QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
-std::optional<int> positive(const QVariant& value)
+std::optional<int> positive(const std::optional<QString>& value)
 {
     bool ok = false;
-    const int n = value.toString().trimmed().toInt(&ok);
+    const int n = value.value_or(QString()).trimmed().toInt(&ok);
     return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace
 
-WindowSize storedWindowSize(const DataRoot& root, const QString& window)
+FileResult<WindowSize> storedWindowSize(const DataRoot& root, const QString& window)
 {
-    const QString path = iniPath(root);
-    if (!QFileInfo::exists(path)) return {};
-    const QSettings ini(path, QSettings::IniFormat);
-    const QString prefix = Section + u'/' + window;
-    return {positive(ini.value(prefix + WidthKey)), positive(ini.value(prefix + HeightKey))};
+    const FileResult<IniSettings> ini = readIniFile(iniPath(root));
+    if (!ini) return ini.error();
+    return WindowSize{positive(ini->value(Section, window + WidthKey)), positive(ini->value(Section, window + HeightKey))};
 }
 
 FileStatus storeWindowSize(const DataRoot& root, const QString& window, const WindowSize& size)
 {
     const QString path = iniPath(root);
     if (!QFileInfo::exists(path)) return {};
-    const WindowSize stored = storedWindowSize(root, window);
+    const FileResult<WindowSize> read = storedWindowSize(root, window);
+    if (!read) return read.status();
+    const WindowSize& stored = *read;
     IniValues values;
     if (size.widthTwips && size.widthTwips != stored.widthTwips)
         values.append({window + WidthKey, QString::number(*size.widthTwips)});

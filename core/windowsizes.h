@@ -18,8 +18,9 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
-// Read afresh; a value that is not a positive whole number is none.
-WindowSize storedWindowSize(const DataRoot& root, const QString& window);
+// Read afresh; a value that is not a positive whole number is none; the
+// failure when Pultavo.ini is there and cannot be read.
+FileResult<WindowSize> storedWindowSize(const DataRoot& root, const QString& window);
 
 // Stores the values given (a value left out stays as stored). Nothing is
 // written when they are stored already, nor when the installation has no

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cerrno>
 #include <csignal>
@@ -76,8 +75,11 @@ void removeLeftovers(const QString& folder)
 
 std::optional<QString> lastExportFolder(const DataRoot& root)
 {
-    if (!QFileInfo::exists(iniPath(root))) return std::nullopt;
-    const QString folder = QSettings(iniPath(root), QSettings::IniFormat).value(Section + u'/' + Key).toString();
+    // Unread, no folder is known to be ours to clean: its leftovers wait for
+    // the next export into it, and the commands that need Pultavo.ini tell
+    // the failure.
+    const FileResult<IniSettings> ini = readIniFile(iniPath(root));
+    const QString folder = ini ? ini->value(Section, Key).value_or(QString()) : QString();
     return folder.isEmpty() ? std::nullopt : std::optional(folder);
 }
 

@@ -44,6 +44,8 @@ install(DIRECTORY Help DESTINATION share/pultavo COMPONENT deb EXCLUDE_FROM_ALL
   FILE_PERMISSIONS ${files_mode} DIRECTORY_PERMISSIONS ${dirs_mode})
 install(FILES packaging/pultavo.desktop DESTINATION share/applications COMPONENT deb EXCLUDE_FROM_ALL
   PERMISSIONS ${files_mode})
+install(FILES packaging/pultavo-szamla.xml DESTINATION share/mime/packages COMPONENT deb EXCLUDE_FROM_ALL
+  PERMISSIONS ${files_mode})
 foreach(size ${icon_sizes})
   install(FILES ${generated}/icons/${size}x${size}/apps/pultavo.png DESTINATION share/icons/hicolor/${size}x${size}/apps
     COMPONENT deb EXCLUDE_FROM_ALL PERMISSIONS ${files_mode})

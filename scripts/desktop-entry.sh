@@ -14,8 +14,14 @@ cp config/pultavo.svg "$DATA/icons/hicolor/scalable/apps/pultavo.svg"
 # The package's entry (packaging/pultavo.desktop), made to start this
 # folder's program: Exec is quoted for a folder with blanks; Path= starts the
 # program in its own folder, where its data lies.
-PREFIX="$PREFIX" awk '$0 == "Exec=pultavo" { print "Exec=\"" ENVIRON["PREFIX"] "/pultavo\""; print "Path=" ENVIRON["PREFIX"]; next }
+PREFIX="$PREFIX" awk '/^Exec=pultavo( |$)/ { sub(/^Exec=pultavo/, "Exec=\"" ENVIRON["PREFIX"] "/pultavo\""); print; print "Path=" ENVIRON["PREFIX"]; next }
   { print }' packaging/pultavo.desktop > "$DATA/applications/pultavo.desktop"
+# The supplier invoices' type, so that a downloaded invoice opens in Pultavo.
+mkdir -p "$DATA/mime/packages"
+cp packaging/pultavo-szamla.xml "$DATA/mime/packages/pultavo-szamla.xml"
+if command -v update-mime-database >/dev/null 2>&1; then
+  update-mime-database "$DATA/mime" >/dev/null 2>&1 || true
+fi
 if command -v update-desktop-database >/dev/null 2>&1; then
   update-desktop-database "$DATA/applications" >/dev/null 2>&1 || true
 fi

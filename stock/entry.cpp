@@ -102,6 +102,21 @@ EntryBoxes boxesFrom(const KeszletRekord& rec)
     return b;
 }
 
+BoxValues readBoxes(const EntryBoxes& boxes)
+{
+    // Each number box with the value it reads as.
+    static constexpr std::pair<QString EntryBoxes::*, EntryNumber BoxValues::*> NumberBoxes[] = {
+        {&EntryBoxes::nyitoKeszlet, &BoxValues::nyitoKeszlet}, {&EntryBoxes::vetelezes, &BoxValues::vetelezes},
+        {&EntryBoxes::keszlet, &BoxValues::keszlet},           {&EntryBoxes::maradvany, &BoxValues::maradvany},
+        {&EntryBoxes::fogyott, &BoxValues::fogyott},           {&EntryBoxes::egysar, &BoxValues::egysar},
+        {&EntryBoxes::eladottErtek, &BoxValues::eladottErtek}, {&EntryBoxes::minimum, &BoxValues::minimum},
+    };
+    BoxValues v;
+    for (const auto& [text, number] : NumberBoxes) v.*number = readNumber(boxes.*text);
+    v.egysarLaza = lazaSzam(boxes.egysar);
+    return v;
+}
+
 bool coffeeRule(const QString& megnevezes, std::int16_t kave)
 {
     return kave != 0 && megnevezes.trimmed().toUpper() == QStringLiteral("KÁVÉ");
@@ -114,11 +129,13 @@ bool coffeeRuleNow(const QString& megnevezes)
 
 // ---- Count entry ------------------------------------------------------------
 
-CountCheck checkCount(const EntryBoxes& boxes, bool coffee)
+CountCheck checkCount(const EntryBoxes& boxes, bool coffee) { return checkCount(readBoxes(boxes), coffee); }
+
+CountCheck checkCount(const BoxValues& values, bool coffee)
 {
-    const EntryNumber total = readNumber(boxes.keszlet);
-    const EntryNumber remainder = readNumber(boxes.maradvany);
-    const EntryNumber price = readNumber(boxes.egysar);
+    const EntryNumber& total = values.keszlet;
+    const EntryNumber& remainder = values.maradvany;
+    const EntryNumber& price = values.egysar;
     CountCheck c;
     c.total = total.orZero();
     c.remainder = remainder.orZero();
@@ -141,24 +158,31 @@ QString remainderQuestionTitle() { return QStringLiteral(" FIGYELEM !"); }
 
 CountResult applyCount(EntryBoxes& boxes, const CountCheck& check, bool coffee)
 {
+    BoxValues values = readBoxes(boxes);
+    return applyCount(boxes, values, check, coffee);
+}
+
+CountResult applyCount(EntryBoxes& boxes, BoxValues& values, const CountCheck& check, bool coffee)
+{
     if (check.refused) return {CountOutcome::Refused, check.refused};
     const std::optional<Currency> consumption =
         coffee ? Currency::checkedSub(check.remainder, check.total)
                : Currency::checkedSub(check.total, check.remainder);
     if (!consumption) return {CountOutcome::Refused, overflow(EntryBox::Maradvany)};
+    values.fogyott = EntryNumber{*consumption, EntryFault::None};
     boxes.fogyott = boxForm(*consumption);
 
-    const double price = lazaSzam(boxes.egysar);
+    const double price = values.egysarLaza;
     if (price == 0) return {CountOutcome::NoPrice, {}};
     if (price > 0) {
         // The value of a count is computed in floating point and rounded to
         // four decimals on its way into the box.
-        const EntryNumber exactPrice = readNumber(boxes.egysar);
+        const EntryNumber& exactPrice = values.egysar;
         if (exactPrice.fault != EntryFault::None) return {CountOutcome::Refused, {EntryBox::Egysar, exactPrice.fault}};
-        const double value = consumption->toDouble() * exactPrice.orZero().toDouble();
-        const std::optional<QString> text = boxForm(value);
-        if (!text) return {CountOutcome::Refused, overflow(EntryBox::Maradvany)};
-        boxes.eladottErtek = *text;
+        const std::optional<Currency> value = Currency::fromDouble(consumption->toDouble() * exactPrice.orZero().toDouble());
+        if (!value) return {CountOutcome::Refused, overflow(EntryBox::Maradvany)};
+        values.eladottErtek = EntryNumber{*value, EntryFault::None};
+        boxes.eladottErtek = boxForm(*value);
     }
     return {CountOutcome::Save, {}};
 }
@@ -240,26 +264,34 @@ std::optional<QString> valueWhilePricing(const QString& egysar, const QString& f
 
 // ---- Saves ------------------------------------------------------------------
 
-SaveKind saveKind(const KeszletRekord& stored, const EntryBoxes& boxes)
+SaveKind saveKind(const KeszletRekord& stored, const EntryBoxes& boxes) { return saveKind(stored, readBoxes(boxes)); }
+
+SaveKind saveKind(const KeszletRekord& stored, const BoxValues& values)
 {
-    const EntryNumber intake = readNumber(boxes.vetelezes);
+    const EntryNumber& intake = values.vetelezes;
     return intake.value && *intake.value == stored.Vetelezes ? SaveKind::Row : SaveKind::Intake;
 }
 
 SaveResult recordToSave(const KeszletRekord& stored, const EntryBoxes& boxes, SaveKind kind,
                         const QDate& intakeDate)
 {
+    return recordToSave(stored, boxes, readBoxes(boxes), kind, intakeDate);
+}
+
+SaveResult recordToSave(const KeszletRekord& stored, const EntryBoxes& boxes, const BoxValues& values,
+                        SaveKind kind, const QDate& intakeDate)
+{
     SaveResult result;
     const bool intake = kind == SaveKind::Intake;
 
-    const EntryNumber egysar = readNumber(boxes.egysar);
-    const EntryNumber ertek = readNumber(boxes.eladottErtek);
-    const EntryNumber fogyott = readNumber(boxes.fogyott);
-    const EntryNumber keszlet = readNumber(boxes.keszlet);
-    const EntryNumber maradvany = readNumber(boxes.maradvany);
-    const EntryNumber minimum = intake ? EntryNumber{} : readNumber(boxes.minimum);
-    const EntryNumber nyito = readNumber(boxes.nyitoKeszlet);
-    const EntryNumber vetelezes = readNumber(boxes.vetelezes);
+    const EntryNumber& egysar = values.egysar;
+    const EntryNumber& ertek = values.eladottErtek;
+    const EntryNumber& fogyott = values.fogyott;
+    const EntryNumber& keszlet = values.keszlet;
+    const EntryNumber& maradvany = values.maradvany;
+    const EntryNumber minimum = intake ? EntryNumber{} : values.minimum;
+    const EntryNumber& nyito = values.nyitoKeszlet;
+    const EntryNumber& vetelezes = values.vetelezes;
     result.refused = firstRefused({{EntryBox::Maradvany, &maradvany}, {EntryBox::Fogyott, &fogyott},
                                    {EntryBox::Vetelezes, &vetelezes}, {EntryBox::Egysar, &egysar},
                                    {EntryBox::Minimum, &minimum}, {EntryBox::Keszlet, &keszlet},

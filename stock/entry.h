@@ -62,6 +62,16 @@ EntryNumber readNumber(const QString& text);
 // The boxes filled from a record: numbers in box form, texts trimmed.
 EntryBoxes boxesFrom(const KeszletRekord& rec);
 
+// The number boxes read once for a whole command: each box's strict
+// reading, and the price's lenient one (LazaSzam). A step that computes a
+// box sets its value here and its text (formatted once) in the boxes, so
+// that nothing formatted is read back.
+struct BoxValues {
+    EntryNumber nyitoKeszlet, vetelezes, keszlet, maradvany, fogyott, egysar, eladottErtek, minimum;
+    double egysarLaza = 0;
+};
+BoxValues readBoxes(const EntryBoxes& boxes);
+
 // The coffee rule: the Kave setting is on (not 0) and the name, trimmed and
 // upper-cased, is "KÁVÉ". coffeeRuleNow reads the setting from Setup.dat.
 bool coffeeRule(const QString& megnevezes, std::int16_t kave);
@@ -76,6 +86,7 @@ struct CountCheck {
     bool askRemainder = false; // the remainder exceeds the total (not under the coffee rule)
 };
 CountCheck checkCount(const EntryBoxes& boxes, bool coffee);
+CountCheck checkCount(const BoxValues& values, bool coffee);
 // The warning asked when the remainder exceeds the total.
 QString remainderQuestion(Currency total, Currency remainder);
 QString remainderQuestionTitle(); // " FIGYELEM !"
@@ -88,6 +99,7 @@ struct CountResult {
 // Consumption into txFogyott, and with a price above 0 the value into
 // txEladottErtek. NoPrice: the price reads as 0, nothing is to be saved.
 CountResult applyCount(EntryBoxes& boxes, const CountCheck& check, bool coffee);
+CountResult applyCount(EntryBoxes& boxes, BoxValues& values, const CountCheck& check, bool coffee);
 
 // ---- Consumption entry: Enter in the consumption box ------------------------
 
@@ -127,6 +139,7 @@ enum class SaveKind { Row, Intake };
 // The row save becomes the intake save when the intake box is empty or
 // differs from the stored intake.
 SaveKind saveKind(const KeszletRekord& stored, const EntryBoxes& boxes);
+SaveKind saveKind(const KeszletRekord& stored, const BoxValues& values);
 
 struct SaveResult {
     std::optional<KeszletRekord> record; // nothing when refused
@@ -139,5 +152,8 @@ struct SaveResult {
 // (nor checks) the minimum.
 SaveResult recordToSave(const KeszletRekord& stored, const EntryBoxes& boxes, SaveKind kind,
                         const QDate& intakeDate);
+// The same from the boxes' values as read once (the name from the boxes).
+SaveResult recordToSave(const KeszletRekord& stored, const EntryBoxes& boxes, const BoxValues& values,
+                        SaveKind kind, const QDate& intakeDate);
 
 } // namespace pultavo::stock

@@ -66,13 +66,13 @@ EntryResult failed(const EntryRequest& request, const QString& text)
 
 // Writes the record a save of this kind builds from the boxes; the boxes are
 // cleared afterwards and the focus goes where the next entry is typed.
-EntryResult store(const EntryRequest& request, const KeszletRekord& stored, SaveKind kind)
+EntryResult store(const EntryRequest& request, const BoxValues& values, const StoredProduct& stored, SaveKind kind)
 {
     if (request.valueStale) return refuse(request, {EntryBox::Egysar, EntryFault::TooLarge});
-    const SaveResult built = recordToSave(stored, request.boxes, kind, request.intakeDate);
+    const SaveResult built = recordToSave(stored.record, request.boxes, values, kind, request.intakeDate);
     if (built.refused) return refuse(request, built.refused);
     // A new name carries the product's barcodes and par level with it.
-    if (const FileStatus saved = writeProductWithSides(dataRoot(), request.kijeloltTetel, *built.record); !saved) {
+    if (const FileStatus saved = writeProductWithSides(dataRoot(), stored, *built.record); !saved) {
         // A write that could not be taken back may be on the disk: a retry
         // would then count an intake twice.
         if (saved.error().mayHaveTakenEffect)
@@ -91,18 +91,31 @@ EntryResult store(const EntryRequest& request, const KeszletRekord& stored, Save
     return r;
 }
 
-std::optional<KeszletRekord> readHeld(const EntryRequest& request)
+// The held row as it lies in the file, read once for the whole save. A
+// closing left half done is finished before the row is read: the row then
+// saved is the rolled one, never an older one written over it.
+std::optional<StoredProduct> readHeld(const EntryRequest& request)
 {
-    // A closing left half done is finished before the row is read: the row
-    // then saved is the rolled one, never an older one written over it.
     if (const FileStatus pending = finishPendingClosingBefore(dataRoot(), productFilePath(dataRoot())); !pending) {
         showError(QStringLiteral("Egy korábbi zárás még nem fejeződött be, így a tétel nem rögzíthető!") + Crlf
                   + pending.error().text());
         return std::nullopt;
     }
-    const std::optional<KeszletRekord> stored = readProduct(dataRoot(), request.kijeloltTetel).optional();
+    const FileResult<StoredProduct> stored = readStoredProduct(dataRoot(), request.kijeloltTetel);
     if (!stored) showError(QStringLiteral("A kijelölt tétel nem olvasható, így nem rögzíthető!"));
-    return stored;
+    return stored.optional();
+}
+
+// The row save from the boxes' values as the command read them.
+EntryResult saveRow(const EntryRequest& request, const BoxValues& values)
+{
+    if (!request.held) return unchanged(request);
+    if (!access::jogEllenorzes(access::TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
+    const std::optional<StoredProduct> stored = readHeld(request);
+    if (!stored) return unchanged(request);
+    // A refused intake box is named by the save itself.
+    if (values.vetelezes.fault != EntryFault::None) return store(request, values, *stored, SaveKind::Row);
+    return store(request, values, *stored, saveKind(stored->record, values));
 }
 
 } // namespace
@@ -127,8 +140,11 @@ EntryResult countEntry(const EntryRequest& request)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
     EntryBoxes b = request.boxes;
+    // Each box is read once; what the count computes goes into the values
+    // and, formatted once, into the boxes.
+    BoxValues values = readBoxes(b);
     const bool coffee = coffeeRuleNow(b.megnevezes);
-    const CountCheck check = checkCount(b, coffee);
+    const CountCheck check = checkCount(values, coffee);
     if (check.refused) return refuse(request, check.refused);
     if (check.askRemainder
         && dialogs().message(remainderQuestion(check.total, check.remainder), remainderQuestionTitle(),
@@ -139,9 +155,9 @@ EntryResult countEntry(const EntryRequest& request)
         focusOn(r, EntryBox::Maradvany);
         return r;
     }
-    const CountResult counted = applyCount(b, check, coffee);
+    const CountResult counted = applyCount(b, values, check, coffee);
     if (counted.outcome == CountOutcome::Refused) return refuse(request, counted.refused);
-    const bool valueFresh = lazaSzam(b.egysar) > 0;
+    const bool valueFresh = values.egysarLaza > 0;
     if (counted.outcome == CountOutcome::NoPrice) {
         EntryResult r;
         r.boxes = b;
@@ -151,7 +167,7 @@ EntryResult countEntry(const EntryRequest& request)
     EntryRequest save = request;
     save.boxes = b;
     if (valueFresh) save.valueStale = false;
-    EntryResult r = rowSave(save);
+    EntryResult r = saveRow(save, values);
     r.valueFresh = valueFresh;
     if (r.focus == EntryFocus::Box && !r.saved()) return r; // a refused box keeps the focus
     // The row is selected again without loading it: the boxes stay empty
@@ -204,23 +220,14 @@ EntryResult intakeEntry(const EntryRequest& request)
     return r;
 }
 
-EntryResult rowSave(const EntryRequest& request)
-{
-    if (!request.held) return unchanged(request);
-    if (!access::jogEllenorzes(access::TetelModositas, QStringLiteral("Jelszó kérés módosításhoz"))) return unchanged(request);
-    const std::optional<KeszletRekord> stored = readHeld(request);
-    if (!stored) return unchanged(request);
-    // A refused intake box is named by the save itself.
-    if (readNumber(request.boxes.vetelezes).fault != EntryFault::None) return store(request, *stored, SaveKind::Row);
-    return store(request, *stored, saveKind(*stored, request.boxes));
-}
+EntryResult rowSave(const EntryRequest& request) { return saveRow(request, readBoxes(request.boxes)); }
 
 EntryResult intakeSave(const EntryRequest& request)
 {
     if (!request.held) return unchanged(request);
-    const std::optional<KeszletRekord> stored = readHeld(request);
+    const std::optional<StoredProduct> stored = readHeld(request);
     if (!stored) return unchanged(request);
-    return store(request, *stored, SaveKind::Intake);
+    return store(request, readBoxes(request.boxes), *stored, SaveKind::Intake);
 }
 
 } // namespace pultavo::stock

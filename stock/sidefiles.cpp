@@ -54,6 +54,21 @@ FileError noSuchRecord(const DataRoot& root)
                      QStringLiteral("nincs ilyen sorszámú rekord")};
 }
 
+// A product renamed: its barcodes and par level follow it, unless another
+// product still carries the old name.
+FileStatus writeRenamed(const DataRoot& root, int n, const QString& from, const QString& to, const KeszletRekord& rec)
+{
+    FileResult<QList<KeszletRekord>> products = readProductsExact(root);
+    if (!products) return products.status();
+    const FileResult<SideRecords> before = readSides(root);
+    if (!before) return before.status();
+    if (n > products->size()) return noSuchRecord(root);
+    (*products)[n - 1] = rec;
+    const SideRecords after = sidesFollowing(*before, from, to, *products);
+    if (after == *before) return writeProduct(root, n, rec);
+    return replaceTogether(root, *products, *before, after);
+}
+
 } // namespace
 
 QString storedName(const QString& name)
@@ -92,15 +107,15 @@ FileStatus writeProductWithSides(const DataRoot& root, int n, const KeszletRekor
     const QString from = stored ? stored->Megnevezes.trimmed() : QString();
     const QString to = storedName(rec.Megnevezes);
     if (!stored || from == to) return writeProduct(root, n, rec);
-    FileResult<QList<KeszletRekord>> products = readProductsExact(root);
-    if (!products) return products.status();
-    const FileResult<SideRecords> before = readSides(root);
-    if (!before) return before.status();
-    if (n > products->size()) return noSuchRecord(root);
-    (*products)[n - 1] = rec;
-    const SideRecords after = sidesFollowing(*before, from, to, *products);
-    if (after == *before) return writeProduct(root, n, rec);
-    return replaceTogether(root, *products, *before, after);
+    return writeRenamed(root, n, from, to, rec);
+}
+
+FileStatus writeProductWithSides(const DataRoot& root, const StoredProduct& stored, const KeszletRekord& rec)
+{
+    const QString from = stored.record.Megnevezes.trimmed();
+    const QString to = storedName(rec.Megnevezes);
+    if (from == to) return writeProductOver(root, stored, rec);
+    return writeRenamed(root, stored.recNo, from, to, rec);
 }
 
 FileStatus removeProductWithSides(const DataRoot& root, int r)

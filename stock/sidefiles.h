@@ -9,6 +9,7 @@
 // A name that another product still carries keeps its codes and level: the
 // side files name products, and two products of one name share them.
 
+#include "core/productfile.h"
 #include "core/records.h"
 #include "stock/barcodes.h"
 #include "stock/parlevels.h"
@@ -36,6 +37,10 @@ SideRecords sidesFollowing(const SideRecords& before, const QString& from, const
 // Record n of the root's product file written (the row save). A failure
 // when nothing was written.
 FileStatus writeProductWithSides(const DataRoot& root, int n, const KeszletRekord& rec);
+// The same over a product the command has read to change (after its check
+// for a pending closing): nothing is checked or read again unless the name
+// changed.
+FileStatus writeProductWithSides(const DataRoot& root, const StoredProduct& stored, const KeszletRekord& rec);
 // Record r deleted. A failure when nothing was deleted.
 FileStatus removeProductWithSides(const DataRoot& root, int r);
 

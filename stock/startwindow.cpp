@@ -24,7 +24,8 @@ StartLook startLook()
     l.arulistaSzin = settings.ArulistaSzin;
     l.caption = QStringLiteral("Pultavo program - ") + settings.BoltNeve.trimmed();
     if (settings.AblakMagassag > SmallestStoredHeight) l.heightTwips = settings.AblakMagassag;
-    l.widthTwips = storedWindowSize(dataRoot(), StartWindow).widthTwips;
+    // Unread, the designed width: a size is not worth a message.
+    l.widthTwips = storedWindowSize(dataRoot(), StartWindow).value_or(WindowSize{}).widthTwips;
     return l;
 }
 

@@ -58,6 +58,19 @@ void BM_Backup(benchmark::State& state)
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What of the backup after a closing the window waits for: the files read
+// as the closing left them; the archive is written beside the window.
+void BM_BackupSnapshot(benchmark::State& state)
+{
+    Venue venue;
+    for (auto _ : state) {
+        const backup::Snapshot snapshot = backup::takeSnapshot(dataRoot());
+        if (!snapshot.ok) state.SkipWithError(qPrintable(snapshot.problem));
+        benchmark::DoNotOptimize(snapshot.entries.size());
+    }
+}
+BENCHMARK(BM_BackupSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Debian's zip on the same files, with its default compression, made durable as the backup is.
 void BM_DebianZip(benchmark::State& state)
 {

@@ -15,6 +15,8 @@
 #include "support/printintopdf.h"
 #include "support/testenv.h"
 
+#include "benchdata/widgetsmain.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPageLayout>
@@ -148,13 +150,4 @@ BENCHMARK(BM_StockListToPdf)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return pultavo::bench::runWithWidgets(argc, argv); }

@@ -318,6 +318,41 @@ private slots:
         QVERIFY(recoverJournals(dataRoot()));
         QVERIFY(!QFileInfo::exists(othersStaged));
     }
+
+    // A change of the master password left by a dying run, whose recovery
+    // fails again now (its rename fails): a new store must not write over
+    // the files that journal still names, or the next start could no longer
+    // finish it. The store refuses; the next start finishes the old change.
+    void storeOverAJournalThatCannotBeRecovered()
+    {
+        TestEnv env;
+        seed(Command::Store);
+        const QString users = usersPath(), bizt = access::biztPath(dataRoot());
+        const QByteArray pendingUsers = user("Regi", 1111).toBytes() + TestEnv::bytes(users).mid(FelhasznaloRekord::Size);
+        const QByteArray pendingBizt = user("Regi", 1111).toBytes();
+        TestEnv::writeBytes(stagedPath(users), pendingUsers);
+        TestEnv::writeBytes(stagedPath(bizt), pendingBizt);
+        const Journal master = masterJournal(dataRoot());
+        const QByteArray journal = serializeJournal(dataRoot(), {{JournalStep::Replace, stagedPath(users), users, {}, 0},
+                                                                 {JournalStep::Replace, stagedPath(bizt), bizt, {}, 0}})
+                                       .value();
+        TestEnv::writeBytes(master.path(), journal);
+        const PasswordFiles before = capture();
+        {
+            FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+                if (call.operation == QLatin1String("rename") && call.path == users) return FailingFileOps::Mode::Fail;
+                return std::nullopt;
+            });
+            ScriptedDialogs dialogs;
+            QVERIFY(!run(Command::Store, dialogs));
+        }
+        QCOMPARE(capture(), before);
+        QCOMPARE(TestEnv::bytes(stagedPath(users)), pendingUsers);
+        QCOMPARE(TestEnv::bytes(stagedPath(bizt)), pendingBizt);
+        QCOMPARE(TestEnv::bytes(master.path()), journal);
+        QVERIFY(recoverJournals(dataRoot()));
+        QCOMPARE(capture(), (PasswordFiles{pendingUsers, pendingBizt}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMasterFaults)

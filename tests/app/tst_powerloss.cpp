@@ -56,6 +56,7 @@ public:
     std::optional<QString> password(const QString&, const QString&) override { return QString(); }
     std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
     std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const OpenFilesRequest&) override { return std::nullopt; }
     std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
     std::optional<int> choose(const QString&, const QString&, const QStringList&) override { return 0; }
     using Dialogs::message;
@@ -191,14 +192,17 @@ bool inBackupFolder(const QString& path)
 // Every file of the three folders but the backup folder's, by its path in
 // the test's root, with its bytes. The locks a killed run leaves are
 // aside, and so is an empty file: a record file opened for the first time
-// is made empty, and holds what a missing one holds, no record.
+// is made empty, and holds what a missing one holds, no record. So is the
+// installation's id, made once by the first backup: no command's result.
 QMap<QString, QByteArray> dataFiles()
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(rootFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = QDir::cleanPath(it.next());
-        if (path.endsWith(QLatin1String(".lock")) || inBackupFolder(path) || QFileInfo(path).size() == 0) continue;
+        if (path.endsWith(QLatin1String(".lock")) || inBackupFolder(path) || QFileInfo(path).size() == 0
+            || path == QDir::cleanPath(dataRoot().inProgramDir(QString::fromLatin1(TelepitesTxt))))
+            continue;
         files.insert(path.mid(rootFolder().size()), TestEnv::bytes(path));
     }
     return files;

@@ -221,7 +221,7 @@ private slots:
         QFETCH(test::FailingFileOps::Mode, mode);
         test::TestEnv env;
         QVERIFY(writeCentralSettings(env.root(), {QStringLiteral("kozpont"), 5432, QStringLiteral("lanc"),
-                                                  QStringLiteral("sarok"), QString(), QStringLiteral("Sarok"), false}));
+                                                  QStringLiteral("sarok"), QString(), QStringLiteral("Sarok"), false, QString()}));
         // Two entries in each book.
         const auto twice = [](const QByteArray& entry) { return entry + entry; };
         test::TestEnv::writeBytes(env.root().inWorkingDir(QString::fromLatin1(KiadasokDat)),

@@ -187,6 +187,7 @@ private slots:
     void failingReadAtEveryStep_data();
     void failingReadAtEveryStep();
     void callTakingEffectButFailingAtEveryStep();
+    void journalTakingItsNameButReportingFailureCompletes();
     void cleanClosingSyncsBeforeItCommits();
     void cleanClosingSyncsOnlyWhatItWrote();
     void stuckClosingLetsTheWorkerLeave();
@@ -822,13 +823,36 @@ void TestClosingFaults::failingReadAtEveryStep()
             QVERIFY2(failureText(run).startsWith(NotChanged), qPrintable(at(n, failureText(run))));
         }
         // Expenses that cannot be read at their removal cannot be told from
-        // ones recorded after the closing, so they are kept: the closing is
-        // made all the same.
-        ClosingFiles after = clean_.after;
-        if (failed.endsWith(QLatin1String(KiadasokDat)) && run.result.zarasKesz) after.kiadasok = before.kiadasok;
-        const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, after);
+        // ones recorded after the closing: the closing stops there and the
+        // next start, reading them, finishes it (keeping them would leave
+        // the closed day's expenses in the new day).
+        const QString fault = judgeAfterRecovery(at(n, QStringLiteral("read ") + failed), run, before, clean_.after);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
+}
+
+// The journal's rename to its name is the commit point: when it took
+// effect but reported failure, the journal is there, complete, and the
+// closing goes on to the end instead of taking back its staged files.
+void TestClosingFaults::journalTakingItsNameButReportingFailureCompletes()
+{
+    TestEnv env;
+    seedTypicalDay();
+    const QString journal = closingJournal(dataRoot()).path();
+    FaultyRun run;
+    {
+        FailingFileOps ops([&](const FailingFileOps::Call& call) -> std::optional<FailingFileOps::Mode> {
+            if (call.operation == QLatin1String("rename") && call.path == journal)
+                return FailingFileOps::Mode::FailAfterEffect;
+            return std::nullopt;
+        });
+        run = closeDayAcknowledgingFailure();
+    }
+    QVERIFY2(run.result.zarasKesz, qPrintable(failureText(run)));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    QVERIFY(recoverJournals(dataRoot()));
+    QVERIFY(captureClosingFiles(csaposClosingFile()) == clean_.after);
+    QVERIFY(leftoverClosingFiles().isEmpty());
 }
 
 // A change that is made but reported as failed (a rename done, then an

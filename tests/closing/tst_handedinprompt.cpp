@@ -4,6 +4,7 @@
 // name, or skipped; a record that cannot be written is told and the closing
 // stays done.
 
+#include "support/cancellingdialogs.h"
 #include "support/closingfixture.h"
 
 #include "support/failingfileops.h"
@@ -37,7 +38,7 @@ QString fileName() { return QFileInfo(csaposClosingFile()).fileName(); }
 
 // The worker of a closing with the cash handed in: Yes to the question,
 // today for the date, 100 handed in, OK to every message; the errors told.
-class Worker : public Dialogs {
+class Worker : public CancellingDialogs {
 public:
     Worker() { setDialogs(this); }
     ~Worker() override { setDialogs(nullptr); }
@@ -53,12 +54,6 @@ public:
     {
         return prompt.startsWith(QStringLiteral("Átadott")) ? QStringLiteral("100") : QString();
     }
-    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<std::int32_t> colour(std::int32_t) override { return std::nullopt; }
-    std::optional<SaveFileAnswer> saveFile(const SaveFileRequest&) override { return std::nullopt; }
-    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<int> choose(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
-    using Dialogs::message;
 };
 
 // A fault of failingFrom(); the option's own file is read as it is: its

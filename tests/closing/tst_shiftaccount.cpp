@@ -442,7 +442,7 @@ void TestShiftAccount::appendWritesOverACutRecord()
     QCOMPARE(file.broken, QList<int>{});
     QCOMPARE(file.records.size(), 2);
     QCOMPARE(file.records.at(1).fileName, QStringLiteral("Peti03061200.zar"));
-    QCOMPARE(file.records.at(1).expected, std::optional<Currency>());
+    QVERIFY(!file.records.at(1).expected.has_value());
 }
 
 void TestShiftAccount::optionKeepsTheRestOfTheIni()

@@ -59,9 +59,13 @@ class TestHugeFiles : public QObject {
 private slots:
     void initTestCase()
     {
-        // A read of the whole file would fail rather than take the machine's memory.
+        // A read of the whole file would fail rather than take the machine's
+        // memory. AddressSanitizer maps terabytes of shadow memory and cannot
+        // run under such a limit; there the refusals below are checked alone.
+#ifndef __SANITIZE_ADDRESS__
         const rlimit limit{qint64(1) << 31, qint64(1) << 31};
         QVERIFY(::setrlimit(RLIMIT_AS, &limit) == 0);
+#endif
     }
 
     void productFileOnTheMainWindow()

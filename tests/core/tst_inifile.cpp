@@ -138,9 +138,8 @@ void TestIniFile::writtenValuesReadBack_data()
         << QByteArray("; kézzel írva\n[Mentes]\nMappa=regi\nMas=1\n") << QStringLiteral("uj")
         << QByteArray("; kézzel írva\n[Mentes]\nMappa=uj\nMas=1\n");
     // Another letter case is another section and another key to the reader.
-    QTest::newRow("other letter case")
-        << QByteArray("[mentes]\nMappa=a\n[Mentes]\nmappa=b\n") << QStringLiteral("c")
-        << QByteArray("[mentes]\nMappa=a\n[Mentes]\nMappa=c\nmappa=b\n");
+    QTest::newRow("other letter case") << QByteArray("[mentes]\nMappa=a\n[Mentes]\nmappa=b\n") << QStringLiteral("c")
+                                       << QByteArray("[mentes]\nMappa=a\n[Mentes]\nMappa=c\nmappa=b\n");
     QTest::newRow("comma and semicolon") << QByteArray("[Mentes]\n") << QStringLiteral("/media/mentés, régi; 2")
                                          << QByteArray("[Mentes]\nMappa=\"/media/mentés, régi; 2\"\n");
 }

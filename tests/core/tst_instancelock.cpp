@@ -125,6 +125,34 @@ private slots:
         QVERIFY(!QFile::exists(lockFile(folders[1 - held])));
     }
 
+    // Two programs started on crossing folder sets ({A, B} and {B, A}) must
+    // take the locks in one order, or each could hold the folder the other
+    // needs next and both give up: the folder that stops an attempt is the
+    // same whichever order the folders are given in.
+    void foldersAreLockedInOneOrder_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("as given") << false;
+        QTest::newRow("reversed") << true;
+    }
+    void foldersAreLockedInOneOrder()
+    {
+        QFETCH(bool, reversed);
+        QTemporaryDir base;
+        // "a" cannot hold a lock file (it is not there), "b" is held by another program.
+        const QString missing = base.filePath(QStringLiteral("a"));
+        const QString held = base.filePath(QStringLiteral("b"));
+        QVERIFY(QDir().mkpath(held));
+        OtherProgram other({held});
+        QCOMPARE(other.firstLine(), QStringLiteral("locked"));
+        const QStringList folders = reversed ? QStringList{held, missing} : QStringList{missing, held};
+
+        const LockAttempt refused = lockFolders(folders);
+
+        QCOMPARE(refused.status, LockAttempt::Status::NotPossible);
+        QCOMPARE(QFileInfo(refused.folder).fileName(), QStringLiteral("a"));
+    }
+
     void lockOfAKilledProgramIsTakenOver()
     {
         QTemporaryDir program, work;

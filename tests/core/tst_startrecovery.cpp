@@ -7,6 +7,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -57,6 +58,59 @@ private slots:
         QVERIFY(recoverJournals(root));
         QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
         for (const QString& file : kept) QCOMPARE(TestEnv::bytes(file), QByteArrayLiteral("data"));
+    }
+
+    // A journal's step may only move a staged file onto a file its kind of
+    // change writes: one that names any other (the settings, the users, the
+    // program itself) is garbled, and the start stops with the files as
+    // they are.
+    void stepOnAFileOfAnotherKindIsGarbled_data()
+    {
+        QTest::addColumn<QString>("journal"); // zaras, jelszo, termek or mentes
+        QTest::addColumn<QString>("target");  // relative to the root
+        QTest::newRow("closing onto the users") << "zaras" << "program/users.dat";
+        QTest::newRow("closing onto a file of a year folder") << "zaras" << "program/2026/jegyzet.txt";
+        QTest::newRow("master password onto the stock") << "jelszo" << "working/keszlet.dat";
+        QTest::newRow("master password onto the settings") << "jelszo" << "program/Pultavo.ini";
+        QTest::newRow("product change onto the users") << "termek" << "program/users.dat";
+        QTest::newRow("product change onto the expenses") << "termek" << "working/kiadasok.dat";
+        QTest::newRow("restore onto the program") << "mentes" << "program/pultavo";
+        QTest::newRow("restore onto another installation's file") << "mentes" << "system/masik.dat";
+    }
+    void stepOnAFileOfAnotherKindIsGarbled()
+    {
+        QFETCH(QString, journal);
+        QFETCH(QString, target);
+        TestEnv env;
+        const DataRoot root = env.root();
+        const Journal chosen = journal == u"zaras"    ? closingJournal(root)
+                               : journal == u"jelszo" ? masterJournal(root)
+                               : journal == u"termek" ? productJournal(root)
+                                                      : restoreJournal(root);
+        const QString victim = root.absolutePath(target).value();
+        QVERIFY(QDir().mkpath(QFileInfo(victim).absolutePath()));
+        TestEnv::writeBytes(victim, "as it was");
+        TestEnv::writeBytes(stagedPath(victim), "planted");
+        const QByteArray text =
+            serializeJournal(root, {{JournalStep::Replace, stagedPath(victim), victim, {}, 0}}).value();
+        TestEnv::writeBytes(chosen.path(), text);
+
+        FileError failure;
+        QVERIFY(!recoverJournals(root, &failure));
+
+        QCOMPARE(failure.file, chosen.path());
+        QCOMPARE(failure.detail, QStringLiteral("a napló sérült"));
+        QCOMPARE(TestEnv::bytes(victim), QByteArray("as it was"));
+        QCOMPARE(TestEnv::bytes(stagedPath(victim)), QByteArray("planted"));
+        QCOMPARE(TestEnv::bytes(chosen.path()), text);
+        // Nor is such a journal ever written.
+        TestEnv::writeBytes(chosen.path(), QByteArray());
+        QFile::remove(chosen.path());
+        const JournalOutcome refused =
+            changeThroughJournal(chosen, {{victim, "new", {}}}, {{JournalStep::Replace, stagedPath(victim), victim, {}, 0}});
+        QCOMPARE(refused.status, JournalOutcome::NotCommitted);
+        QCOMPARE(TestEnv::bytes(victim), QByteArray("as it was"));
+        QVERIFY(!chosen.exists());
     }
 };
 

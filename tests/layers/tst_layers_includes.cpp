@@ -19,7 +19,7 @@ const QStringList LogicFolders = {
     QStringLiteral("core"),    QStringLiteral("access"),   QStringLiteral("stock"),
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
     QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
-    QStringLiteral("chain"),   QStringLiteral("app"),
+    QStringLiteral("chain"),   QStringLiteral("app"),      QStringLiteral("invoice"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),

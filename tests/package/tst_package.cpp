@@ -201,6 +201,7 @@ private slots:
         QTest::newRow("help start page") << "usr/share/pultavo/Help/Pultavo.htm";
         QTest::newRow("help picture") << "usr/share/pultavo/Help/img/belepes.png";
         QTest::newRow("desktop entry") << "usr/share/applications/pultavo.desktop";
+        QTest::newRow("invoice file type") << "usr/share/mime/packages/pultavo-szamla.xml";
         QTest::newRow("scalable icon") << "usr/share/icons/hicolor/scalable/apps/pultavo.svg";
         QTest::newRow("metadata") << "usr/share/metainfo/hu.pultavo.pultavo.metainfo.xml";
         QTest::newRow("manual page") << "usr/share/man/man1/pultavo.1.gz";

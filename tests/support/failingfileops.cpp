@@ -174,6 +174,24 @@ FileStatus FailingFileOps::remove(const QString& path)
     return done;
 }
 
+bool FailingFileOps::look(const QString& operation, const QString& path)
+{
+    ++looks_;
+    return lookRule_ && lookRule_(Call{operation, path, looks_});
+}
+
+FileResult<FileStat> FailingFileOps::stat(const QString& path)
+{
+    if (look(QStringLiteral("stat"), path)) return failure(FileError::Operation::Stat, path);
+    return real_.stat(path);
+}
+
+FileResult<QStringList> FailingFileOps::list(const QString& dir)
+{
+    if (look(QStringLiteral("list"), dir)) return failure(FileError::Operation::List, dir);
+    return real_.list(dir);
+}
+
 // A folder that was not there is new until a sync of its parent.
 FileStatus FailingFileOps::makeDir(const QString& path)
 {

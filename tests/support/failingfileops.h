@@ -39,6 +39,10 @@ public:
         bool isRead() const { return operation == QLatin1String("read"); }
     };
     using Rule = std::function<std::optional<Mode>(const Call&)>;
+    // Listings and stats ("list", "stat") are numbered apart again and fail
+    // only by a rule of their own, so that the rules above see exactly the
+    // calls they always saw.
+    using LookRule = std::function<bool(const Call&)>;
 
     // The Nth change (or, for the read modes, the Nth read) goes wrong;
     // failAt = 0: nothing does, the layer only counts.
@@ -48,6 +52,8 @@ public:
 
     void setRule(Rule rule);
     void failAt(int n, Mode mode = Mode::Fail);
+    // The listings and stats the rule picks fail (with the error code below).
+    void failLooks(LookRule rule) { lookRule_ = std::move(rule); looks_ = 0; }
     // The Die modes cut the power instead of only ending the process.
     void setPowerLoss(bool on) { powerLoss_ = on; }
     // Throws away what is not durable now, as a power cut at this instant
@@ -59,6 +65,7 @@ public:
 
     int calls() const { return changes_; }
     int reads() const { return reads_; }
+    int looks() const { return looks_; }
     // One line per change: "writeAt <path>", "rename <from> -> <to>", ...
     const QStringList& log() const { return log_; }
 
@@ -82,8 +89,12 @@ public:
     FileStatus rename(const QString& from, const QString& to) override;
     FileStatus remove(const QString& path) override;
     FileStatus makeDir(const QString& path) override;
+    FileResult<FileStat> stat(const QString& path) override;
+    FileResult<QStringList> list(const QString& dir) override;
 
 private:
+    // Whether this listing or stat fails.
+    bool look(const QString& operation, const QString& path);
     // The failure a failing call reports, with the code setErrorCode() set (EIO
     // unless set) as the system's reason.
     FileError failure(FileError::Operation operation, const QString& path) const;
@@ -102,6 +113,8 @@ private:
 
     FileOps real_;
     Rule rule_;
+    LookRule lookRule_;
+    int looks_ = 0;
     bool powerLoss_ = false;
     int errorCode_ = EIO;
     int changes_ = 0;

@@ -13,6 +13,7 @@ const char* kindName(Asked::Kind k)
     case Asked::Password: return "password prompt";
     case Asked::Colour: return "colour picker";
     case Asked::SaveFile: return "save dialog";
+    case Asked::OpenFiles: return "file chooser";
     case Asked::Folder: return "folder chooser";
     case Asked::Choose: return "list to choose from";
     }
@@ -76,6 +77,13 @@ ScriptedDialogs& ScriptedDialogs::expectSaveFile(std::optional<SaveFileAnswer> a
 {
     Step s = step(Asked::SaveFile);
     s.saveFile = std::move(answer);
+    return expect(s);
+}
+
+ScriptedDialogs& ScriptedDialogs::expectOpenFiles(std::optional<QStringList> answer)
+{
+    Step s = step(Asked::OpenFiles);
+    s.files = std::move(answer);
     return expect(s);
 }
 
@@ -156,6 +164,15 @@ std::optional<SaveFileAnswer> ScriptedDialogs::saveFile(const SaveFileRequest& r
                a.saveFile = request;
            })
         .saveFile;
+}
+
+std::optional<QStringList> ScriptedDialogs::openFiles(const OpenFilesRequest& request)
+{
+    return ask(Asked::OpenFiles, request.title, [&](Asked& a) {
+               a.title = request.title;
+               a.openFiles = request;
+           })
+        .files;
 }
 
 std::optional<QString> ScriptedDialogs::folder(const QString& title, const QString& start)

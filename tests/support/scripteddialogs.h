@@ -14,10 +14,11 @@
 namespace pultavo::test {
 
 struct Asked {
-    enum Kind { Message, Input, Password, Colour, SaveFile, Folder, Choose } kind = Message;
+    enum Kind { Message, Input, Password, Colour, SaveFile, OpenFiles, Folder, Choose } kind = Message;
     MessageRequest message;     // Message
     QString prompt, title, defaultText; // Input (title), Password (title = caption, prompt = note)
     SaveFileRequest saveFile;           // SaveFile
+    OpenFilesRequest openFiles;         // OpenFiles
     QStringList items;                  // Choose (prompt, title); Folder: title, defaultText = start
 };
 
@@ -35,6 +36,8 @@ public:
     ScriptedDialogs& expectColour(std::optional<std::int32_t> answer);
     // Expect a save dialog; nothing = cancelled.
     ScriptedDialogs& expectSaveFile(std::optional<SaveFileAnswer> answer);
+    // Expect a chooser of files to open; nothing = cancelled.
+    ScriptedDialogs& expectOpenFiles(std::optional<QStringList> answer);
     ScriptedDialogs& expectFolder(std::optional<QString> answer);
     // Expect a list to choose from; nothing = cancelled.
     ScriptedDialogs& expectChoose(std::optional<int> answer);
@@ -51,6 +54,7 @@ public:
     std::optional<QString> password(const QString& caption, const QString& note) override;
     std::optional<std::int32_t> colour(std::int32_t initial) override;
     std::optional<SaveFileAnswer> saveFile(const SaveFileRequest& request) override;
+    std::optional<QStringList> openFiles(const OpenFilesRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& start) override;
     std::optional<int> choose(const QString& title, const QString& prompt,
                               const QStringList& items) override;
@@ -63,6 +67,7 @@ private:
         std::optional<QString> text;
         std::optional<std::int32_t> colour;
         std::optional<SaveFileAnswer> saveFile;
+        std::optional<QStringList> files;
         std::optional<int> choice;
     };
     static Step step(Asked::Kind kind);

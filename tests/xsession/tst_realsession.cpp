@@ -75,7 +75,7 @@ private slots:
         // A backup of today keeps the reminder of an old backup away.
         const QString backups = root.inProgramDir(QStringLiteral("Mentes"));
         QVERIFY(QDir().mkpath(backups));
-        QFile made(backups + u'/' + backup::archiveName(QDateTime::currentDateTime()));
+        QFile made(backups + u'/' + backup::archiveName(*backup::installationOf(root), QDateTime::currentDateTime()));
         QVERIFY(made.open(QIODevice::WriteOnly));
         made.close();
     }

@@ -147,16 +147,33 @@ std::optional<std::int32_t> QtDialogs::colour(std::int32_t initial)
     return bgrFromColour(dialog.selectedColor());
 }
 
+namespace {
+// A file chooser with its types and the program's cancel button.
+void prepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode,
+                       const QStringList& filters)
+{
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    dialog.setNameFilters(filters);
+    dialog.setLabelText(QFileDialog::Reject, CancelText);
+}
+} // namespace
+
 std::optional<SaveFileAnswer> QtDialogs::saveFile(const SaveFileRequest& request)
 {
     QFileDialog dialog(owner(), request.title, request.suggestedPath);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(request.filters);
-    dialog.setLabelText(QFileDialog::Reject, CancelText);
+    prepareFileDialog(dialog, QFileDialog::AcceptSave, QFileDialog::AnyFile, request.filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return SaveFileAnswer{dialog.selectedFiles().first(),
                           std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+std::optional<QStringList> QtDialogs::openFiles(const OpenFilesRequest& request)
+{
+    QFileDialog dialog(owner(), request.title, request.folder);
+    prepareFileDialog(dialog, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles();
 }
 
 std::optional<QString> QtDialogs::folder(const QString& title, const QString& start)

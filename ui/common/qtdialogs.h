@@ -17,6 +17,7 @@ public:
     std::optional<QString> password(const QString& caption, const QString& note) override;
     std::optional<std::int32_t> colour(std::int32_t initial) override;
     std::optional<SaveFileAnswer> saveFile(const SaveFileRequest& request) override;
+    std::optional<QStringList> openFiles(const OpenFilesRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& start) override;
     std::optional<int> choose(const QString& title, const QString& prompt,
                               const QStringList& items) override;

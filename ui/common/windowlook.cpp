@@ -142,7 +142,9 @@ void keepOnScreen(QWidget* window)
 
 void rememberSize(QWidget* window, const QString& name, int widthTwips, int heightTwips)
 {
-    const WindowSize stored = storedWindowSize(dataRoot(), name);
+    // A size is not worth a message: unread, the window opens at the size it
+    // was designed for, and the commands that need Pultavo.ini tell the failure.
+    const WindowSize stored = storedWindowSize(dataRoot(), name).value_or(WindowSize{});
     placeCentred(window, stored.widthTwips.value_or(widthTwips), stored.heightTwips.value_or(heightTwips));
     window->installEventFilter(new SizeKeeper(window, name));
 }

@@ -10,7 +10,6 @@
 
 #include "access/access.h"
 #include "access/openings.h"
-#include "app/dailyclosing.h"
 #include "core/clock.h"
 #include "core/paths.h"
 #include "stock/sheet.h"
@@ -26,6 +25,7 @@
 #include "ui/products/frmujaru.h"
 
 #include <QCheckBox>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -50,7 +50,12 @@ Start::Start(app::Session session, QWidget* parent)
     startUp();
 }
 
-Start::~Start() = default;
+// A window closed without its close event (as tests do) still lets the
+// archive's thread end before the files it writes may go away.
+Start::~Start()
+{
+    if (backupJob_) backupJob_->waitForFinished();
+}
 
 void Start::startUp()
 {
@@ -152,15 +157,46 @@ void Start::newProduct()
 // closing completed, or it is recorded and the next start finishes it.
 bool Start::dailyClosing()
 {
-    const app::DailyClosingOutcome outcome = app::dailyClosing(session_, {txNapok->text(), DTP1->date()});
-    const closing::DailyClosingResult& result = outcome.closing;
+    waitForBackup();
+    app::DailyClosingOutcome outcome = app::dailyClosing(session_, {txNapok->text(), DTP1->date()});
+    const closing::DailyClosingResult result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) tellDone(this, outcome.statusText());
     if (outcome.sendWanted) sender_->send(false);
+    if (outcome.backupPending()) writeBackupBeside(std::move(outcome));
     if (result.focusNapok) focusSelected(txNapok);
     if (result.zarasKesz || result.sheetChanged) releaseProduct();
     beolvas();
     return zarasKesz_ || result.mayLeave;
+}
+
+void Start::writeBackupBeside(app::DailyClosingOutcome outcome)
+{
+    if (!backupJob_) {
+        backupJob_ = new QFutureWatcher<app::DailyClosingOutcome>(this);
+        connect(backupJob_, &QFutureWatcherBase::finished, this, &Start::backupWritten);
+    }
+    backupOpen_ = true;
+    backupJob_->setFuture(QtConcurrent::run([outcome]() mutable {
+        app::writeClosingBackup(outcome);
+        return outcome;
+    }));
+}
+
+void Start::backupWritten()
+{
+    if (!backupOpen_) return; // told already, by waitForBackup()
+    backupOpen_ = false;
+    const app::DailyClosingOutcome outcome = backupJob_->result();
+    app::tellClosingBackup(session_, outcome);
+    tellDone(this, outcome.statusText());
+}
+
+void Start::waitForBackup()
+{
+    if (!backupOpen_) return;
+    backupJob_->waitForFinished();
+    backupWritten();
 }
 
 void Start::exitCommand()
@@ -177,6 +213,7 @@ void Start::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    waitForBackup();
     event->accept();
 }
 

@@ -15,10 +15,12 @@
 //   startscan.cpp    a scanned barcode, and the barcode, par-level and order windows
 //   startchain.cpp   the chain's central store: sending closings, the status line, the report
 
+#include "app/dailyclosing.h"
 #include "app/session.h"
 #include "core/cashtotalcache.h"
 #include "stock/rowentry.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 
 class QCheckBox;
@@ -53,6 +55,10 @@ public:
     bool zarasKesz() const { return zarasKesz_; }
     // What sends the closings to the chain's central store.
     CentralSender* centralSender() const { return sender_; }
+
+    // "Számla beolvasása…": supplier invoices booked as intake; with no
+    // files the worker chooses them first (pultavo --szamla gives them).
+    void openInvoiceImport(const QStringList& files = {}); // startcashbook.cpp
 
     // Beolvas: reloads the list and the six labels from the files.
     void beolvas();
@@ -92,6 +98,13 @@ private:
     void newProduct();
     void deleteRow();
     bool dailyClosing();
+    // The closing's archive is written beside the window (its files were
+    // read by the closing already); the message line tells when it is done
+    // or why it failed. A second closing, the end of the program and the
+    // backup commands wait for it first.
+    void writeBackupBeside(app::DailyClosingOutcome outcome);
+    void backupWritten();
+    void waitForBackup();
     void exitCommand();
     void storeSize();
     void sortChanged();
@@ -103,6 +116,7 @@ private:
     void openExpenses();                 // startcashbook.cpp
     void openInvoices();                 // startcashbook.cpp
     void openIntakeLog();                // startcashbook.cpp
+    void openImportedInvoices();         // startcashbook.cpp
     void buildPrintMenu(QMenu* menu);    // startprint.cpp
     void openSettings();                 // startsettings.cpp
     void openAbout();                    // startsettings.cpp
@@ -157,6 +171,8 @@ private:
     ScanListener* scanListener_ = nullptr;
     CentralSender* sender_ = nullptr;
     QLabel* lbKozpont = nullptr;
+    QFutureWatcher<app::DailyClosingOutcome>* backupJob_ = nullptr;
+    bool backupOpen_ = false; // a closing's archive being written, not yet told
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.

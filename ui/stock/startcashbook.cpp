@@ -5,6 +5,8 @@
 #include "access/openings.h"
 #include "ui/cashbook/cashbookwindow.h"
 #include "ui/intake/frmvetelezesek.h"
+#include "ui/invoice/importedinvoiceswindow.h"
+#include "ui/invoice/invoiceimportwindow.h"
 
 namespace pultavo::ui {
 
@@ -18,6 +20,18 @@ void Start::openExpenses()
 void Start::openInvoices()
 {
     CashBookWindow window(invoicesParams(), this);
+    runModal(window);
+}
+
+void Start::openInvoiceImport(const QStringList& files)
+{
+    importInvoiceFiles(session_, files, this);
+    activated();
+}
+
+void Start::openImportedInvoices()
+{
+    ImportedInvoicesWindow window(session_, this);
     runModal(window);
 }
 

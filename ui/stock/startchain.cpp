@@ -6,6 +6,7 @@
 #include "start.h"
 
 #include "access/openings.h"
+#include "app/startup.h"
 #include "chain/centralsettings.h"
 #include "core/dialogs.h"
 #include "ui/chain/centralreportwindow.h"
@@ -44,14 +45,9 @@ void Start::startChain()
         showError(chain::exposedPasswordText(dataRoot(), narrowed.error()));
         return;
     }
-    // Settings that cannot be read go to the sender, whose status line tells it.
-    const FileResult<chain::CentralSettings> settings = chain::readCentralSettings(dataRoot());
-    if (settings && !settings->configured()) {
-        showChainStatus(QString());
-        return;
-    }
-    showChainStatus(QStringLiteral("Központ: küldés…"));
-    sender_->send(false);
+    const app::ChainAtStart start = app::chainAtStart(session_);
+    showChainStatus(start.status);
+    if (start.sendWanted) sender_->send(false);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "sheetmodel.h"
 #include "sheetview.h"
 
+#include "app/restore.h"
 #include "backup/backup.h"
 #include "stock/sheet.h"
 #include "stock/startwindow.h"
@@ -251,6 +252,9 @@ void Start::buildMenus()
     QAction* rendelolap = egyebek->addAction(QStringLiteral("Re&ndelőlap"));
     rendelolap->setObjectName(QStringLiteral("mnuRendelolap"));
     connect(rendelolap, &QAction::triggered, this, &Start::openOrderSheet);
+    QAction* szamlak = egyebek->addAction(QStringLiteral("&Beolvasott számlák"));
+    szamlak->setObjectName(QStringLiteral("mnuBeolvasottSzamlak"));
+    connect(szamlak, &QAction::triggered, this, &Start::openImportedInvoices);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Nyomtatás"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -265,6 +269,9 @@ void Start::buildMenus()
     QAction* vetelezes = bar->addAction(QStringLiteral("&Vételezések"));
     vetelezes->setObjectName(QStringLiteral("mnuVetelezes"));
     connect(vetelezes, &QAction::triggered, this, &Start::openIntakeLog);
+    QAction* szamla = bar->addAction(QStringLiteral("Számla beo&lvasása…"));
+    szamla->setObjectName(QStringLiteral("mnuSzamlaBeolvasas"));
+    connect(szamla, &QAction::triggered, this, [this] { openInvoiceImport(); });
 
     QAction* zaras = bar->addAction(QStringLiteral("&Zárás"));
     zaras->setObjectName(QStringLiteral("mnuZaras"));
@@ -285,18 +292,25 @@ void Start::buildBackupMenu(QMenu* menu)
     menu->setObjectName(QStringLiteral("mnuAdatmentes"));
     QAction* most = menu->addAction(QStringLiteral("Mentés &most"));
     most->setObjectName(QStringLiteral("mnuMentesMost"));
-    connect(most, &QAction::triggered, this, [] { backup::backUpNow(); });
+    connect(most, &QAction::triggered, this, [this] {
+        waitForBackup();
+        backup::backUpNow();
+    });
     QAction* vissza = menu->addAction(QStringLiteral("&Visszaállítás…"));
     vissza->setObjectName(QStringLiteral("mnuVisszaallitas"));
     connect(vissza, &QAction::triggered, this, [this] {
-        if (!backup::restoreFromArchive()) return;
+        waitForBackup();
+        if (!app::restoreFromArchive(session_).replaced) return;
         releaseProduct();
         activated();
         startChain(); // the closings restored are what the central store must hold
     });
     QAction* mappa = menu->addAction(QStringLiteral("Mentési ma&ppa…"));
     mappa->setObjectName(QStringLiteral("mnuMentesiMappa"));
-    connect(mappa, &QAction::triggered, this, [] { backup::chooseBackupFolder(); });
+    connect(mappa, &QAction::triggered, this, [this] {
+        waitForBackup();
+        backup::chooseBackupFolder();
+    });
 }
 
 // F1, F2 and F3 reach the window wherever the focus is in it.

@@ -6,6 +6,7 @@
 
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
+#include "backup/archivenames.h"
 #include "closing/closingfiles.h"
 #include "core/fileops.h"
 #include "core/productfile.h"
@@ -110,12 +111,37 @@ class TestClosingWindow : public QObject {
 
 private slots:
     void enterInTxNapokClosesTheDay();
+    void leavingWaitsForTheClosingsBackup();
     void leavingTheProgram_data();
     void leavingTheProgram();
     void failedClosingKeepsTheProgramOpen_data();
     void failedClosingKeepsTheProgramOpen();
     void rolledSheetReleasesTheHeldProduct();
 };
+
+// The archive of a closing is written beside the window: closing the
+// window right after waits for it and tells it before the program ends.
+void TestClosingWindow::leavingWaitsForTheClosingsBackup()
+{
+    TestEnv env;
+    seedTypicalDay();
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(Answer::Yes).expectInput(QString());
+    const auto w = openMainWindow();
+    QLineEdit* days = txNapok(*w);
+    days->setText(QStringLiteral("1"));
+    QTest::keyClick(days, Qt::Key_Return);
+    QVERIFY(w->zarasKesz());
+
+    w->close();
+
+    const QString archive = dataRoot().inProgramDir(
+        QStringLiteral("Mentes/")
+        + backup::archiveName(*backup::installationOf(dataRoot()), QDateTime(QDate(2026, 3, 5), QTime(22, 7))));
+    QVERIFY(QFile::exists(archive));
+    QCOMPARE(labelText(*w, "lbUzenet"), QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
+                                            .arg(QDir::toNativeSeparators(archive)));
+}
 
 void TestClosingWindow::enterInTxNapokClosesTheDay()
 {
@@ -134,10 +160,13 @@ void TestClosingWindow::enterInTxNapokClosesTheDay()
 
     QVERIFY(w->zarasKesz());
     QCOMPARE(labelText(*w, "lbErtek"), QStringLiteral("0,-Ft"));
-    // The status line tells the closing's file and its backup.
-    QCOMPARE(labelText(*w, "lbUzenet"),
+    // The status line tells the closing's file and its backup, once the
+    // archive is written beside the window.
+    QTRY_COMPARE(labelText(*w, "lbUzenet"),
              QStringLiteral("Napi zárás kész: 2026/Csapos03052207.zar; mentés: %1")
-                 .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(QStringLiteral("Mentes/Pultavo-20260305-220700.zip")))));
+                 .arg(QDir::toNativeSeparators(dataRoot().inProgramDir(
+                     QStringLiteral("Mentes/")
+                     + backup::archiveName(*backup::installationOf(dataRoot()), QDateTime(QDate(2026, 3, 5), QTime(22, 7)))))));
     QCOMPARE(days->text(), QStringLiteral("2"));
     QVERIFY(w->isVisible());
     // The worker of lbBelepett, the year of the window's date, the days typed.

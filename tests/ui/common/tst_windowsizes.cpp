@@ -70,7 +70,7 @@ private slots:
             w.resize(left);
             QVERIFY(w.close());
         }
-        const WindowSize stored = storedWindowSize(dataRoot(), name);
+        const WindowSize stored = storedWindowSize(dataRoot(), name).value_or(WindowSize{});
         QCOMPARE(stored.widthTwips, std::optional<int>(15000));
         // The main window's height stays where the system keeps it.
         if (name == QStringLiteral("Start")) {

@@ -440,12 +440,12 @@ void TestUjAruWindow::typingAfterEnterReplaces()
         Window::typeText(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     };
-    for (const QString& text : {"Szoda", "l", "24", "80", "6"}) typeAndEnter(text);
+    for (const char* text : {"Szoda", "l", "24", "80", "6"}) typeAndEnter(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Rögzítés
     QCOMPARE(productCount(dataRoot()), 1);
     QCOMPARE(readProduct(dataRoot(), 1).optional().value().Egyseg, QStringLiteral("l"));
 
-    for (const QString& text : {"Kola", "db", "x"}) typeAndEnter(text);
+    for (const char* text : {"Kola", "db", "x"}) typeAndEnter(text);
     // The quantity "x" is refused and its box gets the focus, selected.
     dialogs.expectMessage(Answer::Ok);
     typeAndEnter("50");
