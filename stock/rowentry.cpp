@@ -5,6 +5,7 @@
 #include "core/journal.h"
 #include "core/numtext.h"
 #include "core/productfile.h"
+#include "stock/bottleweights.h"
 #include "stock/sidefiles.h"
 
 namespace pultavo::stock {
@@ -140,6 +141,15 @@ EntryResult countEntry(const EntryRequest& request)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
     EntryBoxes b = request.boxes;
+    // A remainder typed by weight ("3 + 812 g") is counted as the bottles it makes.
+    const RemainderText remainder = remainderFromWeight(dataRoot(), b.megnevezes, b.maradvany);
+    if (remainder.refused) {
+        showError(*remainder.refused);
+        EntryResult r = unchanged(request);
+        focusOn(r, EntryBox::Maradvany);
+        return r;
+    }
+    b.maradvany = remainder.text;
     // Each box is read once; what the count computes goes into the values
     // and, formatted once, into the boxes.
     BoxValues values = readBoxes(b);

@@ -3,6 +3,8 @@
 
 #include "start.h"
 
+#include "ui/phone/phonelink.h"
+
 #include "entryrow.h"
 #include "scanlistener.h"
 #include "sheetmodel.h"
@@ -67,6 +69,7 @@ void Start::startUp()
     DTP1->setDate(pultavo::clock().today());
     activated();
     startChain();
+    startPhone();
 }
 
 void Start::activated()
@@ -162,6 +165,7 @@ bool Start::dailyClosing()
     const closing::DailyClosingResult result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) tellDone(this, outcome.statusText());
+    if (zarasKesz_) phone_->endSessions(); // the phones log in to the new day's sheet
     if (outcome.sendWanted) sender_->send(false);
     if (outcome.backupPending()) writeBackupBeside(std::move(outcome));
     if (result.focusNapok) focusSelected(txNapok);

@@ -5,6 +5,7 @@
 #include "core/oledate.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "stock/bottleweights.h"
 #include "stock/sheet.h"
 #include "support/failingfileops.h"
 
@@ -171,6 +172,22 @@ private slots:
         f.clickRow(0);
         QVERIFY(w.holdsProduct());
         QCOMPARE(f.box("txMaradvany")->text(), QStringLiteral("7"));
+    }
+
+    // The worker types the full bottles, the scale types its reading as keys
+    // into the same box, then Enter: the open bottle counts by its weight.
+    void remainderTypedByWeight()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Vodka"), 5, 0, 5, 5, 0, 350, 0, 0}});
+        QVERIFY(stock::replaceBottleWeights(dataRoot(), {{"Vodka", cur(1212), cur(512)}}));
+        f.open();
+        f.clickRow(0);
+        f.type("txMaradvany", QStringLiteral("3 + "));
+        QTest::keyClicks(f.box("txMaradvany"), QStringLiteral("812 g"));
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(1).Maradvany, cur(3.4286));
+        QCOMPARE(f.cell(0, stock::ColMarad).trimmed(), QStringLiteral("3,43"));
     }
 
     void remainderAboveTotal_data()
