@@ -88,7 +88,7 @@ void Start::runModal(QDialog& window)
 
 void Start::beolvas()
 {
-    stock::Sheet loaded = stock::loadSheet();
+    stock::Sheet loaded = stock::loadSheet(expenses_);
     model_->show(std::move(loaded.products), sortColumn_);
     // The load leaves no row selected, as a list filled afresh would.
     ListView1->selectionModel()->clear();

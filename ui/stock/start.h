@@ -17,6 +17,7 @@
 
 #include "app/dailyclosing.h"
 #include "app/session.h"
+#include "core/cashtotalcache.h"
 #include "stock/rowentry.h"
 
 #include <QFutureWatcher>
@@ -152,6 +153,7 @@ private:
     void reloadAndRelease();
 
     app::Session session_;
+    CashTotalCache expenses_; // the expenses' total of the sheet's reloads
     SheetModel* model_ = nullptr;
     SheetView* ListView1 = nullptr;
 
