@@ -4,14 +4,10 @@
 #include "core/fixedtext.h"
 #include "core/records.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <sys/mman.h>
-#include <sys/stat.h>
 
 namespace pultavo::closing {
 
@@ -19,8 +15,6 @@ namespace {
 
 // Places remembered at most: a closing lists a venue's products.
 constexpr std::size_t MostPlaces = 100000;
-
-std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 // Asks the system to back a large block with large pages where it can:
 // filling a block of many megabytes then takes a page fault every two
@@ -39,33 +33,23 @@ void adviseLargePages(void* data, std::size_t bytes)
 #endif
 }
 
-std::int64_t now()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_REALTIME, &t);
-    return nanoseconds(t);
-}
-
 } // namespace
 
 std::optional<Sale> SalesIndex::saleIn(const QString& path, const QByteArray& product)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (!stamp) {
         drop(path);
         return std::nullopt;
     }
-    const Stamp stamp{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
-                      nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
     auto it = files_.find(path);
-    if (it == files_.end() || !(it->stamp == stamp)) {
+    if (it == files_.end() || !(it->stamp == *stamp)) {
         drop(path);
-        std::optional<File> file = read(path, stamp);
+        std::optional<File> file = read(path, *stamp);
         if (!file) return std::nullopt;
         // Kept only once its times have settled: a later change then
         // always shows in them.
-        const std::int64_t settled = now() - std::chrono::nanoseconds(settle_).count();
-        if (stamp.modified >= settled || stamp.changed >= settled) {
+        if (!stamp->settled(settle_)) {
             const std::optional<Sale> sale = saleOf(*file, product);
             entries_.resize(file->first); // its run is the last one
             return sale;
@@ -151,7 +135,7 @@ std::vector<SalesIndex::Entry> SalesIndex::inBlockOf(std::size_t capacity) const
 // The file read as it stands now (its stamp taken before the read, so a
 // change during the read shows at the next use); the first record of each
 // name with a consumption above zero, as a run after the last.
-std::optional<SalesIndex::File> SalesIndex::read(const QString& path, const Stamp& stamp)
+std::optional<SalesIndex::File> SalesIndex::read(const QString& path, const FileStamp& stamp)
 {
     const qint64 whole = stamp.size - stamp.size % ZarasRekord::Size;
     const FileResult<QByteArray> bytes = fileOps().read(path, 0, whole);

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 
+#include "core/filestamp.h"
 #include "core/records.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ public:
     // looked at are read afresh each time: a change within the same tick of
     // a coarse file-system clock (two seconds on some) leaves the times as
     // they were.
-    explicit SalesIndex(std::chrono::milliseconds settle = std::chrono::seconds(3)) : settle_(settle) {}
+    explicit SalesIndex(std::chrono::milliseconds settle = FileTimesSettle) : settle_(settle) {}
 
     // The first sale of the product (fieldBytesOf its name) in the closing
     // file: nothing when it has none, or the file is missing or cannot be
@@ -46,11 +47,6 @@ public:
     void expectFiles(qsizetype files) { expectedFiles_ = std::max<qsizetype>(files, 1); }
 
 private:
-    struct Stamp {
-        std::uint64_t device = 0, inode = 0;
-        std::int64_t size = -1, modified = 0, changed = 0; // times in nanoseconds
-        bool operator==(const Stamp&) const = default;
-    };
     // Sixteen bytes: a year's index is a few entries a product a closing.
     struct Entry {
         std::int32_t name; // in names_
@@ -59,7 +55,7 @@ private:
     };
     // A file's sales are a run of entries_, by name.
     struct File {
-        Stamp stamp;
+        FileStamp stamp;
         std::size_t first = 0;
         std::size_t count = 0;
         bool used = true;
@@ -69,7 +65,7 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    std::optional<File> read(const QString& path, const Stamp& stamp);
+    std::optional<File> read(const QString& path, const FileStamp& stamp);
     void makeRoom(std::size_t more, std::size_t records);
     std::vector<Entry> inBlockOf(std::size_t capacity) const;
     void drop(const QString& path);

@@ -126,7 +126,8 @@ QList<WorkerMonths> byWorkerMonth(const ShiftYear& year, const QString& worker, 
 
 bool sameWorker(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    // Views, not trimmed copies: a cut compares thousands of names.
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 void sortHungarian(QStringList& names)
@@ -290,9 +291,16 @@ ShiftAccount shiftAccount(const ShiftYear& year, const ShiftFilter& filter)
         totals.worker = w;
         a.workers.append(std::move(totals));
     }
+    // Each closing's cut once: the shortages and breaks name closings again and again.
+    const ShiftFilter anyMonth{std::nullopt, filter.worker};
+    std::vector<bool> taken(std::size_t(year.closings.size())), byWorker(std::size_t(year.closings.size()));
+    for (qsizetype i = 0; i < year.closings.size(); ++i) {
+        taken[std::size_t(i)] = filter.takes(year.closings.at(i));
+        byWorker[std::size_t(i)] = anyMonth.takes(year.closings.at(i));
+    }
     for (int i = 0; i < year.closings.size(); ++i) {
         const ClosingFacts& c = year.closings.at(i);
-        if (!filter.takes(c)) continue;
+        if (!taken[std::size_t(i)]) continue;
         WorkerTotals& w = a.workers[rowOf.value(c.worker.toLower())];
         w.closingIndexes.append(i);
         if (!c.readable) {
@@ -314,15 +322,11 @@ ShiftAccount shiftAccount(const ShiftYear& year, const ShiftFilter& filter)
         }
     }
     for (int i = 0; i < year.shortages.size(); ++i)
-        if (filter.takes(year.closings.at(year.shortages.at(i).closing))) a.shortages.append(i);
+        if (taken[std::size_t(year.shortages.at(i).closing)]) a.shortages.append(i);
     for (int i = 0; i < year.breaks.size(); ++i) {
         const ContinuityBreak& b = year.breaks.at(i);
-        const ClosingFacts& after = year.closings.at(b.after);
-        const ClosingFacts& before = year.closings.at(b.before);
-        if (filter.month && after.month != filter.month) continue;
-        if (!filter.worker.isEmpty() && !sameWorker(after.worker, filter.worker)
-            && !sameWorker(before.worker, filter.worker))
-            continue;
+        if (filter.month && year.closings.at(b.after).month != filter.month) continue;
+        if (!byWorker[std::size_t(b.after)] && !byWorker[std::size_t(b.before)]) continue;
         a.breaks.append(i);
     }
     return a;

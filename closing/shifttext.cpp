@@ -12,20 +12,24 @@ ShiftCell closingCell(const QString& shown, const ClosingEntry& entry, int closi
     return ShiftCell{shown, double(closing), std::nullopt, 0, false, closingDateTime(entry)};
 }
 
-// closingWhen() of the year's closings, each formatted once for a table.
+// The cells of the year's closings (closingWhen() and the time), each made
+// once for a table: a table lists a closing in many rows.
 class When {
 public:
-    explicit When(const ShiftYear& year) : year_(year), texts_(year.closings.size()) {}
-    const QString& operator()(int closing)
+    explicit When(const ShiftYear& year) : year_(year), cells_(year.closings.size()) {}
+    const ShiftCell& operator()(int closing)
     {
-        QString& text = texts_[closing];
-        if (text.isEmpty()) text = closingWhen(year_.closings.at(closing).entry);
-        return text;
+        std::optional<ShiftCell>& cell = cells_[closing];
+        if (!cell) {
+            const ClosingEntry& entry = year_.closings.at(closing).entry;
+            cell = closingCell(closingWhen(entry), entry, closing);
+        }
+        return *cell;
     }
 
 private:
     const ShiftYear& year_;
-    QStringList texts_;
+    QList<std::optional<ShiftCell>> cells_;
 };
 
 QString breakKind(ContinuityBreak::Kind kind)
@@ -89,7 +93,7 @@ QDateTime closingDateTime(const ClosingEntry& entry)
 {
     const std::optional<QDate> date = entry.date();
     if (!date) return {};
-    return QDateTime(*date, entry.time().value_or(QTime(0, 0)));
+    return QDateTime(*date, entry.time().value_or(QTime(0, 0)), Qt::UTC);
 }
 
 QString periodTitle(int year, const ShiftFilter& filter)
@@ -128,7 +132,7 @@ ShiftTable shortageTable(const ShiftYear& year, const ShiftAccount& shiftAccount
     for (int i : shiftAccount.shortages) {
         const StockShortage& s = year.shortages.at(i);
         const ClosingFacts& c = year.closings.at(s.closing);
-        t.rows.append(QList<ShiftCell>{closingCell(when(s.closing), year.closings.at(s.closing).entry, s.closing), textCell(c.worker), textCell(s.product),
+        t.rows.append(QList<ShiftCell>{when(s.closing), textCell(c.worker), textCell(s.product),
                        amountCell(s.quantity), moneyCell(s.price), moneyCell(s.value)});
         t.closings.append(QList<int>{s.closing});
     }
@@ -147,8 +151,8 @@ ShiftTable breakTable(const ShiftYear& year, const ShiftAccount& shiftAccount)
         const ContinuityBreak& b = year.breaks.at(i);
         const ClosingFacts& before = year.closings.at(b.before);
         const ClosingFacts& after = year.closings.at(b.after);
-        t.rows.append(QList<ShiftCell>{textCell(b.product), textCell(breakKind(b.kind)), closingCell(when(b.before), before.entry, b.before),
-                       textCell(before.worker), amountCell(b.remainderBefore), closingCell(when(b.after), after.entry, b.after),
+        t.rows.append(QList<ShiftCell>{textCell(b.product), textCell(breakKind(b.kind)), when(b.before),
+                       textCell(before.worker), amountCell(b.remainderBefore), when(b.after),
                        textCell(after.worker), amountCell(b.openingAfter), amountCell(b.quantity), moneyCell(b.value)});
         t.closings.append(QList<int>{b.before, b.after});
     }

@@ -63,8 +63,10 @@ QString summaryLine(const ShiftAccount& shiftAccount);
 
 // "2026.03.05. 12:00" of a closing's name; its file name when it tells no date.
 QString closingWhen(const ClosingEntry& entry);
-// The day and time of a closing's name (midnight when it tells no time);
-// invalid when it tells no date.
+// The day and time of a closing's name (midnight when it tells no time),
+// as the name tells them, in no time zone: a table of thousands of
+// closings then costs no look at the system's zone for each. Invalid when
+// the name tells no date.
 QDateTime closingDateTime(const ClosingEntry& entry);
 // Money in whole forints, digits grouped: "12 500 Ft"; quantities with two decimals: "1,50".
 QString forintText(Currency amount);

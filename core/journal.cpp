@@ -75,6 +75,7 @@ bool productTouches(const DataRoot& root, const QString& path)
                           root.inWorkingDir(QString::fromLatin1(EgysegekDat)),
                           root.inWorkingDir(QString::fromLatin1(VonalkodDat)),
                           root.inWorkingDir(QString::fromLatin1(RendszintDat)),
+                          root.inWorkingDir(QString::fromLatin1(PalackSulyDat)),
                           root.inWorkingDir(QString::fromLatin1(SzamlaparDat)),
                           root.inWorkingDir(QString::fromLatin1(SzamlakDat)),
                           root.inWorkingDir(QString::fromLatin1(ElvitelDat))});

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -295,10 +296,31 @@ bool isNumericEntry(const QString& text)
     return true;
 }
 
+// Written backwards into one buffer, digit by digit: the lists format
+// thousands of figures, and the texts of the parts joined would cost an
+// allocation each. The same text as assemble(digitsOf(...)).
 QString formatNumber(Currency value, Pattern pattern)
 {
     const Shape shape = shapeOf(pattern);
-    return assemble(digitsOf(value, shape.decimals), shape);
+    const std::uint64_t scaled = roundedMagnitude(value, shape.decimals);
+    const std::uint64_t unit = powerOfTen(shape.decimals);
+    std::uint64_t whole = scaled / unit;
+    std::uint64_t fraction = scaled % unit;
+    // 20 digits, their 6 separators, the sign, the point and 2 decimals.
+    char16_t buffer[32];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = end;
+    for (int i = 0; i < shape.decimals; ++i, fraction /= 10) *--p = char16_t(u'0' + fraction % 10);
+    if (shape.decimals > 0) *--p = DecimalSeparator.unicode();
+    if (whole != 0 || shape.leadingDigit) {
+        for (int n = 0; n == 0 || whole != 0; ++n, whole /= 10) {
+            if (shape.grouped && n > 0 && n % 3 == 0) *--p = GroupSeparator.unicode();
+            *--p = char16_t(u'0' + whole % 10);
+        }
+    }
+    if (p == end) return QString(); // a whole pattern without a digit for zero
+    if (value.raw() < 0 && scaled != 0) *--p = u'-'; // no "-0"
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString formatNumber(double value, Pattern pattern)

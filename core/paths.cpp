@@ -139,7 +139,7 @@ QStringList workingDataFiles()
     return {QString::fromLatin1(KeszletDat),  QString::fromLatin1(VetelezDat),  QString::fromLatin1(EgysegekDat),
             QString::fromLatin1(KiadasokDat), QString::fromLatin1(BeveteleDat), QString::fromLatin1(ElvitelDat),
             QString::fromLatin1(VonalkodDat), QString::fromLatin1(RendszintDat), QString::fromLatin1(SzamlaparDat),
-            QString::fromLatin1(SzamlakDat)};
+            QString::fromLatin1(SzamlakDat),  QString::fromLatin1(PalackSulyDat)};
 }
 
 QStringList systemDataFiles() { return {QString::fromLatin1(BiztfileDat)}; }

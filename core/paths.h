@@ -97,9 +97,12 @@ inline const char* const BiztfileDat = "biztfile.dat";
 inline const char* const PultavoIni = "Pultavo.ini";
 // The default data folder of an installed package, in the user's home.
 inline const char* const DefaultDataFolder = "Pultavo";
-// Side files beside the stock file: barcodes and par levels by product name.
+// Side files beside the stock file: barcodes, par levels and bottle weights
+// by product name.
 inline const char* const VonalkodDat = "vonalkod.dat";
 inline const char* const RendszintDat = "rendszint.dat";
+// Bottle weights by product name, beside the par levels.
+inline const char* const PalackSulyDat = "palacksuly.dat";
 // Side files of the supplier invoices: the remembered line-to-product
 // mappings per supplier, and the invoices already imported.
 inline const char* const SzamlaparDat = "szamlapar.dat";

@@ -1,33 +1,21 @@
 #include "parlevels.h"
 
 #include "core/dialogs.h"
-#include "core/fixedtext.h"
 #include "core/numtext.h"
 #include "core/paths.h"
 #include "core/productfile.h"
 #include "stock/ordersheet.h"
 #include "core/recordfile.h"
+#include "stock/namedpair.h"
 #include "stock/optionalfile.h"
-
-#include <QtEndian>
 
 namespace pultavo::stock {
 
 namespace {
 
-constexpr int NameWidth = 30;
 const QString FileName = QString::fromLatin1(RendszintDat);
 
 TypedRecordFile<ParLevel> file(const DataRoot& root) { return TypedRecordFile<ParLevel>(parLevelFilePath(root)); }
-
-void appendCurrency(QByteArray& out, Currency value)
-{
-    char buf[sizeof(qint64)];
-    qToLittleEndian<qint64>(value.raw(), buf);
-    out.append(buf, sizeof buf);
-}
-
-Currency currencyAt(const char* data) { return Currency::fromRaw(qFromLittleEndian<qint64>(data)); }
 
 ParLevelOutcome refuse(const QString& text, ParLevelField field)
 {
@@ -37,17 +25,12 @@ ParLevelOutcome refuse(const QString& text, ParLevelField field)
 
 } // namespace
 
-QByteArray ParLevel::toBytes() const
-{
-    QByteArray out = encodeFixed(name, NameWidth);
-    appendCurrency(out, par);
-    appendCurrency(out, pack);
-    return out;
-}
+QByteArray ParLevel::toBytes() const { return encodeNamedPair({name, par, pack}); }
 
 ParLevel ParLevel::fromBytes(const char* data)
 {
-    return ParLevel{decodeFixed(data, NameWidth), currencyAt(data + NameWidth), currencyAt(data + NameWidth + 8)};
+    const NamedPair pair = decodeNamedPair(data);
+    return ParLevel{pair.name, pair.first, pair.second};
 }
 
 QString parLevelFilePath(const DataRoot& root) { return root.inWorkingDir(FileName); }
@@ -60,9 +43,7 @@ FileStatus replaceParLevels(const DataRoot& root, const QList<ParLevel>& levels)
 
 std::optional<ParLevel> parLevelOf(const QList<ParLevel>& levels, const QString& name)
 {
-    for (const ParLevel& l : levels)
-        if (l.name == name) return l;
-    return std::nullopt;
+    return recordNamed(levels, name);
 }
 
 std::optional<QList<ProductLevel>> productLevels()
@@ -73,13 +54,18 @@ std::optional<QList<ProductLevel>> productLevels()
         showError(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName));
         return std::nullopt;
     }
+    const FileResult<QList<BottleWeight>> weights = readBottleWeights(dataRoot());
+    if (!weights) {
+        showError(QStringLiteral("A palacksúlyok (%1) nem olvashatók!").arg(QString::fromLatin1(PalackSulyDat)));
+        return std::nullopt;
+    }
     QList<ProductLevel> out;
     out.reserve(products->size());
     for (qsizetype i = 0; i < products->size(); ++i) {
         const KeszletRekord& p = products->at(i);
         const QString name = p.Megnevezes.trimmed();
         out.append(ProductLevel{int(i + 1), name, p.Egyseg.trimmed(), currentStock(p), p.Minimum,
-                                parLevelOf(*levels, name)});
+                                parLevelOf(*levels, name), bottleWeightOf(*weights, name)});
     }
     return out;
 }
@@ -99,15 +85,8 @@ ParLevelOutcome storeParLevel(const ParLevelRequest& request)
     FileResult<QList<ParLevel>> levels = readParLevels(dataRoot());
     if (!levels)
         return refuse(QStringLiteral("A rendelési szintek (%1) nem olvashatók!").arg(FileName), ParLevelField::None);
-    QList<ParLevel> changed = *levels;
-    changed.removeIf([&](const ParLevel& l) { return l.name == name; });
-    if (!par.isEmpty()) {
-        // The product keeps its place in the file when it had one.
-        const ParLevel level{name, par.value, pack.value};
-        qsizetype at = 0;
-        while (at < levels->size() && levels->at(at).name != name) ++at;
-        changed.insert(std::min(at, changed.size()), level);
-    }
+    const QList<ParLevel> changed = withRecordNamed(
+        *levels, name, par.isEmpty() ? std::nullopt : std::optional<ParLevel>(ParLevel{name, par.value, pack.value}));
     if (changed == *levels) return ParLevelOutcome{true, ParLevelField::None};
     if (!replaceParLevels(dataRoot(), changed))
         return refuse(QStringLiteral("A rendelési szint mentése nem sikerült!") + Crlf

@@ -11,6 +11,7 @@
 // of 0 means the product is ordered in any amount.
 
 #include "core/currency.h"
+#include "stock/bottleweights.h"
 #include "core/fileops.h"
 #include "core/paths.h"
 
@@ -47,8 +48,10 @@ struct ProductLevel {
     Currency stock;   // the stock now (currentStock)
     Currency minimum;
     std::optional<ParLevel> level;
+    std::optional<BottleWeight> weight; // counted by weight (stock/bottleweights.h)
 };
-// Nothing when keszlet.dat or rendszint.dat cannot be read (the user is told).
+// Nothing when keszlet.dat, rendszint.dat or palacksuly.dat cannot be read
+// (the user is told).
 std::optional<QList<ProductLevel>> productLevels();
 
 // The boxes of the par-level window for one product.

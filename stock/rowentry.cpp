@@ -5,6 +5,7 @@
 #include "core/journal.h"
 #include "core/numtext.h"
 #include "core/productfile.h"
+#include "stock/bottleweights.h"
 #include "stock/sidefiles.h"
 
 namespace pultavo::stock {
@@ -139,9 +140,11 @@ EntryBoxes clearedBoxes(const EntryBoxes& boxes)
 namespace {
 
 // What one Enter in a counting box does besides the steps all of them share:
-// its check, the warning that check may raise, what a "no" to it leaves, and
-// the box's own step once the worker goes on.
+// what it makes of its box's text first (none: the text as typed; a result:
+// the command stops there), its check, the warning that check may raise,
+// what a "no" to it leaves, and the box's own step once the worker goes on.
 template <typename Check> struct CountingBox {
+    std::optional<EntryResult> (*prepare)(const EntryRequest& request, EntryBoxes& boxes);
     Check (*check)(const BoxValues& values, bool coffee);
     std::optional<MessageRequest> (*warning)(const Check& check);
     EntryResult (*declined)(const EntryRequest& request, const Check& check);
@@ -155,14 +158,31 @@ template <typename Check> struct CountingBox {
 template <typename Check> EntryResult countingEntry(const EntryRequest& request, const CountingBox<Check>& box)
 {
     if (request.kijeloltTetel <= 0) return unchanged(request);
-    BoxValues values = readBoxes(request.boxes);
-    const bool coffee = coffeeRuleNow(request.boxes.megnevezes);
+    EntryBoxes b = request.boxes;
+    if (box.prepare)
+        if (std::optional<EntryResult> stopped = box.prepare(request, b)) return *stopped;
+    BoxValues values = readBoxes(b);
+    const bool coffee = coffeeRuleNow(b.megnevezes);
     const Check check = box.check(values, coffee);
     if (check.refused) return refuse(request, check.refused);
     if (const std::optional<MessageRequest> warning = box.warning(check);
         warning && dialogs().message(*warning) != Answer::Yes)
         return box.declined(request, check);
-    return box.apply(request, request.boxes, values, check, coffee);
+    return box.apply(request, b, values, check, coffee);
+}
+
+// A remainder typed by weight ("3 + 812 g") is counted as the bottles it makes.
+std::optional<EntryResult> remainderByWeight(const EntryRequest& request, EntryBoxes& boxes)
+{
+    const RemainderText remainder = remainderFromWeight(dataRoot(), boxes.megnevezes, boxes.maradvany);
+    if (remainder.refused) {
+        showError(*remainder.refused);
+        EntryResult r = unchanged(request);
+        focusOn(r, EntryBox::Maradvany);
+        return r;
+    }
+    boxes.maradvany = remainder.text;
+    return std::nullopt;
 }
 
 std::optional<MessageRequest> remainderWarning(const CountCheck& check)
@@ -228,9 +248,10 @@ EntryResult applyConsumed(const EntryRequest& request, EntryBoxes b, BoxValues&,
     return r;
 }
 
-constexpr CountingBox<CountCheck> RemainderBox{&checkCount, &remainderWarning, &remainderDeclined, &applyCounted};
-constexpr CountingBox<ConsumptionCheck> ConsumptionBox{&checkConsumption, &consumptionWarning, &consumptionDeclined,
-                                                       &applyConsumed};
+constexpr CountingBox<CountCheck> RemainderBox{&remainderByWeight, &checkCount, &remainderWarning,
+                                               &remainderDeclined, &applyCounted};
+constexpr CountingBox<ConsumptionCheck> ConsumptionBox{nullptr, &checkConsumption, &consumptionWarning,
+                                                       &consumptionDeclined, &applyConsumed};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 namespace pultavo::stock {
 
@@ -222,7 +223,7 @@ Sheet buildSheet(QList<KeszletRekord> products, const FileResult<std::int64_t>& 
     RunningTotal ertek;
     RunningTotal keszletertek;
     int withIntake = 0;
-    for (const KeszletRekord& rec : products) {
+    for (const KeszletRekord& rec : std::as_const(products)) { // shared with the caller: no copy
         if (intakeCounts(rec)) ++withIntake;
         ertek.add(rec.Ertek);
         keszletertek.add(Currency::checkedMul(rec.Maradvany, rec.Egysegar));
@@ -267,15 +268,30 @@ bool closingDue(const std::optional<Currency>& valueTotal)
     return !valueTotal || *valueTotal >= Currency::fromRaw(Currency::Scale);
 }
 
-Sheet loadSheet()
+namespace {
+
+template <typename ExpenseTotal>
+Sheet loadSheetWith(ExpenseTotal expenseTotal)
 {
     // A product file too large to be one is named to the worker; an
     // otherwise unreadable one shows what could be read, as before.
-    const auto exact = readProductsExact(dataRoot());
+    auto exact = readProductsExact(dataRoot());
     const bool tooLarge = !exact && reportTooLarge(exact.error());
-    const FileResult<std::int64_t> expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+    const FileResult<std::int64_t> expenses = expenseTotal();
     if (tooLarge) return buildSheet({}, expenses);
-    return buildSheet(exact ? *exact : readProducts(dataRoot()), expenses);
+    return buildSheet(exact ? std::move(*exact) : readProducts(dataRoot()), expenses);
+}
+
+} // namespace
+
+Sheet loadSheet()
+{
+    return loadSheetWith([] { return cashTotal(dataRoot(), CashBook::Kiadasok); });
+}
+
+Sheet loadSheet(CashTotalCache& expenses)
+{
+    return loadSheetWith([&expenses] { return expenses.total(dataRoot(), CashBook::Kiadasok); });
 }
 
 void sortOrder(const QList<KeszletRekord>& products, QList<int>& order, int column)

@@ -6,6 +6,7 @@
 // (cellText), so that a list of thousands of products pays only for the
 // rows on screen.
 
+#include "core/cashtotalcache.h"
 #include "core/currency.h"
 #include "core/fileops.h"
 #include "core/records.h"
@@ -110,6 +111,9 @@ Sheet buildSheet(QList<KeszletRekord> products, const FileResult<std::int64_t>& 
 
 // Reads keszlet.dat and kiadasok.dat and builds the sheet.
 Sheet loadSheet();
+// The same with the expenses' total through a cache that reads kiadasok.dat
+// again only when it changed.
+Sheet loadSheet(CashTotalCache& expenses);
 
 // Sorts a showing order of the products (indexes into products, that is
 // record number − 1) ascending by the text of one column, keeping the order

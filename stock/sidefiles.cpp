@@ -4,6 +4,7 @@
 #include "core/journal.h"
 #include "core/productfile.h"
 #include "core/recordfile.h"
+#include "stock/namedpair.h"
 
 #include <algorithm>
 
@@ -25,7 +26,9 @@ FileResult<SideRecords> readSides(const DataRoot& root)
     if (!codes) return codes.error();
     FileResult<QList<ParLevel>> levels = readParLevels(root);
     if (!levels) return levels.error();
-    return SideRecords{std::move(*codes), std::move(*levels)};
+    FileResult<QList<BottleWeight>> weights = readBottleWeights(root);
+    if (!weights) return weights.error();
+    return SideRecords{std::move(*codes), std::move(*levels), std::move(*weights)};
 }
 
 // The product file and the side files that changed, through the journal.
@@ -35,6 +38,8 @@ FileStatus replaceTogether(const DataRoot& root, const QList<KeszletRekord>& pro
     QList<StagedFile> staged;
     if (after.codes != before.codes) staged.append({barcodeFilePath(root), barcodeFileImage(after.codes), {}});
     if (after.levels != before.levels) staged.append({parLevelFilePath(root), parLevelFileImage(after.levels), {}});
+    if (after.weights != before.weights)
+        staged.append({bottleWeightFilePath(root), bottleWeightFileImage(after.weights), {}});
     QList<JournalStep> steps;
     for (const StagedFile& s : staged)
         steps.append(JournalStep{JournalStep::Replace, stagedPath(s.target), s.target, {}, 0});
@@ -81,19 +86,14 @@ SideRecords sidesFollowing(const SideRecords& before, const QString& from, const
 {
     if (carries(after, from)) return before;
     SideRecords sides = before;
+    followName(sides.levels, from, to);
+    followName(sides.weights, from, to);
     if (!to) {
         sides.codes.removeIf([&](const BarcodeEntry& e) { return e.name == from; });
-        sides.levels.removeIf([&](const ParLevel& l) { return l.name == from; });
         return sides;
     }
     for (BarcodeEntry& e : sides.codes)
         if (e.name == from) e.name = *to;
-    // The renamed product's own level wins over one the new name had.
-    if (parLevelOf(sides.levels, from)) {
-        sides.levels.removeIf([&](const ParLevel& l) { return l.name == *to; });
-        for (ParLevel& l : sides.levels)
-            if (l.name == from) l.name = *to;
-    }
     return sides;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Keeps the side files true to the product file. The barcodes and the par
-// levels name their product; when a product's name leaves the sheet (the
-// row save gave it a new one, or the row was deleted), its codes and its
-// level follow it to the new name or go with it. The product file and the
+// Keeps the side files true to the product file. The barcodes, the par
+// levels and the bottle weights name their product; when a product's name
+// leaves the sheet (the row save gave it a new one, or the row was deleted),
+// its codes, its level and its weights follow it to the new name or go with it. The product file and the
 // side files change together or not at all (a journal, as the daily closing
 // uses); a change that touches no side file is the plain write it always was.
 //
@@ -12,6 +12,7 @@
 #include "core/productfile.h"
 #include "core/records.h"
 #include "stock/barcodes.h"
+#include "stock/bottleweights.h"
 #include "stock/parlevels.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ QString storedName(const QString& name);
 struct SideRecords {
     QList<BarcodeEntry> codes;
     QList<ParLevel> levels;
+    QList<BottleWeight> weights;
     friend bool operator==(const SideRecords&, const SideRecords&) = default;
 };
 

@@ -4,7 +4,10 @@
 // reading the files against reading them and computing the account into
 // the window's lists, and the switch of the month or the worker once the
 // year is read. Each figure at 10 × beside its value at 1 × tells whether
-// the work grows faster than the files.
+// the work grows faster than the files. The window itself, shown
+// off-screen, up to the end of the paint that shows what it read: its
+// opening, and the month and worker switches as a person makes them (run
+// with QT_QPA_PLATFORM=xcb on an X server for the wait a person sees).
 
 #include "benchdata/yearfolder.h"
 #include "closing/archivelist.h"
@@ -12,11 +15,17 @@
 #include "closing/handedin.h"
 #include "closing/shiftaccount.h"
 #include "closing/shifttext.h"
+#include "ui/closing/shiftaccountwindow.h"
 #include "ui/closing/shifttablemodel.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace pultavo;
 
@@ -152,10 +161,66 @@ void BM_ProductChartSeries(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(closing::productByMonth(year, productName(250), QString()));
 }
 
+// The window opened on the year and shown, its first paint done.
+void BM_WindowOpen(benchmark::State& state)
+{
+    yearAt(int(state.range(0)));
+    std::optional<ui::ShiftAccountWindow> window;
+    for (auto _ : state) {
+        window.emplace();
+        window->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (window->workerModel()->rowCount() != Workers) state.SkipWithError("the account lost rows");
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+QComboBox* box(QWidget& window, const char* name)
+{
+    return window.findChild<QComboBox*>(QString::fromLatin1(name));
+}
+
+// A choice in one of the window's boxes, up to the end of the repaint.
+void switchBox(benchmark::State& state, const char* name, int choices)
+{
+    yearAt(int(state.range(0)));
+    ui::ShiftAccountWindow window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("the window was not exposed");
+    QComboBox* chosen = box(window, name);
+    if (chosen->count() != choices + 1) state.SkipWithError("the box lost its choices");
+    int choice = 0;
+    for (auto _ : state) {
+        chosen->setCurrentIndex(choice++ % choices + 1);
+        QApplication::processEvents();
+    }
+}
+
+void BM_WindowSwitchMonth(benchmark::State& state) { switchBox(state, "monthBox", 12); }
+
+void BM_WindowSwitchWorker(benchmark::State& state) { switchBox(state, "workerBox", Workers); }
+
+QtMessageHandler previousHandler = nullptr;
+
+void withoutSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints"))) return;
+    if (previousHandler) previousHandler(type, context, text);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The off-screen platform says at each window shown that it keeps no
+    // size hints; the figures are easier to read without it.
+    previousHandler = qInstallMessageHandler(withoutSizeHintNotes);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // By size, so that each year is written once.
@@ -165,6 +230,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_SwitchMonth", BM_SwitchMonth)->Arg(scale)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_SwitchWorker", BM_SwitchWorker)->Arg(scale)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ProductChartSeries", BM_ProductChartSeries)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_WindowOpen", BM_WindowOpen)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_WindowSwitchMonth", BM_WindowSwitchMonth)->Arg(scale)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_WindowSwitchWorker", BM_WindowSwitchWorker)->Arg(scale)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,12 +1,14 @@
 // The main window with sheets of several sizes, off-screen: the load of the
 // sheet (Beolvas), the same with the list sorted by name, a row save
-// (click, remainder, Enter) with the reload that follows it, and a row
-// click that shows the sales summary of a year of closings.
+// (click, remainder, Enter) with the reload that follows it, the count as
+// a person makes it with the paint that shows each step, and a row click
+// that shows the sales summary of a year of closings.
 
 #include "ui/stock/start.h"
 
 #include "access/access.h"
 #include "benchdata/yearfolder.h"
+#include "core/cashfile.h"
 #include "core/productfile.h"
 #include "support/testenv.h"
 
@@ -18,8 +20,11 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace pultavo;
 
@@ -52,6 +57,10 @@ void showWindow(ui::Start& window)
 {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qWarning("the window was not exposed");
+    // Active, as the window a person works in: only then do its controls
+    // get the focus events that repaint them.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) qWarning("the window did not become active");
 }
 
 void BM_Beolvas(benchmark::State& state)
@@ -119,6 +128,84 @@ void BM_RowSaveReloadAndPaint(benchmark::State& state)
     if (window.holdsProduct()) state.SkipWithError("the save did not happen");
 }
 BENCHMARK(BM_RowSaveReloadAndPaint)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// kiadasok.dat with this many expenses of 100 forints.
+void writeExpenses(int expenses)
+{
+    const QByteArray one = cashEntryBytes(CashBook::Kiadasok, CashEntry{QStringLiteral("2026.03.05"), 100, QStringLiteral("jég")});
+    test::TestEnv::writeBytes(cashBookPath(dataRoot(), CashBook::Kiadasok), one.repeated(expenses));
+}
+
+double millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The median, the 90th percentile and the longest of a step's times, in
+// milliseconds, as counters named after the step.
+void reportPercentiles(benchmark::State& state, const std::string& step, std::vector<double> times)
+{
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double q) { return times[std::size_t(q * double(times.size() - 1) + 0.5)]; };
+    state.counters[step + "_p50_ms"] = at(0.5);
+    state.counters[step + "_p90_ms"] = at(0.9);
+    state.counters[step + "_max_ms"] = times.back();
+}
+
+// The tail of a count, product after product down the list as a person
+// goes: a click on the row (not timed), Enter in the list that takes the
+// focus to the remainder box, the remainder typed (not timed), and Enter
+// there, which saves the row, reloads the sheet and gives the list the
+// focus back. Each timed step lasts to the end of the repaint that shows
+// it; the iteration's time is the Enter in the remainder box, and the
+// percentiles of both steps over the 200 counts are the counters. The
+// expenses' file is written long enough before that its times settled,
+// as on a day's work.
+void BM_CountAndPaint(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    test::TestEnv env;
+    writeSheet(int(state.range(0)));
+    writeExpenses(int(state.range(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    ui::Start window(app::Session::installed(access::loginState()));
+    showWindow(window);
+    auto* list = window.findChild<QTableView*>(QStringLiteral("ListView1"));
+    auto* remainder = window.findChild<QLineEdit*>(QStringLiteral("txMaradvany"));
+    std::vector<double> toRemainder, enter;
+    int counted = 0;
+    for (auto _ : state) {
+        const QRect row = list->visualRect(list->model()->index(counted % 20, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QApplication::processEvents();
+        const Clock::time_point listEnter = Clock::now();
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+        const Clock::time_point inRemainder = Clock::now();
+        if (window.focusWidget() != remainder) state.SkipWithError("Enter in the list did not reach the remainder box");
+        remainder->setText(QString::number(5 + counted++ % 3));
+        QApplication::processEvents();
+        const Clock::time_point typed = Clock::now();
+        QTest::keyClick(remainder, Qt::Key_Return);
+        QApplication::processEvents();
+        const Clock::time_point shown = Clock::now();
+        if (window.holdsProduct()) state.SkipWithError("the save did not happen");
+        toRemainder.push_back(millisecondsBetween(listEnter, inRemainder));
+        enter.push_back(millisecondsBetween(typed, shown));
+        state.SetIterationTime(enter.back() / 1000);
+    }
+    reportPercentiles(state, "enter", enter);
+    reportPercentiles(state, "toRemainder", toRemainder);
+}
+BENCHMARK(BM_CountAndPaint)
+    ->ArgNames({"products", "expenses"})
+    ->Args({500, 100})
+    ->Args({5000, 100})
+    ->Args({5000, 100000})
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A click on a row with "Eladások" ticked, up to the end of the repaint
 // that shows the summary panel, on a year of closings of 11 users (ten

@@ -20,6 +20,7 @@ const QStringList LogicFolders = {
     QStringLiteral("closing"), QStringLiteral("cashbook"), QStringLiteral("intake"),
     QStringLiteral("print"),   QStringLiteral("export"),   QStringLiteral("backup"),
     QStringLiteral("chain"),   QStringLiteral("app"),      QStringLiteral("invoice"),
+    QStringLiteral("phone"),
 };
 const QStringList ForbiddenModules = {
     QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),

@@ -24,14 +24,14 @@ Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 namespace {
 
 struct World {
-    QByteArray products, codes, levels;
+    QByteArray products, codes, levels, weights;
     friend bool operator==(const World&, const World&) = default;
 };
 
 World world()
 {
     return {TestEnv::bytes(productFilePath(dataRoot())), TestEnv::bytes(stock::barcodeFilePath(dataRoot())),
-            TestEnv::bytes(stock::parLevelFilePath(dataRoot()))};
+            TestEnv::bytes(stock::parLevelFilePath(dataRoot())), TestEnv::bytes(stock::bottleWeightFilePath(dataRoot()))};
 }
 
 // Sör (record 1) and Bor (record 2), with codes and levels.
@@ -40,6 +40,7 @@ void writeWorld()
     writeProducts({product("Sör", 10, 2, 10), product("Bor", 4, 1, 4)});
     QVERIFY(stock::replaceBarcodes(dataRoot(), {{"5901234123457", "Sör"}, {"96385074", "Bor"}, {"KV2024", "Sör"}}));
     QVERIFY(stock::replaceParLevels(dataRoot(), {{"Bor", cur(6), cur(0)}, {"Sör", cur(48), cur(24)}}));
+    QVERIFY(stock::replaceBottleWeights(dataRoot(), {{"Sör", cur(880), cur(380)}, {"Bor", cur(1250), cur(450)}}));
 }
 
 // The row save of record 1 with its name box changed, as the boxes hold it.
@@ -82,6 +83,8 @@ private slots:
         QCOMPARE(stock::barcodesOf(codes, "Bor"), QStringList{"96385074"});
         QCOMPARE(*stock::readParLevels(dataRoot()),
                  (QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}, {"Dreher sör", cur(48), cur(24)}}));
+        QCOMPARE(*stock::readBottleWeights(dataRoot()),
+                 (QList<stock::BottleWeight>{{"Dreher sör", cur(880), cur(380)}, {"Bor", cur(1250), cur(450)}}));
         QVERIFY(!productJournal(dataRoot()).exists());
     }
 
@@ -106,6 +109,7 @@ private slots:
         QCOMPARE(productCount(dataRoot()), 1);
         QCOMPARE(*stock::readBarcodes(dataRoot()), (QList<stock::BarcodeEntry>{{"96385074", "Bor"}}));
         QCOMPARE(*stock::readParLevels(dataRoot()), (QList<stock::ParLevel>{{"Bor", cur(6), cur(0)}}));
+        QCOMPARE(*stock::readBottleWeights(dataRoot()), (QList<stock::BottleWeight>{{"Bor", cur(1250), cur(450)}}));
     }
 
     // Two products of one name share its codes: renaming or deleting one of
@@ -228,7 +232,7 @@ private slots:
             changes = counting.calls();
         }
         const World after = world();
-        QVERIFY(after.codes != before.codes && after.levels != before.levels);
+        QVERIFY(after.codes != before.codes && after.levels != before.levels && after.weights != before.weights);
         for (int n = 1; n <= changes; ++n) {
             writeWorld();
             bool done = false;

@@ -14,6 +14,7 @@ public:
     explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
     QDateTime now() const override { return at_; }
     void set(QDateTime at) { at_ = std::move(at); }
+    void advance(qint64 seconds) { at_ = at_.addSecs(seconds); }
 
 private:
     QDateTime at_;

@@ -34,6 +34,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 namespace pultavo::ui {
 
 namespace {
@@ -220,6 +222,39 @@ void ShiftAccountWindow::readYear()
         productBox->setCurrentIndex(std::max(0, int(productBox->findText(product))));
     }
     refresh();
+    sizeColumns();
+}
+
+// The columns are sized once a year read, for every cut of the year: a
+// month's or a worker's lists hold rows of the whole year's lists, but for
+// the workers' totals, which are each month's or the year's.
+void ShiftAccountWindow::sizeColumns()
+{
+    const closing::ShiftFilter shown = filter();
+    const bool wholeYear = !shown.month && shown.worker.isEmpty();
+    const closing::ShiftAccount account = wholeYear ? closing::ShiftAccount() : closing::shiftAccount(year_, {});
+    const auto ofYear = [&](const ShiftTableModel* model, auto build) {
+        return wholeYear ? model->table() : build(year_, account);
+    };
+    const closing::ShiftTable shortages = ofYear(shortages_, closing::shortageTable);
+    const closing::ShiftTable breaks = ofYear(breaks_, closing::breakTable);
+    const closing::ShiftTable problems = ofYear(problems_, closing::problemTable);
+    QList<closing::ShiftTable> workers{ofYear(workers_, closing::workerTable)};
+    for (int month = 1; month <= 12; ++month)
+        workers.append(closing::workerTable(year_, closing::shiftAccount(year_, {month, QString()})));
+    QList<const closing::ShiftTable*> workerTables;
+    for (const closing::ShiftTable& table : workers) workerTables.append(&table);
+    for (QTableView* view : lists_) {
+        const ShiftTableModel* model = shiftModelOf(*view);
+        if (model == workers_) sizeColumnsFor(*view, workerTables);
+        else if (model == shortages_) sizeColumnsFor(*view, {&shortages});
+        else if (model == breaks_) sizeColumnsFor(*view, {&breaks});
+        else if (model == problems_) sizeColumnsFor(*view, {&problems});
+    }
+    QList<int> every(year_.closings.size());
+    std::iota(every.begin(), every.end(), 0);
+    const closing::ShiftTable closings = closing::closingTable(year_, every);
+    sizeColumnsFor(*closingTable, {&closings});
 }
 
 void ShiftAccountWindow::fillWorkers()
@@ -241,7 +276,6 @@ void ShiftAccountWindow::refresh()
     problems_->setTable(closing::problemTable(year_, account));
     closings_->setTable(closing::closingTable(year_, {}));
     summary->setText(closing::summaryLine(account));
-    for (QTableView* view : lists_) view->resizeColumnsToContents();
     redrawChart();
 }
 
@@ -252,7 +286,6 @@ void ShiftAccountWindow::rowClicked(QTableView* view, const QModelIndex& index)
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     const int row = proxy ? proxy->mapToSource(index).row() : index.row();
     closings_->setTable(closing::closingTable(year_, model->table().closings.value(row)));
-    closingTable->resizeColumnsToContents();
 }
 
 void ShiftAccountWindow::redrawChart()

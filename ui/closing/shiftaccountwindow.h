@@ -46,6 +46,7 @@ private:
     QTableView* addList(const char* name, const QString& caption, ShiftTableModel*& model);
     void readYear();
     void refresh();
+    void sizeColumns();
     void fillWorkers();
     void rowClicked(QTableView* view, const QModelIndex& index);
     void redrawChart();

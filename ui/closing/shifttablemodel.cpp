@@ -1,9 +1,14 @@
 #include "shifttablemodel.h"
 
+#include "ui/common/columnwidths.h"
 #include "ui/common/listexport.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace pultavo::ui {
 
@@ -81,6 +86,18 @@ closing::ShiftTable shownTable(const QAbstractItemView& view)
         shown.closings.append(table.closings.value(row));
     }
     return shown;
+}
+
+void sizeColumnsFor(QTableView& view, const QList<const closing::ShiftTable*>& tables)
+{
+    const int columns = view.model() ? view.model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c) {
+        WidestCell widest(&view);
+        for (const closing::ShiftTable* table : tables)
+            for (const QList<closing::ShiftCell>& row : table->rows)
+                if (c < row.size()) widest.add(row.at(c).text);
+        view.setColumnWidth(c, std::max(widest.width(), view.horizontalHeader()->sectionSizeHint(c)));
+    }
 }
 
 ShiftSortModel::ShiftSortModel(QObject* parent)

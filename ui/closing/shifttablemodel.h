@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 
 class QAbstractItemView;
+class QTableView;
 
 namespace pultavo::ui {
 
@@ -35,6 +36,11 @@ private:
 // one) and the rows in the order the view shows them, for a printout.
 const ShiftTableModel* shiftModelOf(const QAbstractItemView& view);
 closing::ShiftTable shownTable(const QAbstractItemView& view);
+
+// Sizes each column of the view for its header and the widest text the
+// column holds in any of these tables (the lists that a change of the
+// filter may show), so that no switch needs to lay out the rows again.
+void sizeColumnsFor(QTableView& view, const QList<const closing::ShiftTable*>& tables);
 
 class ShiftSortModel : public QSortFilterProxyModel {
     Q_OBJECT

@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace pultavo::ui {
 
 QString longestShown(const QAbstractItemView* view, int column)
@@ -31,6 +33,32 @@ int cellWidthFor(const QAbstractItemView* view, const QString& text)
     // A table draws its grid line inside the column, beside the text.
     if (const auto* table = qobject_cast<const QTableView*>(view); table && table->showGrid()) ++width;
     return width;
+}
+
+namespace {
+
+char16_t shapeUnit(QChar c) { return c >= u'0' && c <= u'9' ? u'0' : c.unicode(); }
+
+// shapeOf() hashed (FNV-1a), without making the text.
+std::uint64_t shapeHash(const QString& text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const QChar c : text) hash = (hash ^ shapeUnit(c)) * 1099511628211ULL;
+    return hash;
+}
+
+} // namespace
+
+QString shapeOf(const QString& text)
+{
+    QString shape(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) shape[i] = QChar(shapeUnit(text.at(i)));
+    return shape;
+}
+
+void WidestCell::add(const QString& text)
+{
+    if (shapes_.insert(shapeHash(text)).second) width_ = std::max(width_, cellWidthFor(view_, text));
 }
 
 } // namespace pultavo::ui

@@ -8,6 +8,8 @@
 #include "ui/common/listexport.h"
 #include "ui/common/messageline.h"
 
+#include "ui/common/helpwindow.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -20,6 +22,7 @@ ImportedInvoicesWindow::ImportedInvoicesWindow(const app::Session& session, QWid
 {
     setObjectName(QStringLiteral("frmBeolvasottSzamlak"));
     setWindowTitle(QStringLiteral("Beolvasott számlák"));
+    addHelpKey(this, QStringLiteral("szamla.htm"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     layout->setMenuBar(bar);

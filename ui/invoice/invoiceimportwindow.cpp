@@ -6,6 +6,8 @@
 #include "stock/entry.h"
 #include "ui/common/messageline.h"
 
+#include "ui/common/helpwindow.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -45,6 +47,7 @@ InvoiceImportWindow::InvoiceImportWindow(const app::Session& session, const QStr
 {
     setObjectName(QStringLiteral("frmSzamlaBeolvasas"));
     setWindowTitle(QStringLiteral("Számla beolvasása"));
+    addHelpKey(this, QStringLiteral("szamla.htm"));
     for (const app::InvoicePreviewItem& item : preview_.items) {
         QList<Line> lines;
         for (const invoice::LineMatch& m : item.matches) lines.append({m, m.source == invoice::MatchSource::Chosen});

@@ -23,11 +23,12 @@ namespace {
 constexpr int WidthTwips = 10200;
 constexpr int HeightTwips = 7800;
 constexpr int NumberWidth = 9;
-enum Column { ColName, ColUnit, ColStock, ColMinimum, ColPar, ColPack, ColRec, ColumnCount };
+enum Column { ColName, ColUnit, ColStock, ColMinimum, ColPar, ColPack, ColFull, ColEmpty, ColRec, ColumnCount };
 
-QString levelText(const std::optional<stock::ParLevel>& level, Currency stock::ParLevel::*field)
+template <typename T>
+QString fieldText(const std::optional<T>& record, Currency T::*field)
 {
-    return level ? boxForm((*level).*field) : QString();
+    return record ? boxForm((*record).*field) : QString();
 }
 
 } // namespace
@@ -49,7 +50,8 @@ void ParLevelsWindow::buildControls()
 
     products_ = newProductList(this, {QStringLiteral("Megnevezés"), QStringLiteral("Egys."),
                                       QStringLiteral("Készlet"), QStringLiteral("Minimum"), QStringLiteral("Szint"),
-                                      QStringLiteral("Kiszerelés"), QStringLiteral("rec")});
+                                      QStringLiteral("Kiszerelés"), QStringLiteral("Teli g"),
+                                      QStringLiteral("Üres g"), QStringLiteral("rec")});
     products_->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     connect(products_, &QTreeWidget::currentItemChanged, this, &ParLevelsWindow::showLevel);
 
@@ -65,6 +67,18 @@ void ParLevelsWindow::buildControls()
     connect(store_, &QPushButton::clicked, this, &ParLevelsWindow::store);
     connect(txSzint_, &QLineEdit::returnPressed, this, [this] { txKiszereles_->setFocus(); });
     connect(txKiszereles_, &QLineEdit::returnPressed, this, &ParLevelsWindow::store);
+    txTeliSuly_ = new QLineEdit(this);
+    txTeliSuly_->setObjectName(QStringLiteral("txTeliSuly"));
+    txTeliSuly_->setToolTip(QStringLiteral("A teli palack súlya grammban; a maradvány így is megadható: 3 + 812 g."));
+    txUresSuly_ = new QLineEdit(this);
+    txUresSuly_->setObjectName(QStringLiteral("txUresSuly"));
+    txUresSuly_->setToolTip(QStringLiteral("Az üres palack súlya grammban; mindkettő üresen: nincs palacksúly."));
+    storeWeight_ = new QPushButton(QStringLiteral("&Palacksúly rögzítése"), this);
+    storeWeight_->setObjectName(QStringLiteral("cmdPalackSuly"));
+    storeWeight_->setAutoDefault(false);
+    connect(storeWeight_, &QPushButton::clicked, this, &ParLevelsWindow::storeWeight);
+    connect(txTeliSuly_, &QLineEdit::returnPressed, this, [this] { txUresSuly_->setFocus(); });
+    connect(txUresSuly_, &QLineEdit::returnPressed, this, &ParLevelsWindow::storeWeight);
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Rendelési szint:"), this), 0, 0);
@@ -72,6 +86,11 @@ void ParLevelsWindow::buildControls()
     boxes->addWidget(new QLabel(QStringLiteral("Kiszerelés:"), this), 0, 2);
     boxes->addWidget(txKiszereles_, 0, 3);
     boxes->addWidget(store_, 0, 4);
+    boxes->addWidget(new QLabel(QStringLiteral("Teli palack (g):"), this), 1, 0);
+    boxes->addWidget(txTeliSuly_, 1, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("Üres palack (g):"), this), 1, 2);
+    boxes->addWidget(txUresSuly_, 1, 3);
+    boxes->addWidget(storeWeight_, 1, 4);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(products_);
@@ -86,7 +105,8 @@ void ParLevelsWindow::fill(int recNo)
     for (const stock::ProductLevel& p : *list) {
         auto* item = new QTreeWidgetItem(QStringList{
             p.name, p.unit, oszlopSzoveg(p.stock, NumberWidth), oszlopSzoveg(p.minimum, NumberWidth),
-            levelText(p.level, &stock::ParLevel::par), levelText(p.level, &stock::ParLevel::pack),
+            fieldText(p.level, &stock::ParLevel::par), fieldText(p.level, &stock::ParLevel::pack),
+            fieldText(p.weight, &stock::BottleWeight::full), fieldText(p.weight, &stock::BottleWeight::empty),
             QString::number(p.recNo)});
         for (int c = ColStock; c < ColumnCount; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         products_->addTopLevelItem(item);
@@ -103,6 +123,8 @@ void ParLevelsWindow::showLevel()
     const QTreeWidgetItem* item = products_->currentItem();
     txSzint_->setText(item ? item->text(ColPar) : QString());
     txKiszereles_->setText(item ? item->text(ColPack) : QString());
+    txTeliSuly_->setText(item ? item->text(ColFull) : QString());
+    txUresSuly_->setText(item ? item->text(ColEmpty) : QString());
     txSzint_->selectAll();
 }
 
@@ -117,6 +139,21 @@ void ParLevelsWindow::store()
         return;
     }
     QLineEdit* refused = outcome.focus == stock::ParLevelField::Pack ? txKiszereles_ : txSzint_;
+    refused->setFocus();
+    refused->selectAll();
+}
+
+void ParLevelsWindow::storeWeight()
+{
+    const QTreeWidgetItem* item = products_->currentItem();
+    const stock::BottleWeightOutcome outcome = stock::storeBottleWeight(
+        dataRoot(), {item ? item->text(ColName) : QString(), txTeliSuly_->text(), txUresSuly_->text()});
+    if (outcome.stored) {
+        fill(selectedRecNo());
+        products_->setFocus();
+        return;
+    }
+    QLineEdit* refused = outcome.focus == stock::BottleWeightField::Empty ? txUresSuly_ : txTeliSuly_;
     refused->setFocus();
     refused->selectAll();
 }

@@ -2,6 +2,8 @@
 
 #include "frmsetup.h"
 
+#include "ui/phone/phonetab.h"
+
 #include "ui/common/helpwindow.h"
 #include "ui/chain/centraltab.h"
 #include "ui/common/messageline.h"
@@ -124,6 +126,7 @@ frmSetup::frmSetup(MainWindowHooks main, QStringList printers, QStringList fonts
     SSTab1->addTab(buildMasterTab(), QStringLiteral("Mester jelszó"));
     SSTab1->addTab(buildPrinterTab(), QStringLiteral("Nyomtató"));
     SSTab1->addTab(new CentralTab, QStringLiteral("Központ"));
+    SSTab1->addTab(new PhoneTab, QStringLiteral("Telefon"));
 
     auto* vissza = noDefaultButton(QStringLiteral("&Vissza"), "cmdVissza", this);
     connect(vissza, &QPushButton::clicked, this, &frmSetup::reject);

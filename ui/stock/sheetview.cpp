@@ -35,6 +35,18 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent), baseFont_(font())
     horizontalHeader()->setHighlightSections(false);
 }
 
+void SheetView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    // The header shows neither cells nor the chosen row (its sections are
+    // not highlighted), yet repaints for every change of the selection and
+    // of the current row: a count selects its row anew.
+    if (QItemSelectionModel* selection = selectionModel()) {
+        disconnect(selection, &QItemSelectionModel::selectionChanged, horizontalHeader(), nullptr);
+        disconnect(selection, &QItemSelectionModel::currentChanged, horizontalHeader(), nullptr);
+    }
+}
+
 void SheetView::selectRowQuietly(int row)
 {
     if (!model() || row < 0 || row >= model()->rowCount()) return;
@@ -69,11 +81,15 @@ void SheetView::fitColumns()
     // not move when the list grows long enough to need it.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int room = maximumViewportSize().width() - scrollBar;
+    const stock::SheetRow longest = longestTexts();
+    stock::SheetRow shapes;
+    for (int c = 0; c < stock::ColumnCount; ++c) shapes[c] = shapeOf(longest[c]);
+    if (fitted_ && fitted_->room == room && fitted_->longestShapes == shapes && fitted_->widths == columnWidths())
+        return;
     // The list's own font, or a smaller one where the figures would not fit
     // beside the names otherwise; never below a size still easy to read.
     QFont f = baseFont_;
-    setFont(f);
-    const stock::SheetRow longest = longestTexts();
+    if (font() != f) setFont(f);
     QList<int> widths = fixedWidths(longest);
     auto used = [&] {
         int sum = horizontalHeader()->sectionSizeHint(stock::ColMegnevezes);
@@ -93,6 +109,14 @@ void SheetView::fitColumns()
     }
     setColumnWidth(stock::ColMegnevezes,
                    qMax(horizontalHeader()->sectionSizeHint(stock::ColMegnevezes), room - others));
+    fitted_ = Fit{room, shapes, columnWidths()};
+}
+
+QList<int> SheetView::columnWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < stock::ColumnCount; ++c) widths << columnWidth(c);
+    return widths;
 }
 
 void SheetView::resizeEvent(QResizeEvent* event)
@@ -124,14 +148,35 @@ void SheetView::keyPressEvent(QKeyEvent* event)
     userMoving_ = false;
 }
 
+// The focus moves between the list and the boxes at every count. The item
+// view's own handling would repaint the whole list each time (and make the
+// first row current on gaining the focus, which the list does not want:
+// with no row current, the first arrow key chooses the first row instead
+// of skipping it); only what shows the focus is repainted.
 void SheetView::focusInEvent(QFocusEvent* event)
 {
-    // Gaining the focus makes the first row current when none is; the first
-    // arrow key then chooses the first row instead of skipping it.
-    const bool hadCurrent = currentIndex().isValid();
-    QTableView::focusInEvent(event);
-    if (!hadCurrent && !selectionModel()->hasSelection())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    Q_UNUSED(event);
+    setAttribute(Qt::WA_InputMethodEnabled, false); // nothing in the list is edited
+    repaintFocusShown();
+}
+
+void SheetView::focusOutEvent(QFocusEvent* event)
+{
+    Q_UNUSED(event);
+    repaintFocusShown();
+}
+
+void SheetView::repaintFocusShown()
+{
+    update(QRegion(rect()).subtracted(contentsRect()));
+    QRegion rows;
+    const auto addRow = [&](int row) {
+        rows += QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    };
+    if (currentIndex().isValid()) addRow(currentIndex().row());
+    if (selectionModel())
+        for (const QModelIndex& index : selectionModel()->selectedRows()) addRow(index.row());
+    viewport()->update(rows);
 }
 
 void SheetView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

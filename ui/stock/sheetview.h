@@ -7,12 +7,16 @@
 
 #include <QTableView>
 
+#include <optional>
+
 namespace pultavo::ui {
 
 class SheetView : public QTableView {
     Q_OBJECT
 public:
     explicit SheetView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
 
     // Selects a row and makes it current without it counting as chosen.
     void selectRowQuietly(int row);
@@ -35,15 +39,31 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Repaints what shows whether the list has the focus: its frame and the
+    // current and selected rows.
+    void repaintFocusShown();
     QList<int> fixedWidths(const stock::SheetRow& longest) const;
     stock::SheetRow longestTexts() const;
     // The smallest font the list shrinks to so that its columns fit.
     static constexpr double SmallestPointSize = 7.0;
     QFont baseFont_;
+    // What the columns were last fitted for (the room and the shapes of the
+    // longest texts, which tell their widths), and the widths they got: a
+    // reload after a count mostly changes neither, and then leaves the
+    // list as it is rather than setting its font again, which repaints
+    // the whole list.
+    struct Fit {
+        int room = 0;
+        stock::SheetRow longestShapes;
+        QList<int> widths;
+    };
+    std::optional<Fit> fitted_;
+    QList<int> columnWidths() const;
     bool userMoving_ = false;  // a mouse press or key press is being handled
     bool chosenNow_ = false;   // that press has already chosen a row
 };

@@ -3,6 +3,8 @@
 
 #include "start.h"
 
+#include "ui/phone/phonelink.h"
+
 #include "entryrow.h"
 #include "scanlistener.h"
 #include "sheetmodel.h"
@@ -66,6 +68,7 @@ void Start::startUp()
     DTP1->setDate(pultavo::clock().today());
     activated();
     startChain();
+    startPhone();
 }
 
 void Start::activated()
@@ -84,7 +87,7 @@ void Start::runModal(QDialog& window)
 
 void Start::beolvas()
 {
-    stock::Sheet loaded = stock::loadSheet();
+    stock::Sheet loaded = stock::loadSheet(expenses_);
     model_->show(std::move(loaded.products), sortColumn_);
     // The load leaves no row selected, as a list filled afresh would.
     ListView1->selectionModel()->clear();
@@ -161,6 +164,7 @@ bool Start::dailyClosing()
     const closing::DailyClosingResult result = outcome.closing;
     zarasKesz_ = result.zarasKesz;
     if (zarasKesz_) tellDone(this, outcome.statusText());
+    if (zarasKesz_) phone_->endSessions(); // the phones log in to the new day's sheet
     if (outcome.sendWanted) sender_->send(false);
     if (outcome.backupPending()) writeBackupBeside(std::move(outcome));
     if (result.focusNapok) focusSelected(txNapok);

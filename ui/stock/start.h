@@ -18,6 +18,7 @@
 #include "app/dailyclosing.h"
 #include "app/rowentry.h"
 #include "app/session.h"
+#include "core/cashtotalcache.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -33,6 +34,7 @@ class QPushButton;
 namespace pultavo::ui {
 
 class CentralSender;
+class PhoneLink;
 class EntryRow;
 class ScanListener;
 class SalesPanel;
@@ -129,6 +131,12 @@ private:
     int statusLineHeight() const;
     void openCentralReport();
 
+    // Counting from a phone (startphone.cpp).
+    void buildPhoneMenu(QMenu* menu);
+    void startPhone();
+    void showPhoneStatus(const QString& text);
+    void phoneChanged(int recNo);
+
     // Barcodes and ordering (startscan.cpp).
     void scanned(const QString& code);
     void openBarcodes(const QString& code = QString());
@@ -145,6 +153,7 @@ private:
     void reloadAndRelease();
 
     app::Session session_;
+    CashTotalCache expenses_; // the expenses' total of the sheet's reloads
     SheetModel* model_ = nullptr;
     SheetView* ListView1 = nullptr;
 
@@ -171,6 +180,8 @@ private:
     QLabel* lbKozpont = nullptr;
     QFutureWatcher<app::DailyClosingOutcome>* backupJob_ = nullptr;
     bool backupOpen_ = false; // a closing's archive being written, not yet told
+    PhoneLink* phone_ = nullptr;
+    QLabel* lbTelefon = nullptr;
 
     // Where each control lies at the reference height, in twips; the bottom
     // band keeps its distance from the bottom edge when the height changes.

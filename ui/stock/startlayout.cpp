@@ -240,6 +240,7 @@ void Start::buildMenus()
     elszamolas->setObjectName(QStringLiteral("mnuElszamolas"));
     connect(elszamolas, &QAction::triggered, this, &Start::openShiftAccount);
     buildChainMenu(egyebek);
+    buildPhoneMenu(egyebek);
     addExportAction(egyebek, ListView1, QStringLiteral("Készlet"));
 
     egyebek->addSeparator();

@@ -17,6 +17,7 @@ void Start::openSettings()
                     this);
     runModal(window);
     startChain(); // the venue may have joined or left a chain
+    startPhone(); // the phone may have been turned on or off
 }
 
 void Start::openAbout()

@@ -19,6 +19,7 @@
 #include "support/controltree.h"
 #include "export/csv.h"
 #include "support/modalhelper.h"
+#include "ui/common/columnwidths.h"
 #include "ui/common/listexport.h"
 #include "support/csvrecords.h"
 #include "support/recordedreport.h"
@@ -127,6 +128,7 @@ private slots:
     void listsOfTheYear();
     void monthAndWorkerSwitch();
     void rowShowsTheClosingsBehindIt();
+    void columnsFitEveryCutOfTheYear();
     void optionIsTheOnlyThingWritten();
     void chartSeries();
     void chartSeriesApartInGrey();
@@ -211,6 +213,62 @@ void TestShiftAccountWindow::rowShowsTheClosingsBehindIt()
     QCOMPARE(w.closingModel()->rowCount(), 2);
     QCOMPARE(w.closingModel()->index(0, 2).data().toString(), QStringLiteral("Kati01101200.zar"));
     QCOMPARE(w.closingModel()->index(1, 2).data().toString(), QStringLiteral("Peti01111200.zar"));
+}
+
+// The lists are sized once for the year read: every text of every month
+// and worker fits its column, and no switch moves a column. Kati's cash
+// is short by a fortune in January and made good in March, so the year's
+// difference is nothing and January's the longest text of its column.
+void TestShiftAccountWindow::columnsFitEveryCutOfTheYear()
+{
+    TestEnv env(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    writeYear();
+    const Currency fortune = *Currency::fromUnits(900'000'000'000'000);
+    closing::HandedInRecord cash{2026, QStringLiteral("Kati01101200.zar"), QStringLiteral("Kati"), fortune, 0, 0};
+    QVERIFY(closing::appendHandedIn(dataRoot(), cash));
+    cash = {2026, QStringLiteral("Kati03011200.zar"), QStringLiteral("Kati"), Currency(), 900'000'000'000'000, 0};
+    QVERIFY(closing::appendHandedIn(dataRoot(), cash));
+    ui::ShiftAccountWindow w;
+    QList<QTableView*> views;
+    for (const char* name : {"workerTable", "shortageTable", "breakTable", "problemTable", "closingTable"})
+        views.append(child<QTableView>(w, name));
+    const auto widths = [&] {
+        QList<int> all;
+        for (QTableView* view : views)
+            for (int c = 0; c < view->model()->columnCount(); ++c) all.append(view->columnWidth(c));
+        return all;
+    };
+    // The texts shown that their columns cut.
+    const auto cut = [&] {
+        QStringList out;
+        for (QTableView* view : views)
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    const QString text = view->model()->index(r, c).data().toString();
+                    if (view->columnWidth(c) < ui::cellWidthFor(view, text)) out << view->objectName() + u' ' + text;
+                }
+        return out;
+    };
+    const QList<int> sized = widths();
+    auto* month = child<QComboBox>(w, "monthBox");
+    auto* worker = child<QComboBox>(w, "workerBox");
+    auto* workers = child<QTableView>(w, "workerTable");
+    bool shownWidest = false;
+    for (int m = 0; m < month->count(); ++m) {
+        month->setCurrentIndex(m);
+        for (int k = 0; k < worker->count(); ++k) {
+            worker->setCurrentIndex(k);
+            // The closings behind the first worker's row, in the list below.
+            if (workers->model()->rowCount() > 0)
+                QTest::mouseClick(workers->viewport(), Qt::LeftButton, {},
+                                  workers->visualRect(workers->model()->index(0, 0)).center());
+            const QString at = month->currentText() + u'/' + worker->currentText();
+            QVERIFY2(cut().isEmpty(), qPrintable(at + QStringLiteral(": ") + cut().join(QStringLiteral(", "))));
+            QVERIFY2(widths() == sized, qPrintable(at));
+            shownWidest = shownWidest || rows(*w.workerModel()).join(u'\n').contains(QStringLiteral("-900"));
+        }
+    }
+    QVERIFY(shownWidest);
 }
 
 void TestShiftAccountWindow::optionIsTheOnlyThingWritten()

@@ -17,6 +17,9 @@
 #include "ui/print/previewdialog.h"
 #include "ui/products/barcodeswindow.h"
 #include "ui/products/frmminkeszlet.h"
+#include "ui/invoice/importedinvoiceswindow.h"
+#include "ui/invoice/invoiceimportwindow.h"
+#include "ui/phone/qrwindow.h"
 #include "ui/products/frmujaru.h"
 #include "ui/products/ordersheetwindow.h"
 #include "ui/products/parlevelswindow.h"
@@ -56,6 +59,12 @@ std::unique_ptr<QWidget> makeWindow(const QString& name, ScriptedDialogs& dialog
     if (name == "BarcodesWindow") return std::make_unique<BarcodesWindow>();
     if (name == "ParLevelsWindow") return std::make_unique<ParLevelsWindow>();
     if (name == "OrderSheetWindow") return std::make_unique<OrderSheetWindow>(QStringLiteral("Kati"));
+    if (name == "frmTelefonCim") return std::make_unique<QrWindow>(QStringLiteral("https://192.168.1.2:8443/"), QString());
+    if (name == "frmSzamlaBeolvasas" || name == "frmBeolvasottSzamlak") {
+        static const app::Session session = app::Session::installed(access::LoginState{QStringLiteral("Admin"), 1, 979});
+        if (name == "frmBeolvasottSzamlak") return std::make_unique<ImportedInvoicesWindow>(session);
+        return std::make_unique<InvoiceImportWindow>(session, QStringList{});
+    }
     if (name == "CentralReportWindow") {
         // A venue outside a chain is told so when the report opens.
         dialogs.expectMessage(Answer::Ok);
@@ -95,6 +104,9 @@ private slots:
         QTest::newRow("order sheet") << "OrderSheetWindow" << "rendelolap.htm";
         QTest::newRow("central report") << "CentralReportWindow" << "kozpont.htm";
         QTest::newRow("print preview") << "PreviewDialog" << "nyomtatas.htm";
+        QTest::newRow("invoice import") << "frmSzamlaBeolvasas" << "szamla.htm";
+        QTest::newRow("imported invoices") << "frmBeolvasottSzamlak" << "szamla.htm";
+        QTest::newRow("phone address") << "frmTelefonCim" << "telefon.htm";
     }
     void everyWindow()
     {

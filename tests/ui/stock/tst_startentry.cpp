@@ -5,11 +5,15 @@
 #include "core/oledate.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "stock/bottleweights.h"
 #include "stock/sheet.h"
 #include "support/failingfileops.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -32,7 +36,40 @@ ui::Start& openInIntakeMode(StartFixture& f, const Product& product)
     intakeCheck(w)->setChecked(true);
     return w;
 }
+// What the list repaints: the regions painted in its rows and the other
+// parts of the list that were painted at all.
+class ListPaints : public QObject {
+public:
+    explicit ListPaints(QTableView* list) : list_(list)
+    {
+        for (QWidget* part : {list->viewport(), list->horizontalHeader()->viewport(),
+                              static_cast<QWidget*>(list->verticalScrollBar()), static_cast<QWidget*>(list)})
+            part->installEventFilter(this);
+    }
+    QRegion rows;
+    QStringList others;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        const QRegion region = static_cast<QPaintEvent*>(event)->region();
+        if (watched == list_->viewport()) rows += region;
+        // The list's own frame may show the focus; what lies inside it is its parts'.
+        else if (watched != list_ || !region.subtracted(QRegion(list_->rect()).subtracted(list_->contentsRect())).isEmpty())
+            others << watched->metaObject()->className();
+        return false;
+    }
+
+private:
+    QTableView* list_;
+};
+
+enum class CountStep { ToRemainder, Save };
+
 } // namespace
+
+Q_DECLARE_METATYPE(CountStep)
 
 class TestStartEntry : public QObject {
     Q_OBJECT
@@ -52,6 +89,47 @@ private slots:
         const char* names[] = {"txMegnevezes", "txEgyseg", "txNyitoKeszlet", "txVetelezes", "txKeszlet",
                                "txMaradvany", "txFogyott", "txEgysar", "txEladottErtek", "txMinimum"};
         for (int i = 0; i < expected.size(); ++i) QCOMPARE(f.box(names[i])->text(), expected.at(i));
+    }
+
+    // A count repaints the row it counts and what shows the totals, not the
+    // list: Enter in the list that takes the focus to the remainder box,
+    // and Enter there that saves the row and gives the list the focus back.
+    void countRepaintsOnlyItsRow_data()
+    {
+        QTest::addColumn<CountStep>("step");
+        QTest::newRow("focus to the remainder box") << CountStep::ToRemainder;
+        QTest::newRow("count saved, focus back to the list") << CountStep::Save;
+    }
+    void countRepaintsOnlyItsRow()
+    {
+        QFETCH(CountStep, step);
+        StartFixture f;
+        // The count changes no column's longest text, so no column moves.
+        QList<Product> products;
+        for (int i = 1; i <= 60; ++i) products.append(Product{QStringLiteral("Áru %1").arg(i), 10, 0, 10, 4, 6, 100, 600, 2});
+        f.writeProducts(products);
+        ui::Start& w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.clickRow(3);
+        if (step == CountStep::Save) {
+            f.enter("ListView1");
+            f.type("txMaradvany", QStringLiteral("7"));
+        }
+        QApplication::processEvents();
+        ListPaints paints(f.list());
+        if (step == CountStep::ToRemainder) f.enter("ListView1");
+        else f.enter("txMaradvany");
+        QApplication::processEvents();
+        QCOMPARE(w.focusWidget(), step == CountStep::ToRemainder ? static_cast<QWidget*>(f.box("txMaradvany"))
+                                                               : static_cast<QWidget*>(f.list()));
+        if (step == CountStep::Save) QCOMPARE(f.cell(3, stock::ColFogyas), QStringLiteral("     3,00"));
+        // The row, and the pixel below it that the table's update of a changed row takes too.
+        const QRegion rowStrip(0, f.list()->rowViewportPosition(3), f.list()->viewport()->width(), f.list()->rowHeight(3) + 1);
+        QVERIFY2(!paints.rows.isEmpty(), "the row was not repainted");
+        QVERIFY2(paints.rows.subtracted(rowStrip).isEmpty(),
+                 qPrintable(QStringLiteral("repainted beyond the row: %1 rows of %2")
+                                .arg(paints.rows.boundingRect().height()).arg(f.list()->rowHeight(3))));
+        QCOMPARE(paints.others, QStringList());
     }
 
     void arrowKeysChooseRows()
@@ -94,6 +172,22 @@ private slots:
         f.clickRow(0);
         QVERIFY(w.holdsProduct());
         QCOMPARE(f.box("txMaradvany")->text(), QStringLiteral("7"));
+    }
+
+    // The worker types the full bottles, the scale types its reading as keys
+    // into the same box, then Enter: the open bottle counts by its weight.
+    void remainderTypedByWeight()
+    {
+        StartFixture f;
+        f.writeProducts({Product{QStringLiteral("Vodka"), 5, 0, 5, 5, 0, 350, 0, 0}});
+        QVERIFY(stock::replaceBottleWeights(dataRoot(), {{"Vodka", cur(1212), cur(512)}}));
+        f.open();
+        f.clickRow(0);
+        f.type("txMaradvany", QStringLiteral("3 + "));
+        QTest::keyClicks(f.box("txMaradvany"), QStringLiteral("812 g"));
+        f.enter("txMaradvany");
+        QCOMPARE(f.stored(1).Maradvany, cur(3.4286));
+        QCOMPARE(f.cell(0, stock::ColMarad).trimmed(), QStringLiteral("3,43"));
     }
 
     void remainderAboveTotal_data()
