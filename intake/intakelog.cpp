@@ -20,9 +20,6 @@ namespace {
 
 constexpr int QuantityWidth = 9;
 
-// The log's path is named once, beside its record file functions.
-QString path() { return intakeLogPath(dataRoot()); }
-
 // The date as the system shows it, with the time of day when there is one;
 // made from the stored day and its fraction, with no time zone to consult.
 QString dateText(double value)
@@ -70,9 +67,9 @@ void sortOrder(const LogRecords& records, QList<int>& order, int column, const C
     });
 }
 
-Loaded load()
+Loaded load(const DataRoot& root)
 {
-    const auto bytes = TypedRecordFile<VetelezesRekord>(path()).raw().readAllExact();
+    const auto bytes = TypedRecordFile<VetelezesRekord>(intakeLogPath(root)).raw().readAllExact();
     if (!bytes) {
         if (!reportTooLarge(bytes.error())) hibaUzenet(fileFailureCode(bytes.error()));
         return {{}, false};
@@ -80,18 +77,18 @@ Loaded load()
     return {LogRecords(*bytes), true};
 }
 
-bool deleteAll()
+bool deleteAll(const DataRoot& root, Dialogs& dialogs)
 {
     const QString question = QStringLiteral("Biztos törölhető az adatállomány?") + Crlf + Crlf;
-    if (dialogs().message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (dialogs.message(question, QStringLiteral(" TÖRLÉS "), Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
     // A closing left half done appends to the log: it is finished first, so
     // that its entries go with the rest rather than come back afterwards.
-    if (const FileStatus pending = finishPendingClosingBefore(dataRoot(), path()); !pending) {
+    const QString file = intakeLogPath(root);
+    if (const FileStatus pending = finishPendingClosingBefore(root, file); !pending) {
         hibaUzenet(fileFailureCode(pending.error()));
         return false;
     }
-    const QString file = path();
     if (!QFileInfo::exists(file)) return true;
     const FileStatus removed = removeFile(file);
     if (removed) return true;

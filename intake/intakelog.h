@@ -4,6 +4,8 @@
 // cell's text is made from its record when it is asked for, so that a log
 // of many thousand records opens at the cost of reading it.
 
+#include "core/dialogs.h"
+#include "core/paths.h"
 #include "core/recordfile.h"
 #include "core/records.h"
 
@@ -56,11 +58,11 @@ struct Loaded {
 };
 // Reads Vetelez.dat (a missing file is created empty); a failure is reported
 // through HibaUzenet and gives no rows.
-Loaded load();
+Loaded load(const DataRoot& root);
 
-// Delete-all: the question, then the file removed. A file already missing
+// Delete-all: the question (through `dialogs`), then the file removed. A file already missing
 // counts as deleted; a removal that failed is reported and changes nothing.
 // True when the log is gone.
-bool deleteAll();
+bool deleteAll(const DataRoot& root, Dialogs& dialogs);
 
 } // namespace pultavo::intake

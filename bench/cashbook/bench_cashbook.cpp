@@ -114,7 +114,7 @@ void BM_IntakeLoad(benchmark::State& state)
 {
     test::TestEnv env;
     writeLog(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(intake::load());
+    for (auto _ : state) benchmark::DoNotOptimize(intake::load(dataRoot()));
 }
 BENCHMARK(BM_IntakeLoad)->Arg(Log)->Arg(10 * Log)->Arg(100 * Log)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +145,7 @@ void BM_IntakeLoadAndSort(benchmark::State& state)
     test::TestEnv env;
     writeLog(int(state.range(0)));
     for (auto _ : state) {
-        intake::Loaded loaded = intake::load();
+        intake::Loaded loaded = intake::load(dataRoot());
         QList<int> order(loaded.records.size());
         std::iota(order.begin(), order.end(), 0);
         intake::sortOrder(loaded.records, order, intake::ColMegnevezes,

@@ -139,7 +139,7 @@ QMap<QString, Command> commands()
         {"backup folder stored", {plain, [] {
              return backup::setBackupFolder(dataRoot(), QStringLiteral("Mentesek"));
          }}},
-        {"intake log deleted", {plain, [] { return intake::deleteAll(); }}},
+        {"intake log deleted", {plain, [] { return intake::deleteAll(dataRoot(), dialogs()); }}},
         {"closing deleted", {plain, [] {
              return closing::deleteCurrent(dataRoot().inProgramDir("2026/Anna03012200.zar")).refill;
          }}},

@@ -110,7 +110,7 @@ private slots:
         const auto before = listing({env.workingDir()});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        QVERIFY(!intake::load().ok);
+        QVERIFY(!intake::load(dataRoot()).ok);
         checkNamed(dialogs.last(), QStringLiteral("Vetelez.dat"));
         QCOMPARE(listing({env.workingDir()}), before);
     }

@@ -124,7 +124,7 @@ private slots:
         // A record cut short by a write that never finished is no record.
         TestEnv::writeBytes(logPath(), TestEnv::bytes(logPath()) + logged(QStringLiteral("d"), 4).toBytes().left(20));
         ScriptedDialogs dialogs;
-        const Loaded l = load();
+        const Loaded l = load(env_->root());
         QVERIFY(l.ok);
         QCOMPARE(column(l.records, ColMegnevezes), QStringList({"a", "b", "c"}));
         QCOMPARE(column(l.records, ColRec), QStringList({"1", "2", "3"}));
@@ -134,7 +134,7 @@ private slots:
     void missingLogIsEmptyAndCreated()
     {
         ScriptedDialogs dialogs;
-        const Loaded l = load();
+        const Loaded l = load(env_->root());
         QVERIFY(l.ok);
         QVERIFY(l.records.isEmpty());
         QVERIFY(QFileInfo(logPath()).isFile());
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(QDir(env_->workingDir()).mkdir(QStringLiteral("Vetelez.dat")));
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Ok);
-        const Loaded l = load();
+        const Loaded l = load(env_->root());
         QVERIFY(!l.ok);
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
     }
@@ -167,13 +167,29 @@ private slots:
         if (present) writeLog({logged(QStringLiteral("a"), 1)});
         ScriptedDialogs dialogs;
         dialogs.expectMessage(answer);
-        QCOMPARE(deleteAll(), deleted);
+        QCOMPARE(deleteAll(env_->root(), dialogs), deleted);
         const MessageRequest& m = dialogs.last().message;
         QCOMPARE(m.title, QStringLiteral(" TÖRLÉS "));
         QCOMPARE(m.buttons, Buttons::YesNo);
         QCOMPARE(m.icon, Icon::Question);
         QCOMPARE(m.text, QStringLiteral("Biztos törölhető az adatállomány?\r\n\r\n"));
         QCOMPARE(QFileInfo::exists(logPath()), present && !deleted);
+    }
+
+    // The log read and deleted is the one of the root given, whatever root
+    // the process has installed since.
+    void theRootGivenIsTheOneUsed()
+    {
+        writeLog({logged(QStringLiteral("a"), 1)});
+        const QString mine = logPath();
+        const DataRoot root = env_->root();
+        TestEnv installed;
+        QVERIFY(logPath() != mine);
+        ScriptedDialogs dialogs;
+        QCOMPARE(column(load(root).records, ColMegnevezes), QStringList({"a"}));
+        dialogs.expectMessage(Answer::Yes);
+        QVERIFY(deleteAll(root, dialogs));
+        QVERIFY(!QFileInfo::exists(mine));
     }
 
     void failedDeleteIsReportedAndKeepsTheLog()
@@ -183,7 +199,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expectMessage(Answer::Yes).expectMessage(Answer::Ok);
         FailingFileOps ops(1);
-        QVERIFY(!deleteAll());
+        QVERIFY(!deleteAll(env_->root(), dialogs));
         QCOMPARE(dialogs.last().message.title, QStringLiteral("! H I B A ! "));
         // The failing file layer fails as a disk input/output error does.
         QVERIFY(dialogs.last().message.text.endsWith(QStringLiteral("PR. Hibakód :     68\r\n")));

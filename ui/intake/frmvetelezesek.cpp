@@ -36,7 +36,7 @@ frmVetelezesek::frmVetelezesek(QWidget* parent) : QDialog(parent)
     // Key preview: Escape closes the window from any control.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     rememberSize(this, QStringLiteral("frmVetelezesek"), WidthTwips, HeightTwips);
-    model_->setRecords(intake::load().records);
+    model_->setRecords(intake::load(dataRoot()).records);
 }
 
 void frmVetelezesek::buildControls()
@@ -80,7 +80,7 @@ void frmVetelezesek::sortBy(int column)
 
 void frmVetelezesek::deleteLog()
 {
-    if (!intake::deleteAll()) return;
+    if (!intake::deleteAll(dataRoot(), dialogs())) return;
     model_->clear();
 }
 
