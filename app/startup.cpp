@@ -26,7 +26,7 @@ std::unique_ptr<DataFolderLock> openDataFolders()
     // archive list shows and nothing else would ever remove.
     backup::removeLeftoverArchives(dataRoot());
     // So does a killed export, beside its target and in the temporary folder.
-    exporting::removeLeftoversAtStart(dataRoot());
+    exporting::removeLeftoversAtStart(dataRoot(), fileOps());
     if (!furnishNewInstallation(dataRoot())) return nullptr;
     return lock;
 }

@@ -24,9 +24,9 @@ QString extensionOf(Format format)
     return format == Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
 }
 
-bool confirmReplace(const QString& path)
+bool confirmReplace(Dialogs& dialogs, const QString& path)
 {
-    return dialogs().message(QStringLiteral("A(z) %1 fájl már létezik.").arg(QDir::toNativeSeparators(path))
+    return dialogs.message(QStringLiteral("A(z) %1 fájl már létezik.").arg(QDir::toNativeSeparators(path))
                                  + Crlf + QStringLiteral("Lecseréled?"),
                              Title, Buttons::YesNo, Icon::Question, Answer::No)
            == Answer::Yes;
@@ -67,35 +67,36 @@ std::optional<QByteArray> encode(const Table& table, Format format, QString* rea
     return xlsxBytes(table, reason);
 }
 
-ExportResult exportList(const Table& table, const QString& folder)
+ExportResult exportList(const ExportContext& context, const Table& table, const QString& folder)
 {
-    const QString suggested = QDir(folder).filePath(suggestedName(table.title, clock().now().date()));
-    const auto chosen = dialogs().saveFile({Title + QStringLiteral(": ") + table.title, suggested,
+    const QString suggested = QDir(folder).filePath(suggestedName(table.title, context.clock.now().date()));
+    const auto chosen = context.dialogs.saveFile({Title + QStringLiteral(": ") + table.title, suggested,
                                             formatFilters()});
     if (!chosen || chosen->path.isEmpty()) return {ExportResult::Cancelled, {}};
     const Target target = targetOf(chosen->path, chosen->filter);
     // The dialog asked about the name it returned; a name that got its
     // extension here is asked about again.
-    if (target.path != chosen->path && QFileInfo::exists(target.path) && !confirmReplace(target.path))
+    if (target.path != chosen->path && QFileInfo::exists(target.path) && !confirmReplace(context.dialogs, target.path))
         return {ExportResult::Cancelled, {}};
 
     // What a killed export left here goes first; the folder is remembered
     // before this export makes a work file of its own.
     const QString targetFolder = QFileInfo(target.path).absolutePath();
-    removeLeftovers(targetFolder);
-    rememberExportFolder(dataRoot(), targetFolder);
+    removeLeftovers(targetFolder, context.files);
+    rememberExportFolder(context.root, targetFolder);
     QString reason;
     const auto bytes = encode(table, target.format, &reason);
     if (!bytes) {
-        showError(QStringLiteral("A lista nem alakítható át: %1").arg(reason));
+        context.dialogs.message(errorMessage(QStringLiteral("A lista nem alakítható át: %1").arg(reason)));
         return {ExportResult::Failed, target.path};
     }
     // A rename that took effect but reported a failure leaves the list in
     // place: what the target holds decides, not the report.
     if (!replaceFile(target.path, *bytes, {}, workFileOf(target.path)) && readWhole(target.path).optional() != *bytes) {
-        showError(QStringLiteral("Az exportálás nem sikerült: a(z) %1 fájl nem írható.")
-                      .arg(QDir::toNativeSeparators(target.path))
-                  + Crlf + QStringLiteral("Ellenőrizd, hogy a mappa írható-e, és van-e elég szabad hely."));
+        context.dialogs.message(errorMessage(
+            QStringLiteral("Az exportálás nem sikerült: a(z) %1 fájl nem írható.")
+                .arg(QDir::toNativeSeparators(target.path))
+            + Crlf + QStringLiteral("Ellenőrizd, hogy a mappa írható-e, és van-e elég szabad hely.")));
         return {ExportResult::Failed, target.path};
     }
     return {ExportResult::Written, target.path};

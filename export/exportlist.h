@@ -6,6 +6,11 @@
 
 #include "table.h"
 
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/fileops.h"
+#include "core/paths.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +39,16 @@ struct ExportResult {
     enum Status { Written, Cancelled, Failed } status = Cancelled;
     QString path;
 };
+// What an export reaches: the installation whose Pultavo.ini remembers the
+// folder, the dialogs that ask and tell, the clock that dates the name
+// offered, the file layer that clears what a killed export left.
+struct ExportContext {
+    const DataRoot& root;
+    Dialogs& dialogs;
+    const Clock& clock;
+    FileOps& files;
+};
 // Asks for the file and writes it; `folder` is where the dialog starts.
-ExportResult exportList(const Table& table, const QString& folder);
+ExportResult exportList(const ExportContext& context, const Table& table, const QString& folder);
 
 } // namespace pultavo::exporting

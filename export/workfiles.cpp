@@ -64,13 +64,13 @@ void removeScratchFolders()
 
 } // namespace
 
-void removeLeftovers(const QString& folder)
+void removeLeftovers(const QString& folder, FileOps& files)
 {
     removeScratchFolders();
     if (folder.isEmpty()) return;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.pultavo-*.new")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (!inUse(WorkFileName.match(name))) (void)fileOps().remove(dir.filePath(name));
+        if (!inUse(WorkFileName.match(name))) (void)files.remove(dir.filePath(name));
 }
 
 std::optional<QString> lastExportFolder(const DataRoot& root)
@@ -91,6 +91,9 @@ void rememberExportFolder(const DataRoot& root, const QString& folder)
     (void)setIniValues(iniPath(root), Section, {{Key, absolute}});
 }
 
-void removeLeftoversAtStart(const DataRoot& root) { removeLeftovers(lastExportFolder(root).value_or(QString())); }
+void removeLeftoversAtStart(const DataRoot& root, FileOps& files)
+{
+    removeLeftovers(lastExportFolder(root).value_or(QString()), files);
+}
 
 } // namespace pultavo::exporting

@@ -6,6 +6,7 @@
 // in use once that process has gone; the next export into the folder and the
 // next start (for the last folder exported into) remove it.
 
+#include "core/fileops.h"
 #include "core/paths.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ QString scratchFolderTemplate();
 
 // Removes the work files in `folder`, and the scratch folders, that a
 // process no longer running left behind. Nothing else is touched.
-void removeLeftovers(const QString& folder);
+void removeLeftovers(const QString& folder, FileOps& files);
 
 // The folder the last export went into (the [Exportalas] UtolsoMappa of
 // Pultavo.ini), recorded before its work file is made, so that the next
@@ -30,6 +31,6 @@ std::optional<QString> lastExportFolder(const DataRoot& root);
 void rememberExportFolder(const DataRoot& root, const QString& folder);
 
 // At the start: the leftovers of the last export folder and the scratch folders.
-void removeLeftoversAtStart(const DataRoot& root);
+void removeLeftoversAtStart(const DataRoot& root, FileOps& files);
 
 } // namespace pultavo::exporting

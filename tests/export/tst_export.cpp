@@ -32,6 +32,9 @@ Q_DECLARE_METATYPE(pultavo::test::FailingFileOps::Mode)
 
 namespace {
 
+// The test's own root, dialogs, clock and file layer, as each test installs them.
+ExportContext installedContext() { return {dataRoot(), dialogs(), pultavo::clock(), fileOps()}; }
+
 Currency cur(std::int64_t raw) { return Currency::fromRaw(raw); }
 
 // Files of this process cannot grow beyond `bytes` while it lives: a write
@@ -145,6 +148,7 @@ private slots:
     void sheetNames();
     void command_data();
     void command();
+    void exportRunsOnTheContextGiven();
     void commandCancelled();
     void faultLoop_data();
     void faultLoop();
@@ -357,6 +361,26 @@ void TestExport::command_data()
     QTest::newRow("xlsx extension") << QStringLiteral("a.xlsx") << 1 << QStringLiteral("a.xlsx") << false;
 }
 
+// The dialogs asked, the folder remembered and the day in the name offered
+// are the context's, whatever the process has installed since.
+void TestExport::exportRunsOnTheContextGiven()
+{
+    test::TestEnv mine(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    ScriptedDialogs myDialogs;
+    test::TestEnv installed;
+    ScriptedDialogs installedDialogs;
+    const QString folder = mine.workingDir();
+    myDialogs.expectSaveFile(SaveFileAnswer{QDir(folder).filePath(QStringLiteral("lista.xlsx")), 0});
+
+    const ExportResult result = exportList({mine.root(), myDialogs, mine.clock(), fileOps()}, awkwardTable(), folder);
+
+    QCOMPARE(result.status, ExportResult::Written);
+    QVERIFY(myDialogs.last().saveFile.suggestedPath.endsWith(QStringLiteral("_2026-04-01.xlsx")));
+    QCOMPARE(lastExportFolder(mine.root()), std::optional<QString>(QFileInfo(result.path).absolutePath()));
+    QCOMPARE(lastExportFolder(installed.root()), std::optional<QString>());
+    QVERIFY(installedDialogs.asked().isEmpty());
+}
+
 void TestExport::command()
 {
     QFETCH(QString, chosen);
@@ -367,7 +391,7 @@ void TestExport::command()
     const QString folder = env.workingDir();
     ScriptedDialogs d;
     d.expectSaveFile(SaveFileAnswer{QDir(folder).filePath(chosen), filter});
-    const ExportResult result = exportList(awkwardTable(), folder);
+    const ExportResult result = exportList(installedContext(), awkwardTable(), folder);
     QCOMPARE(result.status, ExportResult::Written);
     QCOMPARE(result.path, QDir(folder).filePath(written));
     QCOMPARE(d.last().saveFile.filters, formatFilters());
@@ -385,7 +409,7 @@ void TestExport::commandCancelled()
     test::TestEnv env;
     ScriptedDialogs d;
     d.expectSaveFile(std::nullopt);
-    QCOMPARE(exportList(awkwardTable(), env.workingDir()).status, ExportResult::Cancelled);
+    QCOMPARE(exportList(installedContext(), awkwardTable(), env.workingDir()).status, ExportResult::Cancelled);
     QVERIFY(QDir(env.workingDir()).entryList(QDir::Files).isEmpty());
 
     // A name that gets its extension here and then names an existing file is
@@ -394,7 +418,7 @@ void TestExport::commandCancelled()
     test::TestEnv::writeBytes(existing, "régi");
     d.expectSaveFile(SaveFileAnswer{QDir(env.workingDir()).filePath(QStringLiteral("lista")), 1})
         .expectMessage(Answer::No);
-    QCOMPARE(exportList(awkwardTable(), env.workingDir()).status, ExportResult::Cancelled);
+    QCOMPARE(exportList(installedContext(), awkwardTable(), env.workingDir()).status, ExportResult::Cancelled);
     QCOMPARE(d.last().message.buttons, Buttons::YesNo);
     QVERIFY(d.last().message.text.contains(QStringLiteral("lista.csv")));
     QCOMPARE(test::TestEnv::bytes(existing), QByteArray("régi"));
@@ -407,7 +431,7 @@ namespace {
 ExportResult exportInto(const QString& target, ScriptedDialogs& d)
 {
     d.expectSaveFile(SaveFileAnswer{target, 0}).expectMessage(Answer::Ok);
-    return exportList(awkwardTable(), QFileInfo(target).absolutePath());
+    return exportList(installedContext(), awkwardTable(), QFileInfo(target).absolutePath());
 }
 
 bool isWholeExport(const QString& path)
@@ -510,7 +534,7 @@ void TestExport::killedExportLeavesNoWorkFile()
             const QByteArray now = test::TestEnv::bytes(target);
             if (code == 0) QVERIFY2(isWholeExport(target), qPrintable(at));
             else QVERIFY2(now == "előző" || isWholeExport(target), qPrintable(at));
-            removeLeftoversAtStart(env.root());
+            removeLeftoversAtStart(env.root(), fileOps());
             QVERIFY2(othersIn(target).isEmpty(), qPrintable(at + u' ' + othersIn(target).join(u',')));
             if (code == 0) break; // the kill came after the last change
         }
@@ -554,13 +578,13 @@ void TestExport::leftoversRecognised()
     QVERIFY(QFile::link(elsewhere.path(), temp.filePath(QStringLiteral("pultavo-export-%1-link").arg(gone))));
 
     // Not yet an export folder: the start leaves the folder alone.
-    removeLeftoversAtStart(env.root());
+    removeLeftoversAtStart(env.root(), fileOps());
     QVERIFY(dir.exists(QStringLiteral("lista.xlsx.pultavo-%1.new").arg(gone)));
     QVERIFY(!temp.exists(QStringLiteral("pultavo-export-%1-abc123").arg(gone)));
 
     rememberExportFolder(env.root(), folder);
     QCOMPARE(lastExportFolder(env.root()), QFileInfo(folder).absoluteFilePath());
-    removeLeftoversAtStart(env.root());
+    removeLeftoversAtStart(env.root(), fileOps());
     QCOMPARE(dir.entryList(QDir::Files, QDir::Name),
              (QStringList{QStringLiteral("jegyzet.pultavo-x.new"), QStringLiteral("lista.csv.pultavo-%1.new").arg(running),
                           QStringLiteral("lista.xlsx.new")}));
@@ -627,7 +651,7 @@ void TestExport::libraryTempWriteFails()
     {
         // Larger than the packed workbook, smaller than its sheet's XML.
         const FileSizeLimit limit(256 * 1024);
-        result = exportList(big, env.workingDir());
+        result = exportList(installedContext(), big, env.workingDir());
     }
     QCOMPARE(result.status, ExportResult::Failed);
     QVERIFY(d.last().message.text.startsWith(QStringLiteral("A lista nem alakítható át")));

@@ -242,7 +242,9 @@ exporting::ExportResult exportTable(exporting::Table table, const QWidget* from)
 {
     if (table.venue.isEmpty()) table.venue = readSettings(dataRoot()).BoltNeve.trimmed();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const exporting::ExportResult result = exporting::exportList(table, QDir(folder).exists() ? folder : QDir::homePath());
+    const exporting::ExportContext context{dataRoot(), dialogs(), pultavo::clock(), fileOps()};
+    const exporting::ExportResult result =
+        exporting::exportList(context, table, QDir(folder).exists() ? folder : QDir::homePath());
     if (result.status == exporting::ExportResult::Written)
         tellDone(from, QStringLiteral("Exportálva: ") + QDir::toNativeSeparators(result.path));
     return result;
