@@ -29,7 +29,7 @@ print::PrintResult printStockList(const Session& session, print::StockList kind,
                                   print::ReportDevice& device)
 {
     const SessionScope scope(session);
-    return print::printStockList(kind, recNumbers, session.workerName(), device);
+    return print::printStockList(session.root(), kind, recNumbers, session.workerName(), device);
 }
 
 QStringList salesOf(const Session& session, const QString& productName)

@@ -170,11 +170,12 @@ void drawShopping(const StockListData& data, Pen& pen, const ReportFonts& fonts)
     tetelSzam(pen, fonts, int(listed.size()));
 }
 
-StockListData readData(StockList kind, const QList<int>& recNumbers, const QString& worker)
+StockListData readData(const DataRoot& root, StockList kind, const QList<int>& recNumbers,
+                       const QString& worker)
 {
     StockListData data;
     data.worker = worker;
-    auto all = readProductsExact(dataRoot());
+    auto all = readProductsExact(root);
     if (!all) throw Aborted{{FileReadCode, QStringLiteral("A keszlet.dat nem olvasható.")}};
     for (int rec : recNumbers) {
         if (rec < 1 || rec > all->size())
@@ -182,9 +183,9 @@ StockListData readData(StockList kind, const QList<int>& recNumbers, const QStri
                            QStringLiteral("A keszlet.dat %1. tétele nem olvasható.").arg(rec)}};
         data.products.append(all->at(rec - 1));
     }
-    if (kind == StockList::Empty) data.ArJel = readSettings(dataRoot()).ArJel == 1;
+    if (kind == StockList::Empty) data.ArJel = readSettings(root).ArJel == 1;
     if (kind == StockList::Closing) {
-        const FileResult<std::int64_t> expenses = cashTotal(dataRoot(), CashBook::Kiadasok);
+        const FileResult<std::int64_t> expenses = cashTotal(root, CashBook::Kiadasok);
         if (!expenses) throw Aborted{{FileReadCode, QStringLiteral("A kiadasok.dat nem olvasható.")}};
         data.expenses = *expenses;
     }
@@ -205,11 +206,11 @@ void drawStockList(StockList kind, const StockListData& data, Pen& pen, const Re
     }
 }
 
-PrintResult printStockList(StockList kind, const QList<int>& recNumbers, const QString& worker,
-                           ReportDevice& device)
+PrintResult printStockList(const DataRoot& root, StockList kind, const QList<int>& recNumbers,
+                           const QString& worker, ReportDevice& device)
 {
     return runGridReport(device, [&](Pen& pen, const ReportFonts& fonts) {
-        drawStockList(kind, readData(kind, recNumbers, worker), pen, fonts);
+        drawStockList(kind, readData(root, kind, recNumbers, worker), pen, fonts);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "grid.h"
 
+#include "core/paths.h"
 #include "core/records.h"
 
 #include <QList>
@@ -30,9 +31,10 @@ void drawStockList(StockList kind, const StockListData& data, Pen& pen, const Re
 // The command: the printer choice, the records named by `recNumbers` (the
 // list's "rec" column, in list order), the settings and the expenses, the
 // list, the end of the document. A record that cannot be read, like any
-// printer failure, shows NyomtatoHiba and cancels the job.
-PrintResult printStockList(StockList kind, const QList<int>& recNumbers, const QString& worker,
-                           ReportDevice& device);
+// printer failure, shows NyomtatoHiba and cancels the job. The files read
+// are those of `root`.
+PrintResult printStockList(const DataRoot& root, StockList kind, const QList<int>& recNumbers,
+                           const QString& worker, ReportDevice& device);
 
 // Whether the shopping list takes a product: remainder strictly below the minimum.
 bool belowMinimum(const KeszletRekord& product);

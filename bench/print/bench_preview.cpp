@@ -74,7 +74,7 @@ void BM_StockListRecorded(benchmark::State& state)
     Sheet sheet(int(state.range(0)));
     for (auto _ : state) {
         print::RecordingDevice device;
-        print::printStockList(print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), device);
+        print::printStockList(dataRoot(), print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), device);
         benchmark::DoNotOptimize(device.calls().size());
     }
 }
@@ -95,7 +95,7 @@ void BM_PreviewFirstPage(benchmark::State& state)
             preview->reject();
         });
         ui::PrintJob job;
-        print::printStockList(print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), job);
+        print::printStockList(dataRoot(), print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), job);
         if (drawn < 1) state.SkipWithError("the preview showed no page");
     }
 }
@@ -125,7 +125,7 @@ void BM_PreviewMemoryReturns(benchmark::State& state)
             }
         });
         ui::PrintJob job;
-        print::printStockList(print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), job);
+        print::printStockList(dataRoot(), print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), job);
     };
     preview(); // fonts and caches the program keeps anyway
     const double before = residentKb();
@@ -142,7 +142,8 @@ void BM_StockListToPdf(benchmark::State& state)
     ui::setPreviewBeforePrint(false);
     for (auto _ : state) {
         ui::PrintJob job;
-        if (!print::printStockList(print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), job).printed)
+        if (!print::printStockList(dataRoot(), print::StockList::Closing, sheet.numbers, QStringLiteral("Pista"), job)
+                 .printed)
             state.SkipWithError("not printed");
     }
 }

@@ -45,10 +45,11 @@ QList<std::pair<QString, Report>> reports(const QList<int>& recs)
     CashListInput cash{CashList::Expenses, QStringList(60, QStringLiteral("2026.03.05   100 tej")), {}, {}};
     const QString worker = QStringLiteral("Csapos");
     return {
-        {"nyito", [=](RecordingDevice& d) { return printStockList(StockList::Opening, recs, worker, d); }},
-        {"zaro", [=](RecordingDevice& d) { return printStockList(StockList::Closing, recs, worker, d); }},
-        {"ures", [=](RecordingDevice& d) { return printStockList(StockList::Empty, recs, worker, d); }},
-        {"beszerzendo", [=](RecordingDevice& d) { return printStockList(StockList::Shopping, recs, worker, d); }},
+        {"nyito", [=](RecordingDevice& d) { return printStockList(dataRoot(), StockList::Opening, recs, worker, d); }},
+        {"zaro", [=](RecordingDevice& d) { return printStockList(dataRoot(), StockList::Closing, recs, worker, d); }},
+        {"ures", [=](RecordingDevice& d) { return printStockList(dataRoot(), StockList::Empty, recs, worker, d); }},
+        {"beszerzendo",
+         [=](RecordingDevice& d) { return printStockList(dataRoot(), StockList::Shopping, recs, worker, d); }},
         {"egy zaras", [=](RecordingDevice& d) { return printSingleClosing(turnover, d); }},
         {"forgalom", [=](RecordingDevice& d) { return tobbNapPrint(turnover, d); }},
         {"vetelezesek", [=](RecordingDevice& d) { return printIntakeList(intake, d); }},
@@ -203,7 +204,7 @@ void TestFailures::unreadableRecord()
     RecordingDevice device;
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    const PrintResult result = printStockList(StockList::Closing, {1, 61}, QStringLiteral("Csapos"), device);
+    const PrintResult result = printStockList(dataRoot(), StockList::Closing, {1, 61}, QStringLiteral("Csapos"), device);
     QVERIFY(!result.printed);
     QCOMPARE(dialogs.last().message.text, hibaText(QStringLiteral("A keszlet.dat 61. tétele nem olvasható."), 57));
     QVERIFY(device.cancelled() && !device.ended());
@@ -222,7 +223,7 @@ void TestFailures::unreadableExpenses()
     RecordingDevice device;
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    const PrintResult result = printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device);
+    const PrintResult result = printStockList(dataRoot(), StockList::Closing, {1}, QStringLiteral("Csapos"), device);
     QVERIFY(!result.printed);
     QCOMPARE(dialogs.last().message.text, hibaText(QStringLiteral("A kiadasok.dat nem olvasható."), 57));
     QVERIFY(device.cancelled() && !device.ended());
@@ -233,19 +234,19 @@ void TestFailures::printerChoiceLastsTheRun()
 {
     ScriptedDialogs dialogs;
     RecordingDevice first;
-    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), first).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Empty, recs_, QStringLiteral("Csapos"), first).printed);
     QCOMPARE(first.calls().first().text, QStringLiteral("Irodai lézer"));
 
     writeSettings(0, 1);
     RecordingDevice second;
-    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), second).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Empty, recs_, QStringLiteral("Csapos"), second).printed);
     QCOMPARE(second.calls().first().text, QStringLiteral("Pult nyomtató"));
 
     // Back to the default printer: the choice stays until a restart, for
     // the grid reports and the line reports alike.
     writeSettings(-1, 0);
     RecordingDevice third;
-    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), third).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Empty, recs_, QStringLiteral("Csapos"), third).printed);
     QCOMPARE(third.calls().first().text, QStringLiteral("Pult nyomtató"));
     RecordingDevice cash;
     QVERIFY(printCashList({CashList::Invoices, {}, {}, {}}, cash).printed);
@@ -254,7 +255,7 @@ void TestFailures::printerChoiceLastsTheRun()
     // A fresh start is back on the system's default.
     resetSession();
     RecordingDevice restarted;
-    QVERIFY(printStockList(StockList::Empty, recs_, QStringLiteral("Csapos"), restarted).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Empty, recs_, QStringLiteral("Csapos"), restarted).printed);
     QCOMPARE(restarted.calls().first().text, QStringLiteral("Irodai lézer"));
 }
 
@@ -264,7 +265,7 @@ void TestFailures::fontStateCarriesOver()
     // The cash book printout sets only bold and size: the face is what the
     // closing stock left, its number font.
     RecordingDevice grid;
-    QVERIFY(printStockList(StockList::Closing, recs_, QStringLiteral("Csapos"), grid).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, recs_, QStringLiteral("Csapos"), grid).printed);
     RecordingDevice cash;
     QVERIFY(printCashList({CashList::Invoices, {}, {}, {}}, cash).printed);
     const DrawCall font = cash.calls().at(1);

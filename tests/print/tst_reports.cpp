@@ -109,6 +109,7 @@ private slots:
     void gridGeometry_data();
     void gridGeometry();
     void closingStockCells();
+    void stockListReadsTheRootGiven();
     void closingStockTotals();
     void closingStockCountsNegativeExpenses();
     void closingStockEmptyTotalsAtTop();
@@ -173,7 +174,7 @@ void TestReports::stockGolden()
     const QList<int> recs = writeProducts(rows);
     addExpense(1500);
     RecordingDevice device;
-    const PrintResult result = printStockList(StockList(kind), recs, QStringLiteral("Csapos"), device);
+    const PrintResult result = printStockList(dataRoot(), StockList(kind), recs, QStringLiteral("Csapos"), device);
     QVERIFY(result.printed);
     QVERIFY(device.ended());
     QVERIFY(matchesGolden(device.listing(), golden));
@@ -202,7 +203,7 @@ void TestReports::gridGeometry()
     QFETCH(int, rowsOnLastPage);
     const QList<int> recs = writeProducts(rows);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Opening, recs, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Opening, recs, QStringLiteral("Csapos"), device).printed);
     QCOMPARE(device.pages(), pages);
     QCOMPARE(gridBottom(device, 1, 5), firstBottom);
     QCOMPARE(gridBottom(device, pages, 185), lastBottom);
@@ -224,13 +225,30 @@ void TestReports::gridGeometry()
         QCOMPARE(textCall(device, QStringLiteral("%1. Oldal    2026.03.05").arg(p)).page, p);
 }
 
+// The products listed are those of the root given, whatever root the
+// process has installed since.
+void TestReports::stockListReadsTheRootGiven()
+{
+    writeProducts({product(QStringLiteral("Kóla"), 0, 0, 2, 300)});
+    const DataRoot mine = env_->root();
+    TestEnv installed;
+    writeProducts({product(QStringLiteral("Tonik"), 0, 0, 2, 300)});
+    RecordingDevice device;
+    QVERIFY(printStockList(mine, StockList::Opening, {1}, QStringLiteral("Csapos"), device).printed);
+    QStringList names;
+    for (const DrawCall& c : callsOn(device, DrawCall::Text, 1))
+        if (c.x1 == 6) names.append(c.text.trimmed());
+    QVERIFY2(names.contains(QStringLiteral("Kóla")), qPrintable(names.join(u'|')));
+    QVERIFY(!names.contains(QStringLiteral("Tonik")));
+}
+
 void TestReports::closingStockCells()
 {
     KeszletRekord p = product(QStringLiteral("Kóla"), 0, 0, 2, 300);
     p.Fogyas = cur(-2);
     writeProducts({p});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
     const QList<DrawCall> texts = callsOn(device, DrawCall::Text, 1);
     auto at = [&](double x) {
         for (const DrawCall& c : texts)
@@ -252,7 +270,7 @@ void TestReports::closingStockCountsNegativeExpenses()
     addExpense(50);
     addExpense(-20);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
     const double first = 43 + 3.6 + 5;
     QCOMPARE(textCall(device, QStringLiteral("       30 Ft.")).y1, first + 3.6);
     QCOMPARE(textCall(device, QStringLiteral("      430 Ft.")).y1, first + 7.2);
@@ -264,7 +282,7 @@ void TestReports::closingStockTotals()
     addExpense(50);
     addExpense(70);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, {1, 2}, QStringLiteral("Csapos"), device).printed);
     // Row 2 at 43 ends the line in the 9-point number font: its rule at 43 + 3.6.
     const double first = 43 + 3.6 + 5;
     const DrawCall sales = textCall(device, QStringLiteral("      460 Ft."));
@@ -286,7 +304,7 @@ void TestReports::closingStockEmptyTotalsAtTop()
 {
     writeProducts(QList<KeszletRekord>{});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Closing, {}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, {}, QStringLiteral("Csapos"), device).printed);
     QCOMPARE(textCall(device, QStringLiteral("Eladási érték összesen : ")).y1, 5.0);
     QCOMPARE(textCall(device, QStringLiteral("Tételek száma : 0")).page, 1);
 }
@@ -295,7 +313,7 @@ void TestReports::closingStockTotalsAfterFullPage()
 {
     const QList<int> recs = writeProducts(57);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Closing, recs, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, recs, QStringLiteral("Csapos"), device).printed);
     const DrawCall label = textCall(device, QStringLiteral("Eladási érték összesen : "));
     QCOMPARE(label.page, 2);
     QCOMPARE(label.y1, 263 + 3.6 + 5);
@@ -321,7 +339,7 @@ void TestReports::openingQuantities()
     QFETCH(QString, price);
     writeProducts({product(QStringLiteral("Kávé"), nyito, 0, nyito, egysegar)});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Opening, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Opening, {1}, QStringLiteral("Csapos"), device).printed);
     QCOMPARE(textCall(device, quantity).x1, 67.0);
     QCOMPARE(textCall(device, price).x1, 149.0);
     // Nothing at the intake's place when there is none.
@@ -344,7 +362,7 @@ void TestReports::emptyListPrices()
     writeSettings(0, 0, std::int16_t(arJel));
     writeProducts({product(QStringLiteral("Kávé"), 1, 0, 1, 250.5)});
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Empty, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Empty, {1}, QStringLiteral("Csapos"), device).printed);
     const DrawCall price = textCall(device, QStringLiteral("   250,5"));
     QCOMPARE(price.kind == DrawCall::Text && price.x1 == 150, prices);
     // Every cell stays on the line: the row rule runs along the row's top.
@@ -358,7 +376,7 @@ void TestReports::emptyListHeadingRule()
 {
     const QList<int> recs = writeProducts(60);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Empty, recs, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Empty, recs, QStringLiteral("Csapos"), device).printed);
     auto headingRule = [&](int page) {
         for (const DrawCall& c : callsOn(device, DrawCall::Line, page))
             if (c.y1 == 38 && c.y2 == 38) return true;
@@ -376,7 +394,7 @@ void TestReports::shoppingListRows()
                    product(QStringLiteral("Cukor"), 0, 0, 9, 100, 5)});
     RecordingDevice device;
     // The main list sorted by name: Alma, Bor, Cukor, Zsemle.
-    QVERIFY(printStockList(StockList::Shopping, {1, 3, 4, 2}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Shopping, {1, 3, 4, 2}, QStringLiteral("Csapos"), device).printed);
     QStringList names;
     for (const DrawCall& c : device.calls())
         if (c.kind == DrawCall::Text && c.x1 == 6) names << c.text;
@@ -409,7 +427,7 @@ void TestReports::shoppingListGeometry()
     }
     writeProducts(recs);
     RecordingDevice device;
-    QVERIFY(printStockList(StockList::Shopping, numbers, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Shopping, numbers, QStringLiteral("Csapos"), device).printed);
     QVERIFY(matchesGolden(device.listing(), golden));
     if (qualifying == 0) {
         QCOMPARE(device.pages(), 1);
@@ -624,7 +642,7 @@ void TestReports::textKeptOnThePage()
     };
     writeProducts(QList<KeszletRekord>{});
     NarrowPaper device;
-    QVERIFY(printStockList(StockList::Closing, {}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(printStockList(dataRoot(), StockList::Closing, {}, QStringLiteral("Csapos"), device).printed);
     const QString line = QStringLiteral("1. Oldal    2026.03.05");
     const DrawCall pageLine = textCall(device, line);
     QCOMPARE(pageLine.x1, 160 - line.size() * 1.6);

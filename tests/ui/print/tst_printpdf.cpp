@@ -346,7 +346,7 @@ void TestPrintPdf::textsStandInPlace_data()
         intake.rows << IntakeRow{QStringLiteral("Kóla%1").arg(i), QStringLiteral("rekesz"),
                                  QStringLiteral("     %1,00").arg(i), QStringLiteral("2026.03.05")};
     auto stock = [=](StockList kind) {
-        return Report([=](ReportDevice& d) { return printStockList(kind, recs, w, d); });
+        return Report([=](ReportDevice& d) { return printStockList(dataRoot(), kind, recs, w, d); });
     };
     QTest::newRow("opening stock") << stock(StockList::Opening) << 2;
     QTest::newRow("closing stock") << stock(StockList::Closing) << 2;
@@ -402,7 +402,7 @@ void TestPrintPdf::unwritableFileSendsNothing()
     ui::PainterDevice device(*printer);
     ScriptedDialogs dialogs;
     dialogs.expectMessage(Answer::Ok);
-    QVERIFY(!printStockList(StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
+    QVERIFY(!printStockList(dataRoot(), StockList::Closing, {1}, QStringLiteral("Csapos"), device).printed);
     QVERIFY(dialogs.last().message.text.contains(QStringLiteral("Hibakód száma : 68")));
     QVERIFY(!QFile::exists(path));
 }
@@ -578,7 +578,8 @@ void TestPrintPdf::realDeviceLayout_data()
     QList<int> recs;
     for (int i = 1; i <= 60; ++i) recs << i;
     auto stock = [=](StockList kind) {
-        return Report([=](ReportDevice& d) { return printStockList(kind, recs, QStringLiteral("Csapos"), d); });
+        return Report(
+            [=](ReportDevice& d) { return printStockList(dataRoot(), kind, recs, QStringLiteral("Csapos"), d); });
     };
     auto expenses = [](int lines) {
         return Report([=](ReportDevice& d) {
@@ -681,7 +682,7 @@ void TestPrintPdf::cashLinesWholeAfterAnotherReport()
     {
         ui::PrintJob job;
         ScriptedDialogs none;
-        QVERIFY(printStockList(StockList::Opening, recs, QStringLiteral("Csapos"), job).printed);
+        QVERIFY(printStockList(dataRoot(), StockList::Opening, recs, QStringLiteral("Csapos"), job).printed);
     }
     QCOMPARE(session().font.name, QStringLiteral("DejaVu Sans Mono"));
 
