@@ -63,7 +63,7 @@ void Start::openParLevels()
 
 void Start::openOrderSheet()
 {
-    OrderSheetWindow window(lbBelepett->text(), this);
+    OrderSheetWindow window(session_.workerName(), this);
     runModal(window);
 }
 
