@@ -39,16 +39,22 @@ void frmSetup::saveOptions()
 void frmSetup::fillUserList()
 {
     ListView1->clear();
-    for (const access::UserLine& line : access::userList())
-        ListView1->addTopLevelItem(new QTreeWidgetItem({line.nev, QString::number(line.rec)}));
+    // Each row keeps its user's record number and name beside the texts it
+    // shows, so that a choice never depends on reading a shown text back.
+    for (const access::UserLine& line : access::userList()) {
+        auto* item = new QTreeWidgetItem({line.nev, QString::number(line.rec)});
+        item->setData(0, Qt::UserRole, line.nev);
+        item->setData(1, Qt::UserRole, line.rec);
+        ListView1->addTopLevelItem(item);
+    }
 }
 
 void frmSetup::userChosen()
 {
     QTreeWidgetItem* item = ListView1->currentItem();
     if (!item) return;
-    selectedUser_ = item->text(1).toInt();
-    txtUser2->setText(item->text(0));
+    selectedUser_ = item->data(1, Qt::UserRole).toInt();
+    txtUser2->setText(item->data(0, Qt::UserRole).toString());
     showRights(access::userRights(selectedUser_));
     cmdJogModositas->setEnabled(true);
     cmdFelhasznaloTorles->setEnabled(true);
