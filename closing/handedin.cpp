@@ -1,5 +1,6 @@
 #include "handedin.h"
 
+#include "core/fieldbytes.h"
 #include "core/fileops.h"
 #include "core/inifile.h"
 #include "core/fixedtext.h"
@@ -7,8 +8,6 @@
 #include "core/recordfile.h"
 
 #include <QFileInfo>
-#include <QtEndian>
-#include <cstring>
 #include <limits>
 
 namespace pultavo::closing {
@@ -22,15 +21,6 @@ constexpr std::int64_t NoExpected = std::numeric_limits<std::int64_t>::min();
 const QString Section = QStringLiteral("Elszamolas");
 const QString Key = QStringLiteral("AtadottKeszpenz");
 
-template <typename T> void put(QByteArray& bytes, T value)
-{
-    char buf[sizeof(T)];
-    qToLittleEndian(value, buf);
-    bytes.append(buf, sizeof(T));
-}
-
-template <typename T> T take(const char* data) { return qFromLittleEndian<T>(data); }
-
 QString iniPath(const DataRoot& root) { return root.inProgramDir(QString::fromLatin1(PultavoIni)); }
 
 } // namespace
@@ -39,28 +29,25 @@ QByteArray HandedInRecord::toBytes() const
 {
     QByteArray bytes;
     bytes.reserve(Size);
-    put<qint16>(bytes, qint16(year));
+    appendNumber(bytes, qint16(year));
     bytes.append(encodeFixed(fileName, FileNameWidth));
     bytes.append(encodeFixed(worker, WorkerWidth));
-    put<qint64>(bytes, expected ? expected->raw() : NoExpected);
-    put<qint64>(bytes, handedIn);
-    quint64 bits;
-    std::memcpy(&bits, &recorded, sizeof bits);
-    put<quint64>(bytes, bits);
+    appendNumber(bytes, expected ? expected->raw() : NoExpected);
+    appendNumber(bytes, qint64(handedIn));
+    appendNumber(bytes, recorded);
     return bytes;
 }
 
 std::optional<HandedInRecord> HandedInRecord::fromBytes(const char* data)
 {
     HandedInRecord r;
-    r.year = take<qint16>(data);
+    r.year = numberAt<qint16>(data);
     r.fileName = decodeFixed(data + 2, FileNameWidth);
     r.worker = decodeFixed(data + 42, WorkerWidth);
-    const qint64 expected = take<qint64>(data + 70);
+    const qint64 expected = numberAt<qint64>(data + 70);
     if (expected != NoExpected) r.expected = Currency::fromRaw(expected);
-    r.handedIn = take<qint64>(data + 78);
-    const quint64 bits = take<quint64>(data + 86);
-    std::memcpy(&r.recorded, &bits, sizeof bits);
+    r.handedIn = numberAt<qint64>(data + 78);
+    r.recorded = numberAt<double>(data + 86);
     if (r.year < 1 || r.year > 9999 || r.fileName.isEmpty() || r.fileName.contains(u'/')
         || r.fileName.contains(u'\\') || r.handedIn < 0)
         return std::nullopt;

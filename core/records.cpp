@@ -1,5 +1,6 @@
 #include "records.h"
 
+#include "fieldbytes.h"
 #include "fixedtext.h"
 
 #include <QtEndian>
@@ -58,16 +59,8 @@ public:
 private:
     template <typename T> void number(const T& value)
     {
-        if constexpr (std::is_same_v<T, Currency>) {
-            number(value.raw());
-        } else if constexpr (std::is_same_v<T, double>) {
-            quint64 bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            number(bits);
-        } else if constexpr (std::is_integral_v<T>) {
-            char buf[sizeof(T)];
-            qToLittleEndian(value, buf);
-            bytes_.append(buf, sizeof(T));
+        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Currency>) {
+            appendNumber(bytes_, value);
         } else {
             for (const auto& each : value) number(each); // a std::array of numbers
         }
@@ -98,16 +91,9 @@ public:
 private:
     template <typename T> Q_ALWAYS_INLINE T number()
     {
-        if constexpr (std::is_same_v<T, Currency>) {
-            return Currency::fromRaw(number<qint64>());
-        } else if constexpr (std::is_same_v<T, double>) {
-            const quint64 bits = number<quint64>();
-            double value;
-            std::memcpy(&value, &bits, sizeof value);
-            return value;
-        } else if constexpr (std::is_integral_v<T>) {
-            const T value = qFromLittleEndian<T>(data_ + pos_);
-            pos_ += int(sizeof(T));
+        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Currency>) {
+            const T value = numberAt<T>(data_ + pos_);
+            pos_ += std::is_same_v<T, Currency> ? 8 : int(sizeof(T));
             return value;
         } else {
             T values{}; // a std::array of numbers
@@ -305,9 +291,9 @@ ZarasRekord::Consumption ZarasRekord::consumptionOf(const char* data)
     // Napok closes the record.
     constexpr int fogyasAt = NameWidth + UnitWidth + 5 * 8;
     constexpr int napokAt = Size - 2;
-    return {Currency::fromRaw(qFromLittleEndian<qint64>(data + fogyasAt)), qFromLittleEndian<qint16>(data + napokAt)};
+    return {numberAt<Currency>(data + fogyasAt), numberAt<qint16>(data + napokAt)};
 }
 
-std::int32_t cashAmountOf(const char* data) { return qFromLittleEndian<qint32>(data + CashDateWidth); }
+std::int32_t cashAmountOf(const char* data) { return numberAt<qint32>(data + CashDateWidth); }
 
 } // namespace pultavo

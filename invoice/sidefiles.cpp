@@ -1,11 +1,10 @@
 #include "sidefiles.h"
 
+#include "core/fieldbytes.h"
 #include "core/fixedtext.h"
 #include "core/oledate.h"
 #include "stock/optionalfile.h"
 
-#include <QtEndian>
-#include <cstring>
 
 namespace pultavo::invoice {
 
@@ -16,13 +15,6 @@ constexpr int KeyWidth = 50;
 constexpr int NameWidth = 30;
 constexpr int NumberWidth = 50;
 
-void appendRaw(QByteArray& out, qint64 raw)
-{
-    char buf[8];
-    qToLittleEndian(raw, buf);
-    out.append(buf, 8);
-}
-qint64 rawAt(const char* data) { return qFromLittleEndian<qint64>(data); }
 
 // Codes that class an article for customs or statistics, shared by many.
 bool classCode(const QString& category)
@@ -40,7 +32,7 @@ QByteArray Mapping::toBytes() const
     out.append(encodeFixed(key, KeyWidth));
     out.append(stock ? 'T' : 'N');
     out.append(encodeFixed(product, NameWidth));
-    appendRaw(out, factor.raw());
+    appendNumber(out, factor);
     return out;
 }
 
@@ -52,21 +44,16 @@ Mapping Mapping::fromBytes(const char* data)
     m.key = decodeFixed(data + TaxWidth + 1, KeyWidth);
     m.stock = data[TaxWidth + 1 + KeyWidth] != 'N';
     m.product = decodeFixed(data + TaxWidth + 2 + KeyWidth, NameWidth);
-    m.factor = Currency::fromRaw(rawAt(data + TaxWidth + 2 + KeyWidth + NameWidth));
+    m.factor = numberAt<Currency>(data + TaxWidth + 2 + KeyWidth + NameWidth);
     return m;
 }
 
 QByteArray ImportedInvoice::toBytes() const
 {
     QByteArray out = encodeFixed(taxNumber, TaxWidth) + encodeFixed(number, NumberWidth);
-    const double ole = toOleDate(date);
-    quint64 bits;
-    std::memcpy(&bits, &ole, sizeof bits);
-    appendRaw(out, qint64(bits));
-    char count[4];
-    qToLittleEndian(linesBooked, count);
-    out.append(count, 4);
-    appendRaw(out, grossForints.raw());
+    appendNumber(out, toOleDate(date));
+    appendNumber(out, linesBooked);
+    appendNumber(out, grossForints);
     return out;
 }
 
@@ -75,12 +62,9 @@ ImportedInvoice ImportedInvoice::fromBytes(const char* data)
     ImportedInvoice r;
     r.taxNumber = decodeFixed(data, TaxWidth);
     r.number = decodeFixed(data + TaxWidth, NumberWidth);
-    const quint64 bits = quint64(rawAt(data + TaxWidth + NumberWidth));
-    double ole;
-    std::memcpy(&ole, &bits, sizeof ole);
-    r.date = oleDateToDate(ole);
-    r.linesBooked = qFromLittleEndian<std::int32_t>(data + TaxWidth + NumberWidth + 8);
-    r.grossForints = Currency::fromRaw(rawAt(data + TaxWidth + NumberWidth + 12));
+    r.date = oleDateToDate(numberAt<double>(data + TaxWidth + NumberWidth));
+    r.linesBooked = numberAt<std::int32_t>(data + TaxWidth + NumberWidth + 8);
+    r.grossForints = numberAt<Currency>(data + TaxWidth + NumberWidth + 12);
     return r;
 }
 
